@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a target needs, only those that are missing.
+#   scripts/install-deps.sh build   - to build and run the program
+#   scripts/install-deps.sh test    - also what the end-to-end tests use
+#   scripts/install-deps.sh bench   - also what the benchmarks use
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgcrypt20-dev
+       libx11-dev libxcb1-dev libxcb-xtest0-dev gstreamer1.0-plugins-good)
+test=(xvfb openbox trayer xdotool xclip x11-utils libxtst-dev imagemagick poppler-utils sox)
+bench=(libbenchmark-dev)
+
+wanted=("${build[@]}")
+case "${1:-build}" in
+  build) ;;
+  test) wanted+=("${test[@]}") ;;
+  bench) wanted+=("${bench[@]}") ;;
+  all) wanted+=("${test[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 build|test|bench|all" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

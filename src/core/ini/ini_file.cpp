@@ -1,0 +1,240 @@
+#include "ini/ini_file.h"
+
+#include "io/atomic_write.h"
+#include "text/lines.h"
+#include "text/text_codec.h"
+
+#include <climits>
+
+namespace {
+
+// The name of a "[name]" line, or nullopt when the line is no section header.
+std::optional<QString> sectionName(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    // Up to the last "]" so that names holding "]" (note names may) survive.
+    const qsizetype close = t.lastIndexOf(']');
+    if (close < 1)
+        return std::nullopt;
+    return decodeSystemText(t.mid(1, close - 1)).trimmed();
+}
+
+bool splitKeyLine(const QByteArray &line, QString *key, QByteArray *value)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    if (key)
+        *key = decodeSystemText(line.left(eq)).trimmed();
+    if (value)
+        *value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray keyLine(const QString &key, const QString &value)
+{
+    return encodeSystemText(key) + '=' + encodeSystemText(value);
+}
+
+} // namespace
+
+std::optional<qint64> parseIniInteger(const QString &text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t.remove(0, 1);
+    }
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1Char('$'))) {
+        const QString hex = t.mid(1);
+        if (hex.isEmpty() || hex.size() > 8)
+            return std::nullopt;
+        // "$FFFFFFFF" is a 32-bit pattern: read it as the signed value it holds.
+        v = static_cast<qint32>(hex.toUInt(&ok, 16));
+    } else {
+        if (t.isEmpty() || !t.front().isDigit())
+            return std::nullopt;
+        v = t.toLongLong(&ok, 10);
+        if (ok && (v > 2147483647LL + (negative ? 1 : 0)))
+            return std::nullopt;
+    }
+    if (!ok)
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+IniFile::IniFile(const QString &path)
+    : m_path(path)
+{
+    if (!path.isEmpty()) {
+        if (const auto bytes = readWholeFile(path)) {
+            m_existed = true;
+            m_lines = splitLines(*bytes);
+        }
+    }
+}
+
+IniFile IniFile::fromBytes(const QByteArray &bytes, const QString &path)
+{
+    IniFile f{QString()};
+    f.m_path = path;
+    f.m_lines = splitLines(bytes);
+    f.m_existed = true;
+    return f;
+}
+
+std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const auto name = sectionName(m_lines[i]);
+        if (!name || !sameName(*name, section))
+            continue;
+        Range r;
+        r.header = i;
+        r.end = i + 1;
+        while (r.end < m_lines.size() && !sectionName(m_lines[r.end]))
+            ++r.end;
+        return r;
+    }
+    return std::nullopt;
+}
+
+qsizetype IniFile::findKeyLine(const Range &range, const QString &key) const
+{
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        QString k;
+        if (splitKeyLine(m_lines[i], &k, nullptr) && sameName(k, key))
+            return i;
+    }
+    return -1;
+}
+
+bool IniFile::hasSection(const QString &section) const
+{
+    return findSection(section).has_value();
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    const auto r = findSection(section);
+    return r && findKeyLine(*r, key) >= 0;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList out;
+    for (const QByteArray &line : m_lines)
+        if (const auto name = sectionName(line))
+            out.append(*name);
+    return out;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList out;
+    const auto r = findSection(section);
+    if (!r)
+        return out;
+    for (qsizetype i = r->header + 1; i < r->end; ++i) {
+        QString k;
+        if (splitKeyLine(m_lines[i], &k, nullptr) && !k.isEmpty())
+            out.append(k);
+    }
+    return out;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const auto r = findSection(section);
+    if (!r)
+        return def;
+    const qsizetype i = findKeyLine(*r, key);
+    if (i < 0)
+        return def;
+    QByteArray value;
+    splitKeyLine(m_lines[i], nullptr, &value);
+    return decodeSystemText(value).left(MaxValueLength);
+}
+
+int IniFile::readInt(const QString &section, const QString &key, int def) const
+{
+    if (!hasKey(section, key))
+        return def;
+    const auto v = parseIniInteger(readString(section, key));
+    if (!v || *v < INT_MIN || *v > INT_MAX)
+        return def;
+    return static_cast<int>(*v);
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    return readInt(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    m_modified = true;
+    const auto r = findSection(section);
+    if (!r) {
+        m_lines.append('[' + encodeSystemText(section) + ']');
+        m_lines.append(keyLine(key, value));
+        return;
+    }
+    const qsizetype i = findKeyLine(*r, key);
+    if (i >= 0) {
+        // Keep the key's spelling as the file has it.
+        QString existing;
+        splitKeyLine(m_lines[i], &existing, nullptr);
+        m_lines[i] = keyLine(existing, value);
+        return;
+    }
+    // A new key goes after the section's last non-blank line.
+    qsizetype at = r->end;
+    while (at > r->header + 1 && m_lines[at - 1].trimmed().isEmpty())
+        --at;
+    m_lines.insert(at, keyLine(key, value));
+}
+
+void IniFile::writeInt(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::eraseSection(const QString &section)
+{
+    const auto r = findSection(section);
+    if (!r)
+        return false;
+    m_lines.remove(r->header, r->end - r->header);
+    m_modified = true;
+    return true;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    return joinLines(m_lines);
+}
+
+bool IniFile::save(QString *error)
+{
+    if (!writeFileAtomically(m_path, toBytes(), error))
+        return false;
+    m_existed = true;
+    m_modified = false;
+    return true;
+}

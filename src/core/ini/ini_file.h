@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A profile file (Settings.ini, FTabs.ini, language files): "[Section]" lines
+// open sections, "key=value" lines hold values. Section and key names match
+// without regard to case; a missing file, section or key gives the caller's
+// default. A write touches only its own line: every other line, unknown keys,
+// comments and the order survive (only line breaks become CR LF).
+//
+// The file is read once when the object is made; writes change the copy in
+// memory until save() puts it on disk atomically.
+class IniFile
+{
+public:
+    // Longest value a read returns, as the old profile functions did.
+    static constexpr int MaxValueLength = 2047;
+
+    explicit IniFile(const QString &path);
+    // An in-memory file, for content that does not come from a path.
+    static IniFile fromBytes(const QByteArray &bytes, const QString &path = QString());
+
+    const QString &path() const { return m_path; }
+    bool existedOnDisk() const { return m_existed; }
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    // Section names in file order, as written.
+    QStringList sections() const;
+    // Key names of a section in file order, as written.
+    QStringList keys(const QString &section) const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    // Decimal, or hexadecimal after a "$"; anything else gives def.
+    int readInt(const QString &section, const QString &key, int def) const;
+    // Read as an integer: non-zero is true; text that is no integer gives def.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInt(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    // Removes a section with all its lines; false when there was none.
+    bool eraseSection(const QString &section);
+
+    bool isModified() const { return m_modified; }
+    QByteArray toBytes() const;
+    // Writes the file atomically. On failure *error says
+    // "Unable to write to <path>" and the file on disk is unchanged.
+    bool save(QString *error = nullptr);
+
+private:
+    struct Range
+    {
+        qsizetype header = -1; // index of the "[...]" line
+        qsizetype end = -1;    // one past the section's last line
+    };
+    std::optional<Range> findSection(const QString &section) const;
+    qsizetype findKeyLine(const Range &range, const QString &key) const;
+
+    QString m_path;
+    QList<QByteArray> m_lines;
+    bool m_existed = false;
+    bool m_modified = false;
+};
+
+// The integer grammar of profile files: optional "-", then decimal digits or
+// "$" and hexadecimal digits. Values beyond 32 bits are refused.
+std::optional<qint64> parseIniInteger(const QString &text);
