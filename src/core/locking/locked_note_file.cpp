@@ -1,0 +1,393 @@
+#include "locking/locked_note_file.h"
+
+#include "locking/haval.h"
+#include "locking/secure_wipe.h"
+#include "text/line_normalizer.h"
+#include "text/text_codec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype kChunk = 8192;
+using Chunk = std::array<std::uint8_t, kChunk>;
+
+CipherResult failed(const QString &message)
+{
+    return { CipherStatus::Failed, message };
+}
+
+QString cannotRead(const QString &path)
+{
+    return QStringLiteral("Unable to read %1").arg(path);
+}
+
+QString cannotWrite(const QString &path)
+{
+    return QStringLiteral("Unable to write to %1").arg(path);
+}
+
+// The password's bytes in the system encoding, wiped when it goes.
+class PasswordBytes
+{
+public:
+    explicit PasswordBytes(const QString &password)
+        : m_bytes(encodeSystemText(password))
+    {
+    }
+    ~PasswordBytes() { secureWipe(m_bytes); }
+    QByteArrayView view() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+std::unique_ptr<BlowfishCbc> makeCipher(const BlowfishCbc::Block &salt, const BlowfishCbc::Block &iv,
+                                        QByteArrayView password)
+{
+    Haval256 hash;
+    hash.update(QByteArrayView(reinterpret_cast<const char *>(salt.data()), salt.size()));
+    hash.update(password);
+    Haval256::Digest key = hash.finish();
+    auto cipher = std::make_unique<BlowfishCbc>(key.data(), key.size(), iv);
+    secureWipe(key);
+    return cipher;
+}
+
+// Reads until the buffer is full or the file ends; -1 on a read error.
+qint64 readFull(QIODevice &in, std::uint8_t *buffer, qint64 size)
+{
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = in.read(reinterpret_cast<char *>(buffer) + got, size - got);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// Takes plaintext in pieces of any size and writes the locked file: salt,
+// IV, then the ciphertext in 8192-byte chunks, the tail at commit().
+class LockedFileWriter
+{
+public:
+    ~LockedFileWriter() { secureWipe(m_buffer); }
+
+    bool open(const QString &path, QByteArrayView password, const BlowfishCbc::Block &salt,
+              const BlowfishCbc::Block &iv, QString *error)
+    {
+        m_file.setFileName(path);
+        m_file.setDirectWriteFallback(false);
+        m_cipher = makeCipher(salt, iv, password);
+        if (!m_cipher->ok()) {
+            *error = m_cipher->errorString();
+            return false;
+        }
+        if (!m_file.open(QIODevice::WriteOnly) || !writeRaw(salt.data(), 8) || !writeRaw(iv.data(), 8)) {
+            *error = cannotWrite(path);
+            return false;
+        }
+        return true;
+    }
+
+    bool write(const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            const qsizetype take = std::min(size, kChunk - m_fill);
+            std::memcpy(m_buffer.data() + m_fill, data, size_t(take));
+            m_fill += take;
+            data += take;
+            size -= take;
+            if (m_fill == kChunk && !flush())
+                return false;
+        }
+        return true;
+    }
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+
+    bool commit(QString *error)
+    {
+        const qsizetype whole = m_fill & ~qsizetype(7);
+        const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(whole))
+            && m_cipher->xorTail(m_buffer.data() + whole, size_t(m_fill - whole)) && writeRaw(m_buffer.data(), m_fill)
+            && m_file.commit();
+        m_fill = 0;
+        if (!ok)
+            *error = lastError();
+        return ok;
+    }
+
+    QString lastError() const
+    {
+        return m_cipher->errorString().isEmpty() ? cannotWrite(m_file.fileName()) : m_cipher->errorString();
+    }
+
+private:
+    bool flush()
+    {
+        const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(m_fill)) && writeRaw(m_buffer.data(), m_fill);
+        m_fill = 0;
+        return ok;
+    }
+    bool writeRaw(const std::uint8_t *data, qint64 size)
+    {
+        return m_file.write(reinterpret_cast<const char *>(data), size) == size;
+    }
+
+    QSaveFile m_file; // an uncommitted file is dropped when the writer goes
+    std::unique_ptr<BlowfishCbc> m_cipher;
+    Chunk m_buffer {};
+    qsizetype m_fill = 0;
+};
+
+// Reads a locked file and hands out its plaintext in chunks of 8192 bytes.
+class LockedFileReader
+{
+public:
+    bool open(const QString &path, QByteArrayView password, QString *error)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            *error = cannotRead(path);
+            return false;
+        }
+        BlowfishCbc::Block salt, iv;
+        const qint64 got = readFull(m_file, salt.data(), 8);
+        if (got < 0 || (got == 8 && readFull(m_file, iv.data(), 8) < 0)) {
+            *error = cannotRead(path);
+            return false;
+        }
+        if (got < 8 || m_file.pos() < 16) {
+            *error = QStringLiteral("%1 is not a locked note: it is shorter than 16 bytes").arg(path);
+            return false;
+        }
+        m_cipher = makeCipher(salt, iv, password);
+        if (!m_cipher->ok()) {
+            *error = m_cipher->errorString();
+            return false;
+        }
+        return true;
+    }
+
+    // Plaintext bytes put into the buffer: 0 at the end, -1 on failure.
+    qint64 read(Chunk &buffer, QString *error)
+    {
+        const qint64 n = readFull(m_file, buffer.data(), kChunk);
+        if (n < 0) {
+            *error = cannotRead(m_file.fileName());
+            return -1;
+        }
+        // Only the last chunk can be short, so only it can hold a tail.
+        const qint64 whole = n & ~qint64(7);
+        if (!m_cipher->decrypt(buffer.data(), size_t(whole))
+            || !m_cipher->xorTail(buffer.data() + whole, size_t(n - whole))) {
+            *error = m_cipher->errorString();
+            return -1;
+        }
+        return n;
+    }
+
+private:
+    QFile m_file;
+    std::unique_ptr<BlowfishCbc> m_cipher;
+};
+
+// Whether a plaintext's first line is the lock marker. The first chunk holds
+// at least 9 bytes unless the whole plaintext is shorter.
+bool startsWithMarkerLine(const std::uint8_t *data, qint64 size)
+{
+    if (size < kLockMarkerSize || std::memcmp(data, kLockMarker, kLockMarkerSize) != 0)
+        return false;
+    if (size == kLockMarkerSize)
+        return true;
+    const std::uint8_t next = data[kLockMarkerSize];
+    return next == '\r' || next == '\n' || next == '\0';
+}
+
+CipherResult wrongPassword()
+{
+    return { CipherStatus::WrongPassword, QStringLiteral("The password is not the one the note was locked with") };
+}
+
+// Streams a plain file into a writer, piece by piece, through `transform`.
+template<typename Transform>
+CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Transform transform)
+{
+    QFile in(plainPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(cannotRead(plainPath));
+    Chunk buffer;
+    CipherResult result;
+    QString error;
+    for (;;) {
+        const qint64 n = readFull(in, buffer.data(), kChunk);
+        if (n < 0) {
+            result = failed(cannotRead(plainPath));
+            break;
+        }
+        if (!transform(reinterpret_cast<const char *>(buffer.data()), n, n < kChunk)) {
+            result = failed(writer.lastError());
+            break;
+        }
+        if (n < kChunk)
+            break;
+    }
+    secureWipe(buffer);
+    if (result.ok() && !writer.commit(&error))
+        result = failed(error);
+    return result;
+}
+
+CipherResult encryptRaw(const QString &plainPath, const QString &lockedPath, const QString &password,
+                        const FixedSaltAndIv &saltAndIv)
+{
+    const PasswordBytes pw(password);
+    LockedFileWriter writer;
+    QString error;
+    if (!writer.open(lockedPath, pw.view(), saltAndIv.salt, saltAndIv.iv, &error))
+        return failed(error);
+    return encryptFrom(plainPath, writer,
+                       [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
+}
+
+FixedSaltAndIv freshSaltAndIv()
+{
+    FixedSaltAndIv s;
+    strongRandomBytes(s.salt.data(), s.salt.size());
+    strongRandomBytes(s.iv.data(), s.iv.size());
+    return s;
+}
+
+// Decrypts into a temporary file beside plainPath; `sink` gets each
+// plaintext chunk (the first one has passed the marker check) and `last`
+// once at the end. The target is replaced only when all went well.
+template<typename Sink, typename Last>
+CipherResult decryptInto(const QString &lockedPath, const QString &plainPath, const QString &password, Sink sink,
+                         Last last)
+{
+    const PasswordBytes pw(password);
+    LockedFileReader reader;
+    QString error;
+    if (!reader.open(lockedPath, pw.view(), &error))
+        return failed(error);
+    QSaveFile out(plainPath);
+    out.setDirectWriteFallback(false);
+    Chunk buffer;
+    CipherResult result;
+    bool first = true;
+    for (;;) {
+        const qint64 n = reader.read(buffer, &error);
+        if (n < 0) {
+            result = failed(error);
+            break;
+        }
+        if (first) {
+            first = false;
+            // Judge the password before anything is written.
+            if (!startsWithMarkerLine(buffer.data(), n)) {
+                result = wrongPassword();
+                break;
+            }
+            if (!out.open(QIODevice::WriteOnly)) {
+                result = failed(cannotWrite(plainPath));
+                break;
+            }
+        }
+        if (!sink(out, reinterpret_cast<const char *>(buffer.data()), n)) {
+            result = failed(cannotWrite(plainPath));
+            break;
+        }
+        if (n < kChunk)
+            break;
+    }
+    secureWipe(buffer);
+    if (result.ok() && (!last(out) || !out.commit()))
+        result = failed(cannotWrite(plainPath));
+    return result;
+}
+
+bool writeAll(QIODevice &out, const char *data, qint64 size)
+{
+    return out.write(data, size) == size;
+}
+
+} // namespace
+
+CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
+{
+    return encryptRaw(plainPath, lockedPath, password, freshSaltAndIv());
+}
+
+CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
+                                 const FixedSaltAndIv &saltAndIv)
+{
+    return encryptRaw(plainPath, lockedPath, password, saltAndIv);
+}
+
+CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+{
+    return decryptInto(
+        lockedPath, plainPath, password, [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
+        [](QIODevice &) { return true; });
+}
+
+CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
+{
+    const PasswordBytes pw(password);
+    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
+    LockedFileWriter writer;
+    QString error;
+    if (!writer.open(lockedPath, pw.view(), saltAndIv.salt, saltAndIv.iv, &error))
+        return failed(error);
+    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
+        return failed(writer.lastError());
+    LineNormalizer lines;
+    QByteArray normalized;
+    normalized.reserve(2 * kChunk + 2);
+    const CipherResult result
+        = encryptFrom(plainPath, writer, [&](const char *data, qint64 size, bool atEnd) {
+              normalized.resize(0);
+              lines.feed(data, size, normalized);
+              if (atEnd)
+                  lines.finish(normalized);
+              return writer.write(normalized);
+          });
+    secureWipe(normalized);
+    return result;
+}
+
+CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+{
+    LineNormalizer lines;
+    QByteArray normalized;
+    normalized.reserve(2 * kChunk + 2);
+    // The normalised text begins with the marker and CR LF; that line goes.
+    qsizetype skip = kLockMarkerSize + 2;
+    auto writeOut = [&](QIODevice &out) {
+        const qsizetype drop = std::min(skip, normalized.size());
+        skip -= drop;
+        const bool ok = writeAll(out, normalized.constData() + drop, normalized.size() - drop);
+        normalized.resize(0);
+        return ok;
+    };
+    const CipherResult result = decryptInto(
+        lockedPath, plainPath, password,
+        [&](QIODevice &out, const char *data, qint64 size) {
+            lines.feed(data, size, normalized);
+            return writeOut(out);
+        },
+        [&](QIODevice &out) {
+            lines.finish(normalized);
+            return writeOut(out);
+        });
+    secureWipe(normalized);
+    return result;
+}

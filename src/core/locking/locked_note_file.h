@@ -1,0 +1,65 @@
+#pragma once
+
+#include "locking/blowfish_cbc.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// A locked note file holds 8 bytes of salt, 8 bytes of IV and the ciphertext
+// of its plaintext, exactly as long as the plaintext. The key is the
+// HAVAL-256/5 digest (0x80 completion) of salt and password; the cipher is
+// Blowfish in CBC mode with the tail rule of BlowfishCbc. The plaintext is the
+// lock marker line followed by the note's lines, each ended by CR LF.
+//
+// Every operation streams through an 8192-byte buffer, writes its output
+// through a temporary file beside the target that replaces the target only
+// when everything went well, and wipes key, cipher state and plaintext
+// buffers before it returns.
+
+// The first line of every locked note's plaintext: a right password
+// decrypts to it, a wrong one does not.
+inline constexpr char kLockMarker[] = "QMLOCKED";
+inline constexpr qsizetype kLockMarkerSize = sizeof kLockMarker - 1;
+
+enum class CipherStatus {
+    Ok,
+    WrongPassword, // the plaintext does not begin with the lock marker line
+    Failed, // a file could not be read or written, or is too short
+};
+
+struct CipherResult
+{
+    CipherStatus status = CipherStatus::Ok;
+    QString error; // what went wrong, naming the file; empty when Ok
+    bool ok() const { return status == CipherStatus::Ok; }
+};
+
+// Encrypts the plain file's bytes as they are (the caller has put the marker
+// line in front) into the locked file, with a fresh random salt and IV.
+CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password);
+
+// Decrypts the locked file into the plain file, bytes as they are, marker
+// line included. The plain file is created or replaced only when the first
+// line is the lock marker; otherwise nothing is written and the result is
+// WrongPassword.
+CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
+
+// Locks a plain note file: the marker line, then the note's lines under the
+// line rules of the note store (CR, LF or CR LF end a line, a NUL ends the
+// text), each ended by CR LF. The plain file is left as it is.
+CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password);
+
+// Unlocks into a plain note file: checks the marker line and drops it; the
+// other lines are written each ended by CR LF. The locked file is left as it
+// is. A wrong password writes nothing.
+CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
+
+// Salt and IV chosen by the caller instead of drawn at random: only for
+// checking the byte layout against known answers. Never use for real locks.
+struct FixedSaltAndIv
+{
+    BlowfishCbc::Block salt;
+    BlowfishCbc::Block iv;
+};
+CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
+                                 const FixedSaltAndIv &saltAndIv);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "locking/locked_note_file.h"
+
+#include <QString>
+
+// The files of a note named `name` in the notes folder.
+QString plainNoteFilePath(const QString &notesPath, const QString &name);
+QString lockedNoteFilePath(const QString &notesPath, const QString &name);
+
+// Locks a note: its plain file, with the marker line put in front and every
+// line ended by CR LF, is encrypted into N.qmk, and N.txt is then deleted.
+// On failure N.txt is as it was and no partial N.qmk is left.
+CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const QString &password);
+
+// Unlocks a note: N.qmk is decrypted, the marker line checked and dropped,
+// the rest written to N.txt, and N.qmk is then deleted. A wrong password or a
+// failure leaves N.qmk as it was and writes no N.txt.
+CipherResult unlockNoteFiles(const QString &notesPath, const QString &name, const QString &password);

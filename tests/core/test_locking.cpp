@@ -1,0 +1,549 @@
+// Locked notes: the HAVAL variant, the Blowfish block convention, the byte
+// layout of locked files, the marker line and the lock/unlock file steps.
+#include "locking/blowfish_cbc.h"
+#include "locking/haval.h"
+#include "locking/locked_note_file.h"
+#include "locking/note_lock_steps.h"
+#include "text/line_normalizer.h"
+#include "text/lines.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const Haval256::Digest &d)
+{
+    return QByteArray(reinterpret_cast<const char *>(d.data()), qsizetype(d.size())).toHex();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Bytes (i * 7 + 3) mod 256: every byte value, no runs.
+QByteArray pattern(qsizetype n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char((i * 7 + 3) % 256);
+    return out;
+}
+
+// Printable note text of n bytes with a CR LF now and then.
+QByteArray noteText(qsizetype n)
+{
+    QByteArray out;
+    out.reserve(n);
+    for (qsizetype i = 0; out.size() < n; ++i) {
+        if (i % 61 == 60 && out.size() + 2 <= n)
+            out.append("\r\n");
+        else
+            out.append(char('a' + i % 26));
+    }
+    return out.left(n);
+}
+
+QByteArray marked(const QByteArray &body)
+{
+    return QByteArray(kLockMarker) + "\r\n" + body;
+}
+
+const FixedSaltAndIv kFixed { { 1, 2, 3, 4, 5, 6, 7, 8 }, { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } };
+
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestLocking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- HAVAL-256, 5 passes ---
+
+    void havalKnownAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("completion");
+        QTest::addColumn<QByteArray>("digest");
+        // The published algorithm: proves passes, constants and word orders.
+        QTest::newRow("published, empty") << QByteArray() << int(Haval256::kPublishedCompletion)
+                                          << QByteArray("be417bb4dd5cfb76c7126f4f8eeb1553a449039307b1a3cd451dbfdc0fbbe330");
+        // The locked-note variant.
+        QTest::newRow("variant, empty") << QByteArray() << int(Haval256::kLockedNoteCompletion)
+                                        << QByteArray("5981d3f8cce7f5674752595f4ad24c184ba1c738c986d4d2eddf2bd86c3f8679");
+        QTest::newRow("variant, abc") << QByteArray("abc") << int(Haval256::kLockedNoteCompletion)
+                                      << QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185");
+        QTest::newRow("variant, a-z") << QByteArray("abcdefghijklmnopqrstuvwxyz") << int(Haval256::kLockedNoteCompletion)
+                                      << QByteArray("1a1dc8099bdaa7f35b4da4e805f1a28fee909d8dee920198185cbcaed8a10a8d");
+        // The completion byte at positions 117 (the tail still fits), 118
+        // and 127 (the tail needs a second block), and a full block.
+        QTest::newRow("117 bytes") << QByteArray(117, 'a') << int(Haval256::kLockedNoteCompletion)
+                                   << QByteArray("9162113cd45d74ef93b936c553e3b9df9b551462f2243d826e45e4e7e0abc16c");
+        QTest::newRow("118 bytes") << QByteArray(118, 'a') << int(Haval256::kLockedNoteCompletion)
+                                   << QByteArray("1157d39b89a1498db92b5f220fa529c9f79500d089d57b379ff501ee1b5829a9");
+        QTest::newRow("127 bytes") << QByteArray(127, 'a') << int(Haval256::kLockedNoteCompletion)
+                                   << QByteArray("c92bcfbfab75b0f4e98d421d09c3815f36e88aa118afc122ea4b32a4cfee07a1");
+        QTest::newRow("128 bytes") << QByteArray(128, 'a') << int(Haval256::kLockedNoteCompletion)
+                                   << QByteArray("d21af8967b0f8301da7a7c0035d6bb1d576c675525201a733b5774acb863542c");
+    }
+    void havalKnownAnswers()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, completion);
+        QFETCH(QByteArray, digest);
+        QCOMPARE(hex(Haval256::digest(input, std::uint8_t(completion))), digest);
+    }
+
+    void havalPiecewiseEqualsWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("piece");
+        QTest::newRow("bytewise across a block") << 300 << 1;
+        QTest::newRow("pieces of 7") << 300 << 7;
+        QTest::newRow("pieces of 127") << 1000 << 127;
+        QTest::newRow("pieces of 129") << 1000 << 129;
+        QTest::newRow("tail at 118 in second block") << 246 << 50;
+    }
+    void havalPiecewiseEqualsWhole()
+    {
+        QFETCH(int, length);
+        QFETCH(int, piece);
+        const QByteArray data = pattern(length);
+        Haval256 h;
+        for (int i = 0; i < length; i += piece)
+            h.update(data.mid(i, piece));
+        const auto whole = Haval256::digest(data);
+        QCOMPARE(hex(h.finish()), hex(whole));
+        // finish() starts the object over.
+        h.update("abc");
+        QCOMPARE(hex(h.finish()), QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185"));
+    }
+
+    // --- Blowfish: the published block convention (big-endian halves) ---
+
+    void blowfishPublishedBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QByteArray>("cipher");
+        QTest::newRow("zeros") << QByteArray("0000000000000000") << QByteArray("0000000000000000")
+                               << QByteArray("4ef997456198dd78");
+        QTest::newRow("ones") << QByteArray("ffffffffffffffff") << QByteArray("ffffffffffffffff")
+                              << QByteArray("51866fd5b85ecb8a");
+        QTest::newRow("mixed") << QByteArray("3000000000000000") << QByteArray("1000000000000001")
+                               << QByteArray("7d856f9a613063f2");
+        QTest::newRow("counting") << QByteArray("fedcba9876543210") << QByteArray("0123456789abcdef")
+                                  << QByteArray("0aceab0fc6a0a28d");
+    }
+    void blowfishPublishedBlocks()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, plain);
+        QFETCH(QByteArray, cipher);
+        const QByteArray k = QByteArray::fromHex(key);
+        BlowfishCbc bf(reinterpret_cast<const std::uint8_t *>(k.constData()), size_t(k.size()), {});
+        QVERIFY2(bf.ok(), qPrintable(bf.errorString()));
+        BlowfishCbc::Block block;
+        std::memcpy(block.data(), QByteArray::fromHex(plain).constData(), 8);
+        QVERIFY(bf.encryptBlock(block));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(block.data()), 8).toHex(), cipher);
+    }
+
+    void blowfishChunkedEqualsWhole()
+    {
+        // The chaining value carries from call to call, in both directions.
+        const std::array<std::uint8_t, 32> key {};
+        const QByteArray data = pattern(8 * 40 + 5);
+        QByteArray whole = data;
+        {
+            BlowfishCbc bf(key.data(), key.size(), kFixed.iv);
+            auto p = reinterpret_cast<std::uint8_t *>(whole.data());
+            QVERIFY(bf.encrypt(p, 320));
+            QVERIFY(bf.xorTail(p + 320, 5));
+        }
+        QByteArray pieces = data;
+        {
+            BlowfishCbc bf(key.data(), key.size(), kFixed.iv);
+            auto p = reinterpret_cast<std::uint8_t *>(pieces.data());
+            QVERIFY(bf.encrypt(p, 8));
+            QVERIFY(bf.encrypt(p + 8, 200));
+            QVERIFY(bf.encrypt(p + 208, 112));
+            QVERIFY(bf.xorTail(p + 320, 5));
+        }
+        QCOMPARE(pieces, whole);
+        {
+            BlowfishCbc bf(key.data(), key.size(), kFixed.iv);
+            auto p = reinterpret_cast<std::uint8_t *>(pieces.data());
+            QVERIFY(bf.decrypt(p, 16));
+            QVERIFY(bf.decrypt(p + 16, 304));
+            QVERIFY(bf.xorTail(p + 320, 5));
+        }
+        QCOMPARE(pieces, data);
+        BlowfishCbc bf(key.data(), key.size(), kFixed.iv);
+        auto p = reinterpret_cast<std::uint8_t *>(pieces.data());
+        QVERIFY(!bf.encrypt(p, 7)); // not whole blocks
+        QVERIFY(!bf.xorTail(p, 8)); // not a tail
+    }
+
+    // --- The streaming line rules equal the note store's reader and writer ---
+
+    void lineNormalizerMatchesLineReader_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no break") << QByteArray("abc");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc");
+        QTest::newRow("LF CR") << QByteArray("a\n\rb");
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n\n\rx\r");
+        QTest::newRow("NUL ends the text") << QByteArray("ab\r\0cd\r\n", 8);
+        QTest::newRow("NUL in a line") << QByteArray("ab\0cd", 5);
+        QTest::newRow("NUL first") << QByteArray("\0ab", 3);
+        QTest::newRow("only CR") << QByteArray("\r");
+    }
+    void lineNormalizerMatchesLineReader()
+    {
+        QFETCH(QByteArray, text);
+        const QByteArray expected = joinLines(splitLines(text));
+        // Split into two pieces at every position, CR LF pairs included.
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            LineNormalizer n;
+            QByteArray out;
+            n.feed(text.constData(), cut, out);
+            n.feed(text.constData() + cut, text.size() - cut, out);
+            n.finish(out);
+            QCOMPARE(out, expected);
+        }
+        LineNormalizer n;
+        QByteArray out;
+        for (char c : text)
+            n.feed(&c, 1, out);
+        n.finish(out);
+        QCOMPARE(out, expected);
+    }
+
+    // --- Byte layout of locked files ---
+
+    void lockedFileKnownAnswers_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("plaintext");
+        QTest::addColumn<QByteArray>("locked");
+        QTest::newRow("abc: one block and a 7-byte tail")
+            << "secret" << marked("abc\r\n")
+            << QByteArray("0102030405060708a0a1a2a3a4a5a6a72dcb79e55688dd8d341d68a5a0a51e");
+        QTest::newRow("empty note: one block and a 2-byte tail")
+            << "secret" << marked("") << QByteArray("0102030405060708a0a1a2a3a4a5a6a72dcb79e55688dd8d341d");
+        QTest::newRow("two lines, password with a blank")
+            << "pass word" << marked("line one\r\nline 2\r\n")
+            << QByteArray("0102030405060708a0a1a2a3a4a5a6a7829e4f685e70af258ba8d4599d078cb2e756b659423fab8d30b92476");
+    }
+    void lockedFileKnownAnswers()
+    {
+        QFETCH(QString, password);
+        QFETCH(QByteArray, plaintext);
+        QFETCH(QByteArray, locked);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"), back = dir.filePath("back.txt");
+        writeFile(plain, plaintext);
+        QVERIFY(encryptNoteFileWith(plain, qmk, password, kFixed).ok());
+        QCOMPARE(readFile(qmk).toHex(), locked);
+        QVERIFY(DecryptNoteFile(qmk, back, password).ok());
+        QCOMPARE(readFile(back), plaintext);
+    }
+
+    // Chunks of 8192 bytes carry the chaining value: the same bytes as one
+    // pass over the whole plaintext (digests of an independent one-pass
+    // computation).
+    void lockedFileAcrossChunks_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("sha256");
+        QTest::newRow("0") << 0 << QByteArray("ff41e4137277bc75b302b1b14ba88fd9b1186a5d8e49dd7db7f03c606c5eee3f");
+        QTest::newRow("7") << 7 << QByteArray("a896cbb5104f2fa40be5bb4afd3ee000303ba8c104ece254892c8ad2c871b011");
+        QTest::newRow("8") << 8 << QByteArray("6fe5b099175cfcfc0c670486baf1c725278293351826ead1998cd12dafcce4b6");
+        QTest::newRow("9") << 9 << QByteArray("65bfc51beae7fc5f93e30dd0f49cdbd3b9a435293bc1b95d07b16299b459131a");
+        QTest::newRow("8191") << 8191 << QByteArray("f59e06709ec447a70bccf72c0feb5e6b22e56af6a74931d90b2c3653679bccfe");
+        QTest::newRow("8192") << 8192 << QByteArray("ffbd5f9de8d73d877401aaa1e81daab52934853901beec85d04e8356cc88ca7c");
+        QTest::newRow("8193") << 8193 << QByteArray("fc6a9d7287709624490ff7711e5dbddb21fae273f7cc34f179cb5bf6e44d3de4");
+        QTest::newRow("20003") << 20003 << QByteArray("33665af86258f8c4aea58720cbb7780a236e462ae27c1e4fb763ffb6bb869359");
+    }
+    void lockedFileAcrossChunks()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, sha256);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("p"), qmk = dir.filePath("p.qmk");
+        writeFile(plain, pattern(size));
+        QVERIFY(encryptNoteFileWith(plain, qmk, "secret", kFixed).ok());
+        const QByteArray locked = readFile(qmk);
+        QCOMPARE(locked.size(), 16 + size);
+        QCOMPARE(QCryptographicHash::hash(locked, QCryptographicHash::Sha256).toHex(), sha256);
+    }
+
+    void lockAndUnlockRoundTrip_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : { 0, 7, 8, 9, 8191, 8192, 8193, 100003 })
+            QTest::addRow("%d bytes", size) << size;
+    }
+    void lockAndUnlockRoundTrip()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"), back = dir.filePath("b.txt");
+        const QByteArray text = noteText(size);
+        writeFile(plain, text);
+        QVERIFY(lockNoteFile(plain, qmk, "pw").ok());
+        const QByteArray expected = joinLines(splitLines(text));
+        QCOMPARE(QFileInfo(qmk).size(), 16 + 10 + expected.size());
+        QCOMPARE(readFile(plain), text); // the plain file is left alone
+        const CipherResult r = unlockNoteFile(qmk, back, "pw");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(readFile(back), expected);
+    }
+
+    void lockedFileSizes_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<int>("lockedSize");
+        QTest::newRow("abc without a break") << QByteArray("abc") << 31;
+        QTest::newRow("empty note") << QByteArray() << 26;
+        QTest::newRow("14 bytes of plaintext, no tail") << QByteArray("ab\r\n") << 30;
+    }
+    void lockedFileSizes()
+    {
+        QFETCH(QByteArray, note);
+        QFETCH(int, lockedSize);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), note);
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "x").ok());
+        QCOMPARE(QFileInfo(dir.filePath("n.qmk")).size(), qint64(lockedSize));
+    }
+
+    void unlockGivesNormalisedLines_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<QByteArray>("unlocked");
+        QTest::newRow("lone CR and LF become CR LF") << QByteArray("a\rb\nc\r\n") << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("last line gains a break") << QByteArray("abc") << QByteArray("abc\r\n");
+        QTest::newRow("text after NUL is lost") << QByteArray("keep\r\nthis\0gone\r\n", 17)
+                                                << QByteArray("keep\r\nthis\r\n");
+        QTest::newRow("to-do list keeps its first line") << QByteArray("[todo]\r\n!task\r\n")
+                                                         << QByteArray("[todo]\r\n!task\r\n");
+        QTest::newRow("a note beginning with the marker keeps it")
+            << marked("x") << marked("x\r\n");
+        QTest::newRow("non-ASCII text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
+    }
+    void unlockGivesNormalisedLines()
+    {
+        QFETCH(QByteArray, note);
+        QFETCH(QByteArray, unlocked);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), note);
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "x").ok());
+        QVERIFY(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("u.txt"), "x").ok());
+        QCOMPARE(readFile(dir.filePath("u.txt")), unlocked);
+    }
+
+    void everyLockDrawsNewSaltAndIv()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), "same text");
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("a.qmk"), "pw").ok());
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("b.qmk"), "pw").ok());
+        const QByteArray a = readFile(dir.filePath("a.qmk")), b = readFile(dir.filePath("b.qmk"));
+        QVERIFY(a.left(8) != b.left(8));
+        QVERIFY(a.mid(8, 8) != b.mid(8, 8));
+        QVERIFY(a.mid(16) != b.mid(16));
+        QVERIFY(DecryptNoteFile(dir.filePath("a.qmk"), dir.filePath("a.txt"), "pw").ok());
+        QVERIFY(DecryptNoteFile(dir.filePath("b.qmk"), dir.filePath("b.txt"), "pw").ok());
+        QCOMPARE(readFile(dir.filePath("a.txt")), marked("same text\r\n"));
+        QCOMPARE(readFile(dir.filePath("b.txt")), readFile(dir.filePath("a.txt")));
+    }
+
+    // --- Passwords ---
+
+    void passwordIsJudgedByTheMarker_data()
+    {
+        QTest::addColumn<QString>("lockedWith");
+        QTest::addColumn<QString>("tried");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("same") << "Secret" << "Secret" << true;
+        QTest::newRow("case differs") << "Secret" << "secret" << false;
+        QTest::newRow("one more character") << "Secret" << "Secret " << false;
+        QTest::newRow("prefix") << "Secret" << "Secre" << false;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("pässwörd") << QString::fromUtf8("pässwörd") << true;
+        QTest::newRow("non-ASCII, other letter") << QString::fromUtf8("pässwörd") << QString::fromUtf8("passwörd")
+                                                 << false;
+        QTest::newRow("long, past one HAVAL block") << QString(300, 'k') << QString(300, 'k') << true;
+    }
+    void passwordIsJudgedByTheMarker()
+    {
+        QFETCH(QString, lockedWith);
+        QFETCH(QString, tried);
+        QFETCH(bool, right);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), noteText(9000));
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), lockedWith).ok());
+        const QByteArray locked = readFile(dir.filePath("n.qmk"));
+        for (auto op : { &unlockNoteFile, &DecryptNoteFile }) {
+            const CipherResult r = op(dir.filePath("n.qmk"), dir.filePath("out.txt"), tried);
+            QCOMPARE(r.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
+            // A wrong password leaves no output and no temporary file.
+            QCOMPARE(QFile::exists(dir.filePath("out.txt")), right);
+            QFile::remove(dir.filePath("out.txt"));
+            QCOMPARE(filesIn(dir), (QStringList { "n.qmk", "n.txt" }));
+            QCOMPARE(readFile(dir.filePath("n.qmk")), locked);
+        }
+    }
+
+    void wrongPasswordKeepsAnExistingTarget()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), "note");
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "right").ok());
+        QCOMPARE(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("n.txt"), "wrong").status,
+                 CipherStatus::WrongPassword);
+        QCOMPARE(readFile(dir.filePath("n.txt")), QByteArray("note"));
+    }
+
+    // --- Damaged and missing files ---
+
+    void damagedLockedFiles_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of the locked file kept; -1 all
+        QTest::addColumn<int>("flip"); // offset of a byte to invert; -1 none
+        QTest::addColumn<int>("status");
+        QTest::newRow("empty file") << 0 << -1 << int(CipherStatus::Failed);
+        QTest::newRow("salt only") << 8 << -1 << int(CipherStatus::Failed);
+        QTest::newRow("15 bytes") << 15 << -1 << int(CipherStatus::Failed);
+        QTest::newRow("salt and IV, no text") << 16 << -1 << int(CipherStatus::WrongPassword);
+        QTest::newRow("cut inside the marker") << 20 << -1 << int(CipherStatus::WrongPassword);
+        QTest::newRow("first block damaged") << -1 << 17 << int(CipherStatus::WrongPassword);
+        QTest::newRow("salt damaged") << -1 << 3 << int(CipherStatus::WrongPassword);
+        // No integrity check: later damage garbles text but unlocks.
+        QTest::newRow("later block damaged") << -1 << 60 << int(CipherStatus::Ok);
+        QTest::newRow("cut after the marker line") << 40 << -1 << int(CipherStatus::Ok);
+    }
+    void damagedLockedFiles()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, flip);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.txt"), noteText(200));
+        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "pw").ok());
+        QByteArray locked = readFile(dir.filePath("n.qmk"));
+        if (keep >= 0)
+            locked.truncate(keep);
+        if (flip >= 0)
+            locked[flip] = char(~locked[flip]);
+        writeFile(dir.filePath("n.qmk"), locked);
+        const CipherResult r = unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("out.txt"), "pw");
+        QCOMPARE(int(r.status), status);
+        QCOMPARE(QFile::exists(dir.filePath("out.txt")), r.ok());
+        if (!r.ok())
+            QCOMPARE(filesIn(dir), (QStringList { "n.qmk", "n.txt" }));
+        if (r.status == CipherStatus::Failed)
+            QVERIFY(r.error.contains(dir.filePath("n.qmk")));
+    }
+
+    void fileFailuresAreValues_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("lock a missing plain file") << "lock";
+        QTest::newRow("encrypt a missing plain file") << "encrypt";
+        QTest::newRow("unlock a missing locked file") << "unlock";
+        QTest::newRow("decrypt a missing locked file") << "decrypt";
+        QTest::newRow("lock into a missing folder") << "lock-to-nowhere";
+        QTest::newRow("unlock into a missing folder") << "unlock-to-nowhere";
+    }
+    void fileFailuresAreValues()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("have.txt"), "text");
+        QVERIFY(lockNoteFile(dir.filePath("have.txt"), dir.filePath("have.qmk"), "pw").ok());
+        const QString missing = dir.filePath("missing"), nowhere = dir.filePath("no/such/folder/x");
+        CipherResult r;
+        if (operation == "lock")
+            r = lockNoteFile(missing, dir.filePath("out.qmk"), "pw");
+        else if (operation == "encrypt")
+            r = EncryptNoteFile(missing, dir.filePath("out.qmk"), "pw");
+        else if (operation == "unlock")
+            r = unlockNoteFile(missing, dir.filePath("out.txt"), "pw");
+        else if (operation == "decrypt")
+            r = DecryptNoteFile(missing, dir.filePath("out.txt"), "pw");
+        else if (operation == "lock-to-nowhere")
+            r = lockNoteFile(dir.filePath("have.txt"), nowhere, "pw");
+        else
+            r = unlockNoteFile(dir.filePath("have.qmk"), nowhere, "pw");
+        QCOMPARE(r.status, CipherStatus::Failed);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(filesIn(dir), (QStringList { "have.qmk", "have.txt" }));
+    }
+
+    // --- The note store's lock and unlock steps ---
+
+    void lockAndUnlockNoteFiles()
+    {
+        QTemporaryDir dir;
+        const QString name = QString::fromUtf8("Shopping – Übersicht");
+        writeFile(plainNoteFilePath(dir.path(), name), "milk\nbread");
+        CipherResult r = lockNoteFiles(dir.path(), name, "pw");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(!QFile::exists(plainNoteFilePath(dir.path(), name)));
+        QVERIFY(QFile::exists(lockedNoteFilePath(dir.path(), name)));
+        const QByteArray locked = readFile(lockedNoteFilePath(dir.path(), name));
+
+        r = unlockNoteFiles(dir.path(), name, "nope");
+        QCOMPARE(r.status, CipherStatus::WrongPassword);
+        QCOMPARE(filesIn(dir), QStringList { name + ".qmk" });
+        QCOMPARE(readFile(lockedNoteFilePath(dir.path(), name)), locked);
+
+        r = unlockNoteFiles(dir.path(), name, "pw");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(filesIn(dir), QStringList { name + ".txt" });
+        QCOMPARE(readFile(plainNoteFilePath(dir.path(), name)), QByteArray("milk\r\nbread\r\n"));
+    }
+
+    void lockNoteFilesReplacesAnOldLockedFile()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("N.qmk"), "stale locked file");
+        writeFile(dir.filePath("N.txt"), "new text");
+        QVERIFY(lockNoteFiles(dir.path(), "N", "pw").ok());
+        QCOMPARE(filesIn(dir), QStringList { "N.qmk" });
+        QVERIFY(unlockNoteFiles(dir.path(), "N", "pw").ok());
+        QCOMPARE(readFile(dir.filePath("N.txt")), QByteArray("new text\r\n"));
+    }
+
+    void lockNoteFilesWithoutPlainFileChangesNothing()
+    {
+        QTemporaryDir dir;
+        const CipherResult r = lockNoteFiles(dir.path(), "N", "pw");
+        QCOMPARE(r.status, CipherStatus::Failed);
+        QVERIFY(filesIn(dir).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocking)
+#include "test_locking.moc"
