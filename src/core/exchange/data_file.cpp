@@ -1,0 +1,372 @@
+#include "exchange/data_file.h"
+
+#include "text/lines.h"
+#include "text/text_codec.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const QString kTestKey = QStringLiteral("$test");
+
+// A name field: the bytes before the first NUL, or all of them.
+QString readName(const char *field)
+{
+    const void *nul = std::memchr(field, 0, TDataFile::kNameSize);
+    const qsizetype size = nul ? static_cast<const char *>(nul) - field : TDataFile::kNameSize;
+    return decodeSystemText(QByteArray(field, size));
+}
+
+QByteArray makeHeader(const QByteArray &section, const QByteArray &key, qint32 length)
+{
+    QByteArray header(TDataFile::kHeaderSize, '\0');
+    qToLittleEndian<qint32>(TDataFile::kMagic, header.data());
+    std::memcpy(header.data() + 4, section.constData(), size_t(section.size()));
+    std::memcpy(header.data() + 4 + TDataFile::kNameSize, key.constData(), size_t(key.size()));
+    qToLittleEndian<qint32>(length, header.data() + 76);
+    return header;
+}
+
+} // namespace
+
+void TDataFile::Scramble(char *buffer, qsizetype length, const QByteArray &key)
+{
+    const qsizetype keySize = key.size();
+    if (keySize == 0)
+        return;
+    const char *k = key.constData();
+    qsizetype j = 0;
+    for (qsizetype i = 1; i < length; ++i) {
+        buffer[i] ^= k[j];
+        if (++j == keySize)
+            j = 0;
+    }
+}
+
+TDataFile::TDataFile(const QString &fileName, const QByteArray &key)
+    : m_fileName(fileName)
+    , m_key(key.isEmpty() ? QByteArray(kDefaultDataFileKey) : key)
+    , m_file(fileName)
+{
+    m_exists = m_file.exists();
+    if (!m_exists)
+        return;
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        setError(QStringLiteral("Unable to read %1").arg(fileName));
+        return;
+    }
+    scan();
+}
+
+void TDataFile::setError(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+}
+
+QString TDataFile::indexKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + QChar(0) + key.toCaseFolded();
+}
+
+void TDataFile::scan()
+{
+    const qint64 size = m_file.size();
+    qint64 pos = 0;
+    char header[kHeaderSize];
+    while (pos < size) {
+        if (size - pos < kHeaderSize || !m_file.seek(pos) || m_file.read(header, kHeaderSize) != kHeaderSize) {
+            m_damaged = true; // a fragment too short for a header
+            return;
+        }
+        Scramble(header, kHeaderSize, m_key);
+        const qint32 length = qFromLittleEndian<qint32>(header + 76);
+        if (qFromLittleEndian<qint32>(header) != kMagic || length < 0) {
+            m_invalid = true;
+            return;
+        }
+        Record r;
+        r.section = readName(header + 4);
+        r.key = readName(header + 4 + kNameSize);
+        r.offset = pos;
+        r.length = length;
+        r.available = qint32(std::min<qint64>(length, size - pos - kHeaderSize));
+        m_records.push_back(std::move(r));
+        addToIndex(qsizetype(m_records.size()) - 1);
+        if (m_records.back().available < length) {
+            m_damaged = true; // the value is cut short by the end of the file
+            return;
+        }
+        pos += kHeaderSize + length;
+    }
+}
+
+void TDataFile::addToIndex(qsizetype index)
+{
+    const Record &r = m_records[size_t(index)];
+    m_index[indexKey(r.section, r.key)].append(index);
+}
+
+qsizetype TDataFile::locate(const QString &section, const QString &key)
+{
+    if (hasError())
+        return -1;
+    qsizetype found = -1;
+    if (key == kTestKey) {
+        const QString folded = section.toCaseFolded();
+        for (size_t i = 0; i < m_records.size() && found < 0; ++i)
+            if (m_records[i].alive && m_records[i].section.toCaseFolded() == folded)
+                found = qsizetype(i);
+    } else {
+        const auto it = m_index.constFind(indexKey(section, key));
+        if (it != m_index.constEnd() && !it->isEmpty())
+            found = it->first();
+    }
+    // A scan from the start would have run into the broken record.
+    if (found < 0 && m_invalid)
+        setError(QString::fromLatin1(kInvalidFileFormat));
+    return found;
+}
+
+bool TDataFile::readValue(qsizetype index, QByteArray &value)
+{
+    const Record &r = m_records[size_t(index)];
+    if (r.offset < 0) {
+        value = r.staged;
+        return true;
+    }
+    value.resize(r.available);
+    if (!m_file.seek(r.offset + kHeaderSize) || m_file.read(value.data(), r.available) != r.available) {
+        setError(QStringLiteral("Unable to read %1").arg(m_fileName));
+        value.clear();
+        return false;
+    }
+    Scramble(value.data(), value.size(), m_key);
+    return true;
+}
+
+bool TDataFile::ValueExists(const QString &section, const QString &key)
+{
+    return locate(section, key) >= 0;
+}
+
+qint32 TDataFile::ReadData(const QString &section, const QString &key, char *buffer, qint32 capacity)
+{
+    const qsizetype i = locate(section, key);
+    QByteArray value;
+    if (i < 0 || !readValue(i, value))
+        return -1;
+    const qint32 n = qint32(std::clamp<qsizetype>(value.size(), 0, std::max<qint32>(capacity, 0)));
+    if (n > 0)
+        std::memcpy(buffer, value.constData(), size_t(n));
+    return n;
+}
+
+qint32 TDataFile::ReadStream(const QString &section, const QString &key, QByteArray &stream)
+{
+    const qsizetype i = locate(section, key);
+    QByteArray value;
+    if (i < 0 || !readValue(i, value))
+        return -1;
+    stream = value;
+    return qint32(stream.size());
+}
+
+double TDataFile::ReadFloat(const QString &section, const QString &key, double defaultValue)
+{
+    QByteArray value;
+    if (ReadStream(section, key, value) < 8)
+        return defaultValue;
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(value.constData()));
+}
+
+bool TDataFile::ReadBool(const QString &section, const QString &key, bool defaultValue)
+{
+    QByteArray value;
+    if (ReadStream(section, key, value) < 1)
+        return defaultValue;
+    return value.at(0) == 1;
+}
+
+void TDataFile::ReadStrings(const QString &section, const QString &key, QStringList &list)
+{
+    list.clear();
+    QByteArray value;
+    if (ReadStream(section, key, value) >= 0)
+        list = splitTextLines(value);
+}
+
+bool TDataFile::checkWritable(const QString &section, const QString &key)
+{
+    if (hasError())
+        return false;
+    if (m_invalid || m_damaged) {
+        setError(QString::fromLatin1(kInvalidFileFormat));
+        return false;
+    }
+    for (const QString &name : { section, key }) {
+        if (name.contains(QChar(0))) {
+            setError(QStringLiteral("The name \"%1\" holds a NUL character and cannot be stored.").arg(name));
+            return false;
+        }
+        if (encodeSystemText(name).size() > kNameSize) {
+            setError(QStringLiteral("The name \"%1\" is longer than %2 bytes and cannot be stored.")
+                         .arg(name)
+                         .arg(kNameSize));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TDataFile::removeRecord(qsizetype index)
+{
+    Record &r = m_records[size_t(index)];
+    r.alive = false;
+    r.staged.clear();
+    auto it = m_index.find(indexKey(r.section, r.key));
+    if (it != m_index.end()) {
+        it->removeOne(index);
+        if (it->isEmpty())
+            m_index.erase(it);
+    }
+    m_dirty = true;
+}
+
+void TDataFile::DeleteValue(const QString &section, const QString &key)
+{
+    if (hasError())
+        return;
+    if (m_invalid || m_damaged) {
+        setError(QString::fromLatin1(kInvalidFileFormat));
+        return;
+    }
+    const qsizetype i = locate(section, key);
+    if (i >= 0)
+        removeRecord(i);
+}
+
+qint32 TDataFile::WriteData(const QString &section, const QString &key, qint32 size, const char *bytes)
+{
+    if (size < 0 || !checkWritable(section, key))
+        return -1;
+    DeleteValue(section, key);
+    Record r;
+    r.section = section;
+    r.key = key;
+    r.length = size;
+    r.available = size;
+    r.staged = QByteArray(bytes, size);
+    m_records.push_back(std::move(r));
+    addToIndex(qsizetype(m_records.size()) - 1);
+    m_dirty = true;
+    return size;
+}
+
+qint32 TDataFile::WriteStream(const QString &section, const QString &key, const QByteArray &stream)
+{
+    if (stream.size() > std::numeric_limits<qint32>::max()) {
+        setError(QStringLiteral("A value of %1 bytes is too large for a data file.").arg(stream.size()));
+        return -1;
+    }
+    return WriteData(section, key, qint32(stream.size()), stream.constData());
+}
+
+void TDataFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    char bytes[8];
+    qToLittleEndian<quint64>(std::bit_cast<quint64>(value), bytes);
+    WriteData(section, key, 8, bytes);
+}
+
+void TDataFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    const char byte = value ? 1 : 0;
+    WriteData(section, key, 1, &byte);
+}
+
+void TDataFile::WriteStrings(const QString &section, const QString &key, const QStringList &list)
+{
+    WriteStream(section, key, joinTextLines(list));
+}
+
+bool TDataFile::writeRecords(QIODevice &out, std::vector<qint64> &offsets)
+{
+    qint64 pos = 0;
+    QByteArray buffer;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const Record &r = m_records[i];
+        if (!r.alive)
+            continue;
+        offsets[i] = pos;
+        if (r.offset >= 0) {
+            // Unchanged records are copied as they are, still scrambled.
+            if (!m_file.seek(r.offset))
+                return false;
+            for (qint64 left = kHeaderSize + qint64(r.length); left > 0;) {
+                buffer.resize(qsizetype(std::min<qint64>(left, 1 << 16)));
+                if (m_file.read(buffer.data(), buffer.size()) != buffer.size()
+                    || out.write(buffer) != buffer.size())
+                    return false;
+                left -= buffer.size();
+            }
+        } else {
+            QByteArray header = makeHeader(encodeSystemText(r.section), encodeSystemText(r.key), r.length);
+            Scramble(header.data(), header.size(), m_key);
+            QByteArray value = r.staged;
+            Scramble(value.data(), value.size(), m_key);
+            if (out.write(header) != header.size() || out.write(value) != value.size())
+                return false;
+        }
+        pos += kHeaderSize + qint64(r.length);
+    }
+    return true;
+}
+
+bool TDataFile::commit()
+{
+    if (hasError())
+        return false;
+    if (m_exists && !m_dirty)
+        return true;
+    QSaveFile out(m_fileName);
+    out.setDirectWriteFallback(false);
+    std::vector<qint64> offsets(m_records.size(), -1);
+    const bool written = out.open(QIODevice::WriteOnly) && writeRecords(out, offsets);
+    // The old file is closed before it is replaced: some systems refuse to
+    // replace a file that is still open.
+    m_file.close();
+    if (!written || !out.commit()) {
+        setError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        if (m_exists)
+            m_file.open(QIODevice::ReadOnly);
+        return false;
+    }
+    std::vector<Record> kept;
+    kept.reserve(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (!m_records[i].alive)
+            continue;
+        Record r = std::move(m_records[i]);
+        r.offset = offsets[i];
+        r.staged.clear();
+        kept.push_back(std::move(r));
+    }
+    m_records = std::move(kept);
+    m_index.clear();
+    for (qsizetype i = 0; i < qsizetype(m_records.size()); ++i)
+        addToIndex(i);
+    m_exists = true;
+    m_dirty = false;
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        setError(QStringLiteral("Unable to read %1").arg(m_fileName));
+        return false;
+    }
+    return true;
+}

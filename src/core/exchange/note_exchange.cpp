@@ -1,0 +1,153 @@
+#include "exchange/note_exchange.h"
+
+#include "exchange/file_times.h"
+#include "io/atomic_write.h"
+#include "locking/note_lock_steps.h"
+#include "notes/note_names.h"
+#include "text/lines.h"
+#include "text/text_codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kModified = QStringLiteral("Modified");
+const QString kLocked = QStringLiteral("Locked");
+const QString kContent = QStringLiteral("Content");
+
+bool isLockedFile(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".qmk"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString exportedNoteFile(const QString &notesPath, const QString &name)
+{
+    const QString locked = lockedNoteFilePath(notesPath, name);
+    if (QFileInfo(locked).isFile())
+        return locked;
+    const QString plain = plainNoteFilePath(notesPath, name);
+    if (QFileInfo(plain).isFile())
+        return plain;
+    return {};
+}
+
+QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList)
+{
+    QList<NoteRow> rows;
+    rows.reserve(noteList.size());
+    for (const QString &name : noteList) {
+        const QString file = exportedNoteFile(notesPath, name);
+        rows.append({ name, isLockedFile(file), file.isEmpty() ? 0.0 : GetFileModifiedTime(file) });
+    }
+    return rows;
+}
+
+ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
+                          const QByteArray &key)
+{
+    // A longer name would be listed but could never be found again.
+    for (const QString &name : names)
+        if (encodeSystemText(name).size() > TDataFile::kNameSize)
+            return { QStringLiteral("The name of the Note \"%1\" is longer than %2 bytes; "
+                                    "rename it to export it.")
+                         .arg(name)
+                         .arg(TDataFile::kNameSize) };
+    TDataFile data(dataFilePath, key);
+    data.WriteStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
+    for (const QString &name : names) {
+        if (data.hasError())
+            break;
+        const QString file = exportedNoteFile(notesPath, name);
+        data.WriteFloat(name, kModified, file.isEmpty() ? 0.0 : GetFileModifiedTime(file));
+        data.WriteBool(name, kLocked, isLockedFile(file));
+        if (file.isEmpty()) {
+            // Content from an earlier export would come back on import as
+            // if the note still had it.
+            data.DeleteValue(name, kContent);
+            continue;
+        }
+        const auto content = readWholeFile(file);
+        if (!content)
+            return { QStringLiteral("Unable to read %1").arg(file) };
+        data.WriteStream(name, kContent, *content);
+    }
+    if (!data.commit())
+        return { data.errorString() };
+    return {};
+}
+
+DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &key)
+{
+    DataFileListing listing;
+    if (!QFileInfo::exists(dataFilePath))
+        return listing;
+    TDataFile data(dataFilePath, key);
+    QStringList names;
+    data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
+    for (const QString &name : names)
+        listing.rows.append({ name, data.ReadBool(name, kLocked, false), data.ReadFloat(name, kModified, 0) });
+    if (data.hasError())
+        return { {}, data.errorString() };
+    return listing;
+}
+
+bool NoteExists(const QStringList &noteList, const QString &name)
+{
+    return indexOfNoteName(noteList, name) >= 0;
+}
+
+ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
+                        const QStringList &chosen, bool overwrite, const QByteArray &key)
+{
+    ImportResult result;
+    if (!QFileInfo(dataFilePath).isFile()) {
+        result.error = QStringLiteral("Unable to read %1").arg(dataFilePath);
+        return result;
+    }
+    TDataFile data(dataFilePath, key);
+    if (data.hasError()) {
+        result.error = data.errorString();
+        return result;
+    }
+    for (const QString &name : chosen) {
+        if (!isValidNoteName(name))
+            continue;
+        const qsizetype existing = indexOfNoteName(noteList, name);
+        const QString noteName = existing >= 0 ? noteList[existing] : name;
+        if (existing < 0 || overwrite) {
+            QByteArray content;
+            const bool hasContent = data.ReadStream(name, kContent, content) >= 0;
+            const bool locked = data.ReadBool(name, kLocked, false);
+            const double modified = data.ReadFloat(name, kModified, 0);
+            if (data.hasError()) {
+                result.error = data.errorString();
+                return result;
+            }
+            if (hasContent) {
+                const QString target = locked ? lockedNoteFilePath(notesPath, noteName)
+                                              : plainNoteFilePath(notesPath, noteName);
+                const QString other = locked ? plainNoteFilePath(notesPath, noteName)
+                                             : lockedNoteFilePath(notesPath, noteName);
+                if (!writeFileAtomically(target, content, &result.error))
+                    return result;
+                // The time is a courtesy: a file system that refuses it
+                // does not make the import fail.
+                if (modified != 0)
+                    SetFileDateTimes(target, 0, 0, modified);
+                result.written.append(noteName);
+                if (QFile::exists(other) && !QFile::remove(other)) {
+                    result.error = QStringLiteral("Unable to remove %1").arg(other);
+                    return result;
+                }
+            }
+        }
+        if (existing < 0) {
+            noteList.append(name);
+            result.appended.append(name);
+        }
+    }
+    return result;
+}

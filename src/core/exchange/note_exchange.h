@@ -1,0 +1,83 @@
+#pragma once
+
+#include "exchange/data_file.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Export of notes into a data file and import from one, without the dialogs.
+//
+// A data file lists the exported names under section "*Tabs*", key "Tabs",
+// and holds per note (the note name being the section) "Modified" (a float
+// date-time, 0 without a file), "Locked" (a boolean) and "Content" (the
+// bytes of N.txt or, for a locked note, of N.qmk, unchanged).
+
+inline constexpr char kTabsSection[] = "*Tabs*";
+inline constexpr char kTabsKey[] = "Tabs";
+
+// One row of the export or the import list.
+struct NoteRow
+{
+    QString name;
+    bool locked = false;
+    double modified = 0; // days since 30 December 1899, local; 0 for none
+};
+
+// The file a note is exported from: N.qmk when it exists (a locked file wins
+// when both exist), else N.txt when it exists, else empty.
+QString exportedNoteFile(const QString &notesPath, const QString &name);
+
+// The rows for the notes of the note list, in order.
+QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList);
+
+struct ExchangeResult
+{
+    QString error; // empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Writes the named notes, in this order, into the data file (created when
+// missing; records of other notes already in it are kept). A name longer
+// than a data file's 36-byte name field refuses the whole export; so does a
+// file that is not a data file. Nothing is changed on failure.
+ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
+                          const QByteArray &key = QByteArray(kDefaultDataFileKey));
+
+struct DataFileListing
+{
+    QList<NoteRow> rows;
+    QString error; // "Invalid file format." for a file that is not a data file
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The notes a data file lists, in order; a missing file lists none.
+DataFileListing ListTabsFromFile(const QString &dataFilePath,
+                                 const QByteArray &key = QByteArray(kDefaultDataFileKey));
+
+// Whether the note list holds the name, with the letters A to Z compared
+// without case (the note store's rule for unique names).
+bool NoteExists(const QStringList &noteList, const QString &name);
+
+struct ImportResult
+{
+    QStringList written; // notes whose file was written (as the note list spells them)
+    QStringList appended; // names appended to the note list
+    QString error; // empty on success; what was done before a failure stays done
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Imports the chosen names (as listed by ListTabsFromFile), in order:
+// - a name that is not a valid note name is skipped;
+// - a name that is not yet a note, or any name when overwrite is set, gets
+//   its content written to N.qmk (locked) or N.txt, with the exported
+//   modification time; the file of the other kind is then removed, so that
+//   the note is the one imported;
+// - a name that equals a note's name with A to Z folded is that note: its
+//   files are addressed by the note's own spelling and it is not added again;
+// - a name that is not yet a note is appended to noteList, with or without
+//   content.
+// The caller saves the note list and refreshes what shows the notes.
+ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
+                        const QStringList &chosen, bool overwrite,
+                        const QByteArray &key = QByteArray(kDefaultDataFileKey));

@@ -1,0 +1,682 @@
+// Exchange data files: the scrambled container, file times, and the export
+// and import of notes through it.
+#include "exchange/data_file.h"
+#include "exchange/file_times.h"
+#include "exchange/note_exchange.h"
+#include "locking/note_lock_steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Scrambles as the format says, written out with the key counted modulo 29.
+QByteArray scrambled(QByteArray b, const QByteArray &fileKey)
+{
+    for (qsizetype k = 1; k < b.size(); ++k)
+        b[k] = char(b[k] ^ fileKey[(k - 1) % fileKey.size()]);
+    return b;
+}
+
+// A record header laid out from the field table.
+QByteArray header(const QByteArray &section, const QByteArray &key, qint32 length,
+                  const QByteArray &fileKey = kDefaultDataFileKey)
+{
+    QByteArray h(80, '\0');
+    qToLittleEndian<qint32>(274, h.data());
+    h.replace(4, section.size(), section);
+    h.replace(40, key.size(), key);
+    qToLittleEndian<qint32>(length, h.data() + 76);
+    return scrambled(h, fileKey);
+}
+
+QByteArray expectedRecord(const QByteArray &section, const QByteArray &key, const QByteArray &value,
+                          const QByteArray &fileKey = kDefaultDataFileKey)
+{
+    return header(section, key, qint32(value.size()), fileKey) + scrambled(value, fileKey);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QDateTime local(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
+}
+
+void setModified(const QString &path, const QDateTime &t)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+// A notes folder in a temporary folder.
+struct NotesFixture
+{
+    QTemporaryDir dir;
+    QString notes() const { return dir.path(); }
+    QString path(const QString &file) const { return dir.filePath(file); }
+};
+
+} // namespace
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- The container ---
+
+    void recordLayout()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        {
+            TDataFile f(path);
+            QCOMPARE(f.WriteData("Note", "Content", 5, "hello"), 5);
+            f.WriteBool("Note", "Locked", true);
+            QVERIFY(f.commit());
+        }
+        const QByteArray bytes = readFile(path);
+        QCOMPARE(bytes,
+                 expectedRecord("Note", "Content", "hello") + expectedRecord("Note", "Locked", QByteArray(1, '\1')));
+        QCOMPARE(int(quint8(bytes[0])), 18); // low byte of the magic, never scrambled
+    }
+
+    void scrambleIsItsOwnInverse()
+    {
+        QByteArray data(100, '\0');
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = char(i);
+        QByteArray s = data;
+        TDataFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
+        QCOMPARE(s[0], data[0]);
+        QCOMPARE(char(s[1] ^ data[1]), kDefaultDataFileKey[0]);
+        QCOMPARE(char(s[30] ^ data[30]), kDefaultDataFileKey[0]); // the key starts over after 29
+        TDataFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
+        QCOMPARE(s, data);
+    }
+
+    void missingFileIsEmptyUntilCommit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.qmx");
+        TDataFile f(path);
+        QVERIFY(!f.hasError());
+        QVERIFY(!f.ValueExists("a", "b"));
+        QByteArray stream("untouched");
+        QCOMPARE(f.ReadStream("a", "b", stream), -1);
+        QCOMPARE(stream, QByteArray("untouched"));
+        char buffer[4];
+        QCOMPARE(f.ReadData("a", "b", buffer, 4), -1);
+        QCOMPARE(f.ReadFloat("a", "b", 1.5), 1.5);
+        QCOMPARE(f.ReadBool("a", "b", true), true);
+        QStringList list { "old" };
+        f.ReadStrings("a", "b", list);
+        QVERIFY(list.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(f.commit());
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    void writingAgainMovesTheValueToTheEnd()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        TDataFile f(path);
+        f.WriteStream("A", "x", "1");
+        f.WriteStream("B", "y", "22");
+        QVERIFY(f.commit());
+        f.WriteStream("a", "X", "333"); // same pair, other case
+        QVERIFY(f.commit());
+        QCOMPARE(readFile(path), expectedRecord("B", "y", "22") + expectedRecord("a", "X", "333"));
+        TDataFile again(path);
+        QByteArray v;
+        QCOMPARE(again.ReadStream("A", "x", v), 3);
+        QCOMPARE(v, QByteArray("333"));
+    }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("found"); // the value found, or empty for none
+        // Written: Note/Modified "m", Note/Content "c", Other/Content "o".
+        QTest::newRow("exact") << "Note" << "Content" << QByteArray("c");
+        QTest::newRow("key in other case") << "Note" << "content" << QByteArray("c");
+        QTest::newRow("section in other case") << "NOTE" << "Content" << QByteArray("c");
+        QTest::newRow("$test finds the section's first value") << "note" << "$test" << QByteArray("m");
+        QTest::newRow("$TEST is an ordinary key") << "Note" << "$TEST" << QByteArray();
+        QTest::newRow("$test of a missing section") << "None" << "$test" << QByteArray();
+        QTest::newRow("other section") << "Other" << "CONTENT" << QByteArray("o");
+        QTest::newRow("non-ASCII letters fold too") << QString::fromUtf8("ÜBER") << "k" << QByteArray("u");
+        QTest::newRow("prefix does not match") << "Not" << "Content" << QByteArray();
+    }
+    void lookup()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, found);
+        QTemporaryDir dir;
+        {
+            TDataFile f(dir.filePath("d.qmx"));
+            f.WriteStream("Note", "Modified", "m");
+            f.WriteStream("Note", "Content", "c");
+            f.WriteStream("Other", "Content", "o");
+            f.WriteStream(QString::fromUtf8("über"), "k", "u");
+            QVERIFY(f.commit());
+        }
+        TDataFile f(dir.filePath("d.qmx"));
+        QByteArray value;
+        QCOMPARE(f.ReadStream(section, key, value), found.isEmpty() ? -1 : found.size());
+        QCOMPARE(value, found);
+        QCOMPARE(f.ValueExists(section, key), !found.isEmpty());
+        QVERIFY(!f.hasError());
+    }
+
+    void nameOf36BytesFillsItsField()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        const QString section(36, 'S'), key = QString(35, 'k') + "K";
+        {
+            TDataFile f(path);
+            QCOMPARE(f.WriteStream(section, key, "v"), 1);
+            QVERIFY(f.commit());
+        }
+        QCOMPARE(readFile(path), expectedRecord(section.toLatin1(), key.toLatin1(), "v"));
+        TDataFile f(path);
+        QVERIFY(f.ValueExists(section, key));
+        QVERIFY(!f.ValueExists(section.left(35), key));
+    }
+
+    void longNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("section of 37") << QString(37, 's') << "k";
+        QTest::newRow("key of 37") << "s" << QString(37, 'k');
+        // 19 characters, 38 bytes in the system encoding.
+        QTest::newRow("36 bytes are not 36 letters") << QString(19, QChar(0xe9)) << "k";
+        QTest::newRow("NUL inside") << QString("a") + QChar(0) + "b" << "k";
+    }
+    void longNamesAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        {
+            TDataFile f(path);
+            f.WriteStream("keep", "k", "v");
+            QVERIFY(f.commit());
+        }
+        const QByteArray before = readFile(path);
+        TDataFile f(path);
+        QCOMPARE(f.WriteStream(section, key, "value"), -1);
+        QVERIFY(f.hasError());
+        QVERIFY(!f.commit());
+        QCOMPARE(readFile(path), before);
+    }
+
+    void typedValues_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<double>("asFloat"); // with default -1
+        QTest::addColumn<int>("asBool"); // with default true: 1 or 0
+        QByteArray two(8, '\0');
+        qToLittleEndian<quint64>(std::bit_cast<quint64>(2.5), two.data());
+        QTest::newRow("double 2.5") << two << 2.5 << 0;
+        QTest::newRow("1-byte value") << QByteArray(1, '\1') << -1.0 << 1;
+        QTest::newRow("7 bytes") << QByteArray(7, '\1') << -1.0 << 1;
+        QTest::newRow("8 bytes, first is 1") << QByteArray(1, '\1') + QByteArray(7, '\0')
+                                             << std::bit_cast<double>(quint64(1)) << 1;
+        QTest::newRow("first byte 2 is false") << QByteArray(1, '\2') << -1.0 << 0;
+        QTest::newRow("empty value") << QByteArray() << -1.0 << 1;
+    }
+    void typedValues()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(double, asFloat);
+        QFETCH(int, asBool);
+        QTemporaryDir dir;
+        TDataFile f(dir.filePath("d.qmx"));
+        f.WriteStream("s", "k", stored);
+        QVERIFY(f.commit());
+        TDataFile g(dir.filePath("d.qmx"));
+        QCOMPARE(g.ReadFloat("s", "k", -1), asFloat);
+        QCOMPARE(int(g.ReadBool("s", "k", true)), asBool);
+    }
+
+    void readDataCopiesAtMostTheCapacity()
+    {
+        QTemporaryDir dir;
+        TDataFile f(dir.filePath("d.qmx"));
+        f.WriteStream("s", "k", "abcdef");
+        char buffer[8] = {};
+        QCOMPARE(f.ReadData("s", "k", buffer, 4), 4);
+        QCOMPARE(QByteArray(buffer), QByteArray("abcd"));
+        QCOMPARE(f.ReadData("s", "k", buffer, 8), 6);
+    }
+
+    void stringListsUseTheLineRules()
+    {
+        QTemporaryDir dir;
+        TDataFile f(dir.filePath("d.qmx"));
+        f.WriteStrings("s", "k", { "one", "", "three" });
+        QByteArray raw;
+        f.ReadStream("s", "k", raw);
+        QCOMPARE(raw, QByteArray("one\r\n\r\nthree\r\n"));
+        f.WriteStream("s", "k", QByteArray("a\rb\nc\0d", 7));
+        QStringList list;
+        f.ReadStrings("s", "k", list);
+        QCOMPARE(list, (QStringList { "a", "b", "c" }));
+    }
+
+    void deletingTheFirstOfThree()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        {
+            TDataFile f(path);
+            f.WriteStream("a", "k", "first value");
+            f.WriteStream("b", "k", "second");
+            f.WriteStream("c", "k", "third");
+            QVERIFY(f.commit());
+        }
+        const qint64 before = QFileInfo(path).size();
+        TDataFile f(path);
+        f.DeleteValue("A", "K");
+        f.DeleteValue("missing", "k"); // nothing happens
+        QVERIFY(f.commit());
+        QCOMPARE(QFileInfo(path).size(), before - 80 - 11);
+        QCOMPARE(readFile(path), expectedRecord("b", "k", "second") + expectedRecord("c", "k", "third"));
+    }
+
+    void changesWithoutCommitAreDropped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        {
+            TDataFile f(path);
+            f.WriteStream("a", "k", "v");
+            QVERIFY(f.commit());
+        }
+        const QByteArray before = readFile(path);
+        {
+            TDataFile f(path);
+            f.WriteStream("b", "k", "staged");
+            f.DeleteValue("a", "k");
+            QByteArray v;
+            QCOMPARE(f.ReadStream("b", "k", v), 6); // staged values read back
+            QVERIFY(!f.ValueExists("a", "k"));
+        }
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(filesIn(dir.path()), QStringList { "d.qmx" });
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("firstFound"); // "a"/"k" still found
+        QTest::addColumn<bool>("lookupFails"); // a missing pair gives the error
+        const QByteArray good = expectedRecord("a", "k", "value");
+        QTest::newRow("text file of 100 bytes") << QByteArray(100, 'x') << false << true;
+        QTest::newRow("short foreign file") << QByteArray("hello") << false << false;
+        QTest::newRow("another key") << expectedRecord("a", "k", "value", "ANOTHERKEYOF29LETTERSANDDIGIT") << false
+                                     << true;
+        QTest::newRow("good record, then garbage") << good + QByteArray(90, 'x') << true << true;
+        QTest::newRow("good record, then a fragment") << good + QByteArray(20, 'x') << true << false;
+        QTest::newRow("value cut short") << good.left(82) << true << false;
+        QTest::newRow("negative length") << good + header("b", "k", -1) << true << true;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, firstFound);
+        QFETCH(bool, lookupFails);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("d.qmx");
+        writeFile(path, content);
+        {
+            TDataFile f(path);
+            QCOMPARE(f.ValueExists("a", "k"), firstFound);
+            QCOMPARE(f.hasError(), lookupFails && !firstFound);
+            f.ValueExists("missing", "k");
+            QCOMPARE(f.hasError(), lookupFails);
+            if (lookupFails)
+                QCOMPARE(f.errorString(), QString("Invalid file format."));
+        }
+        // Whatever the damage, nothing is written into the file.
+        TDataFile f(path);
+        QCOMPARE(f.WriteStream("new", "k", "v"), -1);
+        QCOMPARE(f.errorString(), QString("Invalid file format."));
+        QVERIFY(!f.commit());
+        QCOMPARE(readFile(path), content);
+        QCOMPARE(filesIn(dir.path()), QStringList { "d.qmx" });
+    }
+
+    void valueCutShortReadsWhatIsThere()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("d.qmx"), expectedRecord("a", "k", "value").left(83));
+        TDataFile f(dir.filePath("d.qmx"));
+        QByteArray v;
+        QCOMPARE(f.ReadStream("a", "k", v), 3);
+        QCOMPARE(v, QByteArray("val"));
+    }
+
+    void emptyKeyMeansTheBuiltInOne()
+    {
+        QTemporaryDir dir;
+        TDataFile f(dir.filePath("d.qmx"), QByteArray());
+        f.WriteStream("a", "k", "v");
+        QVERIFY(f.commit());
+        QCOMPARE(readFile(dir.filePath("d.qmx")), expectedRecord("a", "k", "v"));
+    }
+
+    // --- File times ---
+
+    void oleDates_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<double>("ole");
+        QTest::newRow("base day") << local(1899, 12, 30, 0, 0, 0) << 0.0;
+        QTest::newRow("1 January 1900") << local(1900, 1, 1, 0, 0, 0) << 2.0;
+        QTest::newRow("noon 1 January 2000") << local(2000, 1, 1, 12, 0, 0) << 36526.5;
+        QTest::newRow("before the base day") << local(1899, 12, 29, 6, 0, 0) << -1.25;
+        QTest::newRow("seconds") << local(2024, 2, 29, 23, 59, 58) << 45351.0 + 86398.0 / 86400.0;
+    }
+    void oleDates()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(double, ole);
+        QCOMPARE(toOleDate(time), ole);
+        QCOMPARE(fromOleDate(ole), time);
+    }
+
+    void badOleDatesAreInvalid_data()
+    {
+        QTest::addColumn<double>("ole");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("year 10000") << 2958466.0;
+        QTest::newRow("huge negative") << -1e300;
+    }
+    void badOleDatesAreInvalid()
+    {
+        QFETCH(double, ole);
+        QVERIFY(!fromOleDate(ole).isValid());
+        QTemporaryDir dir;
+        writeFile(dir.filePath("f"), "x");
+        QVERIFY(!SetFileDateTimes(dir.filePath("f"), 0, 0, ole));
+    }
+
+    void modifiedTimeHasTwoSecondSteps_data()
+    {
+        QTest::addColumn<QDateTime>("set");
+        QTest::addColumn<QDateTime>("read");
+        QTest::newRow("odd second") << local(2021, 5, 6, 7, 8, 9, 500) << local(2021, 5, 6, 7, 8, 8);
+        QTest::newRow("even second") << local(2021, 5, 6, 7, 8, 10, 999) << local(2021, 5, 6, 7, 8, 10);
+    }
+    void modifiedTimeHasTwoSecondSteps()
+    {
+        QFETCH(QDateTime, set);
+        QFETCH(QDateTime, read);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("f"), "x");
+        setModified(dir.filePath("f"), set);
+        QCOMPARE(fromOleDate(GetFileModifiedTime(dir.filePath("f"))), read);
+        QCOMPARE(GetFileModifiedTime(dir.filePath("missing")), 0.0);
+        QCOMPARE(GetFileModifiedTime(dir.path()), 0.0);
+    }
+
+    void setFileDateTimesSkipsZero()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.filePath("f");
+        writeFile(f, "x");
+        setModified(f, local(2020, 1, 2, 3, 4, 6));
+        QVERIFY(SetFileDateTimes(f, 0, 0, 0));
+        QCOMPARE(QFileInfo(f).lastModified(), local(2020, 1, 2, 3, 4, 6));
+        QVERIFY(SetFileDateTimes(f, 0, 0, toOleDate(local(2019, 8, 7, 6, 5, 4))));
+        QCOMPARE(QFileInfo(f).lastModified(), local(2019, 8, 7, 6, 5, 4));
+        QVERIFY(!SetFileDateTimes(dir.filePath("missing"), 0, 0, 1000));
+    }
+
+    // --- Export and import ---
+
+    void exportAndImportEveryKind()
+    {
+        NotesFixture from;
+        writeFile(from.path("Plain.txt"), "some text\r\n");
+        writeFile(from.path("List.txt"), "[todo]\r\n!a task\r\n");
+        writeFile(from.path("Secret.txt"), "hidden");
+        QVERIFY(lockNoteFiles(from.notes(), "Secret", "pw").ok());
+        writeFile(from.path("Both.txt"), "plain side");
+        writeFile(from.path("Both.qmk"), "locked side");
+        setModified(from.path("Plain.txt"), local(2022, 3, 4, 5, 6, 7));
+        const QStringList notes { "Plain", "List", "Secret", "Empty", "Both" };
+
+        const QList<NoteRow> rows = ListTabs(from.notes(), notes);
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[0].modified, toOleDate(local(2022, 3, 4, 5, 6, 6)));
+        QCOMPARE(rows[2].locked, true);
+        QCOMPARE(rows[3].modified, 0.0);
+        QCOMPARE(rows[4].locked, true); // the locked file wins
+
+        const QString qmx = from.path("x.qmx");
+        QVERIFY(ExportTabs(qmx, from.notes(), notes).ok());
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.rows.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(listed.rows[i].name, rows[i].name);
+            QCOMPARE(listed.rows[i].locked, rows[i].locked);
+            QCOMPARE(listed.rows[i].modified, rows[i].modified);
+        }
+
+        NotesFixture to;
+        QStringList list;
+        const ImportResult r = ImportTabs(qmx, to.notes(), list, notes, false);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(list, notes);
+        QCOMPARE(r.appended, notes);
+        QCOMPARE(r.written, (QStringList { "Plain", "List", "Secret", "Both" }));
+        QCOMPARE(filesIn(to.notes()), (QStringList { "Both.qmk", "List.txt", "Plain.txt", "Secret.qmk" }));
+        for (const char *file : { "Plain.txt", "List.txt", "Secret.qmk", "Both.qmk" })
+            QCOMPARE(readFile(to.path(file)), readFile(from.path(file)));
+        QCOMPARE(QFileInfo(to.path("Plain.txt")).lastModified(), local(2022, 3, 4, 5, 6, 6));
+        // The locked note still opens with its password.
+        QVERIFY(unlockNoteFiles(to.notes(), "Secret", "pw").ok());
+        QCOMPARE(readFile(to.path("Secret.txt")), QByteArray("hidden\r\n"));
+    }
+
+    void importIntoExistingNotes_data()
+    {
+        QTest::addColumn<QString>("existing"); // name in the note list, with a file "old"
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QByteArray>("content"); // of the existing note's file afterwards
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("kept without overwrite") << "Note" << false << QByteArray("old") << QStringList { "Note" };
+        QTest::newRow("overwritten") << "Note" << true << QByteArray("new") << QStringList { "Note" };
+        QTest::newRow("other case is the same note, overwritten")
+            << "NOTE" << true << QByteArray("new") << QStringList { "NOTE" };
+        QTest::newRow("other case is the same note, kept")
+            << "nOtE" << false << QByteArray("old") << QStringList { "nOtE" };
+        QTest::newRow("a different name is added")
+            << "Notes" << false << QByteArray("old") << QStringList { "Notes", "Note" };
+    }
+    void importIntoExistingNotes()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, overwrite);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, list);
+        NotesFixture from, to;
+        writeFile(from.path("Note.txt"), "new");
+        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "Note" }).ok());
+        writeFile(to.path(existing + ".txt"), "old");
+        QStringList notes { existing };
+        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "Note" }, overwrite);
+        QVERIFY(r.ok());
+        QCOMPARE(notes, list);
+        QCOMPARE(readFile(to.path(existing + ".txt")), content);
+        QCOMPARE(filesIn(to.notes()).size(), list.size() == 2 ? 2 : 1);
+    }
+
+    void importOfTheOtherKindReplacesTheNote_data()
+    {
+        QTest::addColumn<bool>("importLocked");
+        QTest::newRow("locked over plain") << true;
+        QTest::newRow("plain over locked") << false;
+    }
+    void importOfTheOtherKindReplacesTheNote()
+    {
+        QFETCH(bool, importLocked);
+        NotesFixture from, to;
+        writeFile(from.path(importLocked ? "N.qmk" : "N.txt"), "imported");
+        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "N" }).ok());
+        writeFile(to.path(importLocked ? "N.txt" : "N.qmk"), "existing");
+        QStringList notes { "N" };
+        QVERIFY(ImportTabs(from.path("x.qmx"), to.notes(), notes, { "N" }, true).ok());
+        QCOMPARE(filesIn(to.notes()), QStringList { importLocked ? "N.qmk" : "N.txt" });
+        QCOMPARE(readFile(to.path(importLocked ? "N.qmk" : "N.txt")), QByteArray("imported"));
+    }
+
+    void onlyChosenValidNamesAreImported()
+    {
+        NotesFixture from, to;
+        for (const char *n : { "A", "B", "C" })
+            writeFile(from.path(QString(n) + ".txt"), n);
+        const QString qmx = from.path("x.qmx");
+        QVERIFY(ExportTabs(qmx, from.notes(), { "A", "B", "C" }).ok());
+        {
+            // A name no note may have, slipped into the list.
+            TDataFile f(qmx);
+            f.WriteStrings(kTabsSection, kTabsKey, { "A", "B", "C", "x/y" });
+            f.WriteStream("x/y", "Content", "bad");
+            QVERIFY(f.commit());
+        }
+        QStringList notes;
+        const ImportResult r = ImportTabs(qmx, to.notes(), notes, { "C", "x/y", "A" }, false);
+        QVERIFY(r.ok());
+        QCOMPARE(notes, (QStringList { "C", "A" }));
+        QCOMPARE(filesIn(to.notes()), (QStringList { "A.txt", "C.txt" }));
+    }
+
+    void exportIntoAnEarlierExport()
+    {
+        NotesFixture n;
+        writeFile(n.path("A.txt"), "a1");
+        writeFile(n.path("B.txt"), "b1");
+        const QString qmx = n.path("x.qmx");
+        QVERIFY(ExportTabs(qmx, n.notes(), { "A", "B" }).ok());
+        writeFile(n.path("A.txt"), "a2");
+        QFile::remove(n.path("B.txt"));
+        QVERIFY(ExportTabs(qmx, n.notes(), { "B" }).ok());
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QCOMPARE(listed.rows.size(), 1);
+        QCOMPARE(listed.rows[0].name, QString("B"));
+        TDataFile f(qmx);
+        QByteArray v;
+        QCOMPARE(f.ReadStream("A", "Content", v), 2); // other records are kept
+        QCOMPARE(v, QByteArray("a1"));
+        // B has no file now: its old content must not come back on import.
+        QVERIFY(!f.ValueExists("B", "Content"));
+        NotesFixture to;
+        QStringList notes;
+        QVERIFY(ImportTabs(qmx, to.notes(), notes, { "B" }, true).ok());
+        QCOMPARE(notes, QStringList { "B" });
+        QVERIFY(filesIn(to.notes()).isEmpty());
+    }
+
+    void notADataFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray(200, 't');
+        QTest::newRow("other key") << expectedRecord("*Tabs*", "Tabs", "A\r\n", "ANOTHERKEYOF29LETTERSANDDIGIT");
+    }
+    void notADataFile()
+    {
+        QFETCH(QByteArray, content);
+        NotesFixture n;
+        writeFile(n.path("A.txt"), "a");
+        const QString qmx = n.path("x.qmx");
+        writeFile(qmx, content);
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QCOMPARE(listed.error, QString("Invalid file format."));
+        QVERIFY(listed.rows.isEmpty());
+        QCOMPARE(ExportTabs(qmx, n.notes(), { "A" }).error, QString("Invalid file format."));
+        QStringList notes { "A" };
+        const ImportResult r = ImportTabs(qmx, n.notes(), notes, { "A", "B" }, true);
+        QCOMPARE(r.error, QString("Invalid file format."));
+        QCOMPARE(notes, QStringList { "A" });
+        QCOMPARE(readFile(qmx), content);
+        QCOMPARE(readFile(n.path("A.txt")), QByteArray("a"));
+        QCOMPARE(filesIn(n.notes()), (QStringList { "A.txt", "x.qmx" }));
+    }
+
+    void exportRefusesNamesTooLongForTheFile()
+    {
+        NotesFixture n;
+        const QString longName(37, 'L');
+        writeFile(n.path(longName + ".txt"), "x");
+        writeFile(n.path("A.txt"), "a");
+        const ExchangeResult r = ExportTabs(n.path("x.qmx"), n.notes(), { "A", longName });
+        QVERIFY(!r.ok());
+        QVERIFY(r.error.contains(longName));
+        QVERIFY(!QFile::exists(n.path("x.qmx")));
+        QVERIFY(ExportTabs(n.path("x.qmx"), n.notes(), { "A", QString(36, 'L') }).ok());
+    }
+
+    void missingDataFile()
+    {
+        NotesFixture n;
+        const DataFileListing listed = ListTabsFromFile(n.path("none.qmx"));
+        QVERIFY(listed.ok());
+        QVERIFY(listed.rows.isEmpty());
+        QStringList notes;
+        QVERIFY(!ImportTabs(n.path("none.qmx"), n.notes(), notes, { "A" }, true).ok());
+        QVERIFY(notes.isEmpty());
+        QVERIFY(filesIn(n.notes()).isEmpty());
+    }
+
+    void noteExistsFoldsOnlyAToZ_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("same") << "Shopping" << true;
+        QTest::newRow("other case") << "sHOPPING" << true;
+        QTest::newRow("other name") << "Shop" << false;
+        QTest::newRow("non-ASCII case is another name") << QString::fromUtf8("ÄPFEL") << false;
+    }
+    void noteExistsFoldsOnlyAToZ()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QCOMPARE(NoteExists({ "Shopping", QString::fromUtf8("äpfel") }, name), exists);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "test_exchange.moc"
