@@ -1,0 +1,290 @@
+// quillmere-tool: locks and unlocks note files, exports notes into a data
+// file and reads data files, from the command line. It never changes a
+// notes folder: every output goes to the file named on the command line.
+#include "exchange/data_file.h"
+#include "exchange/file_times.h"
+#include "exchange/note_exchange.h"
+#include "io/atomic_write.h"
+#include "locking/locked_note_file.h"
+#include "locking/secure_wipe.h"
+#include "notes/note_names.h"
+#include "text/lines.h"
+#include "text/text_codec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int kFailed = 1; // the operation failed
+constexpr int kUsage = 2; // the command line is wrong
+
+void print(std::FILE *to, const QString &text)
+{
+    const QByteArray bytes = encodeSystemText(text);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+
+int fail(const QString &message, int status = kFailed)
+{
+    print(stderr, QStringLiteral("quillmere-tool: %1\n").arg(message));
+    return status;
+}
+
+// Turns terminal echo off while a password is typed, when stdin is one.
+class EchoOff
+{
+public:
+    EchoOff()
+    {
+#ifdef Q_OS_UNIX
+        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &m_saved) == 0) {
+            termios quiet = m_saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            m_active = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+            std::fputs("Password: ", stderr);
+        }
+#endif
+    }
+    ~EchoOff()
+    {
+#ifdef Q_OS_UNIX
+        if (m_active) {
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+            std::fputs("\n", stderr);
+        }
+#endif
+    }
+
+private:
+#ifdef Q_OS_UNIX
+    termios m_saved {};
+#endif
+    bool m_active = false;
+};
+
+// One line of standard input, without its CR LF or LF; nullopt when there
+// is no line at all.
+std::optional<QString> readPassword()
+{
+    const EchoOff echoOff;
+    QByteArray bytes;
+    bytes.reserve(256);
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(stdin)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (bytes.size() == bytes.capacity()) {
+            // Grow by hand so that no copy of the password is left behind.
+            QByteArray bigger;
+            bigger.reserve(bytes.capacity() * 2);
+            bigger.append(bytes);
+            secureWipe(bytes);
+            bytes.swap(bigger);
+        }
+        bytes.append(char(c));
+    }
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (!any) {
+        secureWipe(bytes);
+        return std::nullopt;
+    }
+    QString password = decodeSystemText(bytes);
+    secureWipe(bytes);
+    return password;
+}
+
+void wipe(QString &text)
+{
+    text.fill(QChar(0));
+    text.clear();
+}
+
+struct Command
+{
+    const char *name;
+    const char *arguments;
+    const char *help;
+    int minArgs;
+    int maxArgs; // -1: any number
+    std::function<int(const QStringList &)> run;
+};
+
+// lock / unlock: the password comes from standard input, never from the
+// command line, where other users could read it.
+int runCipher(const QStringList &args, bool locking)
+{
+    std::optional<QString> password = readPassword();
+    if (!password)
+        return fail(QStringLiteral("no password on standard input"));
+    if (password->isEmpty())
+        return fail(QStringLiteral("the password is empty"));
+    const CipherResult r = locking ? lockNoteFile(args[0], args[1], *password)
+                                   : unlockNoteFile(args[0], args[1], *password);
+    wipe(*password);
+    if (r.status == CipherStatus::WrongPassword)
+        return fail(QStringLiteral("wrong password for %1").arg(args[0]));
+    if (!r.ok())
+        return fail(r.error);
+    return 0;
+}
+
+int runExport(const QStringList &args)
+{
+    const QString folder = args[0];
+    const QString tabs = QDir(folder).filePath(QStringLiteral("Tabs.ini"));
+    const auto lines = readTextLines(tabs);
+    if (!lines)
+        return fail(QStringLiteral("Unable to read %1").arg(tabs));
+    QStringList notes;
+    for (const QString &name : *lines)
+        if (!name.isEmpty())
+            notes.append(name);
+    QStringList chosen = notes;
+    if (args.size() > 2) {
+        // As the dialog does: the chosen notes in the order of the list.
+        QList<bool> wanted(notes.size(), false);
+        for (const QString &name : args.mid(2)) {
+            const qsizetype i = indexOfNoteName(notes, name);
+            if (i < 0)
+                return fail(QStringLiteral("no note named \"%1\" in %2").arg(name, tabs));
+            wanted[i] = true;
+        }
+        chosen.clear();
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            if (wanted[i])
+                chosen.append(notes[i]);
+    }
+    const ExchangeResult r = ExportTabs(args[1], folder, chosen);
+    if (!r.ok())
+        return fail(r.error);
+    return 0;
+}
+
+bool requireFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+int runList(const QStringList &args)
+{
+    if (!requireFile(args[0]))
+        return fail(QStringLiteral("no such file: %1").arg(args[0]));
+    const DataFileListing listing = ListTabsFromFile(args[0]);
+    if (!listing.ok())
+        return fail(listing.error);
+    for (const NoteRow &row : listing.rows) {
+        const QDateTime t = fromOleDate(row.modified);
+        const QString time = row.modified != 0 && t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                               : QStringLiteral("-");
+        print(stdout,
+              QStringLiteral("%1\t%2\t%3\n")
+                  .arg(row.name, row.locked ? QStringLiteral("locked") : QStringLiteral("plain"), time));
+    }
+    return 0;
+}
+
+int runExtract(const QStringList &args)
+{
+    if (!requireFile(args[0]))
+        return fail(QStringLiteral("no such file: %1").arg(args[0]));
+    TDataFile data(args[0]);
+    QByteArray content;
+    const bool found = data.ReadStream(args[1], QStringLiteral("Content"), content) >= 0;
+    if (data.hasError())
+        return fail(data.errorString());
+    if (!found)
+        return fail(QStringLiteral("%1 holds no content for \"%2\"").arg(args[0], args[1]));
+    QString error;
+    if (!writeFileAtomically(args[2], content, &error))
+        return fail(error);
+    return 0;
+}
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list {
+        { "lock", "IN OUT",
+          "Locks the plain note file IN into the locked file OUT (.qmk), with the marker\n"
+          "line put in front. The password is read from standard input (one line).",
+          2, 2, [](const QStringList &a) { return runCipher(a, true); } },
+        { "unlock", "IN OUT",
+          "Unlocks the locked file IN into the plain note file OUT. The password is read\n"
+          "from standard input (one line). A wrong password creates no OUT and exits\n"
+          "with status 1.",
+          2, 2, [](const QStringList &a) { return runCipher(a, false); } },
+        { "export", "NOTES_FOLDER OUT.qmx [NAME...]",
+          "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
+          "given) into the data file OUT.qmx, created when missing; records of other\n"
+          "notes already in it are kept. Locked notes stay locked.",
+          2, -1, runExport },
+        { "list", "FILE.qmx",
+          "Prints the notes a data file lists, one per line: name, \"locked\" or \"plain\",\n"
+          "and the modification time (\"-\" when there is none), separated by tabs.",
+          1, 1, runList },
+        { "extract", "FILE.qmx NAME OUT",
+          "Writes the content bytes of the note NAME in the data file to OUT (for a\n"
+          "locked note, its locked file).",
+          3, 3, runExtract },
+    };
+    return list;
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: quillmere-tool COMMAND ARGUMENTS...\n\nCommands:\n");
+    for (const Command &c : commands())
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(c.name), QLatin1String(c.arguments));
+    text += QStringLiteral("\nquillmere-tool COMMAND --help describes a command. Exit status: 0 on success,\n"
+                           "1 when the operation fails, 2 for a wrong command line.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return fail(QStringLiteral("no command given; try quillmere-tool --help"), kUsage);
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        print(stdout, usage());
+        return 0;
+    }
+    for (const Command &c : commands()) {
+        if (name != QLatin1String(c.name))
+            continue;
+        // "--" ends the options, for names that begin with a dash.
+        const qsizetype end = args.indexOf(QStringLiteral("--"));
+        const QStringList options = end < 0 ? args : args.mid(0, end);
+        if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
+            print(stdout,
+                  QStringLiteral("Usage: quillmere-tool %1 %2\n\n%3\n")
+                      .arg(QLatin1String(c.name), QLatin1String(c.arguments), QLatin1String(c.help)));
+            return 0;
+        }
+        if (end >= 0)
+            args.removeAt(end);
+        if (args.size() < c.minArgs || (c.maxArgs >= 0 && args.size() > c.maxArgs))
+            return fail(QStringLiteral("usage: quillmere-tool %1 %2").arg(QLatin1String(c.name),
+                                                                          QLatin1String(c.arguments)),
+                        kUsage);
+        return c.run(args);
+    }
+    return fail(QStringLiteral("unknown command \"%1\"; try quillmere-tool --help").arg(name), kUsage);
+}

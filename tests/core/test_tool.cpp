@@ -1,0 +1,277 @@
+// quillmere-tool, run as a program: its commands, exit statuses and messages.
+#include "exchange/data_file.h"
+#include "exchange/note_exchange.h"
+#include "locking/locked_note_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &args, const QByteArray &input = {}, const QString &workDir = {})
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(QM_TOOL_PATH), args);
+    Run r;
+    if (!p.waitForStarted(30000))
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill(); // only the process started here
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file below a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readFile(QDir(folder).filePath(name)));
+    return files;
+}
+
+} // namespace
+
+class TestTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(QM_TOOL_PATH)));
+        // A notes folder, a locked file and a data file shared by the tests.
+        QVERIFY(QDir(m_dir.path()).mkpath("Notes"));
+        writeFile(path("Notes/Tabs.ini"), "Plain\r\nSecret\r\nEmpty\r\n");
+        writeFile(path("Notes/Plain.txt"), "plain text\r\n");
+        writeFile(path("Notes/Secret.txt"), "secret text");
+        QVERIFY(lockNoteFile(path("Notes/Secret.txt"), path("Notes/Secret.qmk"), "pw").ok());
+        QFile::remove(path("Notes/Secret.txt"));
+        writeFile(path("note.txt"), "line one\nline two");
+        QVERIFY(lockNoteFile(path("note.txt"), path("note.qmk"), "pw").ok());
+        QVERIFY(ExportTabs(path("all.qmx"), path("Notes"), { "Plain", "Secret", "Empty" }).ok());
+        writeFile(path("junk.qmx"), QByteArray(300, 'j'));
+        writeFile(path("short.qmk"), QByteArray(15, 's'));
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("mentions");
+        QTest::newRow("general") << QStringList { "--help" } << QByteArray("extract FILE.qmx NAME OUT");
+        QTest::newRow("lock") << QStringList { "lock", "--help" } << QByteArray("standard input");
+        QTest::newRow("unlock") << QStringList { "unlock", "-h" } << QByteArray("wrong password");
+        QTest::newRow("export") << QStringList { "export", "--help" } << QByteArray("Tabs.ini");
+        QTest::newRow("list") << QStringList { "list", "x", "--help" } << QByteArray("locked");
+        QTest::newRow("extract") << QStringList { "extract", "--help" } << QByteArray("content");
+    }
+    void help()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, mentions);
+        const Run r = runTool(args);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.toLower().contains(mentions.toLower()), r.out.constData());
+        QVERIFY(r.err.isEmpty());
+    }
+
+    // Every failure is one line on stderr and a non-zero status; nothing is
+    // written where the command failed.
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("notCreated");
+        QTest::newRow("no command") << QStringList {} << QByteArray() << 2 << QByteArray("no command") << "";
+        QTest::newRow("unknown command") << QStringList { "shred" } << QByteArray() << 2
+                                         << QByteArray("unknown command") << "";
+        QTest::newRow("too few arguments") << QStringList { "lock", "note.txt" } << QByteArray("pw\n") << 2
+                                           << QByteArray("usage") << "";
+        QTest::newRow("too many arguments") << QStringList { "list", "all.qmx", "more" } << QByteArray() << 2
+                                            << QByteArray("usage") << "";
+        QTest::newRow("wrong password") << QStringList { "unlock", "note.qmk", "out.txt" } << QByteArray("Pw\n")
+                                        << 1 << QByteArray("wrong password") << "out.txt";
+        QTest::newRow("no password") << QStringList { "lock", "note.txt", "out.qmk" } << QByteArray() << 1
+                                     << QByteArray("no password") << "out.qmk";
+        QTest::newRow("empty password") << QStringList { "lock", "note.txt", "out.qmk" } << QByteArray("\n") << 1
+                                        << QByteArray("empty") << "out.qmk";
+        QTest::newRow("missing plain file") << QStringList { "lock", "none.txt", "out.qmk" } << QByteArray("pw\n")
+                                            << 1 << QByteArray("none.txt") << "out.qmk";
+        QTest::newRow("locked file too short") << QStringList { "unlock", "short.qmk", "out.txt" }
+                                               << QByteArray("pw\n") << 1 << QByteArray("shorter than 16")
+                                               << "out.txt";
+        QTest::newRow("export without Tabs.ini") << QStringList { "export", ".", "out.qmx" } << QByteArray() << 1
+                                                 << QByteArray("Tabs.ini") << "out.qmx";
+        QTest::newRow("export of an unknown note") << QStringList { "export", "Notes", "out.qmx", "Nope" }
+                                                   << QByteArray() << 1 << QByteArray("Nope") << "out.qmx";
+        QTest::newRow("export into a foreign file") << QStringList { "export", "Notes", "junk.qmx" }
+                                                    << QByteArray() << 1 << QByteArray("Invalid file format.")
+                                                    << "";
+        QTest::newRow("list a missing file") << QStringList { "list", "none.qmx" } << QByteArray() << 1
+                                             << QByteArray("none.qmx") << "";
+        QTest::newRow("list a foreign file") << QStringList { "list", "junk.qmx" } << QByteArray() << 1
+                                             << QByteArray("Invalid file format.") << "";
+        QTest::newRow("extract an unknown note") << QStringList { "extract", "all.qmx", "Nope", "out.txt" }
+                                                 << QByteArray() << 1 << QByteArray("Nope") << "out.txt";
+        QTest::newRow("extract a note without content")
+            << QStringList { "extract", "all.qmx", "Empty", "out.txt" } << QByteArray() << 1
+            << QByteArray("no content") << "out.txt";
+        QTest::newRow("extract from a foreign file") << QStringList { "extract", "junk.qmx", "A", "out.txt" }
+                                                     << QByteArray() << 1 << QByteArray("Invalid file format.")
+                                                     << "out.txt";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, notCreated);
+        const auto before = snapshot(m_dir.path());
+        const auto notesBefore = snapshot(path("Notes"));
+        const Run r = runTool(args, input, m_dir.path());
+        QCOMPARE(r.status, status);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        if (!notCreated.isEmpty())
+            QVERIFY(!QFile::exists(path(notCreated)));
+        QCOMPARE(snapshot(m_dir.path()), before);
+        QCOMPARE(snapshot(path("Notes")), notesBefore);
+    }
+
+    void lockAndUnlock_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<QByteArray>("passwordLine");
+        QTest::addColumn<QByteArray>("unlocked");
+        QTest::newRow("LF after the password") << QByteArray("a\nb") << QByteArray("s3cret\n")
+                                               << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF after the password") << QByteArray("x") << QByteArray("s3cret\r\n")
+                                                  << QByteArray("x\r\n");
+        QTest::newRow("no line break, blanks kept") << QByteArray() << QByteArray(" two words ") << QByteArray();
+    }
+    void lockAndUnlock()
+    {
+        QFETCH(QByteArray, note);
+        QFETCH(QByteArray, passwordLine);
+        QFETCH(QByteArray, unlocked);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.txt"), note);
+        Run r = runTool({ "lock", dir.filePath("in.txt"), dir.filePath("n.qmk") }, passwordLine);
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.isEmpty() && r.err.isEmpty());
+        QCOMPARE(readFile(dir.filePath("in.txt")), note);
+        // The library unlocks what the tool locked, with the line's text.
+        QString password = QString::fromUtf8(passwordLine);
+        while (password.endsWith('\n') || password.endsWith('\r'))
+            password.chop(1);
+        QVERIFY(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("lib.txt"), password).ok());
+        QCOMPARE(readFile(dir.filePath("lib.txt")), unlocked);
+
+        r = runTool({ "unlock", dir.filePath("n.qmk"), dir.filePath("out.txt") }, passwordLine);
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.isEmpty() && r.err.isEmpty());
+        QCOMPARE(readFile(dir.filePath("out.txt")), unlocked);
+        QVERIFY(QFile::exists(dir.filePath("n.qmk")));
+    }
+
+    void passwordNeverShows()
+    {
+        const Run r = runTool({ "unlock", path("note.qmk"), path("never.txt") }, "VeryPrivate1\n");
+        QCOMPARE(r.status, 1);
+        QVERIFY(!r.err.contains("VeryPrivate1"));
+        QVERIFY(!r.out.contains("VeryPrivate1"));
+    }
+
+    void exportAndList_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<QByteArray>>("listed"); // name and kind of each line
+        QTest::newRow("all notes of Tabs.ini")
+            << QStringList {} << QList<QByteArray> { "Plain\tplain", "Secret\tlocked", "Empty\tplain" };
+        QTest::newRow("chosen, in list order, names folded")
+            << QStringList { "secret", "PLAIN" } << QList<QByteArray> { "Plain\tplain", "Secret\tlocked" };
+    }
+    void exportAndList()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<QByteArray>, listed);
+        QTemporaryDir dir;
+        const auto notesBefore = snapshot(path("Notes"));
+        Run r = runTool(QStringList { "export", path("Notes"), dir.filePath("x.qmx") } + names);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(snapshot(path("Notes")), notesBefore);
+        r = runTool({ "list", dir.filePath("x.qmx") });
+        QCOMPARE(r.status, 0);
+        const QList<QByteArray> lines = r.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), listed.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(lines[i].startsWith(listed[i] + '\t'), lines[i].constData());
+            const QByteArray time = lines[i].split('\t').value(2);
+            if (listed[i].startsWith("Empty"))
+                QCOMPARE(time, QByteArray("-"));
+            else
+                QVERIFY2(QDateTime::fromString(QString::fromLatin1(time), "yyyy-MM-dd hh:mm:ss").isValid(),
+                         time.constData());
+        }
+    }
+
+    void extractGivesTheExportedBytes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("plain note") << "Plain" << "Notes/Plain.txt";
+        QTest::newRow("locked note, other case") << "SECRET" << "Notes/Secret.qmk";
+    }
+    void extractGivesTheExportedBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        const Run r = runTool({ "extract", path("all.qmx"), name, dir.filePath("out") });
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readFile(dir.filePath("out")), readFile(path(source)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTool)
+#include "test_tool.moc"
