@@ -11,20 +11,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "temp_files.h"
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Scrambles as the format says, written out with the key counted modulo 29.
 QByteArray scrambled(QByteArray b, const QByteArray &fileKey)
@@ -52,9 +41,13 @@ QByteArray expectedRecord(const QByteArray &section, const QByteArray &key, cons
     return header(section, key, qint32(value.size()), fileKey) + scrambled(value, fileKey);
 }
 
-QStringList filesIn(const QString &folder)
+// Writes a container holding the given section, key and value triples.
+void makeContainer(const QString &path, const QList<QList<QByteArray>> &records)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    TDataFile f(path);
+    for (const auto &r : records)
+        QCOMPARE(f.WriteStream(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), r[2]), r[2].size());
+    QVERIFY(f.commit());
 }
 
 QDateTime local(int y, int mo, int d, int h, int mi, int s, int ms = 0)
@@ -177,14 +170,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, found);
         QTemporaryDir dir;
-        {
-            TDataFile f(dir.filePath("d.qmx"));
-            f.WriteStream("Note", "Modified", "m");
-            f.WriteStream("Note", "Content", "c");
-            f.WriteStream("Other", "Content", "o");
-            f.WriteStream(QString::fromUtf8("über"), "k", "u");
-            QVERIFY(f.commit());
-        }
+        makeContainer(dir.filePath("d.qmx"),
+                      { { "Note", "Modified", "m" }, { "Note", "Content", "c" }, { "Other", "Content", "o" },
+                        { "über", "k", "u" } });
         TDataFile f(dir.filePath("d.qmx"));
         QByteArray value;
         QCOMPARE(f.ReadStream(section, key, value), found.isEmpty() ? -1 : found.size());
@@ -225,11 +213,7 @@ private slots:
         QFETCH(QString, key);
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
-        {
-            TDataFile f(path);
-            f.WriteStream("keep", "k", "v");
-            QVERIFY(f.commit());
-        }
+        makeContainer(path, { { "keep", "k", "v" } });
         const QByteArray before = readFile(path);
         TDataFile f(path);
         QCOMPARE(f.WriteStream(section, key, "value"), -1);
@@ -259,9 +243,7 @@ private slots:
         QFETCH(double, asFloat);
         QFETCH(int, asBool);
         QTemporaryDir dir;
-        TDataFile f(dir.filePath("d.qmx"));
-        f.WriteStream("s", "k", stored);
-        QVERIFY(f.commit());
+        makeContainer(dir.filePath("d.qmx"), { { "s", "k", stored } });
         TDataFile g(dir.filePath("d.qmx"));
         QCOMPARE(g.ReadFloat("s", "k", -1), asFloat);
         QCOMPARE(int(g.ReadBool("s", "k", true)), asBool);
@@ -296,13 +278,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
-        {
-            TDataFile f(path);
-            f.WriteStream("a", "k", "first value");
-            f.WriteStream("b", "k", "second");
-            f.WriteStream("c", "k", "third");
-            QVERIFY(f.commit());
-        }
+        makeContainer(path, { { "a", "k", "first value" }, { "b", "k", "second" }, { "c", "k", "third" } });
         const qint64 before = QFileInfo(path).size();
         TDataFile f(path);
         f.DeleteValue("A", "K");
@@ -316,11 +292,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
-        {
-            TDataFile f(path);
-            f.WriteStream("a", "k", "v");
-            QVERIFY(f.commit());
-        }
+        makeContainer(path, { { "a", "k", "v" } });
         const QByteArray before = readFile(path);
         {
             TDataFile f(path);

@@ -13,24 +13,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "temp_files.h"
+
 namespace {
 
 QByteArray hex(const Haval256::Digest &d)
 {
     return QByteArray(reinterpret_cast<const char *>(d.data()), qsizetype(d.size())).toHex();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Bytes (i * 7 + 3) mod 256: every byte value, no runs.
@@ -62,11 +51,6 @@ QByteArray marked(const QByteArray &body)
 }
 
 const FixedSaltAndIv kFixed { { 1, 2, 3, 4, 5, 6, 7, 8 }, { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } };
-
-QStringList filesIn(const QTemporaryDir &dir)
-{
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
 
 } // namespace
 
@@ -320,45 +304,33 @@ private slots:
         QCOMPARE(readFile(back), expected);
     }
 
-    void lockedFileSizes_data()
+    void lockedFileHoldsTheNormalisedLines_data()
     {
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<int>("lockedSize");
-        QTest::newRow("abc without a break") << QByteArray("abc") << 31;
-        QTest::newRow("empty note") << QByteArray() << 26;
-        QTest::newRow("14 bytes of plaintext, no tail") << QByteArray("ab\r\n") << 30;
+        QTest::addColumn<QByteArray>("unlocked");
+        QTest::newRow("abc: one block and a 7-byte tail") << QByteArray("abc") << 31 << QByteArray("abc\r\n");
+        QTest::newRow("empty note") << QByteArray() << 26 << QByteArray();
+        QTest::newRow("16 bytes of plaintext: no tail") << QByteArray("abcd") << 32 << QByteArray("abcd\r\n");
+        QTest::newRow("lone CR and LF become CR LF") << QByteArray("a\rb\nc\r\n") << 35
+                                                     << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("text after NUL is lost") << QByteArray("keep\r\nthis\0gone\r\n", 17) << 38
+                                                << QByteArray("keep\r\nthis\r\n");
+        QTest::newRow("to-do list keeps its first line") << QByteArray("[todo]\r\n!task\r\n") << 41
+                                                         << QByteArray("[todo]\r\n!task\r\n");
+        QTest::newRow("a note beginning with the marker keeps it") << marked("x") << 39 << marked("x\r\n");
+        QTest::newRow("non-ASCII text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << 35
+                                        << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
     }
-    void lockedFileSizes()
+    void lockedFileHoldsTheNormalisedLines()
     {
         QFETCH(QByteArray, note);
         QFETCH(int, lockedSize);
-        QTemporaryDir dir;
-        writeFile(dir.filePath("n.txt"), note);
-        QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "x").ok());
-        QCOMPARE(QFileInfo(dir.filePath("n.qmk")).size(), qint64(lockedSize));
-    }
-
-    void unlockGivesNormalisedLines_data()
-    {
-        QTest::addColumn<QByteArray>("note");
-        QTest::addColumn<QByteArray>("unlocked");
-        QTest::newRow("lone CR and LF become CR LF") << QByteArray("a\rb\nc\r\n") << QByteArray("a\r\nb\r\nc\r\n");
-        QTest::newRow("last line gains a break") << QByteArray("abc") << QByteArray("abc\r\n");
-        QTest::newRow("text after NUL is lost") << QByteArray("keep\r\nthis\0gone\r\n", 17)
-                                                << QByteArray("keep\r\nthis\r\n");
-        QTest::newRow("to-do list keeps its first line") << QByteArray("[todo]\r\n!task\r\n")
-                                                         << QByteArray("[todo]\r\n!task\r\n");
-        QTest::newRow("a note beginning with the marker keeps it")
-            << marked("x") << marked("x\r\n");
-        QTest::newRow("non-ASCII text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
-    }
-    void unlockGivesNormalisedLines()
-    {
-        QFETCH(QByteArray, note);
         QFETCH(QByteArray, unlocked);
         QTemporaryDir dir;
         writeFile(dir.filePath("n.txt"), note);
         QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "x").ok());
+        QCOMPARE(QFileInfo(dir.filePath("n.qmk")).size(), qint64(lockedSize));
         QVERIFY(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("u.txt"), "x").ok());
         QCOMPARE(readFile(dir.filePath("u.txt")), unlocked);
     }
@@ -410,7 +382,7 @@ private slots:
             // A wrong password leaves no output and no temporary file.
             QCOMPARE(QFile::exists(dir.filePath("out.txt")), right);
             QFile::remove(dir.filePath("out.txt"));
-            QCOMPARE(filesIn(dir), (QStringList { "n.qmk", "n.txt" }));
+            QCOMPARE(filesIn(dir.path()), (QStringList { "n.qmk", "n.txt" }));
             QCOMPARE(readFile(dir.filePath("n.qmk")), locked);
         }
     }
@@ -461,7 +433,7 @@ private slots:
         QCOMPARE(int(r.status), status);
         QCOMPARE(QFile::exists(dir.filePath("out.txt")), r.ok());
         if (!r.ok())
-            QCOMPARE(filesIn(dir), (QStringList { "n.qmk", "n.txt" }));
+            QCOMPARE(filesIn(dir.path()), (QStringList { "n.qmk", "n.txt" }));
         if (r.status == CipherStatus::Failed)
             QVERIFY(r.error.contains(dir.filePath("n.qmk")));
     }
@@ -498,7 +470,7 @@ private slots:
             r = unlockNoteFile(dir.filePath("have.qmk"), nowhere, "pw");
         QCOMPARE(r.status, CipherStatus::Failed);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(filesIn(dir), (QStringList { "have.qmk", "have.txt" }));
+        QCOMPARE(filesIn(dir.path()), (QStringList { "have.qmk", "have.txt" }));
     }
 
     // --- The note store's lock and unlock steps ---
@@ -516,12 +488,12 @@ private slots:
 
         r = unlockNoteFiles(dir.path(), name, "nope");
         QCOMPARE(r.status, CipherStatus::WrongPassword);
-        QCOMPARE(filesIn(dir), QStringList { name + ".qmk" });
+        QCOMPARE(filesIn(dir.path()), QStringList { name + ".qmk" });
         QCOMPARE(readFile(lockedNoteFilePath(dir.path(), name)), locked);
 
         r = unlockNoteFiles(dir.path(), name, "pw");
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(filesIn(dir), QStringList { name + ".txt" });
+        QCOMPARE(filesIn(dir.path()), QStringList { name + ".txt" });
         QCOMPARE(readFile(plainNoteFilePath(dir.path(), name)), QByteArray("milk\r\nbread\r\n"));
     }
 
@@ -531,7 +503,7 @@ private slots:
         writeFile(dir.filePath("N.qmk"), "stale locked file");
         writeFile(dir.filePath("N.txt"), "new text");
         QVERIFY(lockNoteFiles(dir.path(), "N", "pw").ok());
-        QCOMPARE(filesIn(dir), QStringList { "N.qmk" });
+        QCOMPARE(filesIn(dir.path()), QStringList { "N.qmk" });
         QVERIFY(unlockNoteFiles(dir.path(), "N", "pw").ok());
         QCOMPARE(readFile(dir.filePath("N.txt")), QByteArray("new text\r\n"));
     }
@@ -541,7 +513,7 @@ private slots:
         QTemporaryDir dir;
         const CipherResult r = lockNoteFiles(dir.path(), "N", "pw");
         QCOMPARE(r.status, CipherStatus::Failed);
-        QVERIFY(filesIn(dir).isEmpty());
+        QVERIFY(filesIn(dir.path()).isEmpty());
     }
 };
 
