@@ -132,8 +132,8 @@ int runCipher(const QStringList &args, bool locking)
         return fail(QStringLiteral("no password on standard input"));
     if (password->isEmpty())
         return fail(QStringLiteral("the password is empty"));
-    const CipherResult r = locking ? lockNoteFile(args[0], args[1], *password)
-                                   : unlockNoteFile(args[0], args[1], *password);
+    const CipherResult r
+        = locking ? lockNoteFile(args[0], args[1], *password) : unlockNoteFile(args[0], args[1], *password);
     wipe(*password);
     if (r.status == CipherStatus::WrongPassword)
         return fail(QStringLiteral("wrong password for %1").arg(args[0]));
@@ -188,11 +188,12 @@ int runList(const QStringList &args)
         return fail(listing.error);
     for (const NoteRow &row : listing.rows) {
         const QDateTime t = fromOleDate(row.modified);
-        const QString time = row.modified != 0 && t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                               : QStringLiteral("-");
+        const QString time = row.modified != 0 && t.isValid()
+            ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+            : QStringLiteral("-");
         print(stdout,
-              QStringLiteral("%1\t%2\t%3\n")
-                  .arg(row.name, row.locked ? QStringLiteral("locked") : QStringLiteral("plain"), time));
+            QStringLiteral("%1\t%2\t%3\n")
+                .arg(row.name, row.locked ? QStringLiteral("locked") : QStringLiteral("plain"), time));
     }
     return 0;
 }
@@ -218,27 +219,27 @@ const QList<Command> &commands()
 {
     static const QList<Command> list {
         { "lock", "IN OUT",
-          "Locks the plain note file IN into the locked file OUT (.qmk), with the marker\n"
-          "line put in front. The password is read from standard input (one line).",
-          2, 2, [](const QStringList &a) { return runCipher(a, true); } },
+            "Locks the plain note file IN into the locked file OUT (.qmk), with the marker\n"
+            "line put in front. The password is read from standard input (one line).",
+            2, 2, [](const QStringList &a) { return runCipher(a, true); } },
         { "unlock", "IN OUT",
-          "Unlocks the locked file IN into the plain note file OUT. The password is read\n"
-          "from standard input (one line). A wrong password creates no OUT and exits\n"
-          "with status 1.",
-          2, 2, [](const QStringList &a) { return runCipher(a, false); } },
+            "Unlocks the locked file IN into the plain note file OUT. The password is read\n"
+            "from standard input (one line). A wrong password creates no OUT and exits\n"
+            "with status 1.",
+            2, 2, [](const QStringList &a) { return runCipher(a, false); } },
         { "export", "NOTES_FOLDER OUT.qmx [NAME...]",
-          "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
-          "given) into the data file OUT.qmx, created when missing; records of other\n"
-          "notes already in it are kept. Locked notes stay locked.",
-          2, -1, runExport },
+            "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
+            "given) into the data file OUT.qmx, created when missing; records of other\n"
+            "notes already in it are kept. Locked notes stay locked.",
+            2, -1, runExport },
         { "list", "FILE.qmx",
-          "Prints the notes a data file lists, one per line: name, \"locked\" or \"plain\",\n"
-          "and the modification time (\"-\" when there is none), separated by tabs.",
-          1, 1, runList },
+            "Prints the notes a data file lists, one per line: name, \"locked\" or \"plain\",\n"
+            "and the modification time (\"-\" when there is none), separated by tabs.",
+            1, 1, runList },
         { "extract", "FILE.qmx NAME OUT",
-          "Writes the content bytes of the note NAME in the data file to OUT (for a\n"
-          "locked note, its locked file).",
-          3, 3, runExtract },
+            "Writes the content bytes of the note NAME in the data file to OUT (for a\n"
+            "locked note, its locked file).",
+            3, 3, runExtract },
     };
     return list;
 }
@@ -274,16 +275,16 @@ int main(int argc, char *argv[])
         const QStringList options = end < 0 ? args : args.mid(0, end);
         if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
             print(stdout,
-                  QStringLiteral("Usage: quillmere-tool %1 %2\n\n%3\n")
-                      .arg(QLatin1String(c.name), QLatin1String(c.arguments), QLatin1String(c.help)));
+                QStringLiteral("Usage: quillmere-tool %1 %2\n\n%3\n")
+                    .arg(QLatin1String(c.name), QLatin1String(c.arguments), QLatin1String(c.help)));
             return 0;
         }
         if (end >= 0)
             args.removeAt(end);
         if (args.size() < c.minArgs || (c.maxArgs >= 0 && args.size() > c.maxArgs))
-            return fail(QStringLiteral("usage: quillmere-tool %1 %2").arg(QLatin1String(c.name),
-                                                                          QLatin1String(c.arguments)),
-                        kUsage);
+            return fail(QStringLiteral("usage: quillmere-tool %1 %2")
+                            .arg(QLatin1String(c.name), QLatin1String(c.arguments)),
+                kUsage);
         return c.run(args);
     }
     return fail(QStringLiteral("unknown command \"%1\"; try quillmere-tool --help").arg(name), kUsage);

@@ -25,7 +25,7 @@ QByteArray scrambled(QByteArray b, const QByteArray &fileKey)
 
 // A record header laid out from the field table.
 QByteArray header(const QByteArray &section, const QByteArray &key, qint32 length,
-                  const QByteArray &fileKey = kDefaultDataFileKey)
+    const QByteArray &fileKey = kDefaultDataFileKey)
 {
     QByteArray h(80, '\0');
     qToLittleEndian<qint32>(274, h.data());
@@ -36,7 +36,7 @@ QByteArray header(const QByteArray &section, const QByteArray &key, qint32 lengt
 }
 
 QByteArray expectedRecord(const QByteArray &section, const QByteArray &key, const QByteArray &value,
-                          const QByteArray &fileKey = kDefaultDataFileKey)
+    const QByteArray &fileKey = kDefaultDataFileKey)
 {
     return header(section, key, qint32(value.size()), fileKey) + scrambled(value, fileKey);
 }
@@ -91,7 +91,8 @@ private slots:
         }
         const QByteArray bytes = readFile(path);
         QCOMPARE(bytes,
-                 expectedRecord("Note", "Content", "hello") + expectedRecord("Note", "Locked", QByteArray(1, '\1')));
+            expectedRecord("Note", "Content", "hello")
+                + expectedRecord("Note", "Locked", QByteArray(1, '\1')));
         QCOMPARE(int(quint8(bytes[0])), 18); // low byte of the magic, never scrambled
     }
 
@@ -154,15 +155,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("found"); // the value found, or empty for none
         // Written: Note/Modified "m", Note/Content "c", Other/Content "o".
-        QTest::newRow("exact") << "Note" << "Content" << QByteArray("c");
-        QTest::newRow("key in other case") << "Note" << "content" << QByteArray("c");
-        QTest::newRow("section in other case") << "NOTE" << "Content" << QByteArray("c");
-        QTest::newRow("$test finds the section's first value") << "note" << "$test" << QByteArray("m");
-        QTest::newRow("$TEST is an ordinary key") << "Note" << "$TEST" << QByteArray();
-        QTest::newRow("$test of a missing section") << "None" << "$test" << QByteArray();
-        QTest::newRow("other section") << "Other" << "CONTENT" << QByteArray("o");
+        QTest::newRow("exact") << "Note"
+                               << "Content" << QByteArray("c");
+        QTest::newRow("key in other case") << "Note"
+                                           << "content" << QByteArray("c");
+        QTest::newRow("section in other case") << "NOTE"
+                                               << "Content" << QByteArray("c");
+        QTest::newRow("$test finds the section's first value") << "note"
+                                                               << "$test" << QByteArray("m");
+        QTest::newRow("$TEST is an ordinary key") << "Note"
+                                                  << "$TEST" << QByteArray();
+        QTest::newRow("$test of a missing section") << "None"
+                                                    << "$test" << QByteArray();
+        QTest::newRow("other section") << "Other"
+                                       << "CONTENT" << QByteArray("o");
         QTest::newRow("non-ASCII letters fold too") << QString::fromUtf8("ÜBER") << "k" << QByteArray("u");
-        QTest::newRow("prefix does not match") << "Not" << "Content" << QByteArray();
+        QTest::newRow("prefix does not match") << "Not"
+                                               << "Content" << QByteArray();
     }
     void lookup()
     {
@@ -171,8 +180,8 @@ private slots:
         QFETCH(QByteArray, found);
         QTemporaryDir dir;
         makeContainer(dir.filePath("d.qmx"),
-                      { { "Note", "Modified", "m" }, { "Note", "Content", "c" }, { "Other", "Content", "o" },
-                        { "über", "k", "u" } });
+            { { "Note", "Modified", "m" }, { "Note", "Content", "c" }, { "Other", "Content", "o" },
+                { "über", "k", "u" } });
         TDataFile f(dir.filePath("d.qmx"));
         QByteArray value;
         QCOMPARE(f.ReadStream(section, key, value), found.isEmpty() ? -1 : found.size());
@@ -205,7 +214,8 @@ private slots:
         QTest::newRow("key of 37") << "s" << QString(37, 'k');
         // 19 characters, 38 bytes in the system encoding.
         QTest::newRow("36 bytes are not 36 letters") << QString(19, QChar(0xe9)) << "k";
-        QTest::newRow("NUL inside") << QString("a") + QChar(0) + "b" << "k";
+        QTest::newRow("NUL inside") << QString("a") + QChar(0) + "b"
+                                    << "k";
     }
     void longNamesAreRefused()
     {
@@ -232,8 +242,8 @@ private slots:
         QTest::newRow("double 2.5") << two << 2.5 << 0;
         QTest::newRow("1-byte value") << QByteArray(1, '\1') << -1.0 << 1;
         QTest::newRow("7 bytes") << QByteArray(7, '\1') << -1.0 << 1;
-        QTest::newRow("8 bytes, first is 1") << QByteArray(1, '\1') + QByteArray(7, '\0')
-                                             << std::bit_cast<double>(quint64(1)) << 1;
+        QTest::newRow("8 bytes, first is 1")
+            << QByteArray(1, '\1') + QByteArray(7, '\0') << std::bit_cast<double>(quint64(1)) << 1;
         QTest::newRow("first byte 2 is false") << QByteArray(1, '\2') << -1.0 << 0;
         QTest::newRow("empty value") << QByteArray() << -1.0 << 1;
     }
@@ -314,8 +324,8 @@ private slots:
         const QByteArray good = expectedRecord("a", "k", "value");
         QTest::newRow("text file of 100 bytes") << QByteArray(100, 'x') << false << true;
         QTest::newRow("short foreign file") << QByteArray("hello") << false << false;
-        QTest::newRow("another key") << expectedRecord("a", "k", "value", "ANOTHERKEYOF29LETTERSANDDIGIT") << false
-                                     << true;
+        QTest::newRow("another key") << expectedRecord("a", "k", "value", "ANOTHERKEYOF29LETTERSANDDIGIT")
+                                     << false << true;
         QTest::newRow("good record, then garbage") << good + QByteArray(90, 'x') << true << true;
         QTest::newRow("good record, then a fragment") << good + QByteArray(20, 'x') << true << false;
         QTest::newRow("value cut short") << good.left(82) << true << false;
@@ -489,7 +499,8 @@ private slots:
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QByteArray>("content"); // of the existing note's file afterwards
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("kept without overwrite") << "Note" << false << QByteArray("old") << QStringList { "Note" };
+        QTest::newRow("kept without overwrite")
+            << "Note" << false << QByteArray("old") << QStringList { "Note" };
         QTest::newRow("overwritten") << "Note" << true << QByteArray("new") << QStringList { "Note" };
         QTest::newRow("other case is the same note, overwritten")
             << "NOTE" << true << QByteArray("new") << QStringList { "NOTE" };
@@ -586,7 +597,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("text") << QByteArray(200, 't');
-        QTest::newRow("other key") << expectedRecord("*Tabs*", "Tabs", "A\r\n", "ANOTHERKEYOF29LETTERSANDDIGIT");
+        QTest::newRow("other key") << expectedRecord(
+            "*Tabs*", "Tabs", "A\r\n", "ANOTHERKEYOF29LETTERSANDDIGIT");
     }
     void notADataFile()
     {

@@ -50,7 +50,8 @@ QByteArray marked(const QByteArray &body)
     return QByteArray(kLockMarker) + "\r\n" + body;
 }
 
-const FixedSaltAndIv kFixed { { 1, 2, 3, 4, 5, 6, 7, 8 }, { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } };
+const FixedSaltAndIv kFixed { { 1, 2, 3, 4, 5, 6, 7, 8 },
+    { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } };
 
 } // namespace
 
@@ -67,25 +68,33 @@ private slots:
         QTest::addColumn<int>("completion");
         QTest::addColumn<QByteArray>("digest");
         // The published algorithm: proves passes, constants and word orders.
-        QTest::newRow("published, empty") << QByteArray() << int(Haval256::kPublishedCompletion)
-                                          << QByteArray("be417bb4dd5cfb76c7126f4f8eeb1553a449039307b1a3cd451dbfdc0fbbe330");
+        QTest::newRow("published, empty")
+            << QByteArray() << int(Haval256::kPublishedCompletion)
+            << QByteArray("be417bb4dd5cfb76c7126f4f8eeb1553a449039307b1a3cd451dbfdc0fbbe330");
         // The locked-note variant.
-        QTest::newRow("variant, empty") << QByteArray() << int(Haval256::kLockedNoteCompletion)
-                                        << QByteArray("5981d3f8cce7f5674752595f4ad24c184ba1c738c986d4d2eddf2bd86c3f8679");
-        QTest::newRow("variant, abc") << QByteArray("abc") << int(Haval256::kLockedNoteCompletion)
-                                      << QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185");
-        QTest::newRow("variant, a-z") << QByteArray("abcdefghijklmnopqrstuvwxyz") << int(Haval256::kLockedNoteCompletion)
-                                      << QByteArray("1a1dc8099bdaa7f35b4da4e805f1a28fee909d8dee920198185cbcaed8a10a8d");
+        QTest::newRow("variant, empty")
+            << QByteArray() << int(Haval256::kLockedNoteCompletion)
+            << QByteArray("5981d3f8cce7f5674752595f4ad24c184ba1c738c986d4d2eddf2bd86c3f8679");
+        QTest::newRow("variant, abc")
+            << QByteArray("abc") << int(Haval256::kLockedNoteCompletion)
+            << QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185");
+        QTest::newRow("variant, a-z")
+            << QByteArray("abcdefghijklmnopqrstuvwxyz") << int(Haval256::kLockedNoteCompletion)
+            << QByteArray("1a1dc8099bdaa7f35b4da4e805f1a28fee909d8dee920198185cbcaed8a10a8d");
         // The completion byte at positions 117 (the tail still fits), 118
         // and 127 (the tail needs a second block), and a full block.
         QTest::newRow("117 bytes") << QByteArray(117, 'a') << int(Haval256::kLockedNoteCompletion)
-                                   << QByteArray("9162113cd45d74ef93b936c553e3b9df9b551462f2243d826e45e4e7e0abc16c");
+                                   << QByteArray(
+                                          "9162113cd45d74ef93b936c553e3b9df9b551462f2243d826e45e4e7e0abc16c");
         QTest::newRow("118 bytes") << QByteArray(118, 'a') << int(Haval256::kLockedNoteCompletion)
-                                   << QByteArray("1157d39b89a1498db92b5f220fa529c9f79500d089d57b379ff501ee1b5829a9");
+                                   << QByteArray(
+                                          "1157d39b89a1498db92b5f220fa529c9f79500d089d57b379ff501ee1b5829a9");
         QTest::newRow("127 bytes") << QByteArray(127, 'a') << int(Haval256::kLockedNoteCompletion)
-                                   << QByteArray("c92bcfbfab75b0f4e98d421d09c3815f36e88aa118afc122ea4b32a4cfee07a1");
+                                   << QByteArray(
+                                          "c92bcfbfab75b0f4e98d421d09c3815f36e88aa118afc122ea4b32a4cfee07a1");
         QTest::newRow("128 bytes") << QByteArray(128, 'a') << int(Haval256::kLockedNoteCompletion)
-                                   << QByteArray("d21af8967b0f8301da7a7c0035d6bb1d576c675525201a733b5774acb863542c");
+                                   << QByteArray(
+                                          "d21af8967b0f8301da7a7c0035d6bb1d576c675525201a733b5774acb863542c");
     }
     void havalKnownAnswers()
     {
@@ -117,7 +126,8 @@ private slots:
         QCOMPARE(hex(h.finish()), hex(whole));
         // finish() starts the object over.
         h.update("abc");
-        QCOMPARE(hex(h.finish()), QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185"));
+        QCOMPARE(
+            hex(h.finish()), QByteArray("4abaef95a29102e6ca3c47f0ebacd3fb7afc6ca2d14305d7a08a470ccde62185"));
     }
 
     // --- Blowfish: the published block convention (big-endian halves) ---
@@ -237,7 +247,8 @@ private slots:
             << "secret" << marked("") << QByteArray("0102030405060708a0a1a2a3a4a5a6a72dcb79e55688dd8d341d");
         QTest::newRow("two lines, password with a blank")
             << "pass word" << marked("line one\r\nline 2\r\n")
-            << QByteArray("0102030405060708a0a1a2a3a4a5a6a7829e4f685e70af258ba8d4599d078cb2e756b659423fab8d30b92476");
+            << QByteArray("0102030405060708a0a1a2a3a4a5a6a7829e4f685e70af258ba8d4599d078cb2e756b659423fab8d30"
+                          "b92476");
     }
     void lockedFileKnownAnswers()
     {
@@ -245,7 +256,8 @@ private slots:
         QFETCH(QByteArray, plaintext);
         QFETCH(QByteArray, locked);
         QTemporaryDir dir;
-        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"), back = dir.filePath("back.txt");
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"),
+                      back = dir.filePath("back.txt");
         writeFile(plain, plaintext);
         QVERIFY(encryptNoteFileWith(plain, qmk, password, kFixed).ok());
         QCOMPARE(readFile(qmk).toHex(), locked);
@@ -260,14 +272,26 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<QByteArray>("sha256");
-        QTest::newRow("0") << 0 << QByteArray("ff41e4137277bc75b302b1b14ba88fd9b1186a5d8e49dd7db7f03c606c5eee3f");
-        QTest::newRow("7") << 7 << QByteArray("a896cbb5104f2fa40be5bb4afd3ee000303ba8c104ece254892c8ad2c871b011");
-        QTest::newRow("8") << 8 << QByteArray("6fe5b099175cfcfc0c670486baf1c725278293351826ead1998cd12dafcce4b6");
-        QTest::newRow("9") << 9 << QByteArray("65bfc51beae7fc5f93e30dd0f49cdbd3b9a435293bc1b95d07b16299b459131a");
-        QTest::newRow("8191") << 8191 << QByteArray("f59e06709ec447a70bccf72c0feb5e6b22e56af6a74931d90b2c3653679bccfe");
-        QTest::newRow("8192") << 8192 << QByteArray("ffbd5f9de8d73d877401aaa1e81daab52934853901beec85d04e8356cc88ca7c");
-        QTest::newRow("8193") << 8193 << QByteArray("fc6a9d7287709624490ff7711e5dbddb21fae273f7cc34f179cb5bf6e44d3de4");
-        QTest::newRow("20003") << 20003 << QByteArray("33665af86258f8c4aea58720cbb7780a236e462ae27c1e4fb763ffb6bb869359");
+        QTest::newRow("0") << 0
+                           << QByteArray("ff41e4137277bc75b302b1b14ba88fd9b1186a5d8e49dd7db7f03c606c5eee3f");
+        QTest::newRow("7") << 7
+                           << QByteArray("a896cbb5104f2fa40be5bb4afd3ee000303ba8c104ece254892c8ad2c871b011");
+        QTest::newRow("8") << 8
+                           << QByteArray("6fe5b099175cfcfc0c670486baf1c725278293351826ead1998cd12dafcce4b6");
+        QTest::newRow("9") << 9
+                           << QByteArray("65bfc51beae7fc5f93e30dd0f49cdbd3b9a435293bc1b95d07b16299b459131a");
+        QTest::newRow("8191") << 8191
+                              << QByteArray(
+                                     "f59e06709ec447a70bccf72c0feb5e6b22e56af6a74931d90b2c3653679bccfe");
+        QTest::newRow("8192") << 8192
+                              << QByteArray(
+                                     "ffbd5f9de8d73d877401aaa1e81daab52934853901beec85d04e8356cc88ca7c");
+        QTest::newRow("8193") << 8193
+                              << QByteArray(
+                                     "fc6a9d7287709624490ff7711e5dbddb21fae273f7cc34f179cb5bf6e44d3de4");
+        QTest::newRow("20003") << 20003
+                               << QByteArray(
+                                      "33665af86258f8c4aea58720cbb7780a236e462ae27c1e4fb763ffb6bb869359");
     }
     void lockedFileAcrossChunks()
     {
@@ -292,7 +316,8 @@ private slots:
     {
         QFETCH(int, size);
         QTemporaryDir dir;
-        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"), back = dir.filePath("b.txt");
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"),
+                      back = dir.filePath("b.txt");
         const QByteArray text = noteText(size);
         writeFile(plain, text);
         QVERIFY(lockNoteFile(plain, qmk, "pw").ok());
@@ -312,15 +337,18 @@ private slots:
         QTest::newRow("abc: one block and a 7-byte tail") << QByteArray("abc") << 31 << QByteArray("abc\r\n");
         QTest::newRow("empty note") << QByteArray() << 26 << QByteArray();
         QTest::newRow("16 bytes of plaintext: no tail") << QByteArray("abcd") << 32 << QByteArray("abcd\r\n");
-        QTest::newRow("lone CR and LF become CR LF") << QByteArray("a\rb\nc\r\n") << 35
-                                                     << QByteArray("a\r\nb\r\nc\r\n");
-        QTest::newRow("text after NUL is lost") << QByteArray("keep\r\nthis\0gone\r\n", 17) << 38
-                                                << QByteArray("keep\r\nthis\r\n");
-        QTest::newRow("to-do list keeps its first line") << QByteArray("[todo]\r\n!task\r\n") << 41
-                                                         << QByteArray("[todo]\r\n!task\r\n");
+        QTest::newRow("lone CR and LF become CR LF")
+            << QByteArray("a\rb\nc\r\n") << 35 << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("text after NUL is lost")
+            << QByteArray("keep\r\nthis\0gone\r\n", 17) << 38 << QByteArray("keep\r\nthis\r\n");
+        QTest::newRow("to-do list keeps its first line")
+            << QByteArray("[todo]\r\n!task\r\n") << 41 << QByteArray("[todo]\r\n!task\r\n");
         QTest::newRow("a note beginning with the marker keeps it") << marked("x") << 39 << marked("x\r\n");
-        QTest::newRow("non-ASCII text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << 35
-                                        << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
+        QTest::newRow("non-ASCII text") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                      "e")
+                                        << 35
+                                        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                      "e\r\n");
     }
     void lockedFileHoldsTheNormalisedLines()
     {
@@ -358,13 +386,17 @@ private slots:
         QTest::addColumn<QString>("lockedWith");
         QTest::addColumn<QString>("tried");
         QTest::addColumn<bool>("right");
-        QTest::newRow("same") << "Secret" << "Secret" << true;
-        QTest::newRow("case differs") << "Secret" << "secret" << false;
-        QTest::newRow("one more character") << "Secret" << "Secret " << false;
-        QTest::newRow("prefix") << "Secret" << "Secre" << false;
+        QTest::newRow("same") << "Secret"
+                              << "Secret" << true;
+        QTest::newRow("case differs") << "Secret"
+                                      << "secret" << false;
+        QTest::newRow("one more character") << "Secret"
+                                            << "Secret " << false;
+        QTest::newRow("prefix") << "Secret"
+                                << "Secre" << false;
         QTest::newRow("non-ASCII") << QString::fromUtf8("pässwörd") << QString::fromUtf8("pässwörd") << true;
-        QTest::newRow("non-ASCII, other letter") << QString::fromUtf8("pässwörd") << QString::fromUtf8("passwörd")
-                                                 << false;
+        QTest::newRow("non-ASCII, other letter")
+            << QString::fromUtf8("pässwörd") << QString::fromUtf8("passwörd") << false;
         QTest::newRow("long, past one HAVAL block") << QString(300, 'k') << QString(300, 'k') << true;
     }
     void passwordIsJudgedByTheMarker()
@@ -393,7 +425,7 @@ private slots:
         writeFile(dir.filePath("n.txt"), "note");
         QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), "right").ok());
         QCOMPARE(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("n.txt"), "wrong").status,
-                 CipherStatus::WrongPassword);
+            CipherStatus::WrongPassword);
         QCOMPARE(readFile(dir.filePath("n.txt")), QByteArray("note"));
     }
 

@@ -110,32 +110,33 @@ private slots:
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QString>("notCreated");
         QTest::newRow("no command") << QStringList {} << QByteArray() << 2 << QByteArray("no command") << "";
-        QTest::newRow("unknown command") << QStringList { "shred" } << QByteArray() << 2
-                                         << QByteArray("unknown command") << "";
-        QTest::newRow("too few arguments") << QStringList { "lock", "note.txt" } << QByteArray("pw\n") << 2
-                                           << QByteArray("usage") << "";
-        QTest::newRow("too many arguments") << QStringList { "list", "all.qmx", "more" } << QByteArray() << 2
-                                            << QByteArray("usage") << "";
-        QTest::newRow("wrong password") << QStringList { "unlock", "note.qmk", "out.txt" } << QByteArray("Pw\n")
-                                        << 1 << QByteArray("wrong password") << "out.txt";
+        QTest::newRow("unknown command")
+            << QStringList { "shred" } << QByteArray() << 2 << QByteArray("unknown command") << "";
+        QTest::newRow("too few arguments")
+            << QStringList { "lock", "note.txt" } << QByteArray("pw\n") << 2 << QByteArray("usage") << "";
+        QTest::newRow("too many arguments")
+            << QStringList { "list", "all.qmx", "more" } << QByteArray() << 2 << QByteArray("usage") << "";
+        QTest::newRow("wrong password")
+            << QStringList { "unlock", "note.qmk", "out.txt" } << QByteArray("Pw\n") << 1
+            << QByteArray("wrong password") << "out.txt";
         QTest::newRow("no password") << QStringList { "lock", "note.txt", "out.qmk" } << QByteArray() << 1
                                      << QByteArray("no password") << "out.qmk";
-        QTest::newRow("empty password") << QStringList { "lock", "note.txt", "out.qmk" } << QByteArray("\n") << 1
-                                        << QByteArray("empty") << "out.qmk";
-        QTest::newRow("missing plain file") << QStringList { "lock", "none.txt", "out.qmk" } << QByteArray("pw\n")
-                                            << 1 << QByteArray("none.txt") << "out.qmk";
-        QTest::newRow("locked file too short") << QStringList { "unlock", "short.qmk", "out.txt" }
-                                               << QByteArray("pw\n") << 1 << QByteArray("shorter than 16")
-                                               << "out.txt";
-        QTest::newRow("export without Tabs.ini") << QStringList { "export", ".", "out.qmx" } << QByteArray() << 1
-                                                 << QByteArray("Tabs.ini") << "out.qmx";
+        QTest::newRow("empty password") << QStringList { "lock", "note.txt", "out.qmk" } << QByteArray("\n")
+                                        << 1 << QByteArray("empty") << "out.qmk";
+        QTest::newRow("missing plain file") << QStringList { "lock", "none.txt", "out.qmk" }
+                                            << QByteArray("pw\n") << 1 << QByteArray("none.txt") << "out.qmk";
+        QTest::newRow("locked file too short")
+            << QStringList { "unlock", "short.qmk", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("shorter than 16") << "out.txt";
+        QTest::newRow("export without Tabs.ini") << QStringList { "export", ".", "out.qmx" } << QByteArray()
+                                                 << 1 << QByteArray("Tabs.ini") << "out.qmx";
         QTest::newRow("export of an unknown note") << QStringList { "export", "Notes", "out.qmx", "Nope" }
                                                    << QByteArray() << 1 << QByteArray("Nope") << "out.qmx";
-        QTest::newRow("export into a foreign file") << QStringList { "export", "Notes", "junk.qmx" }
-                                                    << QByteArray() << 1 << QByteArray("Invalid file format.")
-                                                    << "";
-        QTest::newRow("list a missing file") << QStringList { "list", "none.qmx" } << QByteArray() << 1
-                                             << QByteArray("none.qmx") << "";
+        QTest::newRow("export into a foreign file")
+            << QStringList { "export", "Notes", "junk.qmx" } << QByteArray() << 1
+            << QByteArray("Invalid file format.") << "";
+        QTest::newRow("list a missing file")
+            << QStringList { "list", "none.qmx" } << QByteArray() << 1 << QByteArray("none.qmx") << "";
         QTest::newRow("list a foreign file") << QStringList { "list", "junk.qmx" } << QByteArray() << 1
                                              << QByteArray("Invalid file format.") << "";
         QTest::newRow("extract an unknown note") << QStringList { "extract", "all.qmx", "Nope", "out.txt" }
@@ -143,9 +144,9 @@ private slots:
         QTest::newRow("extract a note without content")
             << QStringList { "extract", "all.qmx", "Empty", "out.txt" } << QByteArray() << 1
             << QByteArray("no content") << "out.txt";
-        QTest::newRow("extract from a foreign file") << QStringList { "extract", "junk.qmx", "A", "out.txt" }
-                                                     << QByteArray() << 1 << QByteArray("Invalid file format.")
-                                                     << "out.txt";
+        QTest::newRow("extract from a foreign file")
+            << QStringList { "extract", "junk.qmx", "A", "out.txt" } << QByteArray() << 1
+            << QByteArray("Invalid file format.") << "out.txt";
     }
     void failures()
     {
@@ -172,11 +173,12 @@ private slots:
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<QByteArray>("passwordLine");
         QTest::addColumn<QByteArray>("unlocked");
-        QTest::newRow("LF after the password") << QByteArray("a\nb") << QByteArray("s3cret\n")
-                                               << QByteArray("a\r\nb\r\n");
-        QTest::newRow("CR LF after the password") << QByteArray("x") << QByteArray("s3cret\r\n")
-                                                  << QByteArray("x\r\n");
-        QTest::newRow("no line break, blanks kept") << QByteArray() << QByteArray(" two words ") << QByteArray();
+        QTest::newRow("LF after the password")
+            << QByteArray("a\nb") << QByteArray("s3cret\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF after the password")
+            << QByteArray("x") << QByteArray("s3cret\r\n") << QByteArray("x\r\n");
+        QTest::newRow("no line break, blanks kept")
+            << QByteArray() << QByteArray(" two words ") << QByteArray();
     }
     void lockAndUnlock()
     {
@@ -240,7 +242,7 @@ private slots:
                 QCOMPARE(time, QByteArray("-"));
             else
                 QVERIFY2(QDateTime::fromString(QString::fromLatin1(time), "yyyy-MM-dd hh:mm:ss").isValid(),
-                         time.constData());
+                    time.constData());
         }
     }
 
@@ -248,8 +250,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("source");
-        QTest::newRow("plain note") << "Plain" << "Notes/Plain.txt";
-        QTest::newRow("locked note, other case") << "SECRET" << "Notes/Secret.qmk";
+        QTest::newRow("plain note") << "Plain"
+                                    << "Notes/Plain.txt";
+        QTest::newRow("locked note, other case") << "SECRET"
+                                                 << "Notes/Secret.qmk";
     }
     void extractGivesTheExportedBytes()
     {

@@ -81,7 +81,8 @@ void TDataFile::scan()
     qint64 pos = 0;
     char header[kHeaderSize];
     while (pos < size) {
-        if (size - pos < kHeaderSize || !m_file.seek(pos) || m_file.read(header, kHeaderSize) != kHeaderSize) {
+        if (size - pos < kHeaderSize || !m_file.seek(pos)
+            || m_file.read(header, kHeaderSize) != kHeaderSize) {
             m_damaged = true; // a fragment too short for a header
             return;
         }

@@ -48,7 +48,8 @@ double GetFileModifiedTime(const QString &path)
         return 0;
     const QDateTime t = info.lastModified().toLocalTime();
     const QTime time = t.time();
-    return toOleDate(QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second() & ~1), Qt::LocalTime));
+    return toOleDate(
+        QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second() & ~1), Qt::LocalTime));
 }
 
 bool SetFileDateTimes(const QString &path, double created, double accessed, double modified)

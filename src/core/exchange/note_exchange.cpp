@@ -45,8 +45,8 @@ QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList)
     return rows;
 }
 
-ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
-                          const QByteArray &key)
+ExchangeResult ExportTabs(
+    const QString &dataFilePath, const QString &notesPath, const QStringList &names, const QByteArray &key)
 {
     // A longer name would be listed but could never be found again.
     for (const QString &name : names)
@@ -88,7 +88,8 @@ DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &
     QStringList names;
     data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (const QString &name : names)
-        listing.rows.append({ name, data.ReadBool(name, kLocked, false), data.ReadFloat(name, kModified, 0) });
+        listing.rows.append(
+            { name, data.ReadBool(name, kLocked, false), data.ReadFloat(name, kModified, 0) });
     if (data.hasError())
         return { {}, data.errorString() };
     return listing;
@@ -100,7 +101,7 @@ bool NoteExists(const QStringList &noteList, const QString &name)
 }
 
 ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
-                        const QStringList &chosen, bool overwrite, const QByteArray &key)
+    const QStringList &chosen, bool overwrite, const QByteArray &key)
 {
     ImportResult result;
     if (!QFileInfo(dataFilePath).isFile()) {

@@ -42,7 +42,7 @@ struct ExchangeResult
 // than a data file's 36-byte name field refuses the whole export; so does a
 // file that is not a data file. Nothing is changed on failure.
 ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
-                          const QByteArray &key = QByteArray(kDefaultDataFileKey));
+    const QByteArray &key = QByteArray(kDefaultDataFileKey));
 
 struct DataFileListing
 {
@@ -52,8 +52,8 @@ struct DataFileListing
 };
 
 // The notes a data file lists, in order; a missing file lists none.
-DataFileListing ListTabsFromFile(const QString &dataFilePath,
-                                 const QByteArray &key = QByteArray(kDefaultDataFileKey));
+DataFileListing ListTabsFromFile(
+    const QString &dataFilePath, const QByteArray &key = QByteArray(kDefaultDataFileKey));
 
 // Whether the note list holds the name, with the letters A to Z compared
 // without case (the note store's rule for unique names).
@@ -79,5 +79,4 @@ struct ImportResult
 //   content.
 // The caller saves the note list and refreshes what shows the notes.
 ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
-                        const QStringList &chosen, bool overwrite,
-                        const QByteArray &key = QByteArray(kDefaultDataFileKey));
+    const QStringList &chosen, bool overwrite, const QByteArray &key = QByteArray(kDefaultDataFileKey));

@@ -38,7 +38,8 @@ BlowfishCbc::BlowfishCbc(const std::uint8_t *key, std::size_t keySize, const Blo
         return;
     }
     gcry_cipher_hd_t handle = nullptr;
-    gcry_error_t err = gcry_cipher_open(&handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CBC, GCRY_CIPHER_SECURE);
+    gcry_error_t err
+        = gcry_cipher_open(&handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CBC, GCRY_CIPHER_SECURE);
     if (err) {
         fail("open", err);
         return;
@@ -61,7 +62,8 @@ BlowfishCbc::~BlowfishCbc()
 
 bool BlowfishCbc::fail(const char *what, unsigned int code)
 {
-    m_error = QStringLiteral("Blowfish %1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(gcry_strerror(code)));
+    m_error = QStringLiteral("Blowfish %1 failed: %2")
+                  .arg(QLatin1String(what), QString::fromUtf8(gcry_strerror(code)));
     if (m_handle) {
         gcry_cipher_close(m_handle);
         m_handle = nullptr;

@@ -9,6 +9,7 @@ namespace {
 
 // The fraction of pi as 32-bit words: the first 8 are the initial chaining
 // values, the next 4 x 32 the constants of passes 2 to 5.
+// clang-format off
 constexpr std::uint32_t kPiWords[136] = {
     0x243F6A88u, 0x85A308D3u, 0x13198A2Eu, 0x03707344u,
     0xA4093822u, 0x299F31D0u, 0x082EFA98u, 0xEC4E6C89u,
@@ -59,6 +60,7 @@ constexpr std::uint8_t kWordOrder[5][32] = {
     { 27, 3, 21, 26, 17, 11, 20, 29, 19, 0, 12, 7, 13, 8, 31, 10,
       5, 9, 14, 30, 18, 6, 28, 24, 2, 23, 16, 22, 4, 1, 25, 15 },
 };
+// clang-format on
 
 constexpr std::uint32_t rotr(std::uint32_t x, int n)
 {
@@ -68,35 +70,34 @@ constexpr std::uint32_t rotr(std::uint32_t x, int n)
 // The five Boolean functions, written with fewer operations than their
 // sum-of-products definitions.
 constexpr std::uint32_t f1(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
-                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
+    std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
 {
     return (x1 & (x0 ^ x4)) ^ (x2 & x5) ^ (x3 & x6) ^ x0;
 }
 constexpr std::uint32_t f2(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
-                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
+    std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
 {
     return (x2 & ((x1 & ~x3) ^ (x4 & x5) ^ x6 ^ x0)) ^ (x4 & (x1 ^ x5)) ^ (x3 & x5) ^ x0;
 }
 constexpr std::uint32_t f3(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
-                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
+    std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
 {
     return (x3 & ((x1 & x2) ^ x6 ^ x0)) ^ (x1 & x4) ^ (x2 & x5) ^ x0;
 }
 constexpr std::uint32_t f4(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
-                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
+    std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
 {
     return (x4 & ((x5 & ~x2) ^ (x3 & ~x6) ^ x1 ^ x6 ^ x0)) ^ (x3 & ((x1 & x2) ^ x5 ^ x6)) ^ (x2 & x6) ^ x0;
 }
 constexpr std::uint32_t f5(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
-                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
+    std::uint32_t x2, std::uint32_t x1, std::uint32_t x0)
 {
     return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
 }
 
 // Each pass applies its function to a permutation of the seven inputs
 // (the permutations of the 5-pass variant).
-template<int Pass>
-std::uint32_t phi(const std::uint32_t *x)
+template <int Pass> std::uint32_t phi(const std::uint32_t *x)
 {
     if constexpr (Pass == 0)
         return f1(x[3], x[4], x[1], x[0], x[5], x[2], x[6]);
@@ -111,8 +112,7 @@ std::uint32_t phi(const std::uint32_t *x)
 }
 
 // One pass: step i updates register 7 - i (mod 8); x[j] is register j - i.
-template<int Pass>
-void runPass(std::uint32_t *t, const std::uint32_t *w)
+template <int Pass> void runPass(std::uint32_t *t, const std::uint32_t *w)
 {
     for (int i = 0; i < 32; ++i) {
         std::uint32_t x[8];

@@ -47,8 +47,8 @@ private:
     QByteArray m_bytes;
 };
 
-std::unique_ptr<BlowfishCbc> makeCipher(const BlowfishCbc::Block &salt, const BlowfishCbc::Block &iv,
-                                        QByteArrayView password)
+std::unique_ptr<BlowfishCbc> makeCipher(
+    const BlowfishCbc::Block &salt, const BlowfishCbc::Block &iv, QByteArrayView password)
 {
     Haval256 hash;
     hash.update(QByteArrayView(reinterpret_cast<const char *>(salt.data()), salt.size()));
@@ -82,7 +82,7 @@ public:
     ~LockedFileWriter() { secureWipe(m_buffer); }
 
     bool open(const QString &path, QByteArrayView password, const BlowfishCbc::Block &salt,
-              const BlowfishCbc::Block &iv, QString *error)
+        const BlowfishCbc::Block &iv, QString *error)
     {
         m_file.setFileName(path);
         m_file.setDirectWriteFallback(false);
@@ -91,7 +91,8 @@ public:
             *error = m_cipher->errorString();
             return false;
         }
-        if (!m_file.open(QIODevice::WriteOnly) || !writeRaw(salt.data(), 8) || !writeRaw(iv.data(), 8)) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeRaw(salt.data(), 8)
+            || !writeRaw(iv.data(), 8)) {
             *error = cannotWrite(path);
             return false;
         }
@@ -117,8 +118,8 @@ public:
     {
         const qsizetype whole = m_fill & ~qsizetype(7);
         const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(whole))
-            && m_cipher->xorTail(m_buffer.data() + whole, size_t(m_fill - whole)) && writeRaw(m_buffer.data(), m_fill)
-            && m_file.commit();
+            && m_cipher->xorTail(m_buffer.data() + whole, size_t(m_fill - whole))
+            && writeRaw(m_buffer.data(), m_fill) && m_file.commit();
         m_fill = 0;
         if (!ok)
             *error = lastError();
@@ -133,7 +134,8 @@ public:
 private:
     bool flush()
     {
-        const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(m_fill)) && writeRaw(m_buffer.data(), m_fill);
+        const bool ok
+            = m_cipher->encrypt(m_buffer.data(), size_t(m_fill)) && writeRaw(m_buffer.data(), m_fill);
         m_fill = 0;
         return ok;
     }
@@ -155,7 +157,7 @@ public:
     bool open(const QString &path, QByteArrayView password, QString *error)
     {
         m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly)) {
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             *error = cannotRead(path);
             return false;
         }
@@ -214,15 +216,16 @@ bool startsWithMarkerLine(const std::uint8_t *data, qint64 size)
 
 CipherResult wrongPassword()
 {
-    return { CipherStatus::WrongPassword, QStringLiteral("The password is not the one the note was locked with") };
+    return { CipherStatus::WrongPassword,
+        QStringLiteral("The password is not the one the note was locked with") };
 }
 
 // Streams a plain file into a writer, piece by piece, through `transform`.
-template<typename Transform>
+template <typename Transform>
 CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Transform transform)
 {
     QFile in(plainPath);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failed(cannotRead(plainPath));
     Chunk buffer;
     CipherResult result;
@@ -247,15 +250,15 @@ CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Tra
 }
 
 CipherResult encryptRaw(const QString &plainPath, const QString &lockedPath, const QString &password,
-                        const FixedSaltAndIv &saltAndIv)
+    const FixedSaltAndIv &saltAndIv)
 {
     const PasswordBytes pw(password);
     LockedFileWriter writer;
     QString error;
     if (!writer.open(lockedPath, pw.view(), saltAndIv.salt, saltAndIv.iv, &error))
         return failed(error);
-    return encryptFrom(plainPath, writer,
-                       [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
+    return encryptFrom(
+        plainPath, writer, [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
 }
 
 FixedSaltAndIv freshSaltAndIv()
@@ -269,9 +272,9 @@ FixedSaltAndIv freshSaltAndIv()
 // Decrypts into a temporary file beside plainPath; `sink` gets each
 // plaintext chunk (the first one has passed the marker check) and `last`
 // once at the end. The target is replaced only when all went well.
-template<typename Sink, typename Last>
-CipherResult decryptInto(const QString &lockedPath, const QString &plainPath, const QString &password, Sink sink,
-                         Last last)
+template <typename Sink, typename Last>
+CipherResult decryptInto(
+    const QString &lockedPath, const QString &plainPath, const QString &password, Sink sink, Last last)
 {
     const PasswordBytes pw(password);
     LockedFileReader reader;
@@ -296,7 +299,7 @@ CipherResult decryptInto(const QString &lockedPath, const QString &plainPath, co
                 result = wrongPassword();
                 break;
             }
-            if (!out.open(QIODevice::WriteOnly)) {
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
                 result = failed(cannotWrite(plainPath));
                 break;
             }
@@ -327,7 +330,7 @@ CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath
 }
 
 CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
-                                 const FixedSaltAndIv &saltAndIv)
+    const FixedSaltAndIv &saltAndIv)
 {
     return encryptRaw(plainPath, lockedPath, password, saltAndIv);
 }
@@ -335,7 +338,8 @@ CipherResult encryptNoteFileWith(const QString &plainPath, const QString &locked
 CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
     return decryptInto(
-        lockedPath, plainPath, password, [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
+        lockedPath, plainPath, password,
+        [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
         [](QIODevice &) { return true; });
 }
 

@@ -21,7 +21,8 @@
 inline constexpr char kLockMarker[] = "QMLOCKED";
 inline constexpr qsizetype kLockMarkerSize = sizeof kLockMarker - 1;
 
-enum class CipherStatus {
+enum class CipherStatus
+{
     Ok,
     WrongPassword, // the plaintext does not begin with the lock marker line
     Failed, // a file could not be read or written, or is too short
@@ -62,4 +63,4 @@ struct FixedSaltAndIv
     BlowfishCbc::Block iv;
 };
 CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
-                                 const FixedSaltAndIv &saltAndIv);
+    const FixedSaltAndIv &saltAndIv);

@@ -21,7 +21,7 @@ CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const 
     // in preference to the locked one, so say so.
     if (result.ok() && !QFile::remove(plain))
         result = { CipherStatus::Failed,
-                   QStringLiteral("The note was locked, but %1 could not be removed").arg(plain) };
+            QStringLiteral("The note was locked, but %1 could not be removed").arg(plain) };
     return result;
 }
 
@@ -31,6 +31,6 @@ CipherResult unlockNoteFiles(const QString &notesPath, const QString &name, cons
     CipherResult result = unlockNoteFile(locked, plainNoteFilePath(notesPath, name), password);
     if (result.ok() && !QFile::remove(locked))
         result = { CipherStatus::Failed,
-                   QStringLiteral("The note was unlocked, but %1 could not be removed").arg(locked) };
+            QStringLiteral("The note was unlocked, but %1 could not be removed").arg(locked) };
     return result;
 }

@@ -13,8 +13,7 @@ void secureWipe(void *data, std::size_t size);
 // its data with another QByteArray, or the other copy keeps the secret.
 void secureWipe(QByteArray &bytes);
 
-template<typename T, std::size_t N>
-void secureWipe(std::array<T, N> &values)
+template <typename T, std::size_t N> void secureWipe(std::array<T, N> &values)
 {
     secureWipe(values.data(), sizeof(T) * N);
 }

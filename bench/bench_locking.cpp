@@ -1,0 +1,132 @@
+// Throughput of locking and unlocking a 64 MB note, file to file, beside
+// what libgcrypt's Blowfish CBC does on the same amount in memory (the
+// ceiling for our code), and of HAVAL.
+#include "locking/blowfish_cbc.h"
+#include "locking/haval.h"
+#include "locking/locked_note_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <gcrypt.h>
+
+namespace {
+
+constexpr qsizetype kNoteSize = 64 * 1024 * 1024;
+
+// A folder with a 64 MB plain note (marker line first, lines of text) and
+// its locked file, made once.
+struct Files
+{
+    QTemporaryDir dir;
+    QString plain = dir.filePath("big.txt");
+    QString locked = dir.filePath("big.qmk");
+    QString out = dir.filePath("out.txt");
+
+    Files()
+    {
+        QByteArray text = QByteArray(kLockMarker) + "\r\n";
+        text.reserve(kNoteSize);
+        const QByteArray line = "The quick brown fox jumps over the lazy dog, again and again.\r\n";
+        while (text.size() + line.size() <= kNoteSize)
+            text.append(line);
+        text.append(QByteArray(kNoteSize - text.size(), 'x'));
+        QFile f(plain);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        f.close();
+        EncryptNoteFile(plain, locked, "password");
+    }
+};
+
+Files &files()
+{
+    static Files f;
+    return f;
+}
+
+void EncryptNoteFile64MB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"));
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+}
+
+void DecryptNoteFile64MB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecryptNoteFile(f.locked, f.out, "password"));
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+}
+
+// With the marker line and the line rules applied on the way.
+void LockNoteFile64MB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lockNoteFile(f.plain, f.dir.filePath("lock.qmk"), "password"));
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+}
+
+void UnlockNoteFile64MB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(unlockNoteFile(f.locked, f.out, "password"));
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+}
+
+// Plain libgcrypt, the whole buffer in one call, no files.
+void GcryptBlowfishCbcInMemory(benchmark::State &state)
+{
+    ensureGcryptReady();
+    const bool encrypt = state.range(0) != 0;
+    QByteArray buffer(kNoteSize, 'a');
+    const unsigned char key[32] = { 1, 2, 3 };
+    const unsigned char iv[8] = { 4, 5, 6 };
+    gcry_cipher_hd_t h;
+    gcry_cipher_open(&h, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_CBC, 0);
+    gcry_cipher_setkey(h, key, sizeof key);
+    for (auto _ : state) {
+        gcry_cipher_setiv(h, iv, sizeof iv);
+        if (encrypt)
+            gcry_cipher_encrypt(h, buffer.data(), size_t(buffer.size()), nullptr, 0);
+        else
+            gcry_cipher_decrypt(h, buffer.data(), size_t(buffer.size()), nullptr, 0);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    gcry_cipher_close(h);
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+    state.SetLabel(encrypt ? "encrypt" : "decrypt");
+}
+
+void Haval256Throughput(benchmark::State &state)
+{
+    const QByteArray data(1 << 20, 'h');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Haval256::digest(data));
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+// What a lock or unlock spends before the first block: one short hash.
+void KeyDerivation(benchmark::State &state)
+{
+    const QByteArray saltAndPassword = "saltsaltmy password";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Haval256::digest(saltAndPassword));
+}
+
+} // namespace
+
+BENCHMARK(EncryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UnlockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GcryptBlowfishCbcInMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Haval256Throughput)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
