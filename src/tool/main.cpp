@@ -78,6 +78,9 @@ private:
 std::optional<QString> readPassword()
 {
     const EchoOff echoOff;
+    // Byte by byte from the descriptor: no stdio buffer keeps a copy of the
+    // password, and nothing after its line is consumed.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
     QByteArray bytes;
     bytes.reserve(256);
     int c;
