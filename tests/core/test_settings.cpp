@@ -1,14 +1,19 @@
-// Settings: colour text, shortcut text, font style and value ranges.
+// Settings: colour text, shortcut text, font style, value ranges and the key
+// table with its typed reads and writes.
+#include "ini/ini_file.h"
 #include "settings/colour_text.h"
 #include "settings/font_style.h"
 #include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
 #include "settings/shortcut_text.h"
+#include "text/text_codec.h"
 
 #include <QSet>
 #include <QtTest>
 
 #include <climits>
 
+Q_DECLARE_METATYPE(AnySettingKey)
 Q_DECLARE_METATYPE(QKeyCombination)
 Q_DECLARE_METATYPE(FontStyle)
 
@@ -17,6 +22,41 @@ namespace {
 constexpr ShortcutValue Shift = ShortcutBits::Shift;
 constexpr ShortcutValue Ctrl = ShortcutBits::Ctrl;
 constexpr ShortcutValue Alt = ShortcutBits::Alt;
+
+const QRect kWorkArea(0, 0, 1024, 740);
+const QSize kWindow(329, 114);
+
+QString sectionOf(const AnySettingKey &key)
+{
+    return std::visit([](const auto &k) { return QString::fromUtf8(k.section); }, key);
+}
+
+QString nameOf(const AnySettingKey &key)
+{
+    return std::visit([](const auto &k) { return QString::fromUtf8(k.name); }, key);
+}
+
+QByteArray labelOf(const AnySettingKey &key)
+{
+    return (sectionOf(key) + '/' + nameOf(key)).toUtf8();
+}
+
+// The key's value as the file would hold it after reading it from ini and
+// writing it back: the read and the write of the key's type in one string.
+QString readAndWriteBack(const IniFile &ini, const AnySettingKey &key)
+{
+    IniFile out = IniFile::fromBytes({});
+    std::visit(
+        [&](const auto &k) {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, PositionKey>)
+                writeSetting(out, k, readSetting(ini, k, kWorkArea, kWindow));
+            else
+                writeSetting(out, k, readSetting(ini, k));
+        },
+        key);
+    return out.readString(sectionOf(key), nameOf(key), "<not written>");
+}
 
 } // namespace
 
@@ -438,6 +478,247 @@ private slots:
             : what == "delay"           ? clampHotSpotDelay(in)
                                         : clampTabStops(in);
         QCOMPARE(got, out);
+    }
+
+    // ---- the key table and the settings file ----------------------------
+
+    void keysAreUnique()
+    {
+        QSet<QString> seen;
+        for (const AnySettingKey &key : allSettingKeys()) {
+            const QString id = (sectionOf(key) + '\n' + nameOf(key)).toLower();
+            QVERIFY2(!seen.contains(id), labelOf(key).constData());
+            seen.insert(id);
+        }
+    }
+
+    void everyKey_data()
+    {
+        QTest::addColumn<AnySettingKey>("key");
+        for (const AnySettingKey &key : allSettingKeys())
+            QTest::newRow(labelOf(key).constData()) << key;
+    }
+    // From an empty file every key reads its default; a written value reads
+    // back, and the write adds only that key.
+    void everyKey()
+    {
+        QFETCH(AnySettingKey, key);
+        const IniFile empty = IniFile::fromBytes({});
+        std::visit(
+            [&](const auto &k) {
+                using K = std::decay_t<decltype(k)>;
+                IniFile ini = IniFile::fromBytes({});
+                if constexpr (std::is_same_v<K, PositionKey>) {
+                    const QPoint centred = centredPosition(kWorkArea, kWindow);
+                    QCOMPARE(readSetting(empty, k, kWorkArea, kWindow),
+                        k.axis == Qt::Horizontal ? centred.x() : centred.y());
+                    writeSetting(ini, k, -20);
+                    QCOMPARE(readSetting(ini, k, kWorkArea, kWindow), -20);
+                } else {
+                    auto def = readSetting(empty, k);
+                    QVERIFY(def == decltype(def)(k.def));
+                    decltype(def) other;
+                    if constexpr (std::is_same_v<K, BoolKey>)
+                        other = !k.def;
+                    else if constexpr (std::is_same_v<K, IntKey>)
+                        other = k.def - 12345;
+                    else if constexpr (std::is_same_v<K, StringKey>)
+                        other = QString::fromUtf8("C:\\Notes\\Grüße.qmx");
+                    else if constexpr (std::is_same_v<K, ColourKey>)
+                        other = k.def ^ 0x00123456;
+                    else
+                        other = ShortcutValue(Alt | 0x74);
+                    writeSetting(ini, k, other);
+                    QVERIFY(readSetting(ini, k) == other);
+                }
+                QCOMPARE(ini.sections(), QStringList { QString::fromUtf8(k.section) });
+                QCOMPARE(ini.keys(QString::fromUtf8(k.section)), QStringList { QString::fromUtf8(k.name) });
+            },
+            key);
+    }
+
+    // A value that is no value of the key's type gives the default, never a
+    // failure; a shortcut gives no key.
+    void everyKeySurvivesGarbage_data() { everyKey_data(); }
+    void everyKeySurvivesGarbage()
+    {
+        QFETCH(AnySettingKey, key);
+        const QByteArray garbage("\xff\xfe #?$ zz");
+        const IniFile ini = IniFile::fromBytes(
+            '[' + sectionOf(key).toUtf8() + "]\r\n" + nameOf(key).toUtf8() + '=' + garbage + "\r\n");
+        const IniFile empty = IniFile::fromBytes({});
+        const QString fromGarbage = readAndWriteBack(ini, key);
+        if (std::holds_alternative<StringKey>(key))
+            QCOMPARE(fromGarbage, decodeSystemText(garbage));
+        else if (std::holds_alternative<ShortcutKey>(key))
+            QCOMPARE(fromGarbage, QString());
+        else
+            QCOMPARE(fromGarbage, readAndWriteBack(empty, key));
+    }
+
+    void fileValuesReadAndWrittenBack_data()
+    {
+        using namespace SettingKeys;
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<AnySettingKey>("key");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("hex grey written by name")
+            << QByteArray("C3=$00808080") << AnySettingKey(WindowsProps::C3) << "clGray";
+        QTest::newRow("decimal colour written as hex")
+            << QByteArray("C1=14410982") << AnySettingKey(WindowsProps::C1) << "$00DBE4E6";
+        QTest::newRow("colour name any case")
+            << QByteArray("Color=CLCREAM") << AnySettingKey(WindowsProps::Color) << "clCream";
+        QTest::newRow("bad colour gives the default")
+            << QByteArray("C1=abc") << AnySettingKey(WindowsProps::C1) << "$00DBE4E6";
+        QTest::newRow("empty colour gives the default")
+            << QByteArray("C2=") << AnySettingKey(WindowsProps::C2) << "$0098ACB1";
+        QTest::newRow("hot key prefixes reordered")
+            << QByteArray("HotKey=Ctrl+Shift+S") << AnySettingKey(Settings::HotKey) << "Shift+Ctrl+S";
+        QTest::newRow("hot key with caret")
+            << QByteArray("HotKey=^S") << AnySettingKey(Settings::HotKey) << "Ctrl+S";
+        QTest::newRow("unknown hot key is no hot key")
+            << QByteArray("HotKey=Ctrl+Nothing") << AnySettingKey(Settings::HotKey) << "";
+        QTest::newRow("empty hot key is no hot key")
+            << QByteArray("HotKey=") << AnySettingKey(Settings::HotKey) << "";
+        QTest::newRow("bad width gives the default")
+            << QByteArray("Width=abc") << AnySettingKey(WindowsProps::Width) << "329";
+        QTest::newRow("hex integer") << QByteArray("Width=$200") << AnySettingKey(WindowsProps::Width)
+                                     << "512";
+        QTest::newRow("bool any non-zero")
+            << QByteArray("WordWrap=-2") << AnySettingKey(WindowsProps::WordWrap) << "1";
+        QTest::newRow("bool word gives the default")
+            << QByteArray("AlwaysOnTop=no") << AnySettingKey(WindowsProps::AlwaysOnTop) << "1";
+        QTest::newRow("bad position gives the centre")
+            << QByteArray("XPos=left") << AnySettingKey(WindowsProps::XPos) << "348";
+        QTest::newRow("key name in any case")
+            << QByteArray("WIDTH=400") << AnySettingKey(WindowsProps::Width) << "400";
+    }
+    void fileValuesReadAndWrittenBack()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(AnySettingKey, key);
+        QFETCH(QString, written);
+        const IniFile ini = IniFile::fromBytes('[' + sectionOf(key).toUtf8() + "]\r\n" + line + "\r\n");
+        QCOMPARE(readAndWriteBack(ini, key), written);
+    }
+
+    void writeReplacesOnlyItsLine()
+    {
+        IniFile ini = IniFile::fromBytes("[WindowsProps]\r\nC3=$00808080\r\nOther=x\r\n"
+                                         "[Settings]\r\nHotKey=Ctrl+Shift+S\r\n");
+        writeSetting(ini, SettingKeys::WindowsProps::C3, readSetting(ini, SettingKeys::WindowsProps::C3));
+        writeSetting(ini, SettingKeys::Settings::HotKey, readSetting(ini, SettingKeys::Settings::HotKey));
+        QCOMPARE(ini.toBytes(),
+            QByteArray("[WindowsProps]\r\nC3=clGray\r\nOther=x\r\n"
+                       "[Settings]\r\nHotKey=Shift+Ctrl+S\r\n"));
+    }
+
+    void floatingOpacityFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("nothing chosen") << QByteArray("TLevel=-1") << 255;
+        QTest::newRow("100%") << QByteArray("TLevel=0") << 255;
+        QTest::newRow("20%") << QByteArray("TLevel=8") << 51;
+        QTest::newRow("missing") << QByteArray("Other=1") << 255;
+    }
+    void floatingOpacityFromFile()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, opacity);
+        const IniFile ini = IniFile::fromBytes("[FloatDefault]\r\n" + line + "\r\n");
+        QCOMPARE(::opacityForLevel(readSetting(ini, SettingKeys::FloatDefault::TLevel)), opacity);
+    }
+
+    void alphaValueHasTwoDefaults()
+    {
+        const IniFile empty = IniFile::fromBytes({});
+        QCOMPARE(readSetting(empty, SettingKeys::Settings::AlphaValue), 224);
+        QCOMPARE(readSetting(empty, SettingKeys::Settings::AlphaValueAtTrayStart), 200);
+        const IniFile set = IniFile::fromBytes("[Settings]\r\nAlphaValue=150\r\n");
+        QCOMPARE(readSetting(set, SettingKeys::Settings::AlphaValue), 150);
+        QCOMPARE(readSetting(set, SettingKeys::Settings::AlphaValueAtTrayStart), 150);
+    }
+
+    void centresInWorkArea_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("plain screen") << QRect(0, 0, 1920, 1040) << QSize(329, 114) << QPoint(796, 463);
+        QTest::newRow("odd sizes round toward zero")
+            << QRect(0, 0, 1025, 769) << QSize(329, 115) << QPoint(348, 327);
+        QTest::newRow("panel on the left") << QRect(48, 0, 1872, 1080) << QSize(329, 114) << QPoint(820, 483);
+        QTest::newRow("panel on top") << QRect(0, 30, 1280, 994) << QSize(200, 100) << QPoint(540, 477);
+        QTest::newRow("primary screen on the right")
+            << QRect(1920, 0, 1920, 1080) << QSize(329, 114) << QPoint(2716, 483);
+        QTest::newRow("window larger than the area")
+            << QRect(0, 0, 300, 100) << QSize(329, 114) << QPoint(-14, -7);
+    }
+    void centresInWorkArea()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, position);
+        QCOMPARE(::centredPosition(workArea, window), position);
+    }
+
+    void fontDefaults()
+    {
+        const IniFile empty = IniFile::fromBytes({});
+        const FontSetting editor { systemColour(SystemColour::WindowText), "Tahoma", 7, {} };
+        const FontSetting tabs { Colours::Black, "Small Fonts", 6, {} };
+        QVERIFY(readFont(empty, SettingKeys::EditorFont) == editor);
+        QVERIFY(readFont(empty, SettingKeys::TabFont) == tabs);
+    }
+
+    void fontSectionsAreSeparate()
+    {
+        const IniFile ini = IniFile::fromBytes("[Font]\r\nBold=1\r\nColor=clRed\r\nSize=10\r\n"
+                                               "[TabFont]\r\nStrikeout=1\r\n");
+        const FontSetting editor = readFont(ini, SettingKeys::EditorFont);
+        QCOMPARE(editor.colour, ColourValue(0x000000FF));
+        QCOMPARE(editor.name, QString("Tahoma"));
+        QCOMPARE(editor.size, 10);
+        QCOMPARE(editor.style.bits(), int(FontStyle::BoldBit));
+        const FontSetting tabs = readFont(ini, SettingKeys::TabFont);
+        QCOMPARE(tabs.size, 6);
+        QCOMPARE(tabs.style.bits(), int(FontStyle::StrikeoutBit));
+    }
+
+    void fontWrittenInOrder()
+    {
+        IniFile ini = IniFile::fromBytes({});
+        writeFont(ini, SettingKeys::TabFont, { 0x00DBE4E6, "Small Fonts", 6, FontStyle::fromBits(6) });
+        QCOMPARE(ini.toBytes(),
+            QByteArray("[TabFont]\r\nColor=$00DBE4E6\r\nName=Small Fonts\r\nSize=6\r\n"
+                       "Bold=0\r\nItalic=1\r\nUnderline=1\r\nStrikeout=0\r\n"));
+    }
+
+    void builtInDataFileKey()
+    {
+        const QString key = readSetting(IniFile::fromBytes({}), SettingKeys::Settings::DataFileKey);
+        QCOMPARE(key.size(), 29);
+        for (QChar c : key)
+            QVERIFY((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    }
+
+    void settingsFileOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SettingsFileName);
+        {
+            IniFile ini(path);
+            QCOMPARE(readSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100), true);
+            writeSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100, false);
+            writeSetting(ini, SettingKeys::HotSpot::Delay, 2);
+            QVERIFY(ini.save());
+        }
+        const IniFile ini(path);
+        QCOMPARE(readSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100), false);
+        QCOMPARE(readSetting(ini, SettingKeys::HotSpot::Delay), 2);
+        QCOMPARE(
+            ini.toBytes(), QByteArray("[WindowsProps]\r\nFirstLaunch_100=0\r\n[Hot Spot]\r\nDelay=2\r\n"));
     }
 };
 
