@@ -87,8 +87,8 @@ using SystemColourResolver = std::function<quint32(int index)>;
 
 // 0xFFRRGGBB for drawing. A value with its top bit set is a system colour:
 // its low byte goes to the resolver (black when there is none). Any other
-// value gives its three low bytes, so clNone draws white and clDefault black,
-// as the old drawing code did.
+// value gives its three low bytes, so clNone draws white and clDefault black:
+// the gradient rules work on these bytes, and stored schemes rely on it.
 quint32 colourToRgb(ColourValue colour, const SystemColourResolver &resolve = {});
 
 // The colour value of an 0xAARRGGBB colour (alpha dropped), for colours
