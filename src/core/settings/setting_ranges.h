@@ -4,7 +4,7 @@
 // clamps on read, so a hand-edited file cannot put a slider out of range, and
 // the next Apply writes the clamped value.
 
-// Opacity of the main window when shown: below 64 it could not be found again.
+// Opacity of the main window when shown, the range of its slider.
 constexpr int clampAlphaValue(int value)
 {
     return value < 64 ? 64 : value > 255 ? 255 : value;
