@@ -19,10 +19,10 @@ QList<GradientBand> gradientBands(GradientRgb from, GradientRgb to, int length)
     if (from == to || length <= 0)
         return out;
     // Channels in hundredths, as the steps are computed.
-    const qint64 a[3] = {qint64(from.red) * 100, qint64(from.green) * 100, qint64(from.blue) * 100};
-    const qint64 d[3] = {(qint64(to.red) - from.red) * 100, (qint64(to.green) - from.green) * 100,
-                         (qint64(to.blue) - from.blue) * 100};
-    const qint64 m = std::max({std::llabs(d[0]), std::llabs(d[1]), std::llabs(d[2])});
+    const qint64 a[3] = { qint64(from.red) * 100, qint64(from.green) * 100, qint64(from.blue) * 100 };
+    const qint64 d[3] = { (qint64(to.red) - from.red) * 100, (qint64(to.green) - from.green) * 100,
+        (qint64(to.blue) - from.blue) * 100 };
+    const qint64 m = std::max({ std::llabs(d[0]), std::llabs(d[1]), std::llabs(d[2]) });
     const qint64 len = length;
     const qint64 step = m >= len * 100 ? 1 : ((m / 100) + len - 1) * 100 / m;
     const qint64 bands = len / step;
@@ -32,9 +32,9 @@ QList<GradientBand> gradientBands(GradientRgb from, GradientRgb to, int length)
         const qint64 size = (i + 1) * step > len ? len - offset : step;
         if (size <= 0)
             continue;
-        out.append({int(offset), int(size),
-                    {channelAt(a[0], d[0], bands, i), channelAt(a[1], d[1], bands, i),
-                     channelAt(a[2], d[2], bands, i)}});
+        out.append({ int(offset), int(size),
+            { channelAt(a[0], d[0], bands, i), channelAt(a[1], d[1], bands, i),
+                channelAt(a[2], d[2], bands, i) } });
     }
     return out;
 }
@@ -50,8 +50,8 @@ int gradientSplit(int length, int percent)
     return p == 0 ? 1 : int(p);
 }
 
-QList<GradientBand> panelGradientBands(GradientRgb color1, GradientRgb color2, GradientRgb color3, int length,
-                                       int percent)
+QList<GradientBand> panelGradientBands(
+    GradientRgb color1, GradientRgb color2, GradientRgb color3, int length, int percent)
 {
     if (length <= 0)
         return {};

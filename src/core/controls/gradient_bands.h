@@ -18,7 +18,7 @@ struct GradientRgb
     // From a colour value as the settings hold it, 0x00BBGGRR.
     static GradientRgb fromColorValue(quint32 value)
     {
-        return {int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)};
+        return { int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF) };
     }
     bool operator==(const GradientRgb &) const = default;
 };
@@ -26,7 +26,7 @@ struct GradientRgb
 struct GradientBand
 {
     int offset = 0; // from the gradient's start, along its length
-    int size = 0;   // along the length; a band fills the whole thickness
+    int size = 0; // along the length; a band fills the whole thickness
     GradientRgb color;
 
     bool operator==(const GradientBand &) const = default;
@@ -46,5 +46,5 @@ int gradientSplit(int length, int percent);
 // color1 to color2; otherwise color1 to color2 over the first
 // gradientSplit() pixels and color2 to color3 over the rest. A panel with no
 // length paints nothing.
-QList<GradientBand> panelGradientBands(GradientRgb color1, GradientRgb color2, GradientRgb color3, int length,
-                                       int percent);
+QList<GradientBand> panelGradientBands(
+    GradientRgb color1, GradientRgb color2, GradientRgb color3, int length, int percent);

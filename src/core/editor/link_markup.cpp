@@ -10,7 +10,7 @@ QList<TokenRange> tokenRanges(const QString &line)
     qsizetype runStart = -1;
     auto closeRun = [&](qsizetype end) {
         if (runStart >= 0)
-            out.append({runStart, end - runStart});
+            out.append({ runStart, end - runStart });
         runStart = -1;
     };
     qsizetype i = 0;
@@ -20,7 +20,7 @@ QList<TokenRange> tokenRanges(const QString &line)
             break;
         if (c == QLatin1Char(' ')) {
             closeRun(i);
-            out.append({i, 1});
+            out.append({ i, 1 });
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             closeRun(i);
         } else if (runStart < 0) {

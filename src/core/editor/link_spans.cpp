@@ -38,7 +38,7 @@ QList<LinkSpan> findLinkSpans(const QString &text)
     for (const TokenRange &r : tokenRanges(text)) {
         const QString token = text.mid(r.start, r.length);
         if (isLinkToken(token))
-            out.append({r.start, r.length, linkTarget(token)});
+            out.append({ r.start, r.length, linkTarget(token) });
     }
     return out;
 }

@@ -9,9 +9,9 @@
 
 struct LinkSpan
 {
-    qsizetype start = 0;  // in QChar units of the text given
+    qsizetype start = 0; // in QChar units of the text given
     qsizetype length = 0;
-    QString target;       // what to open, see linkTarget()
+    QString target; // what to open, see linkTarget()
 
     bool operator==(const LinkSpan &) const = default;
 };

@@ -13,19 +13,19 @@ struct UrlPrefix
     const char *host; // nullptr when the row has none
 };
 
-inline constexpr std::array<UrlPrefix, 11> UrlPrefixes{{
-    {"@", nullptr},
-    {"http://", "www."},
-    {"https://", nullptr},
-    {"ftp://", "ftp."},
-    {"file://", nullptr},
-    {"news://", nullptr},
-    {"nntp://", nullptr},
-    {"gopher://", "gopher."},
-    {"telnet://", nullptr},
-    {"wais://", nullptr},
-    {"irc://", "irc."},
-}};
+inline constexpr std::array<UrlPrefix, 11> UrlPrefixes { {
+    { "@", nullptr },
+    { "http://", "www." },
+    { "https://", nullptr },
+    { "ftp://", "ftp." },
+    { "file://", nullptr },
+    { "news://", nullptr },
+    { "nntp://", nullptr },
+    { "gopher://", "gopher." },
+    { "telnet://", nullptr },
+    { "wais://", nullptr },
+    { "irc://", "irc." },
+} };
 
 // Index of the mail marker row.
 inline constexpr int MailPrefixRow = 0;

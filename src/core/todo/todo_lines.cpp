@@ -2,7 +2,7 @@
 
 bool isTodoMarker(const QString &firstLine)
 {
-    return firstLine == TodoMarker;
+    return firstLine == QLatin1String(ToDoMarker);
 }
 
 bool isTodoText(const QStringList &lines)

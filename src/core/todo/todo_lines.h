@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/note_kind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,19 +23,19 @@
 // one empty line after it there; that last empty line is not a row, so edits
 // keep it last.
 
-inline constexpr auto TodoMarker = QLatin1String("[todo]");
 inline constexpr auto TodoSeparatorPrefix = QLatin1String("[---]");
 inline constexpr auto TodoNewTaskPrefix = QLatin1String("[0,1]");
 
-// Only a first line exactly "[todo]" (case and blanks included) marks a list.
+// Only a first line exactly "[todo]" (ToDoMarker, case and blanks included)
+// marks a list.
 bool isTodoMarker(const QString &firstLine);
 bool isTodoText(const QStringList &lines);
 
 struct TodoRow
 {
     bool separator = false;
-    bool done = false;  // tasks only
-    QString priority;   // tasks only: the fourth character, or empty
+    bool done = false; // tasks only
+    QString priority; // tasks only: the fourth character, or empty
     QString text;
 
     bool operator==(const TodoRow &) const = default;
@@ -44,7 +46,10 @@ TodoRow parseTodoLine(const QString &line);
 // The rows of the lines after the first.
 qsizetype todoRowCount(const QStringList &lines);
 QList<TodoRow> readTodoRows(const QStringList &lines);
-inline qsizetype todoLineOfRow(qsizetype row) { return row + 1; }
+inline qsizetype todoLineOfRow(qsizetype row)
+{
+    return row + 1;
+}
 
 // New lines: "[0,1]" or "[---]" and the text. A text can hold no line break
 // (nor a NUL, which would end the note's text when it is read again): each
