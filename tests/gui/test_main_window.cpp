@@ -332,9 +332,9 @@ private slots:
 
         // Selecting a hidden note gives the button the selected look.
         f.w->SelectCertainTab(3, false);
-        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->EditorColor);
+        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
         f.w->SelectCertainTab(0, false);
-        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->C1);
+        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
 
     void dragOfATabNeedsSevenPixels()
@@ -379,10 +379,10 @@ private slots:
         QCOMPARE(f.w->HighlightShape6->tag, 0);
         QVERIFY(!f.w->AlwaysonTop1->isChecked());
         QVERIFY(!f.w->AlwaysOnTop);
-        QCOMPARE(f.w->HighlightShape6->brush(), f.w->C1);
+        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c1());
         f.w->AlwaysonTop1->trigger();
         QCOMPARE(f.w->HighlightShape6->tag, 1);
-        QCOMPARE(f.w->HighlightShape6->brush(), f.w->C2);
+        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c2());
 
         QTest::mousePress(f.w->HighlightShape3, Qt::LeftButton);
         QVERIFY(!f.w->WordWrapOn);
@@ -398,13 +398,13 @@ private slots:
         QVERIFY(f.w->Panel2->isVisible());
         QCOMPARE(f.w->Label2->text(), QString("Lock Position"));
         QCOMPARE(f.w->Panel2->y(), s->y() + 7);
-        QCOMPARE(s->brush(), f.w->C2);
+        QCOMPARE(s->brush(), f.w->c2());
         QCOMPARE(s->pen(), QColor(Qt::black));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(s, &leave);
         QVERIFY(!f.w->Panel2->isVisible());
-        QCOMPARE(s->brush(), f.w->C1);
-        QCOMPARE(s->pen(), f.w->C3);
+        QCOMPARE(s->brush(), f.w->c1());
+        QCOMPARE(s->pen(), f.w->c3());
     }
 
     void lockPositionStopsMovingAndResizing()
@@ -475,6 +475,51 @@ private slots:
         f.w->saveTextBeforeFailing();
         QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("ab\r\n"));
         QCOMPARE(f.listOnDisk(), (QStringList{"A", "B"}));
+    }
+
+    void settingsAtStartAndExit_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("sidePanel");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QStringList>("written"); // lines expected in the file after exit
+        QTest::newRow("no file") << QByteArray() << QSize(329, 114) << true << false
+                                 << QStringList{"AlwaysOnTop=1", "WordWrap=1", "Color=clCream",
+                                                "Url=0", "ShowSidePanel=1", "TabStops=30"};
+        QTest::newRow("grey by number comes back by name")
+            << QByteArray("[WindowsProps]\r\nColor=$00808080\r\n") << QSize(329, 114) << true << false
+            << QStringList{"Color=clGray"};
+        QTest::newRow("bad values give defaults")
+            << QByteArray("[WindowsProps]\r\nWidth=abc\r\nC1=abc\r\nHeight=200\r\n") << QSize(329, 200) << true
+            << false << QStringList{"Width=329", "C1=abc"};
+        QTest::newRow("styles are added, side panel hidden")
+            << QByteArray("[WindowsProps]\r\nShowSidePanel=0\r\n[Font]\r\nBold=1\r\n") << QSize(329, 114) << false
+            << true << QStringList{"ShowSidePanel=0", "Bold=1"};
+    }
+    void settingsAtStartAndExit()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QFETCH(bool, sidePanel);
+        QFETCH(bool, bold);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        if (!ini.isEmpty())
+            writeFile(dir.filePath("Settings.ini"), ini);
+        TForm1 w(dir.path(), nullptr);
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.sidePanelShown(), sidePanel);
+        QCOMPARE(w.ShowSidePanel1->isChecked(), sidePanel);
+        QCOMPARE(w.EditorFont.bold(), bold);
+        QCOMPARE(w.c1(), QColor(230, 228, 219));
+        QVERIFY(w.AlwaysOnTop && w.AlwaysonTop1->isChecked());
+        QVERIFY(w.RichEdit1->wordWrap());
+        w.FormCloseQuery();
+        const QStringList lines = splitTextLines(fileBytes(dir.filePath("Settings.ini")));
+        // Keys the close does not own (C1 here) stay as the user left them.
+        for (const QString &line : written)
+            QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
     }
 
     void closeSavesNoteAndList()

@@ -2,15 +2,19 @@
 
 #include "app/prompts.h"
 #include "app/translate.h"
+#include "controls/colours.h"
 #include "controls/gradient_panel.h"
 #include "controls/highlight_shape.h"
 #include "editor/note_editor.h"
+#include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
 #include "notes/note_names.h"
 #include "notes/note_text.h"
 #include "notes/tab_strip.h"
 #include "platform.h"
+#include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
 #include "shell/frame_rules.h"
 #include "shell/tab_layout.h"
 
@@ -19,6 +23,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -67,15 +73,9 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
     setWindowTitle(QStringLiteral("Quillmere"));
     setMinimumSize(MinWindowWidth, MinWindowHeight);
 
-    // Design looks until the settings are read.
-    C1 = QColor(230, 228, 219);
-    C2 = QColor(177, 172, 152);
-    C3 = QColor(128, 128, 128);
-    EditorColor = QColor(255, 251, 240);
+    // Design fonts; styles read from the settings are added to these.
     EditorFont = QFont(QStringLiteral("Tahoma"), 7);
-    EditorFontColor = palette().color(QPalette::WindowText);
     TabFont = QFont(QStringLiteral("Small Fonts"), 6);
-    TabFontColor = Qt::black;
 
     buildWidgets();
     buildMenus();
@@ -288,8 +288,8 @@ void TForm1::LoadTab(const QString &name)
         RichEdit1->clear();
         RichEdit1->setReadOnly(true);
         QPalette p = Panel1->palette();
-        p.setColor(QPalette::Window, EditorColor);
-        p.setColor(QPalette::WindowText, EditorFontColor);
+        p.setColor(QPalette::Window, editorColor());
+        p.setColor(QPalette::WindowText, editorFontColor());
         Panel1->setPalette(p);
         Panel1->setAutoFillBackground(true);
         Panel1->setFont(EditorFont);
@@ -588,7 +588,7 @@ void TForm1::UpdateTopMosts(bool flag)
 void TForm1::setToggle(THighlightShape *shape, bool on)
 {
     shape->tag = on ? 1 : 0;
-    shape->setBrush(on ? C2 : C1);
+    shape->setBrush(on ? c2() : c1());
 }
 
 void TForm1::Lock1Click()
@@ -658,15 +658,15 @@ void TForm1::toggleEntered(THighlightShape *shape)
     Label2->adjustSize();
     Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);
     QPalette p = Panel2->palette();
-    p.setColor(QPalette::Window, C1);
+    p.setColor(QPalette::Window, c1());
     Panel2->setPalette(p);
     Panel2->setAutoFillBackground(true);
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid %1; background: %2; }")
-                              .arg(C3.name(), C1.name()));
+                              .arg(c3().name(), c1().name()));
     Panel2->show();
     Panel2->raise();
     if (shape->tag == 0)
-        shape->setBrush(C2);
+        shape->setBrush(c2());
     shape->setPen(Qt::black);
 }
 
@@ -674,14 +674,14 @@ void TForm1::toggleLeft(THighlightShape *shape)
 {
     Panel2->hide();
     if (shape->tag == 0)
-        shape->setBrush(C1);
-    shape->setPen(C3);
+        shape->setBrush(c1());
+    shape->setPen(c3());
 }
 
 void TForm1::toggleClicked(THighlightShape *shape)
 {
     Panel2->hide();
-    shape->setBrush(shape->tag ? C1 : C2);
+    shape->setBrush(shape->tag ? c1() : c2());
     shape->tag = shape->tag ? 0 : 1;
     if (shape == HighlightShape1)
         Lock1Click();
@@ -785,42 +785,141 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- looks and settings
 
+QColor TForm1::c1() const { return toQColor(C1); }
+QColor TForm1::c2() const { return toQColor(C2); }
+QColor TForm1::c3() const { return toQColor(C3); }
+QColor TForm1::editorColor() const { return toQColor(EditorColor); }
+QColor TForm1::editorFontColor() const { return toQColor(EditorFontColor); }
+
 void TForm1::applyColours()
 {
-    fill(this, C3);
-    fill(Shape1, C3);
-    GPanel1->setColor1(C1);
-    GPanel1->setColor2(C2);
-    GPanel1->setPlainColor(C2);
+    fill(this, c3());
+    fill(Shape1, c3());
+    GPanel1->setColor1(c1());
+    GPanel1->setColor2(c2());
+    GPanel1->setPlainColor(c2());
     for (THighlightShape *s : {HighlightShape1, HighlightShape6, HighlightShape2, HighlightShape3, HighlightShape4}) {
-        s->setPen(C3);
-        s->setBrush(s->tag ? C2 : C1);
+        s->setPen(c3());
+        s->setBrush(s->tag ? c2() : c1());
     }
     QPalette p = RichEdit1->palette();
-    p.setColor(QPalette::Base, EditorColor);
-    p.setColor(QPalette::Text, EditorFontColor);
+    p.setColor(QPalette::Base, editorColor());
+    p.setColor(QPalette::Text, editorFontColor());
     RichEdit1->setPalette(p);
     RichEdit1->setFont(EditorFont);
     TabStrip::Look look;
-    look.unselectedBack = C1;
-    look.selectedBack = EditorColor;
-    look.selectedText = EditorFontColor;
-    look.buttonFrame = C3;
+    look.unselectedBack = c1();
+    look.selectedBack = editorColor();
+    look.selectedText = editorFontColor();
+    look.buttonFrame = c3();
     look.font = TabFont;
-    look.fontColor = TabFontColor;
+    look.fontColor = toQColor(TabFontColor);
     Panel4->setLook(look);
 }
 
+QString TForm1::settingsPath() const
+{
+    return QDir(m_programFolder).filePath(QLatin1String(SettingsFileName));
+}
+
+namespace {
+QRect workArea()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+} // namespace
+
 void TForm1::loadsettings()
 {
-    applyColours();
+    namespace W = SettingKeys::WindowsProps;
+    namespace S = SettingKeys::Settings;
+    const IniFile ini(settingsPath());
+
+    LanguageFile = readSetting(ini, W::Language);
+    const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
+    LanguagePath = !LanguageFile.isEmpty() && QFileInfo(language).isFile() ? language : QString();
+
+    C1 = readSetting(ini, W::C1);
+    C2 = readSetting(ini, W::C2);
+    C3 = readSetting(ini, W::C3);
+    ColorSchemeIndex = readSetting(ini, W::ColorScheme);
+    ShowSidePanel = readSetting(ini, W::ShowSidePanel);
+    if (!ShowSidePanel)
+        HideShowPanel(false);
+
+    const QSize size(readSetting(ini, W::Width), readSetting(ini, W::Height));
+    resize(size);
+    const QRect area = workArea();
+    move(readSetting(ini, W::XPos, area, this->size()), readSetting(ini, W::YPos, area, this->size()));
+
+    StayVisible = readSetting(ini, W::StayVisible);
+    LockPosition = readSetting(ini, W::LockPosition);
+    AlwaysOnTop = readSetting(ini, W::AlwaysOnTop);
+    WordWrapOn = readSetting(ini, W::WordWrap);
+    FirstLaunch = readSetting(ini, W::FirstLaunch_100);
+    VisOnStart = readSetting(ini, S::VisOnStart);
+    recordRelativePosition();
     RichEdit1->setWordWrap(WordWrapOn);
+
+    Lock1->setChecked(StayVisible);
+    setToggle(HighlightShape1, StayVisible);
+    AlwaysonTop1->setChecked(AlwaysOnTop);
+    setToggle(HighlightShape6, AlwaysOnTop);
+    LockPosition1->setChecked(LockPosition);
+    setToggle(HighlightShape2, LockPosition);
+    WordWrap1->setChecked(WordWrapOn);
+    setToggle(HighlightShape3, WordWrapOn);
+    ShowSidePanel1->setChecked(ShowSidePanel);
+    UrlOn = readSetting(ini, S::Url);
+    setToggle(HighlightShape4, UrlOn);
+
+    LaunchPanelVisible = readSetting(ini, SettingKeys::LaunchPanel::Visible);
+
+    EditorColor = readSetting(ini, W::Color);
+    const FontSetting editorFont = readFont(ini, SettingKeys::EditorFont);
+    EditorFontColor = editorFont.colour;
+    EditorFont = toQFont(editorFont, EditorFont);
+    const FontSetting tabFont = readFont(ini, SettingKeys::TabFont);
+    TabFontColor = tabFont.colour;
+    TabFont = toQFont(tabFont, TabFont);
+    applyColours();
+
+    TabSize = clampTabStops(readSetting(ini, S::TabStops));
     RichEdit1->setTabStopPixels(TabSize);
-    resize(329, 114);
+    ShowCompleted = readSetting(ini, S::ShowCompleted);
+    ShowCompletedTasks1->setChecked(ShowCompleted);
 }
 
 void TForm1::savesettings()
 {
+    namespace W = SettingKeys::WindowsProps;
+    namespace S = SettingKeys::Settings;
+    IniFile ini(settingsPath());
+    writeSetting(ini, W::Language, LanguageFile);
+    writeSetting(ini, W::ColorScheme, ColorSchemeIndex);
+    writeSetting(ini, W::Width, width());
+    writeSetting(ini, W::Height, height());
+    writeSetting(ini, W::XPos, x());
+    writeSetting(ini, W::YPos, y());
+    writeSetting(ini, W::StayVisible, StayVisible);
+    writeSetting(ini, W::AlwaysOnTop, AlwaysOnTop);
+    writeSetting(ini, W::LockPosition, LockPosition);
+    writeSetting(ini, W::WordWrap, WordWrapOn);
+    writeSetting(ini, W::ShowSidePanel, ShowSidePanel);
+    writeSetting(ini, W::Color, EditorColor);
+    writeSetting(ini, W::FirstLaunch_100, FirstLaunch);
+    writeFont(ini, SettingKeys::EditorFont, fromQFont(EditorFont, EditorFontColor));
+    writeFont(ini, SettingKeys::TabFont, fromQFont(TabFont, TabFontColor));
+    // The other Preferences flags are written by the Preferences dialog.
+    writeSetting(ini, S::Url, UrlOn);
+    writeSetting(ini, S::VisOnStart, VisOnStart);
+    writeSetting(ini, S::ShowCompleted, ShowCompleted);
+    writeSetting(ini, SettingKeys::LaunchPanel::Visible, LaunchPanelVisible);
+    writeSetting(ini, S::TabStops, TabSize);
+    QString error;
+    if (!ini.save(&error))
+        Prompts::error(this, error);
 }
 
 // ---------------------------------------------------------------- start and end

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/note_store.h"
+#include "settings/colour_text.h"
 
 #include <QColor>
 #include <QFont>
@@ -78,6 +79,7 @@ public:
     void recordRelativePosition();
 
     // --- settings
+    QString settingsPath() const;
     void loadsettings();
     void savesettings();
     // The looks of colours and fonts, applied to every part of the window.
@@ -113,12 +115,18 @@ public:
     QString LanguagePath;
     double RelLeft = 0;
     double RelTop = 0;
-    QColor C1, C2, C3;
-    QColor EditorColor;
+    // Colours as the settings hold them (names survive a round trip).
+    ColourValue C1 = 0x00DBE4E6, C2 = 0x0098ACB1, C3 = 0x00808080;
+    ColourValue EditorColor = 0x00F0FBFF;
+    ColourValue EditorFontColor = 0xFF000008;
+    ColourValue TabFontColor = 0;
     QFont EditorFont;
-    QColor EditorFontColor;
     QFont TabFont;
-    QColor TabFontColor;
+    QColor c1() const;
+    QColor c2() const;
+    QColor c3() const;
+    QColor editorColor() const;
+    QColor editorFontColor() const;
     bool TabDragArmed = false;
     QPoint DragStart;
 

@@ -1,6 +1,7 @@
 #include "controls/gradient_panel.h"
 
-#include <QLinearGradient>
+#include "controls/gradient_bands.h"
+
 #include <QPainter>
 
 TGPanel::TGPanel(QWidget *parent)
@@ -41,7 +42,7 @@ void TGPanel::setHorizontal(bool on)
 
 void TGPanel::setPercent(int percent)
 {
-    m_percent = std::clamp(percent, 1, 100);
+    m_percent = clampGradientPercent(percent);
     update();
 }
 
@@ -57,8 +58,14 @@ void TGPanel::paintEvent(QPaintEvent *)
     p.fillRect(rect(), m_plain);
     if (!m_active)
         return;
-    QLinearGradient g(0, 0, m_horizontal ? width() : 0, m_horizontal ? 0 : height());
-    g.setColorAt(0, m_color1);
-    g.setColorAt(1, m_color2);
-    p.fillRect(rect(), g);
+    const auto rgb = [](const QColor &c) { return GradientRgb{c.red(), c.green(), c.blue()}; };
+    const int length = m_horizontal ? width() : height();
+    const auto bands = panelGradientBands(rgb(m_color1), rgb(m_color2), rgb(m_color3), length, m_percent);
+    for (const GradientBand &b : bands) {
+        const QColor c(b.color.red, b.color.green, b.color.blue);
+        if (m_horizontal)
+            p.fillRect(b.offset, 0, b.size, height(), c);
+        else
+            p.fillRect(0, b.offset, width(), b.size, c);
+    }
 }
