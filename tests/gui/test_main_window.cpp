@@ -419,6 +419,38 @@ private slots:
         QCOMPARE(f.w->geometry(), before);
     }
 
+    void gripCursorsFollowLockPosition()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        const auto cursorAt = [&f](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(f.w->GPanel1, &move);
+            return f.w->GPanel1->cursor().shape();
+        };
+        // Panel coordinates are one pixel inside the window.
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+        QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
+        QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+    }
+
+    void displayChangeKeepsRelativePlace()
+    {
+        Fixture f;
+        f.w->RelLeft = 512.0 / 1024;
+        f.w->RelTop = 384.0 / 768;
+        f.w->WMDisplayChange(QSize(1280, 1024));
+        QCOMPARE(f.w->pos(), QPoint(640, 512));
+    }
+
     void resizeFromGripKeepsMinimum()
     {
         Fixture f;

@@ -87,6 +87,9 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
     CreateTabs();
     SelectCertainTab(0, true);
     PosPanel();
+
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
 }
 
 TForm1::~TForm1() = default;
