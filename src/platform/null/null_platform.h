@@ -7,4 +7,5 @@ class NullPlatform : public Platform
 {
 public:
     const char *name() const override { return "null"; }
+    void setTopmost(QWindow *, bool) override {}
 };

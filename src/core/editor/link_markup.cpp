@@ -1,0 +1,96 @@
+#include "editor/link_markup.h"
+
+#include "editor/url_prefixes.h"
+#include "text/lines.h"
+#include "text/text_codec.h"
+
+QList<TokenRange> tokenRanges(const QString &line)
+{
+    QList<TokenRange> out;
+    qsizetype runStart = -1;
+    auto closeRun = [&](qsizetype end) {
+        if (runStart >= 0)
+            out.append({ runStart, end - runStart });
+        runStart = -1;
+    };
+    qsizetype i = 0;
+    for (; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QChar::Null)
+            break;
+        if (c == QLatin1Char(' ')) {
+            closeRun(i);
+            out.append({ i, 1 });
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            closeRun(i);
+        } else if (runStart < 0) {
+            runStart = i;
+        }
+    }
+    closeRun(i);
+    return out;
+}
+
+QStringList SplitAtSpaces(const QString &line)
+{
+    QStringList out;
+    const auto ranges = tokenRanges(line);
+    out.reserve(ranges.size());
+    for (const TokenRange &r : ranges)
+        out.append(line.mid(r.start, r.length));
+    return out;
+}
+
+bool IsMailAddress(const QString &token)
+{
+    // Blank means only characters up to the space, as the old trim saw it.
+    bool blank = true;
+    for (const QChar c : token)
+        if (c.unicode() > 0x20) {
+            blank = false;
+            break;
+        }
+    if (blank)
+        return false;
+    if (token.indexOf(QLatin1Char('@')) < 1 || token.indexOf(QLatin1Char('.')) < 1)
+        return false;
+    const QChar last = token.back();
+    return last != QLatin1Char('.') && last != QLatin1Char('@');
+}
+
+namespace {
+
+// One pass over a line for one prefix: a line that does not hold the prefix
+// anywhere is left alone; otherwise it is rebuilt from its tokens, wrapping
+// those the prefix makes links. A token wrapped by an earlier pass begins with
+// "<link>" and so is never wrapped twice.
+void wrapPass(QString &line, const QString &prefix, bool mailRow)
+{
+    if (!line.contains(prefix))
+        return;
+    const QStringList tokens = SplitAtSpaces(line);
+    line.clear();
+    for (const QString &token : tokens) {
+        const bool link = mailRow ? IsMailAddress(token) : token.startsWith(prefix);
+        if (link)
+            line += QLatin1String("<link>") + token + QLatin1String("</link>");
+        else
+            line += token;
+    }
+}
+
+} // namespace
+
+QString DetectURLs(const QString &text)
+{
+    QStringList lines = splitTextLines(encodeSystemText(text));
+    for (QString &line : lines) {
+        for (int row = 0; row < int(UrlPrefixes.size()); ++row) {
+            const UrlPrefix &p = UrlPrefixes[row];
+            wrapPass(line, QString::fromLatin1(p.scheme), row == MailPrefixRow);
+            if (p.host)
+                wrapPass(line, QString::fromLatin1(p.host), false);
+        }
+    }
+    return decodeSystemText(joinTextLines(lines));
+}

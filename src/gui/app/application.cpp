@@ -1,0 +1,128 @@
+#include "app/application.h"
+
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "app/translate.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "paths/program_folder.h"
+#include "platform.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <exception>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+QuillmereApplication::QuillmereApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Quillmere"));
+    setApplicationDisplayName(QStringLiteral("Quillmere"));
+    setQuitOnLastWindowClosed(false);
+}
+
+QString QuillmereApplication::errorText(const QString &message)
+{
+    return TranslateStr(QStringLiteral("An error has occurred in Quillmere. The fallowing message was given: "))
+        + QStringLiteral("\"\n\r\"") + message + QLatin1Char('"');
+}
+
+void QuillmereApplication::ApplicationEvents1Exception(const QString &message)
+{
+    if (m_failing)
+        return;
+    m_failing = true;
+    if (m_main)
+        m_main->saveTextBeforeFailing();
+    Prompts::error(m_main, errorText(message));
+    // The close saves must not run: the state may be what went wrong.
+    std::_Exit(1);
+}
+
+bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ApplicationEvents1Exception(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT close the program the normal way, with every save. The
+// handlers go in first thing, so that a signal that comes while the windows
+// are still being made waits in the pipe until the event loop runs.
+void catchTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void closeOnTerminationSignals(TForm1 *window)
+{
+    if (signalPipe[0] < 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        window->close();
+    });
+}
+#else
+void catchTerminationSignals() {}
+void closeOnTerminationSignals(TForm1 *) {}
+#endif
+
+} // namespace
+
+int runQuillmere(int argc, char *argv[])
+{
+    catchTerminationSignals();
+    QuillmereApplication app(argc, argv);
+    const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
+    std::unique_ptr<Platform> platform = createPlatform();
+
+    // The windows, in their fixed order. Windows of features still to come
+    // are not made yet.
+    TForm1 main(folder, platform.get());
+    app.setMainWindow(&main);
+    TForm5 nameDialog;
+    TForm6 arrangeDialog(TranslateStr(main.ArangeTabs1->text()).chopped(3));
+    main.setDialogs(&nameDialog, &arrangeDialog);
+
+    closeOnTerminationSignals(&main);
+    // The end of the desktop session, or any other quit, saves as a close does.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, &TForm1::FormCloseQuery);
+
+    // Until the tray icon exists, the notes window is shown at start.
+    main.show();
+    main.UpdateTopMosts(true);
+    return app.exec();
+}

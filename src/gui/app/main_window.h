@@ -1,0 +1,195 @@
+#pragma once
+
+#include "notes/note_store.h"
+#include "settings/colour_text.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+class NoteEditor;
+class Platform;
+class QAction;
+class QLabel;
+class QMenu;
+class TForm5;
+class TForm6;
+class TGPanel;
+class THighlightShape;
+class TabStrip;
+
+// The notes window: a borderless, skinned frame around the editor, the tab
+// strip along its bottom and the side panel of toggles at its left.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int VersionNumber = 100;
+
+    TForm1(const QString &programFolder, Platform *platform, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The dialogs this window opens; made at start-up in their fixed order.
+    void setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog);
+
+    const QString &programFolder() const { return m_programFolder; }
+    NoteStore &store() { return m_store; }
+    Platform *platform() const { return m_platform; }
+
+    // --- notes and tabs
+    void LoadTab(const QString &name);
+    void Savenote(const QString &name);
+    void saveCurrentNote();
+    QString currentName() const;
+    void CreateTabs();
+    void SelectCertainTab(int index, bool noSave);
+    void PositionTabs();
+    void NextTab();
+    void PrevTab();
+
+    void CreateanewNote1Click();
+    void NewTab1Click();
+    void RenameTab1Click();
+    void DeleteTab1Click();
+    void ArangeTabs1Click();
+    void PopupMenu3Popup();
+    // Store operations the dialogs call; false on a name clash.
+    bool createNamedNote(const QString &name, bool toDo);
+    bool renameNote(const QString &oldName, const QString &newName, int index);
+    void replaceOrder(const QStringList &names);
+
+    bool lockedBannerVisible() const;
+    bool toDoPanelVisible() const;
+
+    // --- frame
+    void HideShowPanel(bool show);
+    void PosPanel();
+    void UpdateTopMosts(bool flag);
+    void Lock1Click();
+    void AlwaysonTop1Click();
+    void LockPosition1Click();
+    void ShowSidePanel1Click();
+    void WordWrap1Click();
+    void setLinkHighlighting(bool on);
+    bool sidePanelShown() const;
+    void FormResize();
+    // A change of the screen's size: the window keeps its relative place.
+    void WMDisplayChange(QSize screen);
+    void recordRelativePosition();
+
+    // --- settings
+    QString settingsPath() const;
+    void loadsettings();
+    void savesettings();
+    // The looks of colours and fonts, applied to every part of the window.
+    void applyColours();
+
+    // --- start and end
+    // The saves of a close, run once: current note, note list, settings.
+    void FormCloseQuery();
+    // The unexpected-error path: keeps the user's unsaved text, nothing else.
+    void saveTextBeforeFailing();
+
+    // The tray-enabled flag: cleared while a modal dialog or menu of the
+    // program is open.
+    bool trayEnabled() const { return m_trayEnabled; }
+    void setTrayEnabled(bool on) { m_trayEnabled = on; }
+
+    // --- state, named as the rest of the program knows it
+    int CurrentTab = 0;
+    QString UnlockPassword;
+    bool StayVisible = false;
+    bool AlwaysOnTop = true;
+    bool LockPosition = false;
+    bool ShowSidePanel = true;
+    bool WordWrapOn = true;
+    bool UrlOn = false;
+    bool VisOnStart = false;
+    bool FirstLaunch = true;
+    bool ShowCompleted = true;
+    bool LaunchPanelVisible = false;
+    int TabSize = 30;
+    int ColorSchemeIndex = 0;
+    QString LanguageFile;
+    QString LanguagePath;
+    double RelLeft = 0;
+    double RelTop = 0;
+    // Colours as the settings hold them (names survive a round trip).
+    ColourValue C1 = 0x00DBE4E6, C2 = 0x0098ACB1, C3 = 0x00808080;
+    ColourValue EditorColor = 0x00F0FBFF;
+    ColourValue EditorFontColor = 0xFF000008;
+    ColourValue TabFontColor = 0;
+    QFont EditorFont;
+    QFont TabFont;
+    QColor c1() const;
+    QColor c2() const;
+    QColor c3() const;
+    QColor editorColor() const;
+    QColor editorFontColor() const;
+    bool TabDragArmed = false;
+    QPoint DragStart;
+
+    // --- widgets and menus, named as the rest of the program knows them
+    TGPanel *GPanel1;
+    QWidget *Shape1;
+    NoteEditor *RichEdit1;
+    TabStrip *Panel4;
+    QLabel *Panel1;   // locked banner
+    QWidget *Panel6;  // to-do panel
+    QWidget *GPanel3; // its visibility: the side panel is shown
+    THighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
+    QWidget *Panel2;  // tooltip box
+    QLabel *Label2;
+    QMenu *PopupMenu3; // note menu
+    QMenu *PopupMenu6; // overflow menu
+    QAction *NewTab1, *CreateanewNote1, *RenameTab1, *DeleteTab1, *AttachanalarmtothisTab1, *LockUnlockTab1,
+        *CreateaFloatingNote1, *ArangeTabs1;
+    QAction *Lock1, *AlwaysonTop1, *LockPosition1, *ShowSidePanel1, *WordWrap1, *ShowCompletedTasks1;
+
+signals:
+    // A tab was dropped away from the strip: the float menu's turn.
+    void floatMenuRequested(QPoint globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void buildMenus();
+    void layoutFrame();
+    void setToggle(THighlightShape *shape, bool on);
+    void toggleEntered(THighlightShape *shape);
+    void toggleLeft(THighlightShape *shape);
+    void toggleClicked(THighlightShape *shape);
+    QString toggleHint(THighlightShape *shape) const;
+    void updateGripCursor(QPoint windowPos);
+
+    void tabPressed(int index, Qt::MouseButton button, QPoint globalPos);
+    void tabMoved(int index, Qt::MouseButtons buttons, QPoint globalPos);
+    void tabReleased(int index, Qt::MouseButton button, QPoint globalPos);
+    void Panel5Click(QPoint globalPos);
+    void showToDoPanel(bool on);
+    void runModal(QDialog *dialog);
+
+    QString m_programFolder;
+    Platform *m_platform;
+    NoteStore m_store;
+    QPointer<TForm5> m_nameDialog;
+    QPointer<TForm6> m_arrangeDialog;
+    bool m_trayEnabled = true;
+    bool m_closed = false;
+    int m_editorLeftShift = 0; // 12 while the side panel is hidden
+
+    // Own move and resize tracking, so that snapping and the minimum size
+    // hold on every system.
+    enum class Drag { None, Move, Resize };
+    Drag m_drag = Drag::None;
+    int m_grip = 0;
+    QPoint m_dragStartGlobal;
+    QRect m_dragStartGeometry;
+    bool m_dragRecordsPosition = true;
+};

@@ -1,0 +1,108 @@
+#include "app/prompts.h"
+
+#include <QFileDialog>
+#include <QQueue>
+
+namespace {
+
+struct TestState
+{
+    bool on = false;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> fileNames;
+    QList<Prompts::Shown> shown;
+};
+
+TestState &state()
+{
+    static TestState s;
+    return s;
+}
+
+QString title()
+{
+    return QStringLiteral("Quillmere");
+}
+
+QString nextFileName()
+{
+    auto &s = state();
+    return s.fileNames.isEmpty() ? QString() : s.fileNames.dequeue();
+}
+
+} // namespace
+
+QMessageBox::StandardButton Prompts::show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    auto &s = state();
+    if (s.on) {
+        s.shown.append({icon, text});
+        if (!s.answers.isEmpty())
+            return s.answers.dequeue();
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    }
+    QMessageBox box(icon, title(), text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void Prompts::information(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Information, text);
+}
+
+void Prompts::error(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Critical, text);
+}
+
+bool Prompts::confirm(QWidget *parent, const QString &text)
+{
+    return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString Prompts::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    if (state().on)
+        return nextFileName();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString Prompts::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    if (state().on)
+        return nextFileName();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void Prompts::setTestMode(bool on)
+{
+    state() = TestState{};
+    state().on = on;
+}
+
+bool Prompts::testMode()
+{
+    return state().on;
+}
+
+void Prompts::queueAnswer(QMessageBox::StandardButton answer)
+{
+    state().answers.enqueue(answer);
+}
+
+void Prompts::queueFileName(const QString &path)
+{
+    state().fileNames.enqueue(path);
+}
+
+QList<Prompts::Shown> Prompts::takeShown()
+{
+    return std::exchange(state().shown, {});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box and file dialog of the program goes through here, so that
+// tests can answer them in advance and read what was said. Message boxes are
+// titled "Quillmere".
+class Prompts
+{
+public:
+    // A message box with the given icon and buttons; returns the button
+    // pressed (the queued answer in tests).
+    static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    static void information(QWidget *parent, const QString &text);
+    static void error(QWidget *parent, const QString &text);
+    // Yes/No with the question icon; true for Yes.
+    static bool confirm(QWidget *parent, const QString &text);
+
+    // File dialogs; an empty string when cancelled.
+    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
+    static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                const QString &filter);
+
+    // Test hooks. While test mode is on, nothing modal is shown: the next
+    // queued answer is used (Ok, or the default button, or an empty file name
+    // when nothing is queued) and every text is recorded.
+    struct Shown
+    {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void queueAnswer(QMessageBox::StandardButton answer);
+    static void queueFileName(const QString &path);
+    static QList<Shown> takeShown();
+};

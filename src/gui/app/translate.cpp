@@ -1,0 +1,6 @@
+#include "app/translate.h"
+
+QString TranslateStr(const QString &text)
+{
+    return text;
+}

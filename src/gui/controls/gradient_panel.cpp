@@ -1,0 +1,71 @@
+#include "controls/gradient_panel.h"
+
+#include "controls/gradient_bands.h"
+
+#include <QPainter>
+
+TGPanel::TGPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGPanel::setActive(bool on)
+{
+    m_active = on;
+    update();
+}
+
+void TGPanel::setColor1(const QColor &c)
+{
+    m_color1 = c;
+    update();
+}
+
+void TGPanel::setColor2(const QColor &c)
+{
+    m_color2 = c;
+    update();
+}
+
+void TGPanel::setColor3(const QColor &c)
+{
+    m_color3 = c;
+    update();
+}
+
+void TGPanel::setHorizontal(bool on)
+{
+    m_horizontal = on;
+    update();
+}
+
+void TGPanel::setPercent(int percent)
+{
+    m_percent = clampGradientPercent(percent);
+    update();
+}
+
+void TGPanel::setPlainColor(const QColor &c)
+{
+    m_plain = c;
+    update();
+}
+
+void TGPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_plain);
+    if (!m_active)
+        return;
+    const auto rgb = [](const QColor &c) { return GradientRgb{c.red(), c.green(), c.blue()}; };
+    const int length = m_horizontal ? width() : height();
+    const auto bands = panelGradientBands(rgb(m_color1), rgb(m_color2), rgb(m_color3), length, m_percent);
+    for (const GradientBand &b : bands) {
+        const QColor c(b.color.red, b.color.green, b.color.blue);
+        if (m_horizontal)
+            p.fillRect(b.offset, 0, b.size, height(), c);
+        else
+            p.fillRect(0, b.offset, width(), b.size, c);
+    }
+}

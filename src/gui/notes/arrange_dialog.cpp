@@ -1,0 +1,136 @@
+#include "notes/arrange_dialog.h"
+
+#include "app/translate.h"
+#include "notes/dialog_header.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TForm6::TForm6(const QString &caption, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm6"));
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *header = new DialogHeader(QStyle::SP_FileDialogListView, this);
+    header->text()->setText(
+        TranslateStr(QStringLiteral("Drag the Notes within the list in order to change their order.")));
+    header->picture()->show();
+    header->setFixedHeight(63);
+
+    List = new QTreeWidget(this);
+    List->setObjectName(QStringLiteral("List"));
+    List->setColumnCount(1);
+    List->setHeaderLabels({TranslateStr(QStringLiteral("Notes"))});
+    List->header()->setFixedHeight(19);
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setStyleSheet(QStringLiteral("QTreeView::item { height: 15px; }"));
+    List->viewport()->installEventFilter(this);
+
+    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(TranslateStr(QStringLiteral("Cancel")), this);
+    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 10);
+    body->addWidget(List, 1);
+    body->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(header);
+    outer->addLayout(body, 1);
+    resize(300, 222);
+}
+
+void TForm6::setNames(const QStringList &names)
+{
+    List->clear();
+    for (const QString &n : names)
+        List->addTopLevelItem(new QTreeWidgetItem(QStringList{n}));
+    OrderChanged = false;
+    m_dragging = false;
+}
+
+QStringList TForm6::names() const
+{
+    QStringList out;
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        out << List->topLevelItem(i)->text(0);
+    return out;
+}
+
+void TForm6::ListMouseDown(QPoint pos)
+{
+    m_dragging = true;
+    if (QTreeWidgetItem *item = List->itemAt(pos))
+        List->setCurrentItem(item);
+}
+
+void TForm6::ListMouseMove(QPoint pos)
+{
+    if (!m_dragging)
+        return;
+    QScrollBar *bar = List->verticalScrollBar();
+    if (pos.y() < ScrollBand)
+        bar->setValue(bar->value() - 1);
+    else if (pos.y() > List->viewport()->height() - ScrollBand)
+        bar->setValue(bar->value() + 1);
+
+    QTreeWidgetItem *target = List->itemAt(QPoint(1, pos.y()));
+    QTreeWidgetItem *selected = List->currentItem();
+    if (!target || !selected || target == selected)
+        return;
+    const int from = List->indexOfTopLevelItem(selected);
+    const int to = List->indexOfTopLevelItem(target);
+    List->takeTopLevelItem(from);
+    List->insertTopLevelItem(to, selected);
+    List->setCurrentItem(selected);
+    OrderChanged = true;
+}
+
+void TForm6::ListMouseUp()
+{
+    m_dragging = false;
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            ListMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return true;
+        case QEvent::MouseMove:
+            ListMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+            return true;
+        case QEvent::MouseButtonRelease:
+            ListMouseUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm6::Button1Click()
+{
+    if (OrderChanged && replaceOrder)
+        replaceOrder(names());
+    accept();
+}

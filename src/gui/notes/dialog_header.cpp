@@ -1,0 +1,40 @@
+#include "notes/dialog_header.h"
+
+#include "app/translate.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+
+    auto *icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    icon->setAlignment(Qt::AlignTop);
+    auto *title = new QLabel(TranslateStr(QStringLiteral("Explanation")), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("Label8"));
+    m_text->setWordWrap(true);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setPixmap(style()->standardIcon(picture).pixmap(40, 40));
+    m_picture->hide();
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(m_text, 1);
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+    row->addWidget(m_picture);
+}

@@ -1,0 +1,120 @@
+#include "notes/name_dialog.h"
+
+#include "app/prompts.h"
+#include "app/translate.h"
+#include "notes/dialog_header.h"
+#include "notes/note_names.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm5::TForm5(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm5"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    Header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
+    Header->setFixedHeight(63);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    EditLabel = new QLabel(this);
+    LabeledEdit1 = new QLineEdit(this);
+    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+    EditLabel->setBuddy(LabeledEdit1);
+
+    CheckBox1 = new QCheckBox(TranslateStr(QStringLiteral("Create a To-Do-list")), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Image3 = new QLabel(this);
+    Image3->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
+
+    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(TranslateStr(QStringLiteral("Cancel")), this);
+    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *todo = new QHBoxLayout;
+    todo->addWidget(Image3);
+    todo->addWidget(CheckBox1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 10);
+    body->addWidget(EditLabel);
+    body->addWidget(LabeledEdit1);
+    body->addLayout(todo);
+    body->addStretch(1);
+    body->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(Header);
+    outer->addWidget(line);
+    outer->addLayout(body, 1);
+    resize(268, 166);
+}
+
+void TForm5::prepareNew(const QString &caption, const QString &proposedName)
+{
+    DialogMode = Mode::New;
+    setWindowTitle(caption);
+    Header->text()->setText(TranslateStr(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
+    EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+    Header->picture()->show();
+    LabeledEdit1->setText(proposedName);
+}
+
+void TForm5::prepareRename(const QString &name, int index)
+{
+    DialogMode = Mode::Rename;
+    setWindowTitle(TranslateStr(QStringLiteral("Rename Note")));
+    Header->text()->setText(TranslateStr(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
+    EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+    Header->picture()->show();
+    LabeledEdit1->setText(name);
+    OldName = name;
+    RenameIndex = index;
+}
+
+void TForm5::showEvent(QShowEvent *e)
+{
+    const bool isNew = DialogMode == Mode::New;
+    CheckBox1->setVisible(isNew);
+    Image3->setVisible(isNew);
+    CheckBox1->setChecked(false);
+    adjustSize();
+    LabeledEdit1->setFocus();
+    LabeledEdit1->selectAll();
+    QDialog::showEvent(e);
+}
+
+void TForm5::Button1Click()
+{
+    const QString name = LabeledEdit1->text();
+    if (!hasOnlyAllowedNameCharacters(name)) {
+        QStringList chars;
+        for (const QChar c : forbiddenNoteNameCharacters())
+            chars << QString(c);
+        Prompts::error(this, TranslateStr(QStringLiteral("A Note name cannot contain any of the following characters:"))
+                                 + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
+        LabeledEdit1->setFocus();
+        return;
+    }
+    const bool done = DialogMode == Mode::New ? createNote && createNote(name, CheckBox1->isChecked())
+                                              : renameNote && renameNote(OldName, name, RenameIndex);
+    if (!done) {
+        Prompts::error(this, TranslateStr(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
+        LabeledEdit1->setFocus();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shell/tab_layout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+// One tab of the strip: a caption on its own background.
+class NoteTab : public QLabel
+{
+    Q_OBJECT
+public:
+    NoteTab(int index, const QString &caption, QWidget *parent);
+    int index() const { return m_index; }
+
+signals:
+    void pressed(int index, Qt::MouseButton button, QPoint globalPos);
+    void moved(int index, Qt::MouseButtons buttons, QPoint globalPos);
+    void released(int index, Qt::MouseButton button, QPoint globalPos);
+    void doubleClicked(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    int m_index;
+};
+
+// The strip of tabs along the bottom of the notes window (Panel4), with the
+// ">" overflow button (Panel3/Panel5) beside it. It lays the tabs out and
+// applies the overflow rule; what a press means is the window's business.
+class TabStrip : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TabStrip(QWidget *window);
+
+    struct Look
+    {
+        QColor unselectedBack;  // C1
+        QColor selectedBack;    // the editor's background
+        QColor selectedText;    // the editor's text colour
+        QColor buttonFrame;     // C3
+        QFont font;             // the tab font
+        QColor fontColor;       // the tab font's colour
+    };
+    void setLook(const Look &look);
+    const Look &look() const { return m_look; }
+
+    // Rebuilds every tab from the names (CreateTabs' part).
+    void rebuild(const QStringList &names, int stripLeft);
+    int count() const { return int(m_tabs.size()); }
+    NoteTab *tab(int index) const { return m_tabs.value(index); }
+    // The height of a caption in the tab font (the measuring label's).
+    int labelHeight() const;
+
+    // Gives the tab at index the selected look and all others the unselected.
+    void setSelected(int index);
+    int selected() const { return m_selected; }
+
+    // The overflow step of the window's resize handler.
+    void applyOverflow(int windowWidth, bool sidePanelShown);
+    bool overflowVisible() const;
+    QWidget *overflowButton() const { return m_button; }
+    QLabel *overflowCaption() const { return m_buttonCaption; }
+    // The tabs that do not fit, in order.
+    QList<int> hiddenTabs() const;
+
+signals:
+    void tabPressed(int index, Qt::MouseButton button, QPoint globalPos);
+    void tabMoved(int index, Qt::MouseButtons buttons, QPoint globalPos);
+    void tabReleased(int index, Qt::MouseButton button, QPoint globalPos);
+    void tabDoubleClicked(int index);
+    void overflowClicked(QPoint globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void styleTab(NoteTab *tab, bool selected);
+
+    Look m_look;
+    QList<NoteTab *> m_tabs;
+    QList<TabGeometry> m_geometry;
+    QList<int> m_fitWidths;
+    int m_selected = -1;
+    QWidget *m_button = nullptr;     // Panel3
+    QLabel *m_buttonCaption = nullptr; // Panel5
+};

@@ -1,0 +1,362 @@
+// The note store: names, kinds, note text on disk, the list file and the
+// operations that change it.
+#include "notes/note_kind.h"
+#include "notes/note_names.h"
+#include "notes/note_store.h"
+#include "notes/note_text.h"
+#include "text/lines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    return readWholeFile(path).value_or("<missing>");
+}
+
+} // namespace
+
+class TestNotes : public QObject
+{
+    Q_OBJECT
+
+    // A program folder with Notes/Tabs.ini listing the given names.
+    struct Store
+    {
+        QTemporaryDir dir;
+        NoteStore store;
+        QStringList calls;
+
+        explicit Store(const QStringList &names)
+        {
+            writeFile(dir.filePath("Notes/Tabs.ini"), joinTextLines(names));
+            store.open(dir.path());
+            NoteStore::Hooks hooks;
+            hooks.renameFloatingWindows = [this](auto o, auto n) { calls << "windows " + o + ">" + n; };
+            hooks.renameFloatSection = [this](auto o, auto n) { calls << "section " + o + ">" + n; };
+            hooks.retitleReminder = [this](auto o, auto n) { calls << "reminder " + o + ">" + n; };
+            hooks.destroyFloatingWindows = [this](auto n) { calls << "destroy " + n; };
+            hooks.eraseFloatSection = [this](auto n) { calls << "erase " + n; };
+            store.setHooks(hooks);
+        }
+        QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
+        QStringList listOnDisk() const { return splitTextLines(fileBytes(notes("Tabs.ini"))); }
+    };
+
+private slots:
+    void nameCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("ordinary") << "Shopping list" << true << true;
+        QTest::newRow("empty passes the character check only") << "" << true << false;
+        QTest::newRow("dots and brackets") << "..[a] (b)." << true << true;
+        for (const QChar c : forbiddenNoteNameCharacters())
+            QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c))) << QString("a") + c + "b" << false << false;
+    }
+    void nameCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        QFETCH(bool, valid);
+        QCOMPARE(hasOnlyAllowedNameCharacters(name), allowed);
+        QCOMPARE(isValidNoteName(name), valid);
+    }
+
+    void nameComparisonFoldsOnlyAToZ_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("A-Z folded") << "Shopping" << "sHOPPING" << true;
+        QTest::newRow("other letters compare as they are") << QString::fromUtf8("Ärger") << QString::fromUtf8("ärger") << false;
+        QTest::newRow("different") << "a" << "b" << false;
+        QTest::newRow("prefix is not equal") << "New Note 1" << "New Note 10" << false;
+    }
+    void nameComparisonFoldsOnlyAToZ()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(sameNoteName(a, b), same);
+        QCOMPARE(indexOfNoteName({"x", a}, b), same ? 1 : -1);
+    }
+
+    void nextFreeDefaultName_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty list") << QStringList{} << "New Note 0";
+        QTest::newRow("gap is filled") << QStringList{"New Note 0", "New Note 2"} << "New Note 1";
+        QTest::newRow("case of A-Z ignored") << QStringList{"new note 0"} << "New Note 1";
+        QTest::newRow("other names ignored") << QStringList{"New Note", "New Note 00"} << "New Note 0";
+    }
+    void nextFreeDefaultName()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, next);
+        QCOMPARE(::nextFreeDefaultName(names), next);
+    }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QByteArray>("txt"); // "<none>": no N.txt
+        QTest::addColumn<bool>("qmk");
+        QTest::addColumn<NoteKind>("kind");
+        QTest::newRow("marker line") << QByteArray("[todo]\r\n[0,3]x\r\n") << false << NoteKind::ToDo;
+        QTest::newRow("marker alone, no break") << QByteArray("[todo]") << false << NoteKind::ToDo;
+        QTest::newRow("marker with LF") << QByteArray("[todo]\nx") << false << NoteKind::ToDo;
+        QTest::newRow("marker and a blank") << QByteArray("[todo] \r\n") << false << NoteKind::Plain;
+        QTest::newRow("marker in capitals") << QByteArray("[TODO]\r\n") << false << NoteKind::Plain;
+        QTest::newRow("marker on second line") << QByteArray("\r\n[todo]\r\n") << false << NoteKind::Plain;
+        QTest::newRow("empty text file") << QByteArray("") << false << NoteKind::Plain;
+        QTest::newRow("text file wins over locked") << QByteArray("hello") << true << NoteKind::Plain;
+        QTest::newRow("locked only") << QByteArray("<none>") << true << NoteKind::Locked;
+        QTest::newRow("no file") << QByteArray("<none>") << false << NoteKind::NoFile;
+    }
+    void kinds()
+    {
+        QFETCH(QByteArray, txt);
+        QFETCH(bool, qmk);
+        QFETCH(NoteKind, kind);
+        QTemporaryDir dir;
+        if (txt != "<none>")
+            writeFile(dir.filePath("N.txt"), txt);
+        if (qmk)
+            writeFile(dir.filePath("N.qmk"), QByteArray(24, 'x'));
+        QCOMPARE(noteKind(dir.path(), "N"), kind);
+    }
+
+    void noteTextRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << "" << QByteArray();
+        QTest::newRow("one line") << "a" << QByteArray("a\r\n");
+        QTest::newRow("trailing break kept") << "a\n" << QByteArray("a\r\n\r\n");
+        QTest::newRow("only a break") << "\n" << QByteArray("\r\n\r\n");
+        QTest::newRow("blank lines inside") << "a\n\nb" << QByteArray("a\r\n\r\nb\r\n");
+    }
+    void noteTextRoundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(noteFileBytesFromText(text), bytes);
+        QCOMPARE(noteTextFromFileBytes(bytes), text);
+    }
+
+    void noteTextReadsForeignBreaks()
+    {
+        QCOMPARE(noteTextFromFileBytes("a\rb\nc\r\nd"), QString("a\nb\nc\nd"));
+    }
+
+    void openFreshFolderCreatesFirstNote()
+    {
+        QTemporaryDir dir;
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.notesPath(), dir.filePath("Notes"));
+        QCOMPARE(store.noteList(), QStringList{"New Note 0"});
+        QCOMPARE(fileBytes(dir.filePath("Notes/Tabs.ini")), QByteArray("New Note 0\r\n"));
+    }
+
+    void openRenamesOldTabsFolder()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Tabs/Tabs.ini"), "A\r\nB\r\n");
+        writeFile(dir.filePath("Tabs/A.txt"), "hello\r\n");
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.notesPath(), dir.filePath("Notes"));
+        QCOMPARE(store.noteList(), (QStringList{"A", "B"}));
+        QVERIFY(QFile::exists(dir.filePath("Notes/A.txt")));
+        QVERIFY(!QFile::exists(dir.filePath("Tabs")));
+    }
+
+    void openFindsListFileBelow_data()
+    {
+        QTest::addColumn<QStringList>("lists"); // folders (relative) holding a list file
+        QTest::addColumn<QString>("expected");   // relative notes folder
+        QTest::newRow("two levels down") << QStringList{"x/y"} << "x/y";
+        QTest::newRow("last met wins, depth first") << QStringList{"b", "a/deep"} << "b";
+        QTest::newRow("deeper in a later folder wins") << QStringList{"a", "b/c"} << "b/c";
+        QTest::newRow("program folder first, then below") << QStringList{".", "sub"} << "sub";
+        QTest::newRow("hidden folders skipped") << QStringList{".hidden"} << "Notes";
+        QTest::newRow("none found") << QStringList{} << "Notes";
+    }
+    void openFindsListFileBelow()
+    {
+        QFETCH(QStringList, lists);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString &folder : lists)
+            writeFile(dir.filePath(folder + "/Tabs.ini"), "Found\r\n");
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.notesPath(), QDir::cleanPath(dir.filePath(expected)));
+        QCOMPARE(store.noteList(), QStringList{expected == "Notes" ? "New Note 0" : "Found"});
+        // A found folder becomes the notes folder for this run only.
+        QCOMPARE(QFile::exists(dir.filePath("Notes")), expected == "Notes");
+    }
+
+    void findTabsFileMatchesAnyCaseAndStopsAtDepth()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a/TABS.INI"), "Upper\r\n");
+        QCOMPARE(findTabsFile(dir.path()), dir.filePath("a"));
+        QCOMPARE(readNoteList(tabsFilePath(dir.filePath("a"))), QStringList{"Upper"});
+        writeFile(dir.filePath("1/2/3/Tabs.ini"), "Deep\r\n");
+        QCOMPARE(findTabsFile(dir.filePath("1"), 1), QString());
+        QCOMPARE(findTabsFile(dir.filePath("1"), 2), dir.filePath("1/2/3"));
+    }
+
+    void findTabsFileDoesNotFollowLinks()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("real/Tabs.ini"), "x\r\n");
+        QDir().mkpath(dir.filePath("loop"));
+        QVERIFY(QFile::link(dir.path(), dir.filePath("loop/up")));
+        QVERIFY(QFile::link(dir.filePath("real"), dir.filePath("zlink")));
+        QCOMPARE(findTabsFile(dir.path()), dir.filePath("real"));
+    }
+
+    void damagedListFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty file is like a missing one") << QByteArray() << QStringList{"New Note 0"};
+        QTest::newRow("only a NUL") << QByteArray("\0x\r\n", 4) << QStringList{"New Note 0"};
+        QTest::newRow("text after a NUL ignored") << QByteArray("A\r\nB\0C\r\n", 8) << QStringList{"A", "B"};
+        QTest::newRow("names that point elsewhere dropped")
+            << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList{"A", "B"};
+        QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList{"A", "B", "C"};
+    }
+    void damagedListFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Notes/Tabs.ini"), bytes);
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.noteList(), names);
+    }
+
+    void createQuickAndNamed()
+    {
+        Store s({"New Note 0", "New Note 2"});
+        QCOMPARE(s.store.createQuick(), QString("New Note 1"));
+        QVERIFY(s.store.createNamed("Shopping"));
+        QVERIFY(!s.store.createNamed("SHOPPING"));
+        const QStringList expected{"New Note 0", "New Note 2", "New Note 1", "Shopping"};
+        QCOMPARE(s.store.noteList(), expected);
+        QCOMPARE(s.listOnDisk(), expected);
+        // A new note has no file until its text is saved.
+        QCOMPARE(s.store.kind("Shopping"), NoteKind::NoFile);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("new name") << "Groceries" << true << QStringList{"Groceries.txt", "Tabs.ini"};
+        QTest::newRow("case only") << "SHOPPING" << true << QStringList{"SHOPPING.txt", "Tabs.ini"};
+        QTest::newRow("same name") << "Shopping" << true << QStringList{"Shopping.txt", "Tabs.ini"};
+        QTest::newRow("clash with another note") << "work" << false << QStringList{"Shopping.txt", "Tabs.ini"};
+    }
+    void rename()
+    {
+        QFETCH(QString, to);
+        QFETCH(bool, renamed);
+        QFETCH(QStringList, files);
+        Store s({"Shopping", "Work"});
+        writeFile(s.notes("Shopping.txt"), "milk\r\n");
+        const auto result = s.store.rename(0, to);
+        QCOMPARE(result == NoteStore::RenameResult::Renamed, renamed);
+        QCOMPARE(QDir(s.notes("")).entryList(QDir::Files, QDir::Name), files);
+        const QStringList list{renamed ? to : "Shopping", "Work"};
+        QCOMPARE(s.store.noteList(), list);
+        QCOMPARE(s.listOnDisk(), list);
+        if (renamed) {
+            QCOMPARE(fileBytes(s.store.textPath(to)), QByteArray("milk\r\n"));
+            const QString step = "Shopping>" + to;
+            QCOMPARE(s.calls, (QStringList{"windows " + step, "section " + step, "reminder " + step}));
+        } else {
+            QVERIFY(s.calls.isEmpty());
+        }
+    }
+
+    void renameLeavesLockedFileAlone()
+    {
+        Store s({"Secret"});
+        writeFile(s.notes("Secret.qmk"), QByteArray(24, 'x'));
+        QCOMPARE(s.store.rename(0, "Other"), NoteStore::RenameResult::Renamed);
+        QVERIFY(QFile::exists(s.notes("Secret.qmk")));
+        QVERIFY(!QFile::exists(s.notes("Other.qmk")));
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("middle") << QStringList{"A", "B", "C"} << 1 << true;
+        QTest::newRow("last of the list") << QStringList{"A", "B"} << 1 << true;
+        QTest::newRow("the only note") << QStringList{"A"} << 0 << false;
+        QTest::newRow("out of range") << QStringList{"A", "B"} << 2 << false;
+    }
+    void remove()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, index);
+        QFETCH(bool, removed);
+        Store s(names);
+        for (const QString &n : names)
+            writeFile(s.notes(n + ".txt"), n.toUtf8());
+        QCOMPARE(s.store.remove(index), removed);
+        QStringList expected = names;
+        if (removed) {
+            const QString gone = expected.takeAt(index);
+            QVERIFY(!QFile::exists(s.notes(gone + ".txt")));
+            QCOMPARE(s.calls, (QStringList{"destroy " + gone, "erase " + gone}));
+        }
+        QCOMPARE(s.store.noteList(), expected);
+        QCOMPARE(s.listOnDisk(), expected);
+        for (const QString &n : expected)
+            QVERIFY(QFile::exists(s.notes(n + ".txt")));
+    }
+
+    void setOrderRewritesList()
+    {
+        Store s({"A", "B", "C"});
+        s.store.setOrder({"C", "A", "B"});
+        QCOMPARE(s.listOnDisk(), (QStringList{"C", "A", "B"}));
+    }
+
+    void appendNameKeepsListFileForLater()
+    {
+        Store s({"A"});
+        QVERIFY(s.store.appendName("B"));
+        QVERIFY(!s.store.appendName("b"));
+        QCOMPARE(s.listOnDisk(), QStringList{"A"});
+        QVERIFY(s.store.saveList());
+        QCOMPARE(s.listOnDisk(), (QStringList{"A", "B"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotes)
+#include "test_notes.moc"

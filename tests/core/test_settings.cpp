@@ -1,0 +1,726 @@
+// Settings: colour text, shortcut text, font style, value ranges and the key
+// table with its typed reads and writes.
+#include "ini/ini_file.h"
+#include "settings/colour_text.h"
+#include "settings/font_style.h"
+#include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
+#include "settings/shortcut_text.h"
+#include "text/text_codec.h"
+
+#include <QSet>
+#include <QtTest>
+
+#include <climits>
+
+Q_DECLARE_METATYPE(AnySettingKey)
+Q_DECLARE_METATYPE(QKeyCombination)
+Q_DECLARE_METATYPE(FontStyle)
+
+namespace {
+
+constexpr ShortcutValue Shift = ShortcutBits::Shift;
+constexpr ShortcutValue Ctrl = ShortcutBits::Ctrl;
+constexpr ShortcutValue Alt = ShortcutBits::Alt;
+
+const QRect kWorkArea(0, 0, 1024, 740);
+const QSize kWindow(329, 114);
+
+QString sectionOf(const AnySettingKey &key)
+{
+    return std::visit([](const auto &k) { return QString::fromUtf8(k.section); }, key);
+}
+
+QString nameOf(const AnySettingKey &key)
+{
+    return std::visit([](const auto &k) { return QString::fromUtf8(k.name); }, key);
+}
+
+QByteArray labelOf(const AnySettingKey &key)
+{
+    return (sectionOf(key) + '/' + nameOf(key)).toUtf8();
+}
+
+// The key's value as the file would hold it after reading it from ini and
+// writing it back: the read and the write of the key's type in one string.
+QString readAndWriteBack(const IniFile &ini, const AnySettingKey &key)
+{
+    IniFile out = IniFile::fromBytes({});
+    std::visit(
+        [&](const auto &k) {
+            using K = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<K, PositionKey>)
+                writeSetting(out, k, readSetting(ini, k, kWorkArea, kWindow));
+            else
+                writeSetting(out, k, readSetting(ini, k));
+        },
+        key);
+    return out.readString(sectionOf(key), nameOf(key), "<not written>");
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- colour text ----------------------------------------------------
+
+    void colourNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("value");
+        const QList<std::pair<const char *, quint32>> names {
+            { "clBlack", 0x00000000 },
+            { "clMaroon", 0x00000080 },
+            { "clGreen", 0x00008000 },
+            { "clOlive", 0x00008080 },
+            { "clNavy", 0x00800000 },
+            { "clPurple", 0x00800080 },
+            { "clTeal", 0x00808000 },
+            { "clGray", 0x00808080 },
+            { "clSilver", 0x00C0C0C0 },
+            { "clRed", 0x000000FF },
+            { "clLime", 0x0000FF00 },
+            { "clYellow", 0x0000FFFF },
+            { "clBlue", 0x00FF0000 },
+            { "clFuchsia", 0x00FF00FF },
+            { "clAqua", 0x00FFFF00 },
+            { "clWhite", 0x00FFFFFF },
+            { "clMoneyGreen", 0x00C0DCC0 },
+            { "clSkyBlue", 0x00F0CAA6 },
+            { "clCream", 0x00F0FBFF },
+            { "clMedGray", 0x00A4A0A0 },
+            { "clScrollBar", 0xFF000000 },
+            { "clBackground", 0xFF000001 },
+            { "clActiveCaption", 0xFF000002 },
+            { "clInactiveCaption", 0xFF000003 },
+            { "clMenu", 0xFF000004 },
+            { "clWindow", 0xFF000005 },
+            { "clWindowFrame", 0xFF000006 },
+            { "clMenuText", 0xFF000007 },
+            { "clWindowText", 0xFF000008 },
+            { "clCaptionText", 0xFF000009 },
+            { "clActiveBorder", 0xFF00000A },
+            { "clInactiveBorder", 0xFF00000B },
+            { "clAppWorkSpace", 0xFF00000C },
+            { "clHighlight", 0xFF00000D },
+            { "clHighlightText", 0xFF00000E },
+            { "clBtnFace", 0xFF00000F },
+            { "clBtnShadow", 0xFF000010 },
+            { "clGrayText", 0xFF000011 },
+            { "clBtnText", 0xFF000012 },
+            { "clInactiveCaptionText", 0xFF000013 },
+            { "clBtnHighlight", 0xFF000014 },
+            { "cl3DDkShadow", 0xFF000015 },
+            { "cl3DLight", 0xFF000016 },
+            { "clInfoText", 0xFF000017 },
+            { "clInfoBk", 0xFF000018 },
+            { "clHotLight", 0xFF00001A },
+            { "clGradientActiveCaption", 0xFF00001B },
+            { "clGradientInactiveCaption", 0xFF00001C },
+            { "clMenuHighlight", 0xFF00001D },
+            { "clMenuBar", 0xFF00001E },
+            { "clNone", 0x1FFFFFFF },
+            { "clDefault", 0x20000000 },
+        };
+        for (const auto &[name, value] : names)
+            QTest::newRow(name) << QString::fromLatin1(name) << value;
+    }
+    void colourNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, value);
+        QCOMPARE(colourToText(value), name);
+        QCOMPARE(colourFromText(name), std::optional<ColourValue>(value));
+        QCOMPARE(colourFromText(name.toUpper()), std::optional<ColourValue>(value));
+        QCOMPARE(colourFromText(name.toLower()), std::optional<ColourValue>(value));
+    }
+
+    void everyNamedColourRoundTripsByName()
+    {
+        QSet<ColourValue> values;
+        for (const NamedColour &c : namedColours()) {
+            const QString name = QString::fromLatin1(c.name);
+            QVERIFY2(!values.contains(c.value), c.name); // one name per value
+            values.insert(c.value);
+            QCOMPARE(colourToText(c.value), name);
+            QCOMPARE(colourFromText(name), std::optional<ColourValue>(c.value));
+        }
+        QCOMPARE(values.size(), 52);
+    }
+
+    void colourWrittenAsHex_data()
+    {
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("scheme colour") << 0x00DBE4E6u << "$00DBE4E6";
+        QTest::newRow("upper-case digits") << 0x00abcdefu << "$00ABCDEF";
+        QTest::newRow("leading zeros kept") << 0x00000001u << "$00000001";
+        QTest::newRow("unnamed system index") << 0xFF000019u << "$FF000019";
+        QTest::newRow("all bits") << 0xFFFFFFFFu << "$FFFFFFFF";
+    }
+    void colourWrittenAsHex()
+    {
+        QFETCH(quint32, value);
+        QFETCH(QString, text);
+        QCOMPARE(colourToText(value), text);
+        QCOMPARE(colourFromText(text), std::optional<ColourValue>(value));
+    }
+
+    void readsColourText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("value");
+        QTest::newRow("hex of grey") << "$00808080" << true << 0x00808080u;
+        QTest::newRow("decimal") << "14410982" << true << 0x00DBE4E6u;
+        QTest::newRow("lower-case hex") << "$00dbe4e6" << true << 0x00DBE4E6u;
+        QTest::newRow("short hex") << "$FF" << true << 0x000000FFu;
+        QTest::newRow("negative decimal is a system colour") << "-16777201" << true << 0xFF00000Fu;
+        QTest::newRow("blanks around a name") << " clRed " << true << 0x000000FFu;
+        QTest::newRow("word") << "abc" << false << 0u;
+        QTest::newRow("empty") << "" << false << 0u;
+        QTest::newRow("bare dollar") << "$" << false << 0u;
+        QTest::newRow("misspelt name") << "clGrey" << false << 0u;
+        QTest::newRow("name without prefix") << "Gray" << false << 0u;
+        QTest::newRow("hex too long") << "$100000000" << false << 0u;
+        QTest::newRow("decimal beyond 32 bits") << "4294967296" << false << 0u;
+        QTest::newRow("C hex") << "0x808080" << false << 0u;
+        QTest::newRow("web hex") << "#808080" << false << 0u;
+        QTest::newRow("number then junk") << "12abc" << false << 0u;
+    }
+    void readsColourText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint32, value);
+        const auto c = ::colourFromText(text);
+        QCOMPARE(c.has_value(), valid);
+        if (valid)
+            QCOMPARE(*c, value);
+    }
+
+    void colourToRgb_data()
+    {
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<bool>("withResolver");
+        QTest::addColumn<quint32>("rgb");
+        QTest::newRow("plain: red is the low byte") << 0x00DBE4E6u << true << 0xFFE6E4DBu;
+        QTest::newRow("pure red") << 0x000000FFu << true << 0xFFFF0000u;
+        QTest::newRow("system colour through the resolver") << 0xFF00000Fu << true << 0xFFD4D0C8u;
+        QTest::newRow("resolver's alpha is dropped") << 0xFF000005u << true << 0xFF123456u;
+        QTest::newRow("system colour without resolver") << 0xFF00000Fu << false << 0xFF000000u;
+        QTest::newRow("clNone draws white") << 0x1FFFFFFFu << true << 0xFFFFFFFFu;
+        QTest::newRow("clDefault draws black") << 0x20000000u << true << 0xFF000000u;
+    }
+    void colourToRgb()
+    {
+        QFETCH(quint32, colour);
+        QFETCH(bool, withResolver);
+        QFETCH(quint32, rgb);
+        SystemColourResolver resolve;
+        if (withResolver) {
+            resolve = [](int index) -> quint32 {
+                switch (index) {
+                case 15:
+                    return 0xFFD4D0C8;
+                case 5:
+                    return 0x00123456;
+                default:
+                    return 0xFF0000FF;
+                }
+            };
+        }
+        QCOMPARE(::colourToRgb(colour, resolve), rgb);
+    }
+
+    void colourFromRgb()
+    {
+        QCOMPARE(::colourFromRgb(0xFFE6E4DB), ColourValue(0x00DBE4E6));
+        QCOMPARE(::colourFromRgb(0x80FF0000), ColourValue(0x000000FF));
+        for (ColourValue c : { 0x00000000u, 0x00808080u, 0x00123456u, 0x00FFFFFFu })
+            QCOMPARE(::colourFromRgb(::colourToRgb(c)), c);
+    }
+
+    // ---- shortcut text --------------------------------------------------
+
+    void shortcutToText_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("prefixes in fixed order") << int(Ctrl | Shift | 'S') << "Shift+Ctrl+S";
+        QTest::newRow("all three") << int(Alt | Ctrl | Shift | 0x7B) << "Shift+Ctrl+Alt+F12";
+        QTest::newRow("no modifier") << int('Q') << "Q";
+        QTest::newRow("digit") << int(Alt | '7') << "Alt+7";
+        QTest::newRow("numeric-block digit") << int(Ctrl | 0x65) << "Ctrl+5";
+        QTest::newRow("BkSp") << 0x08 << "BkSp";
+        QTest::newRow("Tab") << 0x09 << "Tab";
+        QTest::newRow("Enter") << 0x0D << "Enter";
+        QTest::newRow("Esc") << 0x1B << "Esc";
+        QTest::newRow("Space") << 0x20 << "Space";
+        QTest::newRow("PgUp") << 0x21 << "PgUp";
+        QTest::newRow("PgDn") << 0x22 << "PgDn";
+        QTest::newRow("End") << 0x23 << "End";
+        QTest::newRow("Home") << 0x24 << "Home";
+        QTest::newRow("Left") << 0x25 << "Left";
+        QTest::newRow("Up") << 0x26 << "Up";
+        QTest::newRow("Right") << 0x27 << "Right";
+        QTest::newRow("Down") << 0x28 << "Down";
+        QTest::newRow("Ins") << 0x2D << "Ins";
+        QTest::newRow("Del") << int(Alt | 0x2E) << "Alt+Del";
+        QTest::newRow("F1") << 0x70 << "F1";
+        QTest::newRow("F24") << 0x87 << "F24";
+        QTest::newRow("key of our own table") << int(Ctrl | 0xBA) << "Ctrl+;";
+        QTest::newRow("numeric-block operator") << 0x6B << "Num +";
+        QTest::newRow("no key") << 0 << "";
+        QTest::newRow("modifiers without a key") << int(Ctrl | Alt) << "";
+        QTest::newRow("the Shift key itself") << int(Ctrl | 0x10) << "";
+        QTest::newRow("code past F24") << 0x88 << "";
+    }
+    void shortcutToText()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(::shortcutToText(ShortcutValue(value)), text);
+    }
+
+    void shortcutFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("Ctrl before Shift") << "Ctrl+Shift+S" << int(Ctrl | Shift | 'S');
+        QTest::newRow("Shift before Ctrl") << "Shift+Ctrl+S" << int(Ctrl | Shift | 'S');
+        QTest::newRow("caret for Ctrl") << "^S" << int(Ctrl | 'S');
+        QTest::newRow("caret with Shift") << "Shift+^F2" << int(Ctrl | Shift | 0x71);
+        QTest::newRow("any letter case") << "cTRL+sHIFT+s" << int(Ctrl | Shift | 'S');
+        QTest::newRow("key name case") << "Alt+pgdn" << int(Alt | 0x22);
+        QTest::newRow("f lower case") << "f24" << 0x87;
+        QTest::newRow("digit") << "Ctrl+0" << int(Ctrl | '0');
+        QTest::newRow("name holding a plus") << "Ctrl+Num +" << int(Ctrl | 0x6B);
+        QTest::newRow("minus key") << "Ctrl+-" << int(Ctrl | 0xBD);
+        QTest::newRow("name with a blank") << "caps lock" << 0x14;
+        QTest::newRow("blanks around") << " Alt+Enter " << int(Alt | 0x0D);
+        QTest::newRow("unknown key name") << "Ctrl+Nothing" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("prefix only") << "Shift+" << 0;
+        QTest::newRow("caret only") << "^" << 0;
+        QTest::newRow("prefix after the key") << "S+Ctrl" << 0;
+        QTest::newRow("F0") << "F0" << 0;
+        QTest::newRow("F25") << "F25" << 0;
+        QTest::newRow("F with leading zero") << "F01" << 0;
+        QTest::newRow("F with sign") << "F+1" << 0;
+        QTest::newRow("non-ASCII letter") << QString::fromUtf8("Ctrl+ä") << 0;
+        QTest::newRow("blank before the key name") << "Ctrl+ S" << 0;
+    }
+    void shortcutFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(int(::shortcutFromText(text)), value);
+    }
+
+    // Every key that has a name reads back to the same value, with every set
+    // of modifiers; only the numeric-block digits come back as the main digits.
+    void everyNamedShortcutRoundTrips()
+    {
+        int named = 0;
+        for (int vk = 0; vk < 256; ++vk) {
+            for (ShortcutValue mods : { 0, 0x2000, 0x4000, 0x8000, 0x6000, 0xE000 }) {
+                const ShortcutValue value = ShortcutValue(mods | vk);
+                const QString text = ::shortcutToText(value);
+                if (text.isEmpty())
+                    continue;
+                ++named;
+                const bool numpadDigit = vk >= 0x60 && vk <= 0x69;
+                const ShortcutValue expected = numpadDigit ? ShortcutValue(mods | (vk - 0x60 + '0')) : value;
+                QVERIFY2(::shortcutFromText(text) == expected, qPrintable(text));
+                QVERIFY2(::shortcutFromText(text.toLower()) == expected, qPrintable(text));
+            }
+        }
+        QVERIFY(named > 100 * 6);
+    }
+
+    void keyCombinations_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QKeyCombination>("combination");
+        QTest::newRow("Shift+Ctrl+S")
+            << int(Shift | Ctrl | 'S') << QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_S);
+        QTest::newRow("Alt+F13") << int(Alt | 0x7C) << QKeyCombination(Qt::AltModifier, Qt::Key_F13);
+        QTest::newRow("digit") << int('3') << QKeyCombination(Qt::Key_3);
+        QTest::newRow("numeric-block digit") << 0x65 << QKeyCombination(Qt::KeypadModifier, Qt::Key_5);
+        QTest::newRow("numeric-block minus")
+            << int(Ctrl | 0x6D) << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus);
+        QTest::newRow("main minus") << int(Ctrl | 0xBD)
+                                    << QKeyCombination(Qt::ControlModifier, Qt::Key_Minus);
+        QTest::newRow("Enter") << 0x0D << QKeyCombination(Qt::Key_Return);
+        QTest::newRow("BkSp") << 0x08 << QKeyCombination(Qt::Key_Backspace);
+        QTest::newRow("PgDn") << 0x22 << QKeyCombination(Qt::Key_PageDown);
+        QTest::newRow("Del") << 0x2E << QKeyCombination(Qt::Key_Delete);
+        QTest::newRow("Pause") << 0x13 << QKeyCombination(Qt::Key_Pause);
+    }
+    void keyCombinations()
+    {
+        QFETCH(int, value);
+        QFETCH(QKeyCombination, combination);
+        QCOMPARE(shortcutToKeyCombination(ShortcutValue(value)), combination);
+        QCOMPARE(int(shortcutFromKeyCombination(combination)), value);
+    }
+
+    void keyCombinationsFromQtOnly_data()
+    {
+        QTest::addColumn<QKeyCombination>("combination");
+        QTest::addColumn<int>("value");
+        QTest::newRow("keypad Enter") << QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter) << 0x0D;
+        QTest::newRow("Shift+Tab reported as Backtab")
+            << QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab) << int(Shift | 0x09);
+        QTest::newRow("keypad Home with Num Lock off")
+            << QKeyCombination(Qt::KeypadModifier, Qt::Key_Home) << 0x24;
+        QTest::newRow("Meta cannot be held") << QKeyCombination(Qt::MetaModifier, Qt::Key_S) << 0;
+        QTest::newRow("a modifier key alone") << QKeyCombination(Qt::ControlModifier, Qt::Key_Shift) << 0;
+        QTest::newRow("shifted symbol") << QKeyCombination(Qt::ShiftModifier, Qt::Key_Exclam) << 0;
+        QTest::newRow("unknown") << QKeyCombination(Qt::Key_unknown) << 0;
+    }
+    void keyCombinationsFromQtOnly()
+    {
+        QFETCH(QKeyCombination, combination);
+        QFETCH(int, value);
+        QCOMPARE(int(shortcutFromKeyCombination(combination)), value);
+    }
+
+    void everyMappedShortcutComesBackFromQt()
+    {
+        for (int vk = 1; vk < 256; ++vk) {
+            const ShortcutValue value = ShortcutValue(Shift | Alt | vk);
+            const QKeyCombination c = shortcutToKeyCombination(value);
+            if (c.key() == Qt::Key_unknown)
+                continue;
+            QVERIFY2(shortcutFromKeyCombination(c) == value, qPrintable(QString::number(vk, 16)));
+        }
+        QCOMPARE(shortcutToKeyCombination(0x88).key(), Qt::Key_unknown);
+    }
+
+    // ---- font style, ranges ---------------------------------------------
+
+    void fontStyleBits_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<FontStyle>("style");
+        QTest::addColumn<int>("written");
+        QTest::newRow("none") << 0 << FontStyle {} << 0;
+        QTest::newRow("bold") << 1 << FontStyle { true, false, false, false } << 1;
+        QTest::newRow("italic") << 2 << FontStyle { false, true, false, false } << 2;
+        QTest::newRow("underline") << 4 << FontStyle { false, false, true, false } << 4;
+        QTest::newRow("strikeout") << 8 << FontStyle { false, false, false, true } << 8;
+        QTest::newRow("bold and underline") << 5 << FontStyle { true, false, true, false } << 5;
+        QTest::newRow("higher bits ignored") << 0x30 << FontStyle {} << 0;
+        QTest::newRow("all bits set") << -1 << FontStyle { true, true, true, true } << 15;
+    }
+    void fontStyleBits()
+    {
+        QFETCH(int, bits);
+        QFETCH(FontStyle, style);
+        QFETCH(int, written);
+        QVERIFY(FontStyle::fromBits(bits) == style);
+        QCOMPARE(style.bits(), written);
+    }
+
+    void fontStylesOnlyAdd()
+    {
+        const FontStyle bold = FontStyle::fromBits(1);
+        QVERIFY((bold | FontStyle {}) == bold);
+        QCOMPARE((bold | FontStyle::fromBits(8)).bits(), 9);
+    }
+
+    void opacityForLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("opacity");
+        const int table[] = { 255, 230, 204, 179, 153, 128, 102, 77, 51 };
+        for (int level = 0; level <= 8; ++level)
+            QTest::addRow("%d%%", 100 - 10 * level) << level << table[level];
+        QTest::newRow("nothing chosen") << -1 << 255;
+        QTest::newRow("far below") << INT_MIN << 255;
+        QTest::newRow("above the list") << 9 << 255;
+        QTest::newRow("far above") << INT_MAX << 255;
+    }
+    void opacityForLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(int, opacity);
+        QCOMPARE(::opacityForLevel(level), opacity);
+    }
+
+    void clamps_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("opacity below") << "alpha" << 10 << 64;
+        QTest::newRow("opacity above") << "alpha" << 300 << 255;
+        QTest::newRow("opacity inside") << "alpha" << 200 << 200;
+        QTest::newRow("opacity lowest") << "alpha" << 64 << 64;
+        QTest::newRow("delay above") << "delay" << 7 << 3;
+        QTest::newRow("delay below") << "delay" << -1 << 0;
+        QTest::newRow("delay inside") << "delay" << 2 << 2;
+        QTest::newRow("tab stops above") << "tabs" << 91 << 90;
+        QTest::newRow("tab stops below") << "tabs" << -5 << 0;
+        QTest::newRow("tab stops inside") << "tabs" << 30 << 30;
+    }
+    void clamps()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        const int got = what == "alpha" ? clampAlphaValue(in)
+            : what == "delay"           ? clampHotSpotDelay(in)
+                                        : clampTabStops(in);
+        QCOMPARE(got, out);
+    }
+
+    // ---- the key table and the settings file ----------------------------
+
+    void keysAreUnique()
+    {
+        QSet<QString> seen;
+        for (const AnySettingKey &key : allSettingKeys()) {
+            const QString id = (sectionOf(key) + '\n' + nameOf(key)).toLower();
+            QVERIFY2(!seen.contains(id), labelOf(key).constData());
+            seen.insert(id);
+        }
+    }
+
+    void everyKey_data()
+    {
+        QTest::addColumn<AnySettingKey>("key");
+        for (const AnySettingKey &key : allSettingKeys())
+            QTest::newRow(labelOf(key).constData()) << key;
+    }
+    // From an empty file every key reads its default; a written value reads
+    // back, and the write adds only that key.
+    void everyKey()
+    {
+        QFETCH(AnySettingKey, key);
+        const IniFile empty = IniFile::fromBytes({});
+        std::visit(
+            [&](const auto &k) {
+                using K = std::decay_t<decltype(k)>;
+                IniFile ini = IniFile::fromBytes({});
+                if constexpr (std::is_same_v<K, PositionKey>) {
+                    const QPoint centred = centredPosition(kWorkArea, kWindow);
+                    QCOMPARE(readSetting(empty, k, kWorkArea, kWindow),
+                        k.axis == Qt::Horizontal ? centred.x() : centred.y());
+                    writeSetting(ini, k, -20);
+                    QCOMPARE(readSetting(ini, k, kWorkArea, kWindow), -20);
+                } else {
+                    auto def = readSetting(empty, k);
+                    QVERIFY(def == decltype(def)(k.def));
+                    decltype(def) other;
+                    if constexpr (std::is_same_v<K, BoolKey>)
+                        other = !k.def;
+                    else if constexpr (std::is_same_v<K, IntKey>)
+                        other = k.def - 12345;
+                    else if constexpr (std::is_same_v<K, StringKey>)
+                        other = QString::fromUtf8("C:\\Notes\\Grüße.qmx");
+                    else if constexpr (std::is_same_v<K, ColourKey>)
+                        other = k.def ^ 0x00123456;
+                    else
+                        other = ShortcutValue(Alt | 0x74);
+                    writeSetting(ini, k, other);
+                    QVERIFY(readSetting(ini, k) == other);
+                }
+                QCOMPARE(ini.sections(), QStringList { QString::fromUtf8(k.section) });
+                QCOMPARE(ini.keys(QString::fromUtf8(k.section)), QStringList { QString::fromUtf8(k.name) });
+            },
+            key);
+    }
+
+    // A value that is no value of the key's type gives the default, never a
+    // failure; a shortcut gives no key.
+    void everyKeySurvivesGarbage_data() { everyKey_data(); }
+    void everyKeySurvivesGarbage()
+    {
+        QFETCH(AnySettingKey, key);
+        const QByteArray garbage("\xff\xfe #?$ zz");
+        const IniFile ini = IniFile::fromBytes(
+            '[' + sectionOf(key).toUtf8() + "]\r\n" + nameOf(key).toUtf8() + '=' + garbage + "\r\n");
+        const IniFile empty = IniFile::fromBytes({});
+        const QString fromGarbage = readAndWriteBack(ini, key);
+        if (std::holds_alternative<StringKey>(key))
+            QCOMPARE(fromGarbage, decodeSystemText(garbage));
+        else if (std::holds_alternative<ShortcutKey>(key))
+            QCOMPARE(fromGarbage, QString());
+        else
+            QCOMPARE(fromGarbage, readAndWriteBack(empty, key));
+    }
+
+    void fileValuesReadAndWrittenBack_data()
+    {
+        using namespace SettingKeys;
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<AnySettingKey>("key");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("hex grey written by name")
+            << QByteArray("C3=$00808080") << AnySettingKey(WindowsProps::C3) << "clGray";
+        QTest::newRow("decimal colour written as hex")
+            << QByteArray("C1=14410982") << AnySettingKey(WindowsProps::C1) << "$00DBE4E6";
+        QTest::newRow("colour name any case")
+            << QByteArray("Color=CLCREAM") << AnySettingKey(WindowsProps::Color) << "clCream";
+        QTest::newRow("bad colour gives the default")
+            << QByteArray("C1=abc") << AnySettingKey(WindowsProps::C1) << "$00DBE4E6";
+        QTest::newRow("empty colour gives the default")
+            << QByteArray("C2=") << AnySettingKey(WindowsProps::C2) << "$0098ACB1";
+        QTest::newRow("hot key prefixes reordered")
+            << QByteArray("HotKey=Ctrl+Shift+S") << AnySettingKey(Settings::HotKey) << "Shift+Ctrl+S";
+        QTest::newRow("hot key with caret")
+            << QByteArray("HotKey=^S") << AnySettingKey(Settings::HotKey) << "Ctrl+S";
+        QTest::newRow("unknown hot key is no hot key")
+            << QByteArray("HotKey=Ctrl+Nothing") << AnySettingKey(Settings::HotKey) << "";
+        QTest::newRow("empty hot key is no hot key")
+            << QByteArray("HotKey=") << AnySettingKey(Settings::HotKey) << "";
+        QTest::newRow("bad width gives the default")
+            << QByteArray("Width=abc") << AnySettingKey(WindowsProps::Width) << "329";
+        QTest::newRow("hex integer") << QByteArray("Width=$200") << AnySettingKey(WindowsProps::Width)
+                                     << "512";
+        QTest::newRow("bool any non-zero")
+            << QByteArray("WordWrap=-2") << AnySettingKey(WindowsProps::WordWrap) << "1";
+        QTest::newRow("bool word gives the default")
+            << QByteArray("AlwaysOnTop=no") << AnySettingKey(WindowsProps::AlwaysOnTop) << "1";
+        QTest::newRow("bad position gives the centre")
+            << QByteArray("XPos=left") << AnySettingKey(WindowsProps::XPos) << "348";
+        QTest::newRow("key name in any case")
+            << QByteArray("WIDTH=400") << AnySettingKey(WindowsProps::Width) << "400";
+    }
+    void fileValuesReadAndWrittenBack()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(AnySettingKey, key);
+        QFETCH(QString, written);
+        const IniFile ini = IniFile::fromBytes('[' + sectionOf(key).toUtf8() + "]\r\n" + line + "\r\n");
+        QCOMPARE(readAndWriteBack(ini, key), written);
+    }
+
+    void writeReplacesOnlyItsLine()
+    {
+        IniFile ini = IniFile::fromBytes("[WindowsProps]\r\nC3=$00808080\r\nOther=x\r\n"
+                                         "[Settings]\r\nHotKey=Ctrl+Shift+S\r\n");
+        writeSetting(ini, SettingKeys::WindowsProps::C3, readSetting(ini, SettingKeys::WindowsProps::C3));
+        writeSetting(ini, SettingKeys::Settings::HotKey, readSetting(ini, SettingKeys::Settings::HotKey));
+        QCOMPARE(ini.toBytes(),
+            QByteArray("[WindowsProps]\r\nC3=clGray\r\nOther=x\r\n"
+                       "[Settings]\r\nHotKey=Shift+Ctrl+S\r\n"));
+    }
+
+    void floatingOpacityFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("nothing chosen") << QByteArray("TLevel=-1") << 255;
+        QTest::newRow("100%") << QByteArray("TLevel=0") << 255;
+        QTest::newRow("20%") << QByteArray("TLevel=8") << 51;
+        QTest::newRow("missing") << QByteArray("Other=1") << 255;
+    }
+    void floatingOpacityFromFile()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, opacity);
+        const IniFile ini = IniFile::fromBytes("[FloatDefault]\r\n" + line + "\r\n");
+        QCOMPARE(::opacityForLevel(readSetting(ini, SettingKeys::FloatDefault::TLevel)), opacity);
+    }
+
+    void alphaValueHasTwoDefaults()
+    {
+        const IniFile empty = IniFile::fromBytes({});
+        QCOMPARE(readSetting(empty, SettingKeys::Settings::AlphaValue), 224);
+        QCOMPARE(readSetting(empty, SettingKeys::Settings::AlphaValueAtTrayStart), 200);
+        const IniFile set = IniFile::fromBytes("[Settings]\r\nAlphaValue=150\r\n");
+        QCOMPARE(readSetting(set, SettingKeys::Settings::AlphaValue), 150);
+        QCOMPARE(readSetting(set, SettingKeys::Settings::AlphaValueAtTrayStart), 150);
+    }
+
+    void centresInWorkArea_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("plain screen") << QRect(0, 0, 1920, 1040) << QSize(329, 114) << QPoint(796, 463);
+        QTest::newRow("odd sizes round toward zero")
+            << QRect(0, 0, 1025, 769) << QSize(329, 115) << QPoint(348, 327);
+        QTest::newRow("panel on the left") << QRect(48, 0, 1872, 1080) << QSize(329, 114) << QPoint(820, 483);
+        QTest::newRow("panel on top") << QRect(0, 30, 1280, 994) << QSize(200, 100) << QPoint(540, 477);
+        QTest::newRow("primary screen on the right")
+            << QRect(1920, 0, 1920, 1080) << QSize(329, 114) << QPoint(2716, 483);
+        QTest::newRow("window larger than the area")
+            << QRect(0, 0, 300, 100) << QSize(329, 114) << QPoint(-14, -7);
+    }
+    void centresInWorkArea()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, position);
+        QCOMPARE(::centredPosition(workArea, window), position);
+    }
+
+    void fontDefaults()
+    {
+        const IniFile empty = IniFile::fromBytes({});
+        const FontSetting editor { systemColour(SystemColour::WindowText), "Tahoma", 7, {} };
+        const FontSetting tabs { Colours::Black, "Small Fonts", 6, {} };
+        QVERIFY(readFont(empty, SettingKeys::EditorFont) == editor);
+        QVERIFY(readFont(empty, SettingKeys::TabFont) == tabs);
+    }
+
+    void fontSectionsAreSeparate()
+    {
+        const IniFile ini = IniFile::fromBytes("[Font]\r\nBold=1\r\nColor=clRed\r\nSize=10\r\n"
+                                               "[TabFont]\r\nStrikeout=1\r\n");
+        const FontSetting editor = readFont(ini, SettingKeys::EditorFont);
+        QCOMPARE(editor.colour, ColourValue(0x000000FF));
+        QCOMPARE(editor.name, QString("Tahoma"));
+        QCOMPARE(editor.size, 10);
+        QCOMPARE(editor.style.bits(), int(FontStyle::BoldBit));
+        const FontSetting tabs = readFont(ini, SettingKeys::TabFont);
+        QCOMPARE(tabs.size, 6);
+        QCOMPARE(tabs.style.bits(), int(FontStyle::StrikeoutBit));
+    }
+
+    void fontWrittenInOrder()
+    {
+        IniFile ini = IniFile::fromBytes({});
+        writeFont(ini, SettingKeys::TabFont, { 0x00DBE4E6, "Small Fonts", 6, FontStyle::fromBits(6) });
+        QCOMPARE(ini.toBytes(),
+            QByteArray("[TabFont]\r\nColor=$00DBE4E6\r\nName=Small Fonts\r\nSize=6\r\n"
+                       "Bold=0\r\nItalic=1\r\nUnderline=1\r\nStrikeout=0\r\n"));
+    }
+
+    void builtInDataFileKey()
+    {
+        const QString key = readSetting(IniFile::fromBytes({}), SettingKeys::Settings::DataFileKey);
+        QCOMPARE(key.size(), 29);
+        for (QChar c : key)
+            QVERIFY((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    }
+
+    void settingsFileOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SettingsFileName);
+        {
+            IniFile ini(path);
+            QCOMPARE(readSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100), true);
+            writeSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100, false);
+            writeSetting(ini, SettingKeys::HotSpot::Delay, 2);
+            QVERIFY(ini.save());
+        }
+        const IniFile ini(path);
+        QCOMPARE(readSetting(ini, SettingKeys::WindowsProps::FirstLaunch_100), false);
+        QCOMPARE(readSetting(ini, SettingKeys::HotSpot::Delay), 2);
+        QCOMPARE(
+            ini.toBytes(), QByteArray("[WindowsProps]\r\nFirstLaunch_100=0\r\n[Hot Spot]\r\nDelay=2\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"

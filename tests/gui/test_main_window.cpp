@@ -1,0 +1,567 @@
+// The notes window on the offscreen platform: notes and tabs, the frame, the
+// side panel and the name and arrange dialogs.
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "controls/gradient_panel.h"
+#include "controls/highlight_shape.h"
+#include "editor/note_editor.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "notes/tab_strip.h"
+#include "text/lines.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    return readWholeFile(path).value_or("<missing>");
+}
+
+// A program folder with notes, the window and its dialogs.
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm5> names;
+    std::unique_ptr<TForm6> arrange;
+
+    explicit Fixture(const QStringList &list = {}, const QMap<QString, QByteArray> &files = {})
+    {
+        if (!list.isEmpty())
+            writeFile(notes("Tabs.ini"), joinTextLines(list));
+        for (auto it = files.begin(); it != files.end(); ++it)
+            writeFile(notes(it.key()), it.value());
+        w = std::make_unique<TForm1>(dir.path(), nullptr);
+        names = std::make_unique<TForm5>();
+        arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
+        w->setDialogs(names.get(), arrange.get());
+        w->show();
+    }
+    QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
+    QStringList listOnDisk() const { return splitTextLines(fileBytes(notes("Tabs.ini"))); }
+    QStringList tabCaptions() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->Panel4->count(); ++i)
+            out << w->Panel4->tab(i)->text();
+        return out;
+    }
+    void type(const QString &text)
+    {
+        w->RichEdit1->setFocus();
+        w->RichEdit1->moveCursor(QTextCursor::End);
+        w->RichEdit1->insertPlainText(text);
+    }
+    void pressTab(int i, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mousePress(w->Panel4->tab(i), b, {}, QPoint(3, 3));
+        QTest::mouseRelease(w->Panel4->tab(i), b, {}, QPoint(3, 3));
+    }
+};
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : Prompts::takeShown())
+        out << s.text;
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Prompts::setTestMode(true); }
+    void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
+
+    void firstStartMakesOneNoteWithoutFile()
+    {
+        Fixture f;
+        QCOMPARE(f.tabCaptions(), QStringList{"New Note 0"});
+        QCOMPARE(f.listOnDisk(), QStringList{"New Note 0"});
+        f.w->FormCloseQuery();
+        QVERIFY(!QFile::exists(f.notes("New Note 0.txt")));
+    }
+
+    void startShowsFirstNoteOfTheList()
+    {
+        Fixture f({"A", "B"}, {{"A.txt", "alpha\r\n"}, {"B.txt", "beta\r\n"}});
+        QCOMPARE(f.w->CurrentTab, 0);
+        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
+        QCOMPARE(f.w->Panel4->selected(), 0);
+    }
+
+    void kindsShowTheirView_data()
+    {
+        QTest::addColumn<QByteArray>("txt");
+        QTest::addColumn<bool>("qmk");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("hello\r\nworld\r\n") << false << "editor" << "hello\nworld";
+        QTest::newRow("to-do") << QByteArray("[todo]\r\n[0,3]x\r\n") << false << "todo" << "[todo]\n[0,3]x";
+        QTest::newRow("marker and blank is plain") << QByteArray("[todo] \r\n") << false << "editor" << "[todo] ";
+        QTest::newRow("text wins over locked") << QByteArray("t\r\n") << true << "editor" << "t";
+        QTest::newRow("locked") << QByteArray("<none>") << true << "banner" << "";
+        QTest::newRow("no file") << QByteArray("<none>") << false << "editor" << "";
+    }
+    void kindsShowTheirView()
+    {
+        QFETCH(QByteArray, txt);
+        QFETCH(bool, qmk);
+        QFETCH(QString, view);
+        QFETCH(QString, text);
+        QMap<QString, QByteArray> files{{"Other.txt", "other\r\n"}};
+        if (txt != "<none>")
+            files["N.txt"] = txt;
+        if (qmk)
+            files["N.qmk"] = QByteArray(24, 'x');
+        Fixture f({"Other", "N"}, files);
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(!f.w->RichEdit1->isHidden(), view == "editor");
+        QCOMPARE(f.w->toDoPanelVisible(), view == "todo");
+        QCOMPARE(f.w->lockedBannerVisible(), view == "banner");
+        QCOMPARE(f.w->RichEdit1->toPlainText(), text);
+        QCOMPARE(f.w->RichEdit1->isReadOnly(), view == "banner");
+        QVERIFY(!f.w->RichEdit1->isModified());
+        QCOMPARE(f.w->Panel1->geometry(), f.w->RichEdit1->geometry());
+    }
+
+    void switchingSavesOnlyWhenModified()
+    {
+        Fixture f({"A", "B"}, {{"A.txt", "alpha\r\n"}});
+        f.pressTab(1);
+        QVERIFY(!QFile::exists(f.notes("B.txt")));
+        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("alpha\r\n"));
+        f.type("new text");
+        f.pressTab(0);
+        QCOMPARE(fileBytes(f.notes("B.txt")), QByteArray("new text\r\n"));
+        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
+    }
+
+    void pressOnSelectedTabDoesNotReload()
+    {
+        Fixture f({"A"}, {{"A.txt", "alpha\r\n"}});
+        f.type(" typed");
+        f.pressTab(0);
+        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha typed"));
+        QVERIFY(f.w->RichEdit1->isModified());
+        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("alpha\r\n"));
+    }
+
+    void nextAndPreviousWrapAround()
+    {
+        Fixture f({"A", "B", "C"});
+        f.w->PrevTab();
+        QCOMPARE(f.w->CurrentTab, 2);
+        f.w->NextTab();
+        QCOMPARE(f.w->CurrentTab, 0);
+        f.w->NextTab();
+        QCOMPARE(f.w->CurrentTab, 1);
+    }
+
+    void quickCreationSavesAndSelectsNewNote()
+    {
+        Fixture f({"New Note 0", "New Note 2"});
+        f.type("kept");
+        f.w->CreateanewNote1Click();
+        QCOMPARE(f.tabCaptions(), (QStringList{"New Note 0", "New Note 2", "New Note 1"}));
+        QCOMPARE(f.listOnDisk(), f.tabCaptions());
+        QCOMPARE(f.w->CurrentTab, 2);
+        QCOMPARE(fileBytes(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
+        // Leaving the new note without typing leaves no file behind.
+        f.pressTab(0);
+        QVERIFY(!QFile::exists(f.notes("New Note 1.txt")));
+    }
+
+    void nameDialogNewMode()
+    {
+        Fixture f({"Work"});
+        f.names->prepareNew("Create", "New Note 0");
+        f.names->show();
+        QVERIFY(!f.names->CheckBox1->isHidden());
+        QVERIFY(!f.names->CheckBox1->isChecked());
+        QCOMPARE(f.names->LabeledEdit1->selectedText(), QString("New Note 0"));
+
+        f.names->LabeledEdit1->setText("a:b");
+        f.names->Button1Click();
+        QCOMPARE(shownTexts(), QStringList{"A Note name cannot contain any of the following characters:\n\r"
+                                           "\\ / : * ? \" < > |"});
+        QCOMPARE(f.names->LabeledEdit1->text(), QString("a:b"));
+        QVERIFY(f.names->isVisible());
+
+        f.names->LabeledEdit1->setText("WORK");
+        f.names->Button1Click();
+        QCOMPARE(shownTexts(), QStringList{"A Note with that name already exists. Please enter a new name."});
+        QVERIFY(f.names->isVisible());
+
+        f.names->LabeledEdit1->setText("Shopping");
+        f.names->CheckBox1->setChecked(true);
+        f.names->Button1Click();
+        QVERIFY(!f.names->isVisible());
+        QCOMPARE(f.listOnDisk(), (QStringList{"Work", "Shopping"}));
+        QCOMPARE(f.w->CurrentTab, 1);
+        QVERIFY(f.w->toDoPanelVisible());
+        f.pressTab(0);
+        QCOMPARE(fileBytes(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
+    }
+
+    void renameThroughDialog_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("new name") << "Groceries" << "" << QStringList{"Groceries", "Work"};
+        QTest::newRow("own name in capitals") << "SHOPPING" << "" << QStringList{"SHOPPING", "Work"};
+        QTest::newRow("clash") << "work" << "A Note with that name already exists. Please enter a new name."
+                               << QStringList{"Shopping", "Work"};
+    }
+    void renameThroughDialog()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFETCH(QStringList, list);
+        Fixture f({"Shopping", "Work"}, {{"Shopping.txt", "milk\r\n"}});
+        f.type(" and eggs");
+        f.names->prepareRename("Shopping", 0);
+        f.names->show();
+        QVERIFY(f.names->CheckBox1->isHidden());
+        f.names->LabeledEdit1->setText(to);
+        f.names->Button1Click();
+        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(f.names->isVisible(), !message.isEmpty());
+        QCOMPARE(f.listOnDisk(), list);
+        QCOMPARE(f.tabCaptions(), list);
+        if (message.isEmpty()) {
+            // Nothing typed is lost by the rename.
+            QCOMPARE(fileBytes(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
+            QCOMPARE(f.w->RichEdit1->toPlainText(), QString("milk and eggs"));
+        }
+    }
+
+    void lockedNoteRefusesRenameAndDelete()
+    {
+        Fixture f({"Secret", "Other"}, {{"Secret.qmk", QByteArray(24, 'x')}});
+        f.w->RenameTab1Click();
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts(), (QStringList{"A locked Note cannot be renamed. Please unlock it first.",
+                                            "A locked Note cannot be deleted. Please unlock it first."}));
+        QCOMPARE(f.listOnDisk(), (QStringList{"Secret", "Other"}));
+    }
+
+    void deleteAsksAndShowsNeighbour_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no keeps everything") << 1 << QMessageBox::No << QStringList{"A", "B", "C"} << "b";
+        QTest::newRow("middle shows the next") << 1 << QMessageBox::Yes << QStringList{"A", "C"} << "c";
+        QTest::newRow("last shows the new last") << 2 << QMessageBox::Yes << QStringList{"A", "B"} << "b";
+    }
+    void deleteAsksAndShowsNeighbour()
+    {
+        QFETCH(int, current);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QStringList, list);
+        QFETCH(QString, shown);
+        Fixture f({"A", "B", "C"}, {{"A.txt", "a\r\n"}, {"B.txt", "b\r\n"}, {"C.txt", "c\r\n"}});
+        f.w->SelectCertainTab(current, false);
+        f.type("unsaved");
+        Prompts::queueAnswer(answer);
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts(), QStringList{"Are you sure that you want to delete the current Note?"});
+        QCOMPARE(f.listOnDisk(), list);
+        QCOMPARE(f.tabCaptions(), list);
+        if (answer == QMessageBox::Yes)
+            QCOMPARE(f.w->RichEdit1->toPlainText(), shown);
+    }
+
+    void deleteRefusedForTheOnlyNote()
+    {
+        Fixture f({"A"});
+        f.w->PopupMenu3Popup();
+        QVERIFY(!f.w->DeleteTab1->isEnabled());
+        f.w->DeleteTab1Click();
+        QCOMPARE(f.listOnDisk(), QStringList{"A"});
+    }
+
+    void rightClickSelectsTabBeforeMenu()
+    {
+        Fixture f({"A", "B"}, {{"B.txt", "b\r\n"}});
+        QTimer::singleShot(0, f.w->PopupMenu3, &QMenu::close);
+        QTest::mousePress(f.w->Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
+        QCOMPARE(f.w->CurrentTab, 1);
+        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("b"));
+        f.w->PopupMenu3->close();
+    }
+
+    void overflowHidesTabsAndListsThem()
+    {
+        Fixture f({"First note", "Second note", "Third note", "Fourth note"});
+        f.w->resize(600, 120);
+        QVERIFY(!f.w->Panel4->overflowVisible());
+        f.w->resize(160, 120);
+        QVERIFY(f.w->Panel4->overflowVisible());
+        const QList<int> hidden = f.w->Panel4->hiddenTabs();
+        QVERIFY(!hidden.isEmpty());
+        QCOMPARE(hidden.last(), 3);
+
+        // Selecting a hidden note gives the button the selected look.
+        f.w->SelectCertainTab(3, false);
+        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
+    }
+
+    void dragOfATabNeedsSevenPixels()
+    {
+        Fixture f({"A", "Todo"}, {{"Todo.txt", "[todo]\r\n"}});
+        NoteTab *tab = f.w->Panel4->tab(1);
+        QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
+        QMouseEvent six(QEvent::MouseMove, QPointF(8, 2), tab->mapToGlobal(QPointF(8, 2)), Qt::NoButton,
+                        Qt::LeftButton, {});
+        QApplication::sendEvent(tab, &six);
+        QVERIFY(!QApplication::overrideCursor());
+        QMouseEvent seven(QEvent::MouseMove, QPointF(9, 2), tab->mapToGlobal(QPointF(9, 2)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(tab, &seven);
+        QVERIFY(QApplication::overrideCursor());
+        QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(9, 2));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(shownTexts(), QStringList{"A ToDo-list cannot float."});
+    }
+
+    void sidePanelHideAndShowAreExactInverses()
+    {
+        Fixture f;
+        f.w->resize(329, 114);
+        const QRect editor = f.w->RichEdit1->geometry();
+        const int stripLeft = f.w->Panel4->x();
+        f.w->ShowSidePanel1->trigger();
+        QVERIFY(!f.w->sidePanelShown());
+        QCOMPARE(f.w->RichEdit1->geometry(), editor.adjusted(-12, 0, 0, 0));
+        QCOMPARE(f.w->Panel4->x(), stripLeft - 12);
+        QVERIFY(f.w->HighlightShape1->isHidden());
+        f.w->ShowSidePanel1->trigger();
+        QCOMPARE(f.w->RichEdit1->geometry(), editor);
+        QCOMPARE(f.w->Panel4->x(), stripLeft);
+    }
+
+    void togglesAndMenuItemsAgree()
+    {
+        Fixture f;
+        QCOMPARE(f.w->HighlightShape6->tag, 1); // always on top by default
+        QTest::mousePress(f.w->HighlightShape6, Qt::LeftButton);
+        QCOMPARE(f.w->HighlightShape6->tag, 0);
+        QVERIFY(!f.w->AlwaysonTop1->isChecked());
+        QVERIFY(!f.w->AlwaysOnTop);
+        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c1());
+        f.w->AlwaysonTop1->trigger();
+        QCOMPARE(f.w->HighlightShape6->tag, 1);
+        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c2());
+
+        QTest::mousePress(f.w->HighlightShape3, Qt::LeftButton);
+        QVERIFY(!f.w->WordWrapOn);
+        QVERIFY(!f.w->RichEdit1->wordWrap());
+    }
+
+    void hoveringAToggleShowsItsTooltip()
+    {
+        Fixture f;
+        THighlightShape *s = f.w->HighlightShape2; // Lock Position, off
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(s, &enter);
+        QVERIFY(f.w->Panel2->isVisible());
+        QCOMPARE(f.w->Label2->text(), QString("Lock Position"));
+        QCOMPARE(f.w->Panel2->y(), s->y() + 7);
+        QCOMPARE(s->brush(), f.w->c2());
+        QCOMPARE(s->pen(), QColor(Qt::black));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(s, &leave);
+        QVERIFY(!f.w->Panel2->isVisible());
+        QCOMPARE(s->brush(), f.w->c1());
+        QCOMPARE(s->pen(), f.w->c3());
+    }
+
+    void lockPositionStopsMovingAndResizing()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        f.w->LockPosition1->trigger();
+        const QRect before = f.w->geometry();
+        QTest::mousePress(f.w->GPanel1, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(f.w->GPanel1, QPoint(150, 80));
+        QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
+        QCOMPARE(f.w->geometry(), before);
+    }
+
+    void gripCursorsFollowLockPosition()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        const auto cursorAt = [&f](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(f.w->GPanel1, &move);
+            return f.w->GPanel1->cursor().shape();
+        };
+        // Panel coordinates are one pixel inside the window.
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+        QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
+        QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+    }
+
+    void displayChangeKeepsRelativePlace()
+    {
+        Fixture f;
+        f.w->RelLeft = 512.0 / 1024;
+        f.w->RelTop = 384.0 / 768;
+        f.w->WMDisplayChange(QSize(1280, 1024));
+        QCOMPARE(f.w->pos(), QPoint(640, 512));
+    }
+
+    void resizeFromGripKeepsMinimum()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        // The bottom-right corner of the window lies at (327, 112) in the panel.
+        const QPoint corner(326, 111);
+        QTest::mousePress(f.w->GPanel1, Qt::LeftButton, {}, corner);
+        QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
+                         f.w->GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(f.w->GPanel1, &move);
+        QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, corner);
+        QCOMPARE(f.w->size(), QSize(75, 77));
+    }
+
+    void arrangeOkWithoutMovingLeavesListFile()
+    {
+        Fixture f({"A", "B", "C"});
+        const QDateTime before = QFileInfo(f.notes("Tabs.ini")).lastModified();
+        QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner); // any write would be seen
+        f.arrange->setNames(f.w->store().noteList());
+        f.arrange->Button1Click();
+        QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFileInfo(f.notes("Tabs.ini")).lastModified(), before);
+        QCOMPARE(f.listOnDisk(), (QStringList{"A", "B", "C"}));
+    }
+
+    void arrangeDragMovesPressedNote()
+    {
+        Fixture f({"A", "B", "C", "D"});
+        f.arrange->setNames(f.w->store().noteList());
+        f.arrange->show();
+        QTreeWidget *list = f.arrange->List;
+        const auto rowCentre = [list](int i) { return list->visualItemRect(list->topLevelItem(i)).center(); };
+        const QPoint first = rowCentre(0);
+        const QPoint third = rowCentre(2);
+        f.arrange->ListMouseDown(first);
+        f.arrange->ListMouseMove(rowCentre(1));
+        f.arrange->ListMouseMove(third);
+        f.arrange->ListMouseUp();
+        QVERIFY(f.arrange->OrderChanged);
+        QCOMPARE(f.arrange->names(), (QStringList{"B", "C", "A", "D"}));
+        f.arrange->Button1Click();
+        QCOMPARE(f.listOnDisk(), (QStringList{"B", "C", "A", "D"}));
+        QCOMPARE(f.tabCaptions(), (QStringList{"B", "C", "A", "D"}));
+    }
+
+    void unexpectedErrorTextAndSave()
+    {
+        QCOMPARE(QuillmereApplication::errorText("X"),
+                 QString("An error has occurred in Quillmere. The fallowing message was given: \"\n\r\"X\""));
+        Fixture f({"A", "B"}, {{"A.txt", "a\r\n"}});
+        f.type("b");
+        f.w->saveTextBeforeFailing();
+        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("ab\r\n"));
+        QCOMPARE(f.listOnDisk(), (QStringList{"A", "B"}));
+    }
+
+    void settingsAtStartAndExit_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("sidePanel");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QStringList>("written"); // lines expected in the file after exit
+        QTest::newRow("no file") << QByteArray() << QSize(329, 114) << true << false
+                                 << QStringList{"AlwaysOnTop=1", "WordWrap=1", "Color=clCream",
+                                                "Url=0", "ShowSidePanel=1", "TabStops=30"};
+        QTest::newRow("grey by number comes back by name")
+            << QByteArray("[WindowsProps]\r\nColor=$00808080\r\n") << QSize(329, 114) << true << false
+            << QStringList{"Color=clGray"};
+        QTest::newRow("bad values give defaults")
+            << QByteArray("[WindowsProps]\r\nWidth=abc\r\nC1=abc\r\nHeight=200\r\n") << QSize(329, 200) << true
+            << false << QStringList{"Width=329", "C1=abc"};
+        QTest::newRow("styles are added, side panel hidden")
+            << QByteArray("[WindowsProps]\r\nShowSidePanel=0\r\n[Font]\r\nBold=1\r\n") << QSize(329, 114) << false
+            << true << QStringList{"ShowSidePanel=0", "Bold=1"};
+    }
+    void settingsAtStartAndExit()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QFETCH(bool, sidePanel);
+        QFETCH(bool, bold);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        if (!ini.isEmpty())
+            writeFile(dir.filePath("Settings.ini"), ini);
+        TForm1 w(dir.path(), nullptr);
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.sidePanelShown(), sidePanel);
+        QCOMPARE(w.ShowSidePanel1->isChecked(), sidePanel);
+        QCOMPARE(w.EditorFont.bold(), bold);
+        QCOMPARE(w.c1(), QColor(230, 228, 219));
+        QVERIFY(w.AlwaysOnTop && w.AlwaysonTop1->isChecked());
+        QVERIFY(w.RichEdit1->wordWrap());
+        w.FormCloseQuery();
+        const QStringList lines = splitTextLines(fileBytes(dir.filePath("Settings.ini")));
+        // Keys the close does not own (C1 here) stay as the user left them.
+        for (const QString &line : written)
+            QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    void closeSavesNoteAndList()
+    {
+        Fixture f({"A"});
+        f.type("hello");
+        f.w->close();
+        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("hello\r\n"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
