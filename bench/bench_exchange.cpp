@@ -1,7 +1,7 @@
 // Export and import of 1,000 and 4,000 notes of 1 KB: the time should grow
 // linearly with the number of notes.
 #include "exchange/note_exchange.h"
-#include "locking/note_lock_steps.h"
+#include "notes/note_kind.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ struct Notes
         const QByteArray text(1024, 'n');
         for (int i = 0; i < n; ++i) {
             names.append(QStringLiteral("Note %1").arg(i));
-            QFile f(plainNoteFilePath(folder, names.last()));
+            QFile f(noteTextPath(folder, names.last()));
             f.open(QIODevice::WriteOnly);
             f.write(text);
         }

@@ -4,6 +4,7 @@
 #include "locking/haval.h"
 #include "locking/locked_note_file.h"
 #include "locking/note_lock_steps.h"
+#include "notes/note_kind.h"
 #include "text/line_normalizer.h"
 #include "text/lines.h"
 
@@ -511,22 +512,22 @@ private slots:
     {
         QTemporaryDir dir;
         const QString name = QString::fromUtf8("Shopping – Übersicht");
-        writeFile(plainNoteFilePath(dir.path(), name), "milk\nbread");
+        writeFile(noteTextPath(dir.path(), name), "milk\nbread");
         CipherResult r = lockNoteFiles(dir.path(), name, "pw");
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QVERIFY(!QFile::exists(plainNoteFilePath(dir.path(), name)));
-        QVERIFY(QFile::exists(lockedNoteFilePath(dir.path(), name)));
-        const QByteArray locked = readFile(lockedNoteFilePath(dir.path(), name));
+        QVERIFY(!QFile::exists(noteTextPath(dir.path(), name)));
+        QVERIFY(QFile::exists(noteLockedPath(dir.path(), name)));
+        const QByteArray locked = readFile(noteLockedPath(dir.path(), name));
 
         r = unlockNoteFiles(dir.path(), name, "nope");
         QCOMPARE(r.status, CipherStatus::WrongPassword);
         QCOMPARE(filesIn(dir.path()), QStringList { name + ".qmk" });
-        QCOMPARE(readFile(lockedNoteFilePath(dir.path(), name)), locked);
+        QCOMPARE(readFile(noteLockedPath(dir.path(), name)), locked);
 
         r = unlockNoteFiles(dir.path(), name, "pw");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(filesIn(dir.path()), QStringList { name + ".txt" });
-        QCOMPARE(readFile(plainNoteFilePath(dir.path(), name)), QByteArray("milk\r\nbread\r\n"));
+        QCOMPARE(readFile(noteTextPath(dir.path(), name)), QByteArray("milk\r\nbread\r\n"));
     }
 
     void lockNoteFilesReplacesAnOldLockedFile()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settings_keys.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -8,11 +10,10 @@
 
 #include <vector>
 
-// The built-in data file key: 29 ASCII letters and digits. Data files are
-// exchangeable only between copies that scramble with the same key, so the
-// setting that may replace it defaults to this value.
-inline constexpr char kDefaultDataFileKey[] = "Qm7xT2pLw9RkVz4HsN8cYb3FgJd6E";
-static_assert(sizeof kDefaultDataFileKey - 1 == 29);
+// The built-in data file key (29 ASCII letters and digits), also the default
+// of the DataFileKey setting. Data files are exchangeable only between copies
+// that scramble with the same key.
+inline constexpr auto &kDefaultDataFileKey = BuiltInDataFileKey;
 
 // The error a file that is not a container (or was scrambled with another
 // key) gives.

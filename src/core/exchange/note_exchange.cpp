@@ -2,7 +2,7 @@
 
 #include "exchange/file_times.h"
 #include "io/atomic_write.h"
-#include "locking/note_lock_steps.h"
+#include "notes/note_kind.h"
 #include "notes/note_names.h"
 #include "text/lines.h"
 #include "text/text_codec.h"
@@ -25,10 +25,10 @@ bool isLockedFile(const QString &path)
 
 QString exportedNoteFile(const QString &notesPath, const QString &name)
 {
-    const QString locked = lockedNoteFilePath(notesPath, name);
+    const QString locked = noteLockedPath(notesPath, name);
     if (QFileInfo(locked).isFile())
         return locked;
-    const QString plain = plainNoteFilePath(notesPath, name);
+    const QString plain = noteTextPath(notesPath, name);
     if (QFileInfo(plain).isFile())
         return plain;
     return {};
@@ -128,10 +128,10 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
                 return result;
             }
             if (hasContent) {
-                const QString target = locked ? lockedNoteFilePath(notesPath, noteName)
-                                              : plainNoteFilePath(notesPath, noteName);
-                const QString other = locked ? plainNoteFilePath(notesPath, noteName)
-                                             : lockedNoteFilePath(notesPath, noteName);
+                const QString target
+                    = locked ? noteLockedPath(notesPath, noteName) : noteTextPath(notesPath, noteName);
+                const QString other
+                    = locked ? noteTextPath(notesPath, noteName) : noteLockedPath(notesPath, noteName);
                 if (!writeFileAtomically(target, content, &result.error))
                     return result;
                 // The time is a courtesy: a file system that refuses it

@@ -4,10 +4,6 @@
 
 #include <QString>
 
-// The files of a note named `name` in the notes folder.
-QString plainNoteFilePath(const QString &notesPath, const QString &name);
-QString lockedNoteFilePath(const QString &notesPath, const QString &name);
-
 // Locks a note: its plain file, with the marker line put in front and every
 // line ended by CR LF, is encrypted into N.qmk, and N.txt is then deleted.
 // On failure N.txt is as it was and no partial N.qmk is left.
