@@ -262,6 +262,20 @@ private slots:
         }
     }
 
+    void floatingSectionsFollowRenameAndDelete()
+    {
+        Fixture f({"A", "B"});
+        writeFile(f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
+        QVERIFY(f.w->renameNote("A", "Alpha", 0));
+        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")),
+                 QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
+        f.w->SelectCertainTab(1, false);
+        Prompts::queueAnswer(QMessageBox::Yes);
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")), QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
+    }
+
     void lockedNoteRefusesRenameAndDelete()
     {
         Fixture f({"Secret", "Other"}, {{"Secret.qmk", QByteArray(24, 'x')}});
