@@ -42,10 +42,11 @@ void EditorLinks::AutoLink(bool on)
         m_editor->viewport()->setCursor(Qt::IBeamCursor);
         return;
     }
+    // At once, for the text already there (the highlighter would otherwise
+    // wait for the event loop).
     if (m_highlighter->document() != m_editor->document())
         m_highlighter->setDocument(m_editor->document());
-    else
-        m_highlighter->rehighlight();
+    m_highlighter->rehighlight();
 }
 
 std::optional<LinkSpan> EditorLinks::linkAt(QPoint viewportPos) const

@@ -75,9 +75,10 @@ void NoteEditor::setTabStopPixels(int pixels)
     QTextOption option = document()->defaultTextOption();
     option.setTabs(tabs);
     // Past the five stops tabs go on at the same spacing. A distance of 0
-    // would fall back to a default; the smallest positive one keeps the
-    // stops where a 0 spacing puts them.
-    option.setTabStopDistance(pixels > 0 ? pixels : 0.01);
+    // would fall back to a default of 80; a tiny one keeps the stops where a
+    // 0 spacing puts them (the layout counts in 1/64 pixel, so it must be at
+    // least that).
+    option.setTabStopDistance(pixels > 0 ? pixels : 1.0 / 32);
     document()->setDefaultTextOption(option);
 }
 
