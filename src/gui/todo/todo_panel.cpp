@@ -151,6 +151,7 @@ void TodoPanel::ToDo(const Look &look)
 {
     // One editor line is one row.
     m_editor->setWordWrap(false);
+    m_showCompleted = Show1->isChecked();
     ElTree1->clear();
 
     ElTree1->setFont(look.font);

@@ -119,6 +119,8 @@ TodoTree::TodoTree(QWidget *parent)
     setColumnCount(2);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
+    // The priority column may be narrower than a header section likes.
+    header()->setMinimumSectionSize(0);
     setRootIsDecorated(false);
     setIndentation(0);
     setUniformRowHeights(true);
