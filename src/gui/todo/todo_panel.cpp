@@ -195,9 +195,7 @@ void TodoPanel::PosPanels()
     Panel7->setGeometry(0, 0, width(), stripHeight);
     ElTree1->setGeometry(0, stripHeight, width(), std::max(0, height() - stripHeight));
     const int priorityWidth = ElTree1->columnWidth(1);
-    // The text column takes what the priority column and a shown scroll bar
-    // leave.
-    ElTree1->setColumnWidth(0, std::max(0, ElTree1->viewport()->width() - priorityWidth));
+    ElTree1->fitTextColumn();
     const QScrollBar *bar = ElTree1->verticalScrollBar();
     const int barWidth = bar->isVisible() ? bar->width() : 0;
     const int panelHeight = rowHeight + 3;
@@ -212,6 +210,13 @@ void TodoPanel::PosPanels()
 void TodoPanel::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
+    PosPanels();
+}
+
+void TodoPanel::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // Sizes given while hidden reach the checklist only now.
     PosPanels();
 }
 

@@ -164,6 +164,17 @@ QRect TodoTree::checkBoxRect(const QTreeWidgetItem *item) const
     return { row.left(), row.top(), CheckBoxWidth, row.height() };
 }
 
+void TodoTree::fitTextColumn()
+{
+    setColumnWidth(0, std::max(0, viewport()->width() - columnWidth(1)));
+}
+
+void TodoTree::resizeEvent(QResizeEvent *e)
+{
+    QTreeWidget::resizeEvent(e);
+    fitTextColumn();
+}
+
 void TodoTree::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();

@@ -36,6 +36,8 @@ public:
     bool editingInPlace() const { return state() == QAbstractItemView::EditingState; }
     bool dragArmed() const { return m_dragArmed; }
     QTreeWidgetItem *selectedRow() const;
+    // The text column takes the width the priority column leaves.
+    void fitTextColumn();
     // Where a task's check box is drawn, in viewport coordinates.
     QRect checkBoxRect(const QTreeWidgetItem *item) const;
 
@@ -55,6 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     Look m_look;
