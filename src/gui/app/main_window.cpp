@@ -6,6 +6,7 @@
 #include "controls/gradient_panel.h"
 #include "controls/highlight_shape.h"
 #include "editor/note_editor.h"
+#include "floating/float_sections.h"
 #include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
@@ -85,9 +86,17 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
     QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
     loadsettings();
     m_store.open(m_programFolder);
+    NoteStore::Hooks hooks;
+    const QString ftabs = QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));
+    hooks.renameFloatSection = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
+    hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
+    m_store.setHooks(hooks);
     CreateTabs();
     SelectCertainTab(0, true);
     PosPanel();
+
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
 }
 
 TForm1::~TForm1() = default;
