@@ -80,6 +80,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
 
     buildWidgets();
     buildMenus();
+    buildEditorParts();
 
     // FormCreate, in its order.
     QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
@@ -287,7 +288,7 @@ void TForm1::LoadTab(const QString &name)
         Panel1->hide();
         showToDoPanel(false);
         if (RichEdit1->document()->firstBlock().text() == QLatin1String(ToDoMarker)) {
-            showToDoPanel(true);
+            ToDo();
             RichEdit1->hide();
         } else {
             RichEdit1->show();
@@ -438,8 +439,8 @@ bool TForm1::createNamedNote(const QString &name, bool toDo)
     if (toDo) {
         RichEdit1->setPlainText(QLatin1String(ToDoMarker));
         RichEdit1->setModified(true);
+        ToDo();
         RichEdit1->hide();
-        showToDoPanel(true);
     }
     return true;
 }
@@ -638,13 +639,15 @@ void TForm1::WordWrap1Click()
     WordWrapOn = WordWrap1->isChecked();
     RichEdit1->setWordWrap(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
+    if (UrlOn)
+        AutoLink(true);
 }
 
 void TForm1::setLinkHighlighting(bool on)
 {
     UrlOn = on;
     setToggle(HighlightShape4, on);
-    // The editor's link highlighting comes with the editor's links.
+    AutoLink(on);
 }
 
 QString TForm1::toggleHint(THighlightShape *shape) const
@@ -880,8 +883,7 @@ void TForm1::loadsettings()
     WordWrap1->setChecked(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
     ShowSidePanel1->setChecked(ShowSidePanel);
-    UrlOn = readSetting(ini, S::Url);
-    setToggle(HighlightShape4, UrlOn);
+    setLinkHighlighting(readSetting(ini, S::Url));
 
     LaunchPanelVisible = readSetting(ini, SettingKeys::LaunchPanel::Visible);
 
@@ -895,7 +897,8 @@ void TForm1::loadsettings()
     applyColours();
 
     TabSize = clampTabStops(readSetting(ini, S::TabStops));
-    RichEdit1->setTabStopPixels(TabSize);
+    SetTabStops(TabSize);
+    applyHideScrollbars(readSetting(ini, S::HideScrollbars));
     ShowCompleted = readSetting(ini, S::ShowCompleted);
     ShowCompletedTasks1->setChecked(ShowCompleted);
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class EditorMenu;
 class NoteEditor;
 class Platform;
 class QAction;
@@ -18,6 +19,7 @@ class TForm6;
 class TGPanel;
 class THighlightShape;
 class TabStrip;
+class TodoPanel;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
@@ -72,6 +74,16 @@ public:
     void ShowSidePanel1Click();
     void WordWrap1Click();
     void setLinkHighlighting(bool on);
+    // --- the editor's commands and links (editor/main_window_editor.cpp)
+    void AutoLink(bool on);
+    void SetTabStops(int n);
+    // No scroll bars in the editor and the checklist.
+    void applyHideScrollbars(bool hide);
+    // --- the to-do view (todo/main_window_todo.cpp)
+    void ToDo();
+    // Space and Del while the to-do list is shown.
+    void todoSpace();
+    void todoDelete();
     bool sidePanelShown() const;
     void FormResize();
     // A change of the screen's size: the window keeps its relative place.
@@ -137,6 +149,8 @@ public:
     TabStrip *Panel4;
     QLabel *Panel1;   // locked banner
     QWidget *Panel6;  // to-do panel
+    TodoPanel *ToDoList; // its checklist and header, inside Panel6
+    EditorMenu *Commands; // the editor's menu and commands
     QWidget *GPanel3; // its visibility: the side panel is shown
     THighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
     QWidget *Panel2;  // tooltip box
@@ -160,6 +174,7 @@ protected:
 private:
     void buildWidgets();
     void buildMenus();
+    void buildEditorParts();
     void layoutFrame();
     void setToggle(THighlightShape *shape, bool on);
     void toggleEntered(THighlightShape *shape);
