@@ -25,7 +25,7 @@ NotesVisibility::NotesVisibility(TForm1 *form, Platform *platform, Clock &clock)
     : QObject(form)
     , m_form(form)
     , m_platform(platform)
-    , m_clock(clock)
+    , m_clock(&clock)
 {
     const auto timer = [this](int interval, void (NotesVisibility::*slot)()) {
         auto *t = new QTimer(this);
@@ -132,7 +132,7 @@ void NotesVisibility::CoolTrayMouseDown()
         HideNotes();
         return;
     }
-    if (m_hiddenBySwitchAt >= 0 && m_clock.nowMs() - m_hiddenBySwitchAt < ClickAfterSwitchMs)
+    if (m_hiddenBySwitchAt >= 0 && m_clock->nowMs() - m_hiddenBySwitchAt < ClickAfterSwitchMs)
         return;
     ShowNotes();
 }
@@ -224,7 +224,7 @@ void NotesVisibility::ApplicationEvents1Deactivate()
     if (!m_form->StayVisible) {
         if (m_form->trayEnabled()) {
             if (m_form->isVisible())
-                m_hiddenBySwitchAt = m_clock.nowMs();
+                m_hiddenBySwitchAt = m_clock->nowMs();
             HideNotes();
         }
         startTrim();

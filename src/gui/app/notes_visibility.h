@@ -22,6 +22,7 @@ class NotesVisibility : public QObject
     Q_OBJECT
 public:
     NotesVisibility(TForm1 *form, Platform *platform, Clock &clock);
+    void setClock(Clock &clock) { m_clock = &clock; }
 
     void ShowNotes();
     void HideNotes();
@@ -78,7 +79,7 @@ private:
 
     TForm1 *m_form;
     Platform *m_platform;
-    Clock &m_clock;
+    Clock *m_clock;
     HotSpotCounter m_hotSpot;
     TrimCounter m_trim;
     int m_trims = 0;
