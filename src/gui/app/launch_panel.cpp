@@ -22,8 +22,10 @@ constexpr int PanelHeight = 18;
 QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 {
     auto *l = new QLabel(text, parent);
+    // "Small Fonts" where it exists; elsewhere a narrow stand-in that fits.
     QFont f(QStringLiteral("Small Fonts"));
-    f.setPixelSize(9);
+    f.setPixelSize(8);
+    f.setStretch(QFont::Condensed);
     l->setFont(f);
     l->adjustSize();
     l->move(at);
@@ -37,6 +39,7 @@ TForm14::TForm14(TForm1 *main)
 {
     setObjectName(QStringLiteral("TForm14"));
     setWindowTitle(QStringLiteral("Quillmere Launch Panel"));
+    setWindowRole(QStringLiteral("launch-panel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(PanelWidth + 2, PanelHeight + 2);
 

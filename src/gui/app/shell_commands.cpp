@@ -67,6 +67,8 @@ private:
 
 void TForm1::initShell()
 {
+    // Lets the end-to-end tests and window rules tell the notes window apart.
+    setWindowRole(QStringLiteral("notes"));
     m_visibility = new NotesVisibility(this, m_platform, systemClock());
 
     // The hot key is off in the design and switched on here; its key comes
@@ -80,7 +82,6 @@ void TForm1::initShell()
     connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);
     connect(CoolTray, &TrayIcon::trayArrived, this, &TForm1::trayArrived);
-    CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when
@@ -135,6 +136,8 @@ void TForm1::setPreferences(const PreferencesState *prefs)
 void TForm1::setLaunchPanel(TForm14 *panel)
 {
     m_launchPanel = panel;
+    // The settings are read by now.
+    CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
     if (panel)
         panel->setVisible(LaunchPanelVisible);
 }

@@ -19,6 +19,7 @@ TForm3::TForm3(bool canAlpha)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Quillmere_Splash"));
+    setWindowRole(QStringLiteral("splash"));
     setFixedSize(SplashSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));

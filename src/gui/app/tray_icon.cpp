@@ -71,7 +71,9 @@ void TrayIcon::activated(int reason)
     // While the flag is clear the icon takes no clicks and shows no menu.
     if (!m_form->trayEnabled())
         return;
-    if (reason == QSystemTrayIcon::Trigger)
+    // Every press toggles: a second press soon after the first arrives as a
+    // double click.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
         emit clicked();
     else if (reason == QSystemTrayIcon::Context)
         PopupMenu1->popup(QCursor::pos());
