@@ -1,4 +1,5 @@
-// The band computation of the gradient panel.
+// The band computation of the gradient panel and the recolouring of glyphs.
+#include "controls/change_color.h"
 #include "controls/gradient_bands.h"
 
 #include <QtTest>
@@ -217,6 +218,39 @@ private slots:
         QCOMPARE(got.size(), bands);
         if (!got.isEmpty())
             QCOMPARE(got.first().offset, firstOffset);
+    }
+    void changeColor_data()
+    {
+        // Two pixels a row, bytes blue, green, red, rows padded to 8 bytes.
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::addColumn<quint32>("oldColour");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray before("\x00\x00\x00\xff\xff\xff__\x10\x20\x30\x00\x00\x00__", 16);
+        QTest::newRow("black becomes the new colour")
+            << 24 << quint32(0) << QByteArray("\x12\x34\x56\xff\xff\xff__\x10\x20\x30\x12\x34\x56__", 16);
+        QTest::newRow("colour value is red + green*256 + blue*65536")
+            << 24 << quint32(0x102030) << QByteArray("\x00\x00\x00\xff\xff\xff__\x12\x34\x56\x00\x00\x00__", 16);
+        QTest::newRow("a system colour never matches") << 24 << quint32(0xFF000000) << before;
+        QTest::newRow("32-bit picture unchanged") << 32 << quint32(0) << before;
+        QTest::newRow("8-bit picture unchanged") << 8 << quint32(0) << before;
+    }
+    void changeColor()
+    {
+        QFETCH(int, bitsPerPixel);
+        QFETCH(quint32, oldColour);
+        QFETCH(QByteArray, after);
+        QByteArray bits("\x00\x00\x00\xff\xff\xff__\x10\x20\x30\x00\x00\x00__", 16);
+        ChangeColor(reinterpret_cast<std::uint8_t *>(bits.data()), 2, 2, 8, bitsPerPixel, oldColour, 0x00123456);
+        QCOMPARE(bits.toHex(' '), after.toHex(' '));
+    }
+
+    void changeColorIgnoresImpossibleSizes()
+    {
+        QByteArray bits(6, '\0');
+        // A stride shorter than a row would read past the row's end.
+        ChangeColor(reinterpret_cast<std::uint8_t *>(bits.data()), 2, 1, 4, 24, 0, 0xFFFFFF);
+        ChangeColor(nullptr, 2, 1, 6, 24, 0, 0xFFFFFF);
+        QCOMPARE(bits, QByteArray(6, '\0'));
     }
 };
 

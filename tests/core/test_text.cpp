@@ -1,6 +1,7 @@
 // The line reader and writer, the atomic writer and the program-folder rule.
 #include "io/atomic_write.h"
 #include "paths/program_folder.h"
+#include "text/line_change.h"
 #include "text/lines.h"
 
 #include <QDir>
@@ -107,6 +108,40 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(chooseProgramFolder(home, "/opt/q", exeWritable, "/home/u/.local/share/Quillmere"),
                  expected);
+    }
+    void lineSplice_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        using L = QStringList;
+        QTest::newRow("no change") << L{"a", "b"} << L{"a", "b"} << 2 << 0 << 0;
+        QTest::newRow("one line edited") << L{"t", "a", "b"} << L{"t", "x", "b"} << 1 << 1 << 1;
+        QTest::newRow("insert in the middle") << L{"t", "a", "b"} << L{"t", "n", "a", "b"} << 1 << 0 << 1;
+        QTest::newRow("append") << L{"t", "a"} << L{"t", "a", "n"} << 2 << 0 << 1;
+        QTest::newRow("delete in the middle") << L{"t", "a", "b"} << L{"t", "b"} << 1 << 1 << 0;
+        QTest::newRow("delete the last line") << L{"t", "a", "b"} << L{"t", "a"} << 2 << 1 << 0;
+        QTest::newRow("delete everything") << L{"a", "b"} << L{} << 0 << 2 << 0;
+        QTest::newRow("into an empty text") << L{} << L{"a"} << 0 << 0 << 1;
+        QTest::newRow("move down") << L{"t", "a", "b", "c"} << L{"t", "b", "c", "a"} << 1 << 3 << 3;
+        QTest::newRow("repeated lines") << L{"t", "a", "a"} << L{"t", "a"} << 2 << 1 << 0;
+        QTest::newRow("before a kept empty last line") << L{"t", "a", ""} << L{"t", "a", "n", ""} << 2 << 0 << 1;
+    }
+    void lineSplice()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        QCOMPARE(lineChange(before, after), (LineChange{first, removed, added}));
+        // Applying the splice to the old text gives the new text.
+        const TextSplice s = textSplice(before, after);
+        QString text = before.join('\n');
+        text.replace(s.start, s.length, s.replacement);
+        QCOMPARE(text, after.join('\n'));
     }
 };
 

@@ -262,6 +262,20 @@ private slots:
         }
     }
 
+    void floatingSectionsFollowRenameAndDelete()
+    {
+        Fixture f({"A", "B"});
+        writeFile(f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
+        QVERIFY(f.w->renameNote("A", "Alpha", 0));
+        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")),
+                 QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
+        f.w->SelectCertainTab(1, false);
+        Prompts::queueAnswer(QMessageBox::Yes);
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")), QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
+    }
+
     void lockedNoteRefusesRenameAndDelete()
     {
         Fixture f({"Secret", "Other"}, {{"Secret.qmk", QByteArray(24, 'x')}});
@@ -417,6 +431,38 @@ private slots:
         QTest::mouseMove(f.w->GPanel1, QPoint(150, 80));
         QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
         QCOMPARE(f.w->geometry(), before);
+    }
+
+    void gripCursorsFollowLockPosition()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        const auto cursorAt = [&f](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, {});
+            QApplication::sendEvent(f.w->GPanel1, &move);
+            return f.w->GPanel1->cursor().shape();
+        };
+        // Panel coordinates are one pixel inside the window.
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+        QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
+        QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
+        f.w->LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+    }
+
+    void displayChangeKeepsRelativePlace()
+    {
+        Fixture f;
+        f.w->RelLeft = 512.0 / 1024;
+        f.w->RelTop = 384.0 / 768;
+        f.w->WMDisplayChange(QSize(1280, 1024));
+        QCOMPARE(f.w->pos(), QPoint(640, 512));
     }
 
     void resizeFromGripKeepsMinimum()

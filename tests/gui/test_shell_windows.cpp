@@ -441,30 +441,6 @@ private slots:
         QVERIFY(f.w->isVisible());
     }
 
-    void toDoKeysGoToTheChecklist_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("ready");
-        QTest::addColumn<QString>("called");
-        QTest::newRow("Space toggles") << int(Qt::Key_Space) << true << "toggle";
-        QTest::newRow("Delete deletes") << int(Qt::Key_Delete) << true << "delete";
-        QTest::newRow("while editing a task nothing") << int(Qt::Key_Space) << false << "";
-    }
-    void toDoKeysGoToTheChecklist()
-    {
-        QFETCH(int, key);
-        QFETCH(bool, ready);
-        QFETCH(QString, called);
-        Fixture f;
-        f.w->Panel6->show();
-        QString log;
-        f.w->ToDoKeys.taskReady = [ready] { return ready; };
-        f.w->ToDoKeys.toggleTask = [&log] { log += "toggle"; };
-        f.w->ToDoKeys.deleteTask = [&log] { log += "delete"; };
-        f.w->FormKeyDown(key, {});
-        QCOMPARE(log, called);
-    }
-
     void altDeleteDeletesTheNote()
     {
         Fixture f({"A", "B"});

@@ -77,10 +77,24 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
 }
 
-// SIGTERM and SIGINT close the program the normal way, with every save.
-void closeOnTerminationSignals(TForm1 *window)
+// SIGTERM and SIGINT close the program the normal way, with every save. The
+// handlers go in first thing, so that a signal that comes while the windows
+// are still being made waits in the pipe until the event loop runs.
+void catchTerminationSignals()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void closeOnTerminationSignals(TForm1 *window)
+{
+    if (signalPipe[0] < 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
@@ -89,14 +103,9 @@ void closeOnTerminationSignals(TForm1 *window)
         notifier->setEnabled(false);
         window->close();
     });
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
 }
 #else
+void catchTerminationSignals() {}
 void closeOnTerminationSignals(TForm1 *) {}
 #endif
 
@@ -104,6 +113,7 @@ void closeOnTerminationSignals(TForm1 *) {}
 
 int runQuillmere(int argc, char *argv[])
 {
+    catchTerminationSignals();
     QuillmereApplication app(argc, argv);
     const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
 

@@ -7,6 +7,7 @@
 #include "controls/gradient_panel.h"
 #include "controls/highlight_shape.h"
 #include "editor/note_editor.h"
+#include "floating/float_sections.h"
 #include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
@@ -80,15 +81,24 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
 
     buildWidgets();
     buildMenus();
+    buildEditorParts();
     initShell();
 
     // FormCreate, in its order.
     QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
     loadsettings();
     m_store.open(m_programFolder);
+    NoteStore::Hooks hooks;
+    const QString ftabs = QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));
+    hooks.renameFloatSection = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
+    hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
+    m_store.setHooks(hooks);
     CreateTabs();
     SelectCertainTab(0, true);
     PosPanel();
+
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
 }
 
 TForm1::~TForm1() = default;
@@ -278,7 +288,7 @@ void TForm1::LoadTab(const QString &name)
         Panel1->hide();
         showToDoPanel(false);
         if (RichEdit1->document()->firstBlock().text() == QLatin1String(ToDoMarker)) {
-            showToDoPanel(true);
+            ToDo();
             RichEdit1->hide();
         } else {
             RichEdit1->show();
@@ -429,8 +439,8 @@ bool TForm1::createNamedNote(const QString &name, bool toDo)
     if (toDo) {
         RichEdit1->setPlainText(QLatin1String(ToDoMarker));
         RichEdit1->setModified(true);
+        ToDo();
         RichEdit1->hide();
-        showToDoPanel(true);
     }
     return true;
 }
@@ -632,13 +642,15 @@ void TForm1::WordWrap1Click()
     WordWrapOn = WordWrap1->isChecked();
     RichEdit1->setWordWrap(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
+    if (UrlOn)
+        AutoLink(true);
 }
 
 void TForm1::setLinkHighlighting(bool on)
 {
     UrlOn = on;
     setToggle(HighlightShape4, on);
-    // The editor's link highlighting comes with the editor's links.
+    AutoLink(on);
 }
 
 QString TForm1::toggleHint(THighlightShape *shape) const
@@ -874,8 +886,7 @@ void TForm1::loadsettings()
     WordWrap1->setChecked(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
     ShowSidePanel1->setChecked(ShowSidePanel);
-    UrlOn = readSetting(ini, S::Url);
-    setToggle(HighlightShape4, UrlOn);
+    setLinkHighlighting(readSetting(ini, S::Url));
 
     LaunchPanelVisible = readSetting(ini, SettingKeys::LaunchPanel::Visible);
 
@@ -889,7 +900,8 @@ void TForm1::loadsettings()
     applyColours();
 
     TabSize = clampTabStops(readSetting(ini, S::TabStops));
-    RichEdit1->setTabStopPixels(TabSize);
+    SetTabStops(TabSize);
+    applyHideScrollbars(readSetting(ini, S::HideScrollbars));
     ShowCompleted = readSetting(ini, S::ShowCompleted);
     ShowCompletedTasks1->setChecked(ShowCompleted);
 }

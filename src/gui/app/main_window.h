@@ -9,8 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
+class EditorMenu;
 class NoteEditor;
 class NotesVisibility;
 class QTimer;
@@ -26,6 +25,7 @@ class TForm6;
 class TGPanel;
 class THighlightShape;
 class TabStrip;
+class TodoPanel;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
@@ -80,6 +80,16 @@ public:
     void ShowSidePanel1Click();
     void WordWrap1Click();
     void setLinkHighlighting(bool on);
+    // --- the editor's commands and links (editor/main_window_editor.cpp)
+    void AutoLink(bool on);
+    void SetTabStops(int n);
+    // No scroll bars in the editor and the checklist.
+    void applyHideScrollbars(bool hide);
+    // --- the to-do view (todo/main_window_todo.cpp)
+    void ToDo();
+    // Space and Del while the to-do list is shown.
+    void todoSpace();
+    void todoDelete();
     bool sidePanelShown() const;
     void FormResize();
     // A change of the screen's size: the window keeps its relative place.
@@ -130,13 +140,6 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // "Left", "Top", "Right" or "Bottom"; unchanged when unknown.
     void TaskBarPos(QString &pos) const;
-    // The to-do list's part of the keys, set by the to-do list.
-    struct ToDoKeyHooks
-    {
-        std::function<bool()> taskReady; // a task selected, its editor not shown
-        std::function<void()> deleteTask;
-        std::function<void()> toggleTask;
-    } ToDoKeys;
 
     TfisHotKey *HotKey;
     TrayIcon *CoolTray;
@@ -183,6 +186,8 @@ public:
     TabStrip *Panel4;
     QLabel *Panel1;   // locked banner
     QWidget *Panel6;  // to-do panel
+    TodoPanel *ToDoList; // its checklist and header, inside Panel6
+    EditorMenu *Commands; // the editor's menu and commands
     QWidget *GPanel3; // its visibility: the side panel is shown
     THighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
     QWidget *Panel2;  // tooltip box
@@ -207,6 +212,7 @@ private:
     void initShell();
     void buildWidgets();
     void buildMenus();
+    void buildEditorParts();
     void layoutFrame();
     void setToggle(THighlightShape *shape, bool on);
     void toggleEntered(THighlightShape *shape);

@@ -1,6 +1,8 @@
 #include "app/prompts.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QQueue>
 
 namespace {
@@ -30,23 +32,50 @@ QString nextFileName()
     return s.fileNames.isEmpty() ? QString() : s.fileNames.dequeue();
 }
 
+QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMessageBox::Icon icon,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton)
+{
+    auto &s = state();
+    if (s.on) {
+        s.shown.append({icon, text, caption});
+        if (!s.answers.isEmpty())
+            return s.answers.dequeue();
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 QMessageBox::StandardButton Prompts::show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton)
 {
-    auto &s = state();
-    if (s.on) {
-        s.shown.append({icon, text});
-        if (!s.answers.isEmpty())
-            return s.answers.dequeue();
-        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    return showBox(parent, title(), icon, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompts::showTitled(QWidget *parent, const QString &caption, QMessageBox::Icon icon,
+                                                const QString &text)
+{
+    return showBox(parent, caption, icon, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool Prompts::print(QWidget *parent, QPrinter *printer)
+{
+    if (state().on) {
+        const QString pdf = nextFileName();
+        if (pdf.isEmpty())
+            return false;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
     }
-    QMessageBox box(icon, title(), text, buttons, parent);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void Prompts::information(QWidget *parent, const QString &text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // Every message box and file dialog of the program goes through here, so that
@@ -18,6 +19,10 @@ public:
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // The same with a caption of its own (the find and replace messages).
+    static QMessageBox::StandardButton showTitled(QWidget *parent, const QString &title, QMessageBox::Icon icon,
+                                                  const QString &text);
+
     static void information(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
     // Yes/No with the question icon; true for Yes.
@@ -29,6 +34,10 @@ public:
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                 const QString &filter);
 
+    // The print dialog for the printer; false when cancelled. In test mode
+    // the next queued file name is the PDF to print to (none: cancelled).
+    static bool print(QWidget *parent, QPrinter *printer);
+
     // Test hooks. While test mode is on, nothing modal is shown: the next
     // queued answer is used (Ok, or the default button, or an empty file name
     // when nothing is queued) and every text is recorded.
@@ -36,6 +45,7 @@ public:
     {
         QMessageBox::Icon icon;
         QString text;
+        QString title = QStringLiteral("Quillmere");
     };
     static void setTestMode(bool on);
     static bool testMode();

@@ -8,6 +8,9 @@
 #include "app/notes_visibility.h"
 #include "app/tray_icon.h"
 #include "controls/hot_key.h"
+#include "editor/editor_menu.h"
+#include "editor/find_dialog.h"
+#include "editor/find_replace.h"
 #include "platform.h"
 #include "shell/form_keys.h"
 #include "time/clock.h"
@@ -76,6 +79,16 @@ void TForm1::initShell()
     HotKey = new TfisHotKey(m_platform, this);
     HotKey->setEnabled(true);
     connect(HotKey, &TfisHotKey::OnHotKey, m_visibility, &NotesVisibility::HotKeyHotKey);
+
+    // Putting the window away closes the find and replace dialogs.
+    connect(m_visibility, &NotesVisibility::hiding, this, [this] {
+        if (!Commands || !Commands->FindReplace1)
+            return;
+        for (QDialog *d : { static_cast<QDialog *>(Commands->FindReplace1->findDialog()),
+                            static_cast<QDialog *>(Commands->FindReplace1->replaceDialog()) })
+            if (d)
+                d->close();
+    });
 
     CoolTray = new TrayIcon(this);
     connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
@@ -204,7 +217,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     FormKeyState state;
     state.tabDragShown = QApplication::overrideCursor() != nullptr;
-    state.taskReady = toDoPanelVisible() && ToDoKeys.taskReady && ToDoKeys.taskReady();
+    state.taskReady = toDoPanelVisible();
     state.noteLocked = lockedBannerVisible();
     state.noteCount = m_store.count();
     for (FormKeyAction action : formKeyActions(key, modifiers, state)) {
@@ -216,12 +229,10 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         case FormKeyAction::HideNotes: HideNotes(); break;
         case FormKeyAction::DeleteTask:
-            if (ToDoKeys.deleteTask)
-                ToDoKeys.deleteTask();
-            break;
         case FormKeyAction::ToggleTask:
-            if (ToDoKeys.toggleTask)
-                ToDoKeys.toggleTask();
+            // The checklist takes Space and Delete itself when it has the
+            // focus (with its own conditions); running them here as well
+            // would act twice.
             break;
         case FormKeyAction::NextTab: NextTab(); break;
         case FormKeyAction::PrevTab: PrevTab(); break;

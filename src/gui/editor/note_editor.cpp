@@ -1,13 +1,26 @@
 #include "editor/note_editor.h"
 
+#include "editor/tab_stops.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextOption>
 
 NoteEditor::NoteEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("RichEdit1"));
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tabs are typed into the note; the selection stays visible unfocused.
+    setTabChangesFocus(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+    applyScrollBars();
     // Nothing may be dragged and dropped into a note.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -26,6 +39,7 @@ void NoteEditor::setModified(bool modified)
 void NoteEditor::setWordWrap(bool on)
 {
     setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    applyScrollBars();
 }
 
 bool NoteEditor::wordWrap() const
@@ -33,11 +47,55 @@ bool NoteEditor::wordWrap() const
     return lineWrapMode() != QPlainTextEdit::NoWrap;
 }
 
+void NoteEditor::setHideScrollbars(bool hide)
+{
+    m_hideScrollbars = hide;
+    applyScrollBars();
+}
+
+bool NoteEditor::hasNoScrollBars() const
+{
+    return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+void NoteEditor::applyScrollBars()
+{
+    setVerticalScrollBarPolicy(m_hideScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(m_hideScrollbars || wordWrap() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
 void NoteEditor::setTabStopPixels(int pixels)
 {
-    // A distance of 0 would fall back to the default; the smallest positive
-    // one puts the stops where a 0 spacing would.
-    setTabStopDistance(pixels > 0 ? pixels : 0.01);
+    // The stops are measured against the system font, as dialog units are.
+    const int baseUnit = QFontMetrics(QApplication::font()).averageCharWidth();
+    QList<QTextOption::Tab> tabs;
+    for (int stop : tabStopPixels(std::max(0, pixels), baseUnit))
+        tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+    QTextOption option = document()->defaultTextOption();
+    option.setTabs(tabs);
+    // Past the five stops tabs go on at the same spacing. A distance of 0
+    // would fall back to a default of 80; a tiny one keeps the stops where a
+    // 0 spacing puts them (the layout counts in 1/64 pixel, so it must be at
+    // least that).
+    option.setTabStopDistance(pixels > 0 ? pixels : 1.0 / 32);
+    document()->setDefaultTextOption(option);
+}
+
+QList<qreal> NoteEditor::tabStopPositions() const
+{
+    QList<qreal> out;
+    for (const QTextOption::Tab &t : document()->defaultTextOption().tabs())
+        out.append(t.position);
+    return out;
+}
+
+void NoteEditor::pastePlainText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || data->text().isEmpty())
+        return;
+    insertPlainText(data->text());
 }
 
 bool NoteEditor::canInsertFromMimeData(const QMimeData *source) const
@@ -50,4 +108,32 @@ void NoteEditor::insertFromMimeData(const QMimeData *source)
     // Notes are plain text: whatever is pasted arrives as text.
     if (source->hasText())
         insertPlainText(source->text());
+}
+
+void NoteEditor::keyPressEvent(QKeyEvent *e)
+{
+    // Shift+Insert pastes plain text and goes no further, so no other paste
+    // path can bring formatted content.
+    if (e->key() == Qt::Key_Insert && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        if (!isReadOnly())
+            pastePlainText();
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void NoteEditor::wheelEvent(QWheelEvent *e)
+{
+    if (!hasNoScrollBars()) {
+        QPlainTextEdit::wheelEvent(e);
+        return;
+    }
+    // Without scroll bars each wheel step moves exactly one line.
+    m_wheelRemainder += e->angleDelta().y();
+    const int steps = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    e->accept();
 }

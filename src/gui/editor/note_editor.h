@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 // The editor of the notes window (RichEdit1): plain text only, the current
-// note's text, its modified flag and word wrap.
+// note's text, its modified flag, word wrap, scroll bars and tab stops.
 class NoteEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -13,13 +13,31 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+    // Word wrap also decides the scroll bars: vertical only while wrapping,
+    // both while not, none at all while they are hidden.
     void setWordWrap(bool on);
     bool wordWrap() const;
+    void setHideScrollbars(bool hide);
+    bool hideScrollbars() const { return m_hideScrollbars; }
+    bool hasNoScrollBars() const;
 
-    // Tab stops every pixels pixels; 0 puts every stop at 0.
+    // Five tab stops every pixels pixels; 0 puts every stop at 0.
     void setTabStopPixels(int pixels);
+    QList<qreal> tabStopPositions() const;
+
+    // The clipboard's plain text in place of the selection; nothing when
+    // the clipboard holds no text.
+    void pastePlainText();
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+
+private:
+    void applyScrollBars();
+
+    bool m_hideScrollbars = false;
+    int m_wheelRemainder = 0;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "settings/colour_text.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Recolours a 24-bit picture in place: every pixel (three bytes, blue, green,
+// red) whose colour red + green * 256 + blue * 65536 equals oldColour gets
+// newColour's bytes. The old colour is compared as a plain RGB value, so a
+// system colour (top byte FF) never matches. A picture of any other depth is
+// left alone. bytesPerLine is the stride; rows may be padded.
+void ChangeColor(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
+                 ColourValue oldColour, ColourValue newColour);

@@ -1,0 +1,156 @@
+#include "editor/editor_links.h"
+
+#include "app/translate.h"
+#include "editor/link_highlighter.h"
+#include "editor/link_opener.h"
+#include "editor/note_editor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextBlock>
+
+EditorLinks::EditorLinks(NoteEditor *editor, QWidget *menuParent)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_highlighter(new LinkHighlighter(this))
+{
+    m_highlighter->setLinkColour(editor->palette().color(QPalette::Link));
+    editor->viewport()->installEventFilter(this);
+
+    PopupMenu2 = new QMenu(menuParent);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    OpeninBrowser1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Open in Browser")));
+    OpeninaNewBrowser1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Open in a New Browser")));
+    PopupMenu2->addSeparator();
+    CopyLinkLocation1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Copy Link Location")));
+    connect(OpeninBrowser1, &QAction::triggered, this, &EditorLinks::OpeninBrowser1Click);
+    connect(OpeninaNewBrowser1, &QAction::triggered, this, &EditorLinks::OpeninaNewBrowser1Click);
+    connect(CopyLinkLocation1, &QAction::triggered, this, &EditorLinks::CopyLinkLocation1Click);
+}
+
+void EditorLinks::AutoLink(bool on)
+{
+    m_on = on;
+    m_editor->viewport()->setMouseTracking(on);
+    if (!on) {
+        // Taking the highlighter off the document removes every link look
+        // at once; word wrap and the text are untouched.
+        m_highlighter->setDocument(nullptr);
+        m_editor->viewport()->setCursor(Qt::IBeamCursor);
+        return;
+    }
+    // At once, for the text already there (the highlighter would otherwise
+    // wait for the event loop).
+    if (m_highlighter->document() != m_editor->document())
+        m_highlighter->setDocument(m_editor->document());
+    m_highlighter->rehighlight();
+}
+
+std::optional<LinkSpan> EditorLinks::linkAt(QPoint viewportPos) const
+{
+    if (!m_on)
+        return std::nullopt;
+    const QTextCursor cursor = m_editor->cursorForPosition(viewportPos);
+    const QRect caret = m_editor->cursorRect(cursor);
+    if (viewportPos.y() < caret.top() || viewportPos.y() > caret.bottom())
+        return std::nullopt;
+    // The nearest caret position lies after the character under the point
+    // when the point is left of it.
+    const qsizetype index = cursor.positionInBlock() - (viewportPos.x() < caret.x() ? 1 : 0);
+    const QTextBlock block = cursor.block();
+    for (LinkSpan span : findLinkSpans(block.text())) {
+        if (index >= span.start && index < span.start + span.length) {
+            span.start += block.position();
+            return span;
+        }
+    }
+    return std::nullopt;
+}
+
+void EditorLinks::selectLink(const LinkSpan &span)
+{
+    QTextCursor c = m_editor->textCursor();
+    c.setPosition(int(span.start));
+    c.setPosition(int(span.start + span.length), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(c);
+    CurrentLink = c.selectedText();
+}
+
+void EditorLinks::collapseSelection()
+{
+    QTextCursor c = m_editor->textCursor();
+    c.setPosition(c.selectionStart());
+    m_editor->setTextCursor(c);
+    m_editor->viewport()->update();
+}
+
+void EditorLinks::openCurrentLink()
+{
+    openLink(linkTarget(CurrentLink));
+}
+
+bool EditorLinks::contextMenuAt(QPoint viewportPos, QPoint globalPos)
+{
+    const auto span = linkAt(viewportPos);
+    if (!span)
+        return false;
+    // The link stays selected while its menu is open.
+    selectLink(*span);
+    PopupMenu2->popup(globalPos);
+    return true;
+}
+
+void EditorLinks::OpeninBrowser1Click()
+{
+    openCurrentLink();
+    collapseSelection();
+}
+
+void EditorLinks::OpeninaNewBrowser1Click()
+{
+    // The system's opener decides the window; a held Shift key reaches no
+    // browser started through it, so both items open the same way.
+    openCurrentLink();
+    collapseSelection();
+}
+
+void EditorLinks::CopyLinkLocation1Click()
+{
+    QApplication::clipboard()->setText(m_editor->textCursor().selectedText());
+    collapseSelection();
+}
+
+bool EditorLinks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor->viewport() || !m_on)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        const auto span = linkAt(me->position().toPoint());
+        if (!span)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            selectLink(*span);
+            openCurrentLink();
+            collapseSelection();
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->buttons() == Qt::NoButton)
+            m_editor->viewport()->setCursor(linkAt(me->position().toPoint()) ? Qt::PointingHandCursor
+                                                                             : Qt::IBeamCursor);
+        return false;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,167 @@
+#include "editor/find_replace.h"
+
+#include "app/prompts.h"
+#include "app/translate.h"
+#include "editor/find_dialog.h"
+#include "editor/note_editor.h"
+
+#include <QLineEdit>
+#include <QTextCursor>
+
+namespace {
+
+QString findCaption()
+{
+    return TranslateStr(QStringLiteral("Find"));
+}
+
+QString replaceCaption()
+{
+    return TranslateStr(QStringLiteral("Replace"));
+}
+
+} // namespace
+
+FindReplace::FindReplace(NoteEditor *editor, QWidget *owner)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_owner(owner)
+{
+    // The dialogs start searching down.
+    options.down = true;
+}
+
+void FindReplace::setShowDialogs(bool on)
+{
+    m_showDialogs = on;
+    if (on)
+        return;
+    for (FindDialog *d : {m_find.data(), m_replace.data()})
+        if (d)
+            d->close();
+}
+
+FindDialog *FindReplace::dialog(bool replace)
+{
+    QPointer<FindDialog> &d = replace ? m_replace : m_find;
+    if (!d) {
+        d = new FindDialog(replace ? FindDialog::Kind::Replace : FindDialog::Kind::Find, m_owner);
+        d->setOptions(options);
+        FindDialog *dlg = d;
+        connect(dlg, &FindDialog::findNextClicked, this, [this, dlg] {
+            takeFrom(dlg);
+            search(dlg->windowTitle());
+        });
+        connect(dlg, &FindDialog::replaceClicked, this, [this, dlg] {
+            takeFrom(dlg);
+            replaceOne();
+        });
+        connect(dlg, &FindDialog::replaceAllClicked, this, [this, dlg] {
+            takeFrom(dlg);
+            replaceAll();
+        });
+    }
+    return d;
+}
+
+void FindReplace::takeFrom(const FindDialog *d)
+{
+    findText = d->findText();
+    if (d->kind() == FindDialog::Kind::Replace)
+        replaceText = d->replaceText();
+    options = d->options();
+}
+
+void FindReplace::Find1Click()
+{
+    setShowDialogs(true);
+    FindDialog *d = dialog(false);
+    d->setFindText(findText);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    d->FindEdit->setFocus();
+    d->FindEdit->selectAll();
+}
+
+void FindReplace::Replace1Click()
+{
+    setShowDialogs(true);
+    FindDialog *d = dialog(true);
+    d->setFindText(findText);
+    d->setReplaceText(replaceText);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    d->FindEdit->setFocus();
+    d->FindEdit->selectAll();
+}
+
+void FindReplace::FindAgain1Click()
+{
+    options = LastFindOptions;
+    if (findText.isEmpty())
+        return;
+    search(findCaption());
+}
+
+bool FindReplace::search(const QString &caption)
+{
+    QTextCursor c = m_editor->textCursor();
+    const auto match = ::findText(m_editor->toPlainText(), findText, c.selectionStart(), c.selectionEnd(), options);
+    if (!match) {
+        FindReplace1NotFound(caption);
+        return false;
+    }
+    c.setPosition(int(match->start));
+    c.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(c);
+    m_editor->ensureCursorVisible();
+    LastFindOptions = options;
+    return true;
+}
+
+void FindReplace::FindReplace1NotFound(const QString &caption)
+{
+    QWidget *parent = m_owner;
+    if (!m_showDialogs) {
+        Prompts::show(parent, QMessageBox::NoIcon, TranslateStr(QStringLiteral("Text not found!")));
+        return;
+    }
+    QString text = TranslateStr(QStringLiteral("Search string '%s' not found"));
+    text.replace(QLatin1String("%s"), findText);
+    Prompts::showTitled(parent, caption, QMessageBox::Information, text);
+}
+
+void FindReplace::replaceOne()
+{
+    QTextCursor c = m_editor->textCursor();
+    if (c.hasSelection() && selectionMatches(c.selectedText(), findText, options)) {
+        c.insertText(replaceText);
+        m_editor->setTextCursor(c);
+    }
+    search(replaceCaption());
+}
+
+void FindReplace::replaceAll()
+{
+    const QList<TextMatch> matches = findAllMatches(m_editor->toPlainText(), findText, options);
+    if (matches.isEmpty()) {
+        FindReplace1NotFound(replaceCaption());
+        return;
+    }
+    // One step of undo; from the end so that earlier places stay put.
+    QTextCursor c(m_editor->document());
+    c.beginEditBlock();
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+        c.setPosition(int(it->start));
+        c.setPosition(int(it->start + it->length), QTextCursor::KeepAnchor);
+        c.insertText(replaceText);
+    }
+    c.endEditBlock();
+    QString text = TranslateStr(QStringLiteral("%d occurence(s) of '%s' were replaced"));
+    // The count first: the search text may itself hold "%d".
+    text.replace(QLatin1String("%d"), QString::number(matches.size()));
+    text.replace(QLatin1String("%s"), findText);
+    Prompts::showTitled(m_owner, replaceCaption(), QMessageBox::Information, text);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editor/text_search.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "editor/find_dialog.h"
+class NoteEditor;
+class QWidget;
+
+// Find, Replace and Find Again over the notes editor (FindReplace1). It keeps
+// the last search and replacement texts for searches run without a dialog.
+// With ShowDialogs on, Find and Replace open their dialogs and failures are
+// reported in a box captioned like the dialog; with it off, searches run on
+// the kept text and a failure says only "Text not found!".
+class FindReplace : public QObject
+{
+    Q_OBJECT
+public:
+    FindReplace(NoteEditor *editor, QWidget *owner);
+
+    bool showDialogs() const { return m_showDialogs; }
+    // Switching it off closes both dialogs.
+    void setShowDialogs(bool on);
+
+    void Find1Click();
+    void Replace1Click();
+    // Repeats the last search with LastFindOptions, without a dialog; a
+    // search text never given finds nothing and says nothing.
+    void FindAgain1Click();
+
+    // Captured after every successful find; empty (upward, any case, parts
+    // of words) until then.
+    FindOptions LastFindOptions;
+    // The option set of the last search run.
+    FindOptions options;
+    QString findText;
+    QString replaceText;
+
+    // The dialogs, made on first use; null before.
+    FindDialog *findDialog() const { return m_find; }
+    FindDialog *replaceDialog() const { return m_replace; }
+
+private:
+    FindDialog *dialog(bool replace);
+    void takeFrom(const FindDialog *dialog);
+    bool search(const QString &caption);
+    void FindReplace1NotFound(const QString &caption);
+    void replaceOne();
+    void replaceAll();
+
+    NoteEditor *m_editor;
+    QWidget *m_owner;
+    QPointer<FindDialog> m_find;
+    QPointer<FindDialog> m_replace;
+    bool m_showDialogs = true;
+};

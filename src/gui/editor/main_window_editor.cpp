@@ -1,0 +1,41 @@
+// The notes window's operations on its editor: commands, links, tab stops
+// and scroll bars.
+#include "app/main_window.h"
+#include "editor/editor_links.h"
+#include "editor/editor_menu.h"
+#include "editor/note_editor.h"
+#include "todo/todo_panel.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+void TForm1::buildEditorParts()
+{
+    Commands = new EditorMenu(this, RichEdit1);
+    ToDoList = new TodoPanel(RichEdit1, ShowCompletedTasks1, Panel6);
+    auto *fill = new QVBoxLayout(Panel6);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(ToDoList);
+    connect(ShowCompletedTasks1, &QAction::toggled, this, [this](bool on) {
+        ShowCompleted = on;
+        ToDoList->setShowCompleted(on);
+    });
+}
+
+void TForm1::AutoLink(bool on)
+{
+    Commands->Links->AutoLink(on);
+}
+
+void TForm1::SetTabStops(int n)
+{
+    RichEdit1->setTabStopPixels(n);
+}
+
+void TForm1::applyHideScrollbars(bool hide)
+{
+    RichEdit1->setHideScrollbars(hide);
+    ToDoList->setHideScrollbar(hide);
+    if (UrlOn)
+        AutoLink(true);
+}

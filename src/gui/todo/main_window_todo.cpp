@@ -1,0 +1,31 @@
+// The notes window's to-do view.
+#include "app/main_window.h"
+#include "controls/colours.h"
+#include "notes/tab_strip.h"
+#include "todo/todo_panel.h"
+
+void TForm1::ToDo()
+{
+    // Reminders are not part of the program yet; the command stays off.
+    AttachanalarmtothisTab1->setEnabled(false);
+    TodoPanel::Look look;
+    look.c1 = C1;
+    look.stripBack = C3;
+    look.stripFontColour = toQColor(TabFontColor);
+    look.font = EditorFont;
+    look.fontColour = editorFontColor();
+    look.background = editorColor();
+    ToDoList->ToDo(look);
+}
+
+void TForm1::todoSpace()
+{
+    if (toDoPanelVisible())
+        ToDoList->todoSpace();
+}
+
+void TForm1::todoDelete()
+{
+    if (toDoPanelVisible())
+        ToDoList->todoDelete();
+}
