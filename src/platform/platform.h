@@ -1,6 +1,13 @@
 #pragma once
 
+#include "shell/taskbar_edge.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QWindow;
 
@@ -17,6 +24,39 @@ public:
     // Keeps a window above others (or not) without re-creating, moving or
     // activating it.
     virtual void setTopmost(QWindow *window, bool on) = 0;
+
+    // Grabs one system-wide hot key, a shortcut value (virtual-key code in the
+    // low byte, Shift 0x2000, Ctrl 0x4000, Alt 0x8000), and calls onPressed
+    // whenever it is pressed. False, with nothing grabbed, when the system
+    // refuses: another program holds the combination, or the key has no code
+    // here. A new grab replaces the previous one.
+    virtual bool grabHotKey(quint16 shortcut, std::function<void()> onPressed) = 0;
+    virtual void releaseHotKey() = 0;
+
+    // Whether the left Ctrl key is down at this moment.
+    virtual bool leftCtrlDown() const = 0;
+
+    // No taskbar button (and no pager entry) for the window, or back to normal.
+    virtual void setToolWindow(QWindow *window, bool on) = 0;
+
+    // Brings the window to the foreground, past the system's focus-stealing
+    // rules where it can; true when it is the foreground window afterwards.
+    virtual bool forceForeground(QWindow *window) = 0;
+
+    // Hands unused memory back to the system.
+    virtual void trimWorkingSet() = 0;
+
+    // The edge where the taskbar lies; none when the system cannot tell.
+    virtual std::optional<TaskBarEdge> taskBarEdge() const = 0;
+
+    // Whether windows can be translucent (fades are shown).
+    virtual bool supportsOpacity() const = 0;
+
+    // The entry that starts a program when the user logs on. name names the
+    // entry, command is the program's full path. False with *error set when
+    // the entry cannot be written or removed.
+    virtual bool setAutostart(const QString &name, const QString &command, bool on, QString *error) = 0;
+    virtual bool hasAutostart(const QString &name) const = 0;
 };
 
 // The implementation for this build and session. Falls back to the null

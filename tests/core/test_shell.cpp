@@ -1,11 +1,64 @@
 // Rules of the notes window: grips, resizing, snapping, placement after a
-// change of resolution, and the tab strip's arithmetic.
+// change of resolution, the tab strip's arithmetic, fading, the hot spot, the
+// trim count, the launch panel's snapping, the taskbar edge and the keys.
+#include "ini/ini_file.h"
+#include "settings/preferences_state.h"
+#include "shell/fading.h"
+#include "shell/form_keys.h"
 #include "shell/frame_rules.h"
+#include "shell/hot_spot.h"
+#include "shell/launch_panel_snap.h"
 #include "shell/tab_layout.h"
+#include "shell/taskbar_edge.h"
+#include "shell/trim_counter.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Grip)
+Q_DECLARE_METATYPE(HotSpotEdge)
+Q_DECLARE_METATYPE(FormKeyAction)
+Q_DECLARE_METATYPE(std::optional<TaskBarEdge>)
+
+namespace {
+
+// The opacities a fade-in sets, tick by tick, until its timer stops.
+QList<int> fadeInRun(int from, int target)
+{
+    QList<int> out;
+    for (int alpha = from, guard = 0; guard < 100; ++guard) {
+        const FadeInTick t = fadeInTick(alpha, target);
+        alpha = t.alpha;
+        out << alpha;
+        if (t.stop)
+            break;
+    }
+    return out;
+}
+
+// The opacities a fade-out sets, and the number of the tick that hides.
+QPair<QList<int>, int> fadeOutRun(int from)
+{
+    QList<int> out;
+    int alpha = from;
+    for (int tick = 1; tick < 100; ++tick) {
+        const FadeOutTick t = fadeOutTick(alpha);
+        alpha = t.alpha;
+        if (t.hide)
+            return { out, tick };
+        out << alpha;
+    }
+    return { out, -1 };
+}
+
+QList<int> steps(int from, int to, int by)
+{
+    QList<int> out;
+    for (int v = from; by > 0 ? v <= to : v >= to; v += by)
+        out << v;
+    return out;
+}
+
+} // namespace
 
 class TestShell : public QObject
 {
@@ -165,6 +218,313 @@ private slots:
         QFETCH(int, dy);
         QFETCH(bool, drag);
         QCOMPARE(dragStarted(dx, dy), drag);
+    }
+
+    // ------------------------------------------------------------ fading
+
+    void fadeIn_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QList<int>>("alphas");
+        QTest::newRow("0 to 224 ends on the target") << 0 << 224 << (steps(20, 220, 20) << 224);
+        QTest::newRow("0 to 200 lands on a step") << 0 << 200 << steps(20, 200, 20);
+        QTest::newRow("from a fade-out at 64") << 64 << 224 << (steps(84, 204, 20) << 224);
+        QTest::newRow("already on the target") << 224 << 224 << QList<int>{224};
+        QTest::newRow("above the target stays") << 250 << 224 << QList<int>{250};
+        QTest::newRow("0 to 255") << 0 << 255 << (steps(20, 240, 20) << 255);
+    }
+    void fadeIn()
+    {
+        QFETCH(int, from);
+        QFETCH(int, target);
+        QFETCH(QList<int>, alphas);
+        QCOMPARE(fadeInRun(from, target), alphas);
+    }
+
+    void fadeOut_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("alphas");
+        QTest::addColumn<int>("hidingTick");
+        QTest::newRow("224 down to 4, clamped to 0") << 224 << (steps(204, 4, -20) << 0) << 13;
+        QTest::newRow("200 reaches 0 on a step") << 200 << steps(180, 0, -20) << 11;
+        QTest::newRow("already 0 hides at once") << 0 << QList<int>{} << 1;
+        QTest::newRow("a fade-in stopped at 20") << 20 << QList<int>{0} << 2;
+    }
+    void fadeOut()
+    {
+        QFETCH(int, from);
+        QFETCH(QList<int>, alphas);
+        QFETCH(int, hidingTick);
+        const auto run = fadeOutRun(from);
+        QCOMPARE(run.first, alphas);
+        QCOMPARE(run.second, hidingTick);
+    }
+
+    void splashFade_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("stepsBeforeEnd");
+        QTest::newRow("255 in 17 steps of 15") << 255 << 17;
+        QTest::newRow("0 ends at once") << 0 << 0;
+        QTest::newRow("a value off the steps never goes below 0") << 20 << 2;
+    }
+    void splashFade()
+    {
+        QFETCH(int, from);
+        QFETCH(int, stepsBeforeEnd);
+        int opacity = from;
+        int n = 0;
+        for (SplashTick t = splashFadeTick(opacity); !t.end; t = splashFadeTick(opacity)) {
+            QVERIFY(t.opacity >= 0 && t.opacity < opacity);
+            opacity = t.opacity;
+            QVERIFY(++n <= 100);
+        }
+        QCOMPARE(n, stepsBeforeEnd);
+        QCOMPARE(opacity, 0);
+    }
+
+    // ------------------------------------------------------------ hot spot
+
+    void hotSpotEdges_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<HotSpotEdge>("edge");
+        QTest::addColumn<bool>("on");
+        // A 1024 x 768 screen.
+        QTest::newRow("left column") << QPoint(0, 300) << HotSpotEdge::Left << true;
+        QTest::newRow("one right of it") << QPoint(1, 300) << HotSpotEdge::Left << false;
+        QTest::newRow("right column") << QPoint(1023, 5) << HotSpotEdge::Right << true;
+        QTest::newRow("width is outside") << QPoint(1024, 5) << HotSpotEdge::Right << false;
+        QTest::newRow("top row") << QPoint(500, 0) << HotSpotEdge::Top << true;
+        QTest::newRow("bottom row") << QPoint(500, 767) << HotSpotEdge::Bottom << true;
+        QTest::newRow("top is not the left edge") << QPoint(500, 0) << HotSpotEdge::Left << false;
+    }
+    void hotSpotEdges()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(HotSpotEdge, edge);
+        QFETCH(bool, on);
+        QCOMPARE(pointerOnEdge(pointer, QRect(0, 0, 1024, 768), edge), on);
+    }
+
+    void hotSpotCounter_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<QString>("ticks"); // E on the edge, . away from it
+        QTest::addColumn<int>("showsAtTick"); // 1-based; 0: never
+        QTest::newRow("delay 0 rests: 0.8 s") << 0 << "EEEE" << 4;
+        QTest::newRow("delay 1 rests: 1.4 s") << 1 << "EEEEEEE" << 7;
+        QTest::newRow("delay 2 rests: 2.0 s") << 2 << "EEEEEEEEEE" << 10;
+        QTest::newRow("delay 3 rests: 2.6 s") << 3 << "EEEEEEEEEEEEE" << 13;
+        QTest::newRow("delay 3 one tick short") << 3 << "EEEEEEEEEEEE" << 0;
+        QTest::newRow("three short visits then a tick") << 0 << "E.E.EE" << 6;
+        QTest::newRow("the check tick away from the edge") << 0 << "E.E.E.E" << 0;
+        QTest::newRow("away at the checking tick resets") << 0 << "EEE.EEEE" << 8;
+        QTest::newRow("never on the edge") << 0 << "........" << 0;
+        QTest::newRow("a delay out of range counts as 3") << 7 << "EEEEEEEEEEEEE" << 13;
+    }
+    void hotSpotCounter()
+    {
+        QFETCH(int, delay);
+        QFETCH(QString, ticks);
+        QFETCH(int, showsAtTick);
+        HotSpotCounter counter;
+        int shownAt = 0;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (counter.tick(ticks[i] == 'E', delay)) {
+                QCOMPARE(shownAt, 0);
+                shownAt = i + 1;
+            }
+        }
+        QCOMPARE(shownAt, showsAtTick);
+    }
+
+    void hotSpotCheckResetsCount()
+    {
+        HotSpotCounter counter;
+        for (int i = 0; i < 3; ++i)
+            counter.tick(true, 0);
+        QVERIFY(!counter.tick(false, 0)); // the check: away, nothing shown
+        QCOMPARE(counter.count(), 0);
+    }
+
+    // ------------------------------------------------------------ trim timer
+
+    void trimCounterGivesNineTrimsThenStops()
+    {
+        TrimCounter c;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 1; i <= 9; ++i)
+                QCOMPARE(c.tick(), TrimCounter::Tick::Trim);
+            QCOMPARE(c.tick(), TrimCounter::Tick::Stop);
+            QCOMPARE(c.count(), 0);
+        }
+    }
+
+    // ------------------------------------------------------------ launch panel
+
+    void launchPanelSnapping_data()
+    {
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QPoint>("placed");
+        // A 54 x 20 panel on a 1024 x 768 desktop.
+        const QRect full(0, 0, 1024, 768);
+        const QRect taskbarBottom(0, 0, 1024, 738);
+        const QRect taskbarRight(0, 0, 994, 768);
+        const QRect taskbarTop(0, 30, 1024, 738);
+        QTest::newRow("5 from the top snaps") << QPoint(300, 35) << taskbarTop << QPoint(300, 30);
+        QTest::newRow("6 from the top stays") << QPoint(300, 36) << taskbarTop << QPoint(300, 36);
+        QTest::newRow("5 from the left snaps") << QPoint(5, 300) << full << QPoint(0, 300);
+        QTest::newRow("6 from the left stays") << QPoint(6, 300) << full << QPoint(6, 300);
+        QTest::newRow("bottom snaps above the taskbar") << QPoint(300, 713) << taskbarBottom << QPoint(300, 718);
+        QTest::newRow("bottom 6 away stays") << QPoint(300, 712) << taskbarBottom << QPoint(300, 712);
+        QTest::newRow("right edge of the desktop, under a right taskbar")
+            << QPoint(965, 300) << taskbarRight << QPoint(970, 300);
+        QTest::newRow("right 6 away stays") << QPoint(964, 300) << taskbarRight << QPoint(964, 300);
+        QTest::newRow("past the left edge is pulled in") << QPoint(-40, 300) << full << QPoint(0, 300);
+        QTest::newRow("past the bottom is pulled in") << QPoint(300, 900) << full << QPoint(300, 748);
+        QTest::newRow("far from every edge") << QPoint(400, 400) << full << QPoint(400, 400);
+    }
+    void launchPanelSnapping()
+    {
+        QFETCH(QPoint, pos);
+        QFETCH(QRect, workArea);
+        QFETCH(QPoint, placed);
+        QCOMPARE(snapLaunchPanel(pos, QSize(54, 20), workArea, 1024), placed);
+    }
+
+    // ------------------------------------------------------------ taskbar edge
+
+    void taskBarEdge_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<std::optional<TaskBarEdge>>("edge");
+        QTest::newRow("bottom") << QRect(0, 0, 1024, 738) << std::optional(TaskBarEdge::Bottom);
+        QTest::newRow("top") << QRect(0, 30, 1024, 738) << std::optional(TaskBarEdge::Top);
+        QTest::newRow("left") << QRect(60, 0, 964, 768) << std::optional(TaskBarEdge::Left);
+        QTest::newRow("right") << QRect(0, 0, 964, 768) << std::optional(TaskBarEdge::Right);
+        QTest::newRow("none") << QRect(0, 0, 1024, 768) << std::optional<TaskBarEdge>();
+        QTest::newRow("unknown work area") << QRect() << std::optional<TaskBarEdge>();
+    }
+    void taskBarEdge()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(std::optional<TaskBarEdge>, edge);
+        QCOMPARE(taskBarEdgeFromWorkArea(QRect(0, 0, 1024, 768), workArea), edge);
+    }
+
+    // ------------------------------------------------------------ keys
+
+    void formKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("dragShown");
+        QTest::addColumn<bool>("taskReady");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<QList<FormKeyAction>>("actions");
+        using A = FormKeyAction;
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+        row("Esc hides") << int(Qt::Key_Escape) << none << false << false << false << 2 << QList{A::HideNotes};
+        row("Esc during a tab drag disarms") << int(Qt::Key_Escape) << none << true << false << false << 2
+                                             << QList{A::DisarmTabDrag};
+        row("Delete in a to-do list") << int(Qt::Key_Delete) << none << false << true << false << 2
+                                      << QList{A::DeleteTask};
+        row("Delete elsewhere does nothing") << int(Qt::Key_Delete) << none << false << false << false << 2
+                                             << QList<A>{};
+        row("Space in a to-do list") << int(Qt::Key_Space) << none << false << true << false << 2
+                                     << QList{A::ToggleTask};
+        row("Space while editing a task") << int(Qt::Key_Space) << none << false << false << false << 2
+                                          << QList<A>{};
+        row("Alt+Right") << int(Qt::Key_Right) << alt << false << false << false << 2 << QList{A::NextTab};
+        row("Right alone") << int(Qt::Key_Right) << none << false << false << false << 2 << QList<A>{};
+        row("Ctrl+F6") << int(Qt::Key_F6) << ctrl << false << false << false << 2 << QList{A::NextTab};
+        row("Alt+Left") << int(Qt::Key_Left) << alt << false << false << false << 2 << QList{A::PrevTab};
+        row("Ctrl+N") << int(Qt::Key_N) << ctrl << false << false << false << 2 << QList{A::NewNote};
+        row("Ctrl+Shift+N: Shift is not looked at")
+            << int(Qt::Key_N) << (ctrl | Qt::ShiftModifier) << false << false << false << 2 << QList{A::NewNote};
+        row("N alone types") << int(Qt::Key_N) << none << false << false << false << 2 << QList<A>{};
+        row("Ctrl+Q") << int(Qt::Key_Q) << ctrl << false << false << false << 2 << QList{A::QuickNote};
+        row("F2") << int(Qt::Key_F2) << none << false << false << false << 2 << QList{A::RenameNote};
+        row("F1") << int(Qt::Key_F1) << none << false << false << false << 2 << QList{A::Introduction};
+        row("Alt+Delete with two notes") << int(Qt::Key_Delete) << alt << false << false << false << 2
+                                         << QList{A::DeleteNote};
+        row("Alt+Delete with one note") << int(Qt::Key_Delete) << alt << false << false << false << 1
+                                        << QList<A>{};
+        row("Alt+Delete on a locked note") << int(Qt::Key_Delete) << alt << false << false << true << 3
+                                           << QList<A>{};
+        row("Alt+Delete in a to-do list does both") << int(Qt::Key_Delete) << alt << false << true << false << 2
+                                                    << QList{A::DeleteTask, A::DeleteNote};
+        row("F11") << int(Qt::Key_F11) << none << false << false << false << 2 << QList{A::LockUnlock};
+        row("F8") << int(Qt::Key_F8) << none << false << false << false << 2 << QList{A::NewReminder};
+        row("Alt+A") << int(Qt::Key_A) << alt << false << false << false << 2 << QList{A::ArrangeNotes};
+        row("Ctrl+A is the editor's") << int(Qt::Key_A) << ctrl << false << false << false << 2 << QList<A>{};
+    }
+    void formKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, dragShown);
+        QFETCH(bool, taskReady);
+        QFETCH(bool, locked);
+        QFETCH(int, notes);
+        QFETCH(QList<FormKeyAction>, actions);
+        const FormKeyState state { dragShown, taskReady, locked, notes };
+        QCOMPARE(formKeyActions(key, mods, state), actions);
+    }
+
+    // ------------------------------------------------------------ preferences read for the shell
+
+    void preferencesForTheShell_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("fades");
+        QTest::addColumn<int>("opacity");
+        QTest::addColumn<HotSpotEdge>("edge");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<QString>("hotKey");
+        QTest::newRow("no file") << QByteArray() << true << 224 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("no alpha blending: opaque, no fade")
+            << QByteArray("[Settings]\r\nAlphaBlend=0\r\nAlphaValue=100\r\n") << false << 255
+            << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("fade off, opacity above the range") << QByteArray("[Settings]\r\nAlphaFade=0\r\nAlphaValue=300\r\n") << false << 255
+                                  << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("opacity below the range") << QByteArray("[Settings]\r\nAlphaValue=10\r\n") << true << 64
+                                                 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("as the program writes the edges")
+            << QByteArray("[Hot Spot]\r\nTop=1\r\nBottom=0\r\nLeft=0\r\nRight=0\r\nDelay=7\r\n") << true << 224
+            << HotSpotEdge::Top << 3 << "Shift+Ctrl+S";
+        QTest::newRow("top alone: the left default wins")
+            << QByteArray("[Hot Spot]\r\nTop=1\r\n") << true << 224 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("two edges on: the later one")
+            << QByteArray("[Hot Spot]\r\nLeft=1\r\nRight=1\r\n") << true << 224 << HotSpotEdge::Right << 0
+            << "Shift+Ctrl+S";
+        QTest::newRow("another hot key") << QByteArray("[Settings]\r\nHotKey=Alt+F12\r\n") << true << 224
+                                         << HotSpotEdge::Left << 0 << "Alt+F12";
+        QTest::newRow("an unreadable hot key is none") << QByteArray("[Settings]\r\nHotKey=Ctrl+Nothing\r\n") << true
+                                                       << 224 << HotSpotEdge::Left << 0 << "";
+    }
+    void preferencesForTheShell()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, fades);
+        QFETCH(int, opacity);
+        QFETCH(HotSpotEdge, edge);
+        QFETCH(int, delay);
+        QFETCH(QString, hotKey);
+        const auto p = PreferencesState::read(IniFile::fromBytes(ini));
+        QCOMPARE(p.fades(), fades);
+        QCOMPARE(p.targetOpacity(), opacity);
+        QCOMPARE(p.HotSpotSide, edge);
+        QCOMPARE(p.HotSpotDelay, delay);
+        QCOMPARE(shortcutToText(p.HotKey), hotKey);
     }
 };
 

@@ -1,13 +1,22 @@
 #include "app/application.h"
 
+#include "app/launch_panel.h"
 #include "app/main_window.h"
+#include "app/notes_visibility.h"
 #include "app/prompts.h"
+#include "app/single_instance.h"
+#include "app/splash_window.h"
 #include "app/translate.h"
+#include "app/tray_icon.h"
+#include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
 #include "paths/program_folder.h"
 #include "platform.h"
+#include "settings/preferences_state.h"
+#include "settings/settings_keys.h"
 
+#include <QDir>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -107,22 +116,51 @@ int runQuillmere(int argc, char *argv[])
     catchTerminationSignals();
     QuillmereApplication app(argc, argv);
     const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
+
+    // A second copy hands over to the running one before it touches a file.
+    SingleInstance instance(folder);
+    if (instance.handOver())
+        return 0;
+
     std::unique_ptr<Platform> platform = createPlatform();
+
+    // The tray icon's start-up decision, read before the window's creation.
+    const IniFile trayStart(QDir(folder).filePath(QLatin1String(SettingsFileName)));
+    const bool showMainForm = readSetting(trayStart, SettingKeys::Settings::VisOnStart);
+    const int startAlpha = readSetting(trayStart, SettingKeys::Settings::AlphaValueAtTrayStart);
 
     // The windows, in their fixed order. Windows of features still to come
     // are not made yet.
     TForm1 main(folder, platform.get());
     app.setMainWindow(&main);
+    if (showMainForm) {
+        main.setWindowOpacity(startAlpha / 255.0);
+        main.visibility()->FadeAlpha = startAlpha;
+    }
+    // Preferences come second; until their dialog exists, their values are
+    // read into the plain state that dialog will own.
+    const PreferencesState preferences = PreferencesState::read(IniFile(main.settingsPath()));
+    main.setPreferences(&preferences);
+
+    TForm3 splash(platform->supportsOpacity());
+    QObject::connect(&splash, &TForm3::splashPhaseEnded, &main, &TForm1::endSplashPhase);
+    splash.FormCreate(preferences.ShowSplash);
+
     TForm5 nameDialog;
     TForm6 arrangeDialog(TranslateStr(main.ArangeTabs1->text()).chopped(3));
     main.setDialogs(&nameDialog, &arrangeDialog);
+    TForm14 launchPanel(&main);
+    main.setLaunchPanel(&launchPanel);
 
+    QObject::connect(&instance, &SingleInstance::InstanceDestroyed, &main, &TForm1::ShowNotes);
     closeOnTerminationSignals(&main);
     // The end of the desktop session, or any other quit, saves as a close does.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, &TForm1::FormCloseQuery);
 
-    // Until the tray icon exists, the notes window is shown at start.
-    main.show();
-    main.UpdateTopMosts(true);
+    if (showMainForm) {
+        main.show();
+        main.UpdateTopMosts(true);
+    }
+    main.CoolTray->watchForTrayHost(3000);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/launch_panel.h"
 #include "app/prompts.h"
 #include "app/translate.h"
 #include "controls/colours.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
     buildWidgets();
     buildMenus();
     buildEditorParts();
+    initShell();
 
     // FormCreate, in its order.
     QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
@@ -178,11 +180,9 @@ void TForm1::buildMenus()
 {
     auto action = [this](const QString &caption, const QKeySequence &key, void (TForm1::*slot)()) {
         auto *a = new QAction(TranslateStr(caption), this);
-        if (!key.isEmpty()) {
+        // The window's key handler runs these keys; the menus only show them.
+        if (!key.isEmpty())
             a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-            addAction(a);
-        }
         if (slot)
             connect(a, &QAction::triggered, this, slot);
         return a;
@@ -591,8 +591,11 @@ void TForm1::PosPanel()
 
 void TForm1::UpdateTopMosts(bool flag)
 {
-    if (m_platform)
-        m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+    if (!m_platform)
+        return;
+    if (m_launchPanel)
+        m_platform->setTopmost(m_launchPanel->windowHandle(), true);
+    m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
 }
 
 void TForm1::setToggle(THighlightShape *shape, bool on)
@@ -928,6 +931,10 @@ void TForm1::savesettings()
     writeSetting(ini, S::VisOnStart, VisOnStart);
     writeSetting(ini, S::ShowCompleted, ShowCompleted);
     writeSetting(ini, SettingKeys::LaunchPanel::Visible, LaunchPanelVisible);
+    if (m_launchPanel) {
+        writeSetting(ini, SettingKeys::LaunchPanel::XPos, m_launchPanel->x());
+        writeSetting(ini, SettingKeys::LaunchPanel::YPos, m_launchPanel->y());
+    }
     writeSetting(ini, S::TabStops, TabSize);
     QString error;
     if (!ini.save(&error))

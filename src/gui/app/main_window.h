@@ -2,6 +2,7 @@
 
 #include "notes/note_store.h"
 #include "settings/colour_text.h"
+#include "settings/preferences_state.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +11,11 @@
 
 class EditorMenu;
 class NoteEditor;
+class NotesVisibility;
+class QTimer;
+class TfisHotKey;
+class TForm14;
+class TrayIcon;
 class Platform;
 class QAction;
 class QLabel;
@@ -108,6 +114,37 @@ public:
     bool trayEnabled() const { return m_trayEnabled; }
     void setTrayEnabled(bool on) { m_trayEnabled = on; }
 
+    // --- calling the window up and putting it away (shell_commands.cpp; the
+    // work is done by NotesVisibility)
+    void ShowNotes();
+    void HideNotes();
+    void toggleNotes();
+    NotesVisibility *visibility() const { return m_visibility; }
+    // The Preferences values this window reads; defaults until set.
+    const PreferencesState &preferences() const { return *m_prefs; }
+    void setPreferences(const PreferencesState *prefs);
+    void setLaunchPanel(TForm14 *panel);
+    TForm14 *launchPanel() const;
+    void ShowLaunchPanel1Click();
+    // The tray icon is shown unless the launch panel is and the preference
+    // says to hide the icon then.
+    void applyTrayIconVisibility();
+    // The end of the splash phase: the tray icon's visibility, then the
+    // post-start step.
+    void endSplashPhase();
+    void Timer1Timer();
+    // Without a tray host the launch panel stands in until one appears.
+    void trayMissing();
+    void trayArrived();
+    // The window's own keys; they go on to the focused control afterwards.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // "Left", "Top", "Right" or "Bottom"; unchanged when unknown.
+    void TaskBarPos(QString &pos) const;
+
+    TfisHotKey *HotKey;
+    TrayIcon *CoolTray;
+    QTimer *Timer1; // the post-start step
+
     // --- state, named as the rest of the program knows it
     int CurrentTab = 0;
     QString UnlockPassword;
@@ -172,6 +209,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void initShell();
     void buildWidgets();
     void buildMenus();
     void buildEditorParts();
@@ -197,6 +235,12 @@ private:
     QPointer<TForm6> m_arrangeDialog;
     bool m_trayEnabled = true;
     bool m_closed = false;
+    NotesVisibility *m_visibility = nullptr;
+    PreferencesState m_defaultPrefs;
+    const PreferencesState *m_prefs = &m_defaultPrefs;
+    QPointer<TForm14> m_launchPanel;
+    bool m_menuLoopCleared = false;
+    bool m_panelForMissingTray = false;
     int m_editorLeftShift = 0; // 12 while the side panel is hidden
 
     // Own move and resize tracking, so that snapping and the minimum size

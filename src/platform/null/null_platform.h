@@ -8,4 +8,20 @@ class NullPlatform : public Platform
 public:
     const char *name() const override { return "null"; }
     void setTopmost(QWindow *, bool) override {}
+    bool grabHotKey(quint16, std::function<void()>) override { return false; }
+    void releaseHotKey() override {}
+    bool leftCtrlDown() const override { return false; }
+    void setToolWindow(QWindow *, bool) override {}
+    bool forceForeground(QWindow *) override { return false; }
+    void trimWorkingSet() override {}
+    std::optional<TaskBarEdge> taskBarEdge() const override { return std::nullopt; }
+    // The offscreen platform keeps a window's opacity, so fades run there.
+    bool supportsOpacity() const override { return true; }
+    bool setAutostart(const QString &, const QString &, bool, QString *error) override
+    {
+        if (error)
+            *error = QStringLiteral("There is no autostart on this system.");
+        return false;
+    }
+    bool hasAutostart(const QString &) const override { return false; }
 };

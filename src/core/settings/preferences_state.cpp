@@ -1,0 +1,39 @@
+#include "settings/preferences_state.h"
+
+#include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
+
+HotSpotEdge hotSpotEdgeFromKeys(bool top, bool bottom, bool left, bool right)
+{
+    HotSpotEdge edge = HotSpotEdge::Left;
+    if (top)
+        edge = HotSpotEdge::Top;
+    if (bottom)
+        edge = HotSpotEdge::Bottom;
+    if (left)
+        edge = HotSpotEdge::Left;
+    if (right)
+        edge = HotSpotEdge::Right;
+    return edge;
+}
+
+PreferencesState PreferencesState::read(const IniFile &ini)
+{
+    namespace S = SettingKeys::Settings;
+    namespace H = SettingKeys::HotSpot;
+    PreferencesState p;
+    p.ShowSplash = readSetting(ini, S::ShowSplash);
+    p.AlphaBlend = readSetting(ini, S::AlphaBlend);
+    p.AlphaFade = readSetting(ini, S::AlphaFade);
+    p.AlphaValue = clampAlphaValue(readSetting(ini, S::AlphaValue));
+    p.HotKey = readSetting(ini, S::HotKey);
+    p.DropShadow = readSetting(ini, S::DropShadow);
+    p.LPDropShadow = readSetting(ini, S::LPDropShadow);
+    p.HideSysIcon = readSetting(ini, S::HideSysIcon);
+    p.AutoStart = readSetting(ini, S::AutoStart);
+    p.HotSpotEnabled = readSetting(ini, H::Enabled);
+    p.HotSpotSide = hotSpotEdgeFromKeys(readSetting(ini, H::Top), readSetting(ini, H::Bottom),
+                                        readSetting(ini, H::Left), readSetting(ini, H::Right));
+    p.HotSpotDelay = clampHotSpotDelay(readSetting(ini, H::Delay));
+    return p;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "settings/shortcut_text.h"
+#include "shell/hot_spot.h"
+
+class IniFile;
+
+// The Preferences values other windows read: the notes window's opacity and
+// fading, the hot key, the hot spot, the splash, the launch panel's options.
+// Read once at start-up through the keys table; the Preferences dialog edits
+// this object and other windows read it, never a widget.
+struct PreferencesState
+{
+    bool ShowSplash = true;
+    bool AlphaBlend = true;
+    bool AlphaFade = true;
+    int AlphaValue = 224; // 64..255
+    ShortcutValue HotKey = 0;
+    bool DropShadow = false;
+    bool LPDropShadow = false;
+    bool HideSysIcon = false;
+    bool AutoStart = true;
+    bool HotSpotEnabled = false;
+    HotSpotEdge HotSpotSide = HotSpotEdge::Left;
+    int HotSpotDelay = 0; // 0..3
+
+    // Every value with its default when the key is missing or unreadable;
+    // out-of-range numbers are clamped.
+    static PreferencesState read(const IniFile &ini);
+
+    // Fading needs opacity: without alpha blending nothing fades.
+    bool fades() const { return AlphaBlend && AlphaFade; }
+    // The opacity of the shown notes window.
+    int targetOpacity() const { return AlphaBlend ? AlphaValue : 255; }
+};
+
+// The hot-spot edge from the four edge keys as the file holds them: they are
+// read top, bottom, left, right, and the last one that is on wins (the left
+// edge when none is).
+HotSpotEdge hotSpotEdgeFromKeys(bool top, bool bottom, bool left, bool right);

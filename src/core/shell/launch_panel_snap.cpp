@@ -1,0 +1,32 @@
+#include "shell/launch_panel_snap.h"
+
+#include "shell/frame_rules.h"
+
+QPoint snapLaunchPanel(QPoint pos, QSize size, const QRect &workArea, int desktopWidth)
+{
+    const int l = workArea.left();
+    const int t = workArea.top();
+    const int b = workArea.top() + workArea.height();
+    const int r = desktopWidth;
+    int x = pos.x();
+    int y = pos.y();
+    if (x <= l + SnapDistance)
+        x = l;
+    if (x + size.width() >= r - SnapDistance)
+        x = r - size.width();
+    if (y <= t + SnapDistance)
+        y = t;
+    if (y + size.height() >= b - SnapDistance)
+        y = b - size.height();
+    if (QPoint(x, y) != pos) {
+        if (x < l)
+            x = l;
+        if (x + size.width() > r)
+            x = r - size.width();
+        if (y < t)
+            y = t;
+        if (y + size.height() > b)
+            y = b - size.height();
+    }
+    return { x, y };
+}

@@ -1,0 +1,139 @@
+#include "app/launch_panel.h"
+
+#include "app/app_icon.h"
+#include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "controls/colours.h"
+#include "controls/gradient_panel.h"
+#include "ini/ini_file.h"
+#include "settings/settings_keys.h"
+#include "shell/launch_panel_snap.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace {
+constexpr int PanelWidth = 52;
+constexpr int PanelHeight = 18;
+
+QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
+{
+    auto *l = new QLabel(text, parent);
+    // "Small Fonts" where it exists; elsewhere a narrow stand-in that fits.
+    QFont f(QStringLiteral("Small Fonts"));
+    f.setPixelSize(8);
+    f.setStretch(QFont::Condensed);
+    l->setFont(f);
+    l->adjustSize();
+    l->move(at);
+    return l;
+}
+} // namespace
+
+TForm14::TForm14(TForm1 *main)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("TForm14"));
+    setWindowTitle(QStringLiteral("Quillmere Launch Panel"));
+    setWindowRole(QStringLiteral("launch-panel"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(PanelWidth + 2, PanelHeight + 2);
+
+    GPanel1 = new TGPanel(this);
+    GPanel1->setGeometry(1, 1, PanelWidth, PanelHeight);
+    GPanel1->setHorizontal(false);
+    Image1 = new QLabel(GPanel1);
+    Image1->setGeometry(2, 1, 16, 16);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setScaledContents(true);
+    Shape1 = new QWidget(GPanel1);
+    Shape1->setGeometry(20, 0, 1, PanelHeight);
+    Shape1->setAutoFillBackground(true);
+    QPalette black = Shape1->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Shape1->setPalette(black);
+    Label1 = smallLabel(QStringLiteral("Quill"), GPanel1, QPoint(23, 0));
+    Label2 = smallLabel(QStringLiteral("mere"), GPanel1, QPoint(35, 8));
+    for (QWidget *w : { static_cast<QWidget *>(GPanel1), static_cast<QWidget *>(Label1),
+                        static_cast<QWidget *>(Label2), static_cast<QWidget *>(Image1) })
+        w->installEventFilter(this);
+
+    setIcon(quillmereIcon());
+    applyColours();
+
+    const IniFile ini(main->settingsPath());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    namespace L = SettingKeys::LaunchPanel;
+    moveSnapped(QPoint(readSetting(ini, L::XPos, workArea, size()), readSetting(ini, L::YPos, workArea, size())));
+    if (readSetting(ini, L::Visible))
+        show();
+}
+
+void TForm14::applyColours()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, m_main->c3());
+    setPalette(p);
+    setAutoFillBackground(true);
+    GPanel1->setColor1(m_main->c1());
+    GPanel1->setColor2(m_main->c2());
+    GPanel1->setPlainColor(m_main->c2());
+    for (QLabel *l : { Label1, Label2 }) {
+        QPalette lp = l->palette();
+        lp.setColor(QPalette::WindowText, toQColor(m_main->TabFontColor));
+        l->setPalette(lp);
+    }
+}
+
+void TForm14::setIcon(const QIcon &icon)
+{
+    Image1->setPixmap(icon.pixmap(16, 16));
+}
+
+void TForm14::moveSnapped(QPoint topLeft)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        move(topLeft);
+        return;
+    }
+    const QRect desktop = screen->geometry();
+    move(snapLaunchPanel(topLeft, size(), screen->availableGeometry(), desktop.x() + desktop.width()));
+}
+
+bool TForm14::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *me = static_cast<QMouseEvent *>(event);
+    const QPoint global = me->globalPosition().toPoint();
+    if (watched == Image1) {
+        if (type == QEvent::MouseButtonPress) {
+            if (me->buttons() & Qt::LeftButton)
+                m_main->toggleNotes();
+            else if (me->button() == Qt::RightButton)
+                m_main->CoolTray->PopupMenu1->popup(global);
+        }
+        return true;
+    }
+    // The gradient and the labels move the panel, with any button.
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        m_dragging = true;
+        m_dragOffset = global - pos();
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragging)
+            moveSnapped(global - m_dragOffset);
+        return m_dragging;
+    default:
+        m_dragging = false;
+        return true;
+    }
+}

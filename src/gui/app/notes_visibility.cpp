@@ -1,0 +1,261 @@
+#include "app/notes_visibility.h"
+
+#include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "editor/note_editor.h"
+#include "platform.h"
+#include "settings/preferences_state.h"
+#include "shell/fading.h"
+#include "time/clock.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+// A tray click this soon after switching away hid the window belongs to the
+// same gesture.
+constexpr qint64 ClickAfterSwitchMs = 400;
+} // namespace
+
+NotesVisibility::NotesVisibility(TForm1 *form, Platform *platform, Clock &clock)
+    : QObject(form)
+    , m_form(form)
+    , m_platform(platform)
+    , m_clock(&clock)
+{
+    const auto timer = [this](int interval, void (NotesVisibility::*slot)()) {
+        auto *t = new QTimer(this);
+        t->setInterval(interval);
+        t->setTimerType(Qt::PreciseTimer);
+        connect(t, &QTimer::timeout, this, slot);
+        return t;
+    };
+    Timer2 = timer(FadeIntervalMs, &NotesVisibility::Timer2Timer);
+    Timer3 = timer(FadeIntervalMs, &NotesVisibility::Timer3Timer);
+    Timer5 = timer(HotSpotIntervalMs, &NotesVisibility::Timer5Timer);
+    Timer6 = timer(TrimIntervalMs, &NotesVisibility::Timer6Timer);
+    pointerPos = [] { return QCursor::pos(); };
+
+    m_form->installEventFilter(this);
+    m_form->RichEdit1->installEventFilter(this);
+    m_appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        const bool active = state == Qt::ApplicationActive;
+        if (active == m_appActive)
+            return;
+        m_appActive = active;
+        if (active)
+            ApplicationEvents1Activate();
+        else
+            ApplicationEvents1Deactivate();
+    });
+    Timer5->start();
+    Timer6->start();
+}
+
+void NotesVisibility::setOpacity(int alpha)
+{
+    m_form->setWindowOpacity(alpha / 255.0);
+}
+
+void NotesVisibility::keepAboveWhileFading(bool on)
+{
+    if (m_platform && !m_form->AlwaysOnTop)
+        m_platform->setTopmost(m_form->windowHandle(), on);
+}
+
+void NotesVisibility::ShowNotes()
+{
+    const PreferencesState &prefs = m_form->preferences();
+    if (m_form->isMinimized())
+        m_form->showNormal();
+    if (!m_form->isVisible() && prefs.fades())
+        setOpacity(FadeAlpha); // the fade starts from where it stands
+    m_form->show();
+    m_form->raise();
+    // Only a mapped window takes the "above" state on X11.
+    if (m_platform)
+        m_platform->setTopmost(m_form->windowHandle(), m_form->AlwaysOnTop);
+    m_form->activateWindow();
+    if (prefs.fades()) {
+        Timer2->start();
+        Timer3->stop();
+    } else {
+        setOpacity(prefs.targetOpacity());
+    }
+    m_form->activateWindow();
+    ForceForegroundWindow();
+    if (!m_form->RichEdit1->isHidden() && m_form->isVisible())
+        m_form->RichEdit1->setFocus();
+}
+
+void NotesVisibility::hideWindow()
+{
+    m_form->hide();
+    if (m_form->RichEdit1->isModified())
+        m_form->saveCurrentNote();
+}
+
+void NotesVisibility::HideNotes()
+{
+    keepAboveWhileFading(true);
+    emit hiding();
+    // A hide while fading in is dropped: the window stays shown.
+    if (!Timer2->isActive()) {
+        if (m_form->preferences().fades()) {
+            Timer3->start();
+            Timer2->stop();
+        } else {
+            hideWindow();
+        }
+    }
+    startTrim();
+}
+
+void NotesVisibility::toggleNotes()
+{
+    if (m_form->isVisible())
+        HideNotes();
+    else
+        ShowNotes();
+}
+
+void NotesVisibility::CoolTrayMouseDown()
+{
+    if (!m_form->trayEnabled())
+        return;
+    if (m_form->isVisible()) {
+        HideNotes();
+        return;
+    }
+    if (m_hiddenBySwitchAt >= 0 && m_clock->nowMs() - m_hiddenBySwitchAt < ClickAfterSwitchMs)
+        return;
+    ShowNotes();
+}
+
+void NotesVisibility::HotKeyHotKey()
+{
+    if (m_form->trayEnabled() && m_form->CoolTray->isVisible())
+        toggleNotes();
+}
+
+void NotesVisibility::Timer2Timer()
+{
+    const FadeInTick t = fadeInTick(FadeAlpha, m_form->preferences().targetOpacity());
+    FadeAlpha = t.alpha;
+    if (t.stop)
+        Timer2->stop();
+    setOpacity(FadeAlpha);
+}
+
+void NotesVisibility::Timer3Timer()
+{
+    keepAboveWhileFading(true);
+    const FadeOutTick t = fadeOutTick(FadeAlpha);
+    if (t.hide) {
+        Timer3->stop();
+        hideWindow();
+    }
+    FadeAlpha = t.alpha;
+    setOpacity(FadeAlpha);
+    if (FadeAlpha == 0)
+        keepAboveWhileFading(false);
+}
+
+void NotesVisibility::Timer5Timer()
+{
+    const QPoint pointer = pointerPos();
+    const PreferencesState &prefs = m_form->preferences();
+    if (!prefs.HotSpotEnabled)
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const bool onEdge = pointerOnEdge(pointer, screen->geometry(), prefs.HotSpotSide);
+    if (m_hotSpot.tick(onEdge, prefs.HotSpotDelay))
+        ShowNotes();
+}
+
+void NotesVisibility::Timer6Timer()
+{
+    if (m_trim.tick() == TrimCounter::Tick::Trim)
+        ClearMem();
+    else
+        Timer6->stop();
+}
+
+void NotesVisibility::ClearMem()
+{
+    ++m_trims;
+    if (m_platform)
+        m_platform->trimWorkingSet();
+}
+
+void NotesVisibility::startTrim()
+{
+    if (!Timer6->isActive())
+        Timer6->start();
+}
+
+bool NotesVisibility::ForceForegroundWindow()
+{
+    if (!m_form->isVisible())
+        return false;
+    if (m_form->isMinimized())
+        m_form->showNormal();
+    if (m_form->isActiveWindow())
+        return true;
+    m_form->raise();
+    m_form->activateWindow();
+    return m_platform && m_platform->forceForeground(m_form->windowHandle());
+}
+
+void NotesVisibility::ApplicationEvents1Activate()
+{
+    startTrim();
+}
+
+void NotesVisibility::ApplicationEvents1Deactivate()
+{
+    if (!m_form->StayVisible) {
+        if (m_form->trayEnabled()) {
+            if (m_form->isVisible())
+                m_hiddenBySwitchAt = m_clock->nowMs();
+            HideNotes();
+        }
+        startTrim();
+    }
+    if (FormIsActive)
+        FormDeactivate();
+    emit applicationDeactivated();
+}
+
+void NotesVisibility::FormActivate()
+{
+    FormIsActive = true;
+    startTrim();
+}
+
+void NotesVisibility::FormDeactivate()
+{
+    FormIsActive = false;
+    m_form->saveCurrentNote();
+    startTrim();
+}
+
+bool NotesVisibility::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form) {
+        if (event->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (event->type() == QEvent::WindowDeactivate && FormIsActive)
+            FormDeactivate();
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        startTrim();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "shell/hot_spot.h"
+#include "shell/trim_counter.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class Clock;
+class Platform;
+class QTimer;
+class TForm1;
+
+// Calls the notes window up and puts it away: ShowNotes and HideNotes with
+// their fades, the hot spot, the rules of activation and deactivation, the
+// tray icon's and the hot key's toggle, and the working-set trim timer.
+// Every timer's handler is public, so tests tick it by hand.
+class NotesVisibility : public QObject
+{
+    Q_OBJECT
+public:
+    NotesVisibility(TForm1 *form, Platform *platform, Clock &clock);
+    void setClock(Clock &clock) { m_clock = &clock; }
+
+    void ShowNotes();
+    void HideNotes();
+    // Left click on the tray icon or the launch panel's icon.
+    void toggleNotes();
+    // A click on the tray icon while the tray is enabled. A click that comes
+    // right after switching away hid the window does not bring it straight
+    // back: on some desktops the click itself switches away first.
+    void CoolTrayMouseDown();
+    void HotKeyHotKey();
+
+    void Timer2Timer(); // fade in
+    void Timer3Timer(); // fade out
+    void Timer5Timer(); // hot spot
+    void Timer6Timer(); // trim
+    void ClearMem();
+    // Starts the trim timer unless it runs.
+    void startTrim();
+    bool ForceForegroundWindow();
+
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+    void FormActivate();
+    void FormDeactivate();
+
+    // The window's opacity, 0..255.
+    void setOpacity(int alpha);
+
+    int FadeAlpha = 0;
+    bool FormIsActive = false;
+    QTimer *Timer2;
+    QTimer *Timer3;
+    QTimer *Timer5;
+    QTimer *Timer6;
+    // Where the pointer is; tests put it where they want.
+    std::function<QPoint()> pointerPos;
+
+    int hotSpotCount() const { return m_hotSpot.count(); }
+    int trimCount() const { return m_trim.count(); }
+    int trims() const { return m_trims; }
+
+signals:
+    // The window is being put away: the find and replace dialogs close.
+    void hiding();
+    // Another application became active: floating notes save their edits.
+    void applicationDeactivated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void hideWindow();
+    void keepAboveWhileFading(bool on);
+
+    TForm1 *m_form;
+    Platform *m_platform;
+    Clock *m_clock;
+    HotSpotCounter m_hotSpot;
+    TrimCounter m_trim;
+    int m_trims = 0;
+    qint64 m_hiddenBySwitchAt = -1;
+    bool m_appActive = false;
+};

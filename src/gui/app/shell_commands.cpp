@@ -1,0 +1,260 @@
+// The notes window's part in calling it up and putting it away: the tray
+// icon, the hot key, the launch panel, the menu loop, the end of the splash
+// phase and the window's own keys. The rules live in NotesVisibility and in
+// core/shell; this is wiring.
+#include "app/launch_panel.h"
+#include "app/main_window.h"
+#include "app/menu_loop.h"
+#include "app/notes_visibility.h"
+#include "app/tray_icon.h"
+#include "controls/hot_key.h"
+#include "editor/editor_menu.h"
+#include "editor/find_dialog.h"
+#include "editor/find_replace.h"
+#include "platform.h"
+#include "shell/form_keys.h"
+#include "time/clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The window sees every key pressed in it before the focused control does,
+// once per press (not again while the key travels up to the parents), and
+// lets it go on.
+class FormKeyPreview : public QObject
+{
+public:
+    explicit FormKeyPreview(TForm1 *form)
+        : QObject(form)
+        , m_form(form)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FormKeyPreview() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w->window() != m_form)
+            return false;
+        if (event == m_lastEvent && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) {
+            m_lastReceiver = w;
+            return false;
+        }
+        m_lastEvent = event;
+        m_lastReceiver = w;
+        auto *key = static_cast<QKeyEvent *>(event);
+        m_form->FormKeyDown(key->key(), key->modifiers());
+        return false;
+    }
+
+private:
+    TForm1 *m_form;
+    const QEvent *m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastReceiver;
+};
+
+} // namespace
+
+void TForm1::initShell()
+{
+    // Lets the end-to-end tests and window rules tell the notes window apart.
+    setWindowRole(QStringLiteral("notes"));
+    m_visibility = new NotesVisibility(this, m_platform, systemClock());
+
+    // The hot key is off in the design and switched on here; its key comes
+    // with the Preferences values.
+    HotKey = new TfisHotKey(m_platform, this);
+    HotKey->setEnabled(true);
+    connect(HotKey, &TfisHotKey::OnHotKey, m_visibility, &NotesVisibility::HotKeyHotKey);
+
+    // Putting the window away closes the find and replace dialogs.
+    connect(m_visibility, &NotesVisibility::hiding, this, [this] {
+        if (!Commands || !Commands->FindReplace1)
+            return;
+        for (QDialog *d : { static_cast<QDialog *>(Commands->FindReplace1->findDialog()),
+                            static_cast<QDialog *>(Commands->FindReplace1->replaceDialog()) })
+            if (d)
+                d->close();
+    });
+
+    CoolTray = new TrayIcon(this);
+    connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
+    connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
+    connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);
+    connect(CoolTray, &TrayIcon::trayArrived, this, &TForm1::trayArrived);
+
+    // A popup menu open while this window is active keeps the tray, the hot
+    // key and auto-hide from toggling the window. The flag comes back when
+    // the menu closes even if another window became active meanwhile.
+    auto *menus = new MenuLoopWatcher(this);
+    connect(menus, &MenuLoopWatcher::entered, this, [this] {
+        if (isActiveWindow() && m_trayEnabled) {
+            m_trayEnabled = false;
+            m_menuLoopCleared = true;
+        }
+    });
+    connect(menus, &MenuLoopWatcher::exited, this, [this] {
+        if (m_menuLoopCleared) {
+            m_menuLoopCleared = false;
+            m_trayEnabled = true;
+        }
+    });
+
+    new FormKeyPreview(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::ShowNotes()
+{
+    m_visibility->ShowNotes();
+}
+
+void TForm1::HideNotes()
+{
+    m_visibility->HideNotes();
+}
+
+void TForm1::toggleNotes()
+{
+    m_visibility->toggleNotes();
+}
+
+void TForm1::setPreferences(const PreferencesState *prefs)
+{
+    m_prefs = prefs ? prefs : &m_defaultPrefs;
+    HotKey->setKey(m_prefs->HotKey);
+    if (!m_prefs->AlphaBlend)
+        setWindowOpacity(1.0);
+    else if (isVisible())
+        setWindowOpacity(m_prefs->AlphaValue / 255.0);
+}
+
+void TForm1::setLaunchPanel(TForm14 *panel)
+{
+    m_launchPanel = panel;
+    // The settings are read by now.
+    CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
+    if (panel)
+        panel->setVisible(LaunchPanelVisible);
+}
+
+TForm14 *TForm1::launchPanel() const
+{
+    return m_launchPanel;
+}
+
+void TForm1::applyTrayIconVisibility()
+{
+    CoolTray->setVisible(!(LaunchPanelVisible && preferences().HideSysIcon));
+}
+
+void TForm1::ShowLaunchPanel1Click()
+{
+    // The action has flipped its check mark already; the handler decides
+    // from the state before the click.
+    const bool wasChecked = !CoolTray->ShowLaunchPanel1->isChecked();
+    CoolTray->ShowLaunchPanel1->setChecked(!wasChecked);
+    LaunchPanelVisible = !wasChecked;
+    m_panelForMissingTray = false;
+    if (m_launchPanel)
+        m_launchPanel->setVisible(LaunchPanelVisible);
+    applyTrayIconVisibility();
+    if (LaunchPanelVisible)
+        UpdateTopMosts(true);
+}
+
+void TForm1::endSplashPhase()
+{
+    applyTrayIconVisibility();
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    // Floating notes are restored here once they exist.
+    UpdateTopMosts(true);
+    // The Introduction on the first launch comes with the Introduction
+    // window; FirstLaunch stays set until it has been shown.
+}
+
+void TForm1::trayMissing()
+{
+    if (!m_launchPanel || m_launchPanel->isVisible())
+        return;
+    m_panelForMissingTray = true;
+    m_launchPanel->show();
+    UpdateTopMosts(true);
+}
+
+void TForm1::trayArrived()
+{
+    if (!m_panelForMissingTray)
+        return;
+    m_panelForMissingTray = false;
+    if (m_launchPanel && !LaunchPanelVisible)
+        m_launchPanel->hide();
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    FormKeyState state;
+    state.tabDragShown = QApplication::overrideCursor() != nullptr;
+    state.taskReady = toDoPanelVisible();
+    state.noteLocked = lockedBannerVisible();
+    state.noteCount = m_store.count();
+    for (FormKeyAction action : formKeyActions(key, modifiers, state)) {
+        switch (action) {
+        case FormKeyAction::DisarmTabDrag:
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            TabDragArmed = false;
+            break;
+        case FormKeyAction::HideNotes: HideNotes(); break;
+        case FormKeyAction::DeleteTask:
+        case FormKeyAction::ToggleTask:
+            // The checklist takes Space and Delete itself when it has the
+            // focus (with its own conditions); running them here as well
+            // would act twice.
+            break;
+        case FormKeyAction::NextTab: NextTab(); break;
+        case FormKeyAction::PrevTab: PrevTab(); break;
+        case FormKeyAction::NewNote: NewTab1Click(); break;
+        case FormKeyAction::QuickNote: CreateanewNote1Click(); break;
+        case FormKeyAction::RenameNote: RenameTab1Click(); break;
+        case FormKeyAction::Introduction: CoolTray->Help1->trigger(); break;
+        case FormKeyAction::DeleteNote:
+            DeleteTab1->setEnabled(true);
+            DeleteTab1->trigger();
+            break;
+        case FormKeyAction::LockUnlock: LockUnlockTab1->trigger(); break;
+        case FormKeyAction::NewReminder: AttachanalarmtothisTab1->trigger(); break;
+        case FormKeyAction::ArrangeNotes: ArangeTabs1Click(); break;
+        }
+    }
+}
+
+void TForm1::TaskBarPos(QString &pos) const
+{
+    if (!m_platform)
+        return;
+    if (const auto edge = m_platform->taskBarEdge())
+        pos = taskBarEdgeText(*edge);
+}

@@ -1,0 +1,89 @@
+#include "app/splash_window.h"
+
+#include "app/app_icon.h"
+#include "shell/fading.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr QSize SplashSize(302, 87);
+}
+
+TForm3::TForm3(bool canAlpha)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen | Qt::WindowStaysOnTopHint)
+    , m_canAlpha(canAlpha)
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("Quillmere_Splash"));
+    setWindowRole(QStringLiteral("splash"));
+    setFixedSize(SplashSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(SplashHoldMs);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(SplashFadeIntervalMs);
+    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
+}
+
+void TForm3::FormCreate(bool wanted)
+{
+    if (!wanted) {
+        endPhase();
+        return;
+    }
+    QEventLoop loop;
+    connect(this, &TForm3::splashPhaseEnded, &loop, &QEventLoop::quit);
+    startSplash();
+    if (!m_ended)
+        loop.exec();
+}
+
+void TForm3::startSplash()
+{
+    m_opacity = 255;
+    setWindowOpacity(1.0);
+    show();
+    Timer1->start();
+}
+
+void TForm3::Timer1Timer()
+{
+    Timer1->stop();
+    if (m_canAlpha)
+        Timer2->start();
+    else
+        endPhase();
+}
+
+void TForm3::Timer2Timer()
+{
+    const SplashTick t = splashFadeTick(m_opacity);
+    if (t.end) {
+        Timer2->stop();
+        endPhase();
+        return;
+    }
+    m_opacity = t.opacity;
+    setWindowOpacity(m_opacity / 255.0);
+}
+
+void TForm3::endPhase()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    close();
+    emit splashPhaseEnded();
+}
+
+void TForm3::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, splashPicture(size()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform.h"
+
+// X11 (through the xcb connection Qt already holds): XGrabKey on the root
+// window for the hot key, XQueryKeymap for the left Ctrl key, EWMH client
+// messages for "above", "skip taskbar" and activation, an autostart entry in
+// the XDG autostart folder.
+// Defined in x11_platform.cpp; null when the session has no X connection.
+std::unique_ptr<Platform> createX11Platform();
+
+// The X keysym for a Windows virtual-key code (stored shortcuts keep those
+// codes); 0 when the key has none here.
+unsigned long keysymForVirtualKey(int virtualKey);
+
+// The text of an XDG autostart entry that runs command.
+QByteArray autostartDesktopEntry(const QString &name, const QString &command);

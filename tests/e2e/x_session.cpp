@@ -1,0 +1,337 @@
+#include "x_session.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+struct XSession::Impl
+{
+    Display *dpy = nullptr;
+    Window watched = 0;
+    Atom opacityAtom = 0;
+    QList<int> opacityChanges;
+    QList<Window> ownWindows;
+
+    Atom atom(const char *name) const { return XInternAtom(dpy, name, False); }
+
+    QByteArray textProperty(Window w, const char *name) const
+    {
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char *data = nullptr;
+        QByteArray out;
+        if (XGetWindowProperty(dpy, w, atom(name), 0, 1024, False, AnyPropertyType, &type, &format, &n, &after,
+                               &data)
+                == Success
+            && data) {
+            out = QByteArray(reinterpret_cast<const char *>(data), int(n));
+            XFree(data);
+        }
+        return out;
+    }
+
+    bool hasProperty(Window w, const char *name) const
+    {
+        Atom type = 0;
+        int format;
+        unsigned long n, after;
+        unsigned char *data = nullptr;
+        const bool ok = XGetWindowProperty(dpy, w, atom(name), 0, 1, False, AnyPropertyType, &type, &format, &n,
+                                           &after, &data)
+            == Success;
+        if (data)
+            XFree(data);
+        return ok && type != None;
+    }
+
+    void walk(Window w, const std::function<void(Window)> &visit) const
+    {
+        visit(w);
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return;
+        QList<Window> list(children, children + n);
+        if (children)
+            XFree(children);
+        for (Window c : list)
+            walk(c, visit);
+    }
+
+    long cardinal(Window w, Atom a) const
+    {
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char *data = nullptr;
+        long out = -1;
+        if (XGetWindowProperty(dpy, w, a, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
+            && data && n == 1)
+            out = long(quint32(*reinterpret_cast<unsigned long *>(data))); // 32 bits, sign-extended by Xlib
+        if (data)
+            XFree(data);
+        return out;
+    }
+
+    void drain()
+    {
+        while (dpy && XPending(dpy)) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type == PropertyNotify && ev.xproperty.window == watched && ev.xproperty.atom == opacityAtom) {
+                const long v = cardinal(watched, opacityAtom);
+                if (v >= 0)
+                    opacityChanges << int(qRound64(double(quint32(v)) * 255.0 / 0xffffffffu));
+            }
+        }
+    }
+};
+
+namespace {
+// Errors of our own queries (a window that went away meanwhile) are no
+// reason to end the test program.
+int ignoreXErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+} // namespace
+
+void stopProcess(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(graceMs)) {
+        process.kill();
+        process.waitForFinished(graceMs);
+    }
+}
+
+XSession::XSession()
+    : d(std::make_unique<Impl>())
+{
+    XSetErrorHandler(ignoreXErrors);
+}
+
+XSession::~XSession()
+{
+    if (d->dpy) {
+        for (Window w : d->ownWindows)
+            XDestroyWindow(d->dpy, w);
+        XCloseDisplay(d->dpy);
+    }
+    stopProcess(m_trayer);
+    stopProcess(m_openbox);
+    stopProcess(m_xvfb);
+}
+
+bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        d->drain();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::msleep(2);
+    }
+}
+
+bool XSession::start(QString *error)
+{
+    // -displayfd lets the server pick a free display and tell us its number.
+    m_xvfb.setProgram(QStringLiteral("Xvfb"));
+    m_xvfb.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp") });
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
+    m_xvfb.start();
+    if (!m_xvfb.waitForStarted(5000)) {
+        *error = QStringLiteral("Xvfb does not start (install it with scripts/install-deps.sh test)");
+        return false;
+    }
+    QByteArray number;
+    const bool told = waitFor([&] {
+        number += m_xvfb.readAllStandardOutput();
+        return number.contains('\n');
+    }, 15000);
+    if (!told) {
+        *error = QStringLiteral("Xvfb did not report its display");
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    d->dpy = XOpenDisplay(m_display.toLatin1().constData());
+    if (!d->dpy) {
+        *error = QStringLiteral("cannot open display %1").arg(m_display);
+        return false;
+    }
+
+    m_openbox.setProcessEnvironment(environment());
+    m_openbox.setStandardOutputFile(QProcess::nullDevice());
+    m_openbox.setStandardErrorFile(QProcess::nullDevice());
+    m_openbox.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+    const Window root = DefaultRootWindow(d->dpy);
+    if (!m_openbox.waitForStarted(5000)
+        || !waitFor([&] { return d->hasProperty(root, "_NET_SUPPORTING_WM_CHECK"); }, 15000)) {
+        *error = QStringLiteral("openbox did not come up");
+        return false;
+    }
+    return true;
+}
+
+bool XSession::trayHostRunning() const
+{
+    return d->dpy && XGetSelectionOwner(d->dpy, d->atom("_NET_SYSTEM_TRAY_S0")) != None;
+}
+
+bool XSession::startTray(QString *error)
+{
+    m_trayer.setProcessEnvironment(environment());
+    m_trayer.setStandardOutputFile(QProcess::nullDevice());
+    m_trayer.setStandardErrorFile(QProcess::nullDevice());
+    m_trayer.start(QStringLiteral("trayer"),
+                   { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                     QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
+                     QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
+                     QStringLiteral("--transparent"), QStringLiteral("false") });
+    if (!m_trayer.waitForStarted(5000) || !waitFor([this] { return trayHostRunning(); }, 15000)) {
+        *error = QStringLiteral("trayer did not take the tray selection");
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+int XSession::run(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, args);
+    if (!p.waitForStarted(5000))
+        return -1;
+    if (!p.waitForFinished(timeoutMs)) {
+        stopProcess(p);
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+unsigned long XSession::windowByRole(const QString &role) const
+{
+    Window found = 0;
+    const QByteArray wanted = role.toLatin1();
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
+        if (!found && d->textProperty(w, "WM_WINDOW_ROLE") == wanted)
+            found = w;
+    });
+    return found;
+}
+
+bool XSession::isViewable(unsigned long window) const
+{
+    XWindowAttributes a;
+    return window && XGetWindowAttributes(d->dpy, window, &a) && a.map_state == IsViewable;
+}
+
+QRect XSession::rootGeometry(unsigned long window) const
+{
+    XWindowAttributes a;
+    if (!window || !XGetWindowAttributes(d->dpy, window, &a))
+        return {};
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d->dpy, window, DefaultRootWindow(d->dpy), 0, 0, &x, &y, &child);
+    return QRect(x, y, a.width, a.height);
+}
+
+int XSession::opacity(unsigned long window) const
+{
+    const long v = d->cardinal(window, d->atom("_NET_WM_WINDOW_OPACITY"));
+    return v < 0 ? -1 : int(qRound64(double(quint32(v)) * 255.0 / 0xffffffffu));
+}
+
+unsigned long XSession::activeWindow() const
+{
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = nullptr;
+    unsigned long out = 0;
+    if (XGetWindowProperty(d->dpy, DefaultRootWindow(d->dpy), d->atom("_NET_ACTIVE_WINDOW"), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &after, &data)
+            == Success
+        && data && n == 1)
+        out = *reinterpret_cast<unsigned long *>(data);
+    if (data)
+        XFree(data);
+    return out;
+}
+
+unsigned long XSession::trayIcon(const QString &name) const
+{
+    const Window owner = XGetSelectionOwner(d->dpy, d->atom("_NET_SYSTEM_TRAY_S0"));
+    if (owner == None)
+        return 0;
+    // The icon is reparented into the host's panel, not below the selection
+    // owner: look through the whole tree for a docked window of that name.
+    Window found = 0;
+    const QByteArray wanted = name.toLatin1();
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
+        if (found || !d->hasProperty(w, "_XEMBED_INFO") || d->textProperty(w, "_NET_WM_NAME") != wanted)
+            return;
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d->dpy, w, &root, &parent, &children, &n)) {
+            if (children)
+                XFree(children);
+            if (parent != root && isViewable(w))
+                found = w;
+        }
+    });
+    return found;
+}
+
+void XSession::watchOpacity(unsigned long window)
+{
+    d->drain();
+    d->watched = window;
+    d->opacityAtom = d->atom("_NET_WM_WINDOW_OPACITY");
+    d->opacityChanges.clear();
+    XSelectInput(d->dpy, window, PropertyChangeMask);
+    XSync(d->dpy, False);
+}
+
+QList<int> XSession::takeOpacityChanges()
+{
+    d->drain();
+    const QList<int> out = d->opacityChanges;
+    d->opacityChanges.clear();
+    return out;
+}
+
+unsigned long XSession::createOtherWindow()
+{
+    const Window w = XCreateSimpleWindow(d->dpy, DefaultRootWindow(d->dpy), 600, 400, 200, 120, 0, 0, 0xffffff);
+    XStoreName(d->dpy, w, "other application");
+    XMapWindow(d->dpy, w);
+    XSync(d->dpy, False);
+    d->ownWindows << w;
+    return w;
+}

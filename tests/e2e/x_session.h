@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// An X session of our own for end-to-end runs: Xvfb on a free display,
+// openbox, and trayer as the tray host. Every wait has a deadline; every
+// process started here is stopped here, by its own handle, and nothing else.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    // Starts Xvfb and openbox; false with *error when either does not come up.
+    bool start(QString *error);
+    // Starts trayer and waits until the tray selection has an owner.
+    bool startTray(QString *error);
+    bool trayHostRunning() const;
+
+    QString display() const { return m_display; }
+    QProcessEnvironment environment() const;
+
+    // Runs a helper (xdotool, import) to its end; its exit code, -1 on a
+    // time-out or failed start.
+    int run(const QString &program, const QStringList &args, int timeoutMs = 10000) const;
+
+    // Waits until the condition holds, polling (and recording watched
+    // opacity changes meanwhile); false at the deadline.
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs);
+
+    // Windows by WM_WINDOW_ROLE ("notes", "launch-panel", "splash").
+    unsigned long windowByRole(const QString &role) const;
+    bool isViewable(unsigned long window) const;
+    // The window's place on the root window.
+    QRect rootGeometry(unsigned long window) const;
+    // _NET_WM_WINDOW_OPACITY as 0..255; -1 when not set.
+    int opacity(unsigned long window) const;
+    unsigned long activeWindow() const;
+    // The docked tray icon of a client named name (a window with
+    // _XEMBED_INFO below the tray host); 0 when none.
+    unsigned long trayIcon(const QString &name) const;
+
+    // Records every value a window's opacity takes from now on.
+    void watchOpacity(unsigned long window);
+    // Reads the changes that arrived; the values in order.
+    QList<int> takeOpacityChanges();
+
+    // A plain window of "another application", mapped and activated.
+    unsigned long createOtherWindow();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_openbox;
+    QProcess m_trayer;
+};
+
+// Stops a child process: SIGTERM, then SIGKILL after a grace time.
+void stopProcess(QProcess &process, int graceMs = 3000);

@@ -1,0 +1,626 @@
+// Calling the notes window up and putting it away, on the offscreen platform:
+// the hot key component, fades, the hot spot, the tray-enabled convention,
+// deactivation, the window's keys, the launch panel, the splash, the trim
+// timer and the end of the splash phase. Timers are ticked by hand.
+#include "app/launch_panel.h"
+#include "app/main_window.h"
+#include "app/notes_visibility.h"
+#include "app/prompts.h"
+#include "app/splash_window.h"
+#include "app/tray_icon.h"
+#include "controls/hot_key.h"
+#include "editor/note_editor.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "null/null_platform.h"
+#include "text/lines.h"
+#include "time/clock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A platform whose hot-key grabs are recorded and can be refused.
+class FakePlatform : public NullPlatform
+{
+public:
+    bool grabHotKey(quint16 shortcut, std::function<void()> onPressed) override
+    {
+        log << QStringLiteral("grab %1").arg(shortcutToText(shortcut));
+        if (refuse)
+            return false;
+        pressed = std::move(onPressed);
+        return true;
+    }
+    void releaseHotKey() override
+    {
+        log << QStringLiteral("release");
+        pressed = nullptr;
+    }
+    void trimWorkingSet() override { ++trims; }
+
+    QStringList log;
+    bool refuse = false;
+    std::function<void()> pressed;
+    int trims = 0;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    FakePlatform platform;
+    PreferencesState prefs;
+    ManualClock clock;
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm14> panel;
+
+    explicit Fixture(const QStringList &notes = {}, bool fades = false)
+    {
+        if (!notes.isEmpty())
+            writeFile(dir.filePath("Notes/Tabs.ini"), joinTextLines(notes));
+        prefs.AlphaFade = fades;
+        prefs.HotKey = ShortcutBits::Shift | ShortcutBits::Ctrl | 'S';
+        w = std::make_unique<TForm1>(dir.path(), &platform);
+        w->setPreferences(&prefs);
+        vis()->setClock(clock);
+        // Timers are ticked by hand here.
+        vis()->Timer5->stop();
+        vis()->Timer6->stop();
+        w->CoolTray->setVisible(true);
+    }
+    NotesVisibility *vis() const { return w->visibility(); }
+    int opacity() const { return qRound(w->windowOpacity() * 255); }
+    // Ticks the fade-in timer until it stops; the opacities it set.
+    QList<int> runFadeIn()
+    {
+        QList<int> out;
+        for (int guard = 0; vis()->Timer2->isActive() && guard < 100; ++guard) {
+            vis()->Timer2Timer();
+            out << opacity();
+        }
+        return out;
+    }
+    // Ticks the fade-out timer until it stops; the opacities it set while
+    // the window was still shown.
+    QList<int> runFadeOut()
+    {
+        QList<int> out;
+        for (int guard = 0; vis()->Timer3->isActive() && guard < 100; ++guard) {
+            vis()->Timer3Timer();
+            if (w->isVisible())
+                out << opacity();
+        }
+        return out;
+    }
+    void type(const QString &text)
+    {
+        w->RichEdit1->moveCursor(QTextCursor::End);
+        w->RichEdit1->insertPlainText(text);
+    }
+    QByteArray noteFile(const QString &name) const
+    {
+        return readWholeFile(dir.filePath("Notes/" + name + ".txt")).value_or("<missing>");
+    }
+};
+
+QList<int> steps(int from, int to, int by)
+{
+    QList<int> out;
+    for (int v = from; by > 0 ? v <= to : v >= to; v += by)
+        out << v;
+    return out;
+}
+
+} // namespace
+
+// The offscreen platform says at every raise and opacity change that it
+// cannot show them; the windows keep the values all the same.
+QtMessageHandler previousHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support"))
+        || message.contains(QLatin1String("systemTrayWindowChanged")))
+        return;
+    previousHandler(type, context, message);
+}
+
+class TestShellWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { previousHandler = qInstallMessageHandler(quietOffscreen); }
+    void init() { Prompts::setTestMode(true); }
+    void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
+
+    // ------------------------------------------------------------ hot key
+
+    void hotKeyRegistration_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("a key while enabled grabs") << QStringList{"enable", "key Ctrl+K"} << QStringList{"grab Ctrl+K"}
+                                                   << true;
+        QTest::newRow("no key, no grab") << QStringList{"enable"} << QStringList{} << false;
+        QTest::newRow("disabled: the key waits") << QStringList{"key Ctrl+K"} << QStringList{} << false;
+        QTest::newRow("enabling later grabs") << QStringList{"key Ctrl+K", "enable"} << QStringList{"grab Ctrl+K"}
+                                              << true;
+        QTest::newRow("the same key again changes nothing")
+            << QStringList{"enable", "key Ctrl+K", "key Ctrl+K"} << QStringList{"grab Ctrl+K"} << true;
+        QTest::newRow("a new key grabs again")
+            << QStringList{"enable", "key Ctrl+K", "key Alt+F12"}
+            << QStringList{"grab Ctrl+K", "release", "grab Alt+F12"} << true;
+        QTest::newRow("off and on again grabs again")
+            << QStringList{"enable", "key Ctrl+K", "disable", "enable"}
+            << QStringList{"grab Ctrl+K", "release", "grab Ctrl+K"} << true;
+        QTest::newRow("held by another program: silent, not registered")
+            << QStringList{"refuse", "enable", "key Ctrl+K"} << QStringList{"grab Ctrl+K"} << false;
+        QTest::newRow("refused, then the next change tries again")
+            << QStringList{"refuse", "enable", "key Ctrl+K", "accept", "key Ctrl+J"}
+            << QStringList{"grab Ctrl+K", "grab Ctrl+J"} << true;
+        QTest::newRow("key 0 releases") << QStringList{"enable", "key Ctrl+K", "key none"}
+                                        << QStringList{"grab Ctrl+K", "release"} << false;
+    }
+    void hotKeyRegistration()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, log);
+        QFETCH(bool, registered);
+        FakePlatform platform;
+        TfisHotKey key(&platform);
+        for (const QString &step : steps) {
+            if (step == "enable")
+                key.setEnabled(true);
+            else if (step == "disable")
+                key.setEnabled(false);
+            else if (step == "refuse")
+                platform.refuse = true;
+            else if (step == "accept")
+                platform.refuse = false;
+            else if (step.startsWith("key "))
+                key.setKey(step == "key none" ? 0 : shortcutFromText(step.mid(4)));
+        }
+        QCOMPARE(platform.log, log);
+        QCOMPARE(key.registered(), registered);
+    }
+
+    void hotKeyPressTogglesTheWindow()
+    {
+        Fixture f;
+        QVERIFY(f.w->HotKey->registered());
+        QCOMPARE(f.platform.log, QStringList{"grab Shift+Ctrl+S"});
+        f.platform.pressed();
+        QVERIFY(f.w->isVisible());
+        f.platform.pressed();
+        QVERIFY(!f.w->isVisible());
+    }
+
+    // ------------------------------------------------------------ fading
+
+    void fadeInAndOutSteps()
+    {
+        Fixture f({}, true);
+        f.w->ShowNotes();
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.runFadeIn(), steps(20, 220, 20) << 224);
+        f.w->HideNotes();
+        QVERIFY(f.vis()->Timer3->isActive());
+        // Down to 4, then 0, and hidden on the tick after.
+        QCOMPARE(f.runFadeOut(), steps(204, 4, -20) << 0);
+        QVERIFY(!f.w->isVisible());
+        QCOMPARE(f.vis()->FadeAlpha, 0);
+    }
+
+    void showDuringFadeOutFadesInFromThere()
+    {
+        Fixture f({}, true);
+        f.w->ShowNotes();
+        f.runFadeIn();
+        f.w->HideNotes();
+        for (int i = 0; i < 5; ++i)
+            f.vis()->Timer3Timer();
+        QCOMPARE(f.opacity(), 124);
+        f.w->ShowNotes();
+        QVERIFY(!f.vis()->Timer3->isActive());
+        QCOMPARE(f.runFadeIn(), (steps(144, 204, 20) << 224));
+    }
+
+    void escDuringFadeInLeavesTheWindowShown()
+    {
+        Fixture f({}, true);
+        f.w->ShowNotes();
+        f.vis()->Timer2Timer();
+        f.w->FormKeyDown(Qt::Key_Escape, {});
+        QVERIFY(!f.vis()->Timer3->isActive());
+        f.runFadeIn();
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.opacity(), 224);
+    }
+
+    void withoutFadingShowAndHideAtOnce_data()
+    {
+        QTest::addColumn<bool>("alphaBlend");
+        QTest::addColumn<int>("opacity");
+        QTest::newRow("opacity from the preferences") << true << 224;
+        QTest::newRow("no alpha blending: opaque") << false << 255;
+    }
+    void withoutFadingShowAndHideAtOnce()
+    {
+        QFETCH(bool, alphaBlend);
+        QFETCH(int, opacity);
+        Fixture f;
+        f.prefs.AlphaBlend = alphaBlend;
+        f.w->ShowNotes();
+        QVERIFY(!f.vis()->Timer2->isActive());
+        QCOMPARE(f.opacity(), opacity);
+        f.type("kept");
+        f.w->HideNotes();
+        QVERIFY(!f.w->isVisible());
+        QCOMPARE(f.noteFile("New Note 0"), QByteArray("kept\r\n"));
+    }
+
+    // ------------------------------------------------------------ hot spot
+
+    void hotSpotShowsAfterItsDelay_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("delay 0, four ticks") << true << 0 << 4 << true;
+        QTest::newRow("delay 0, three ticks") << true << 0 << 3 << false;
+        QTest::newRow("delay 2, ten ticks") << true << 2 << 10 << true;
+        QTest::newRow("switched off") << false << 0 << 20 << false;
+    }
+    void hotSpotShowsAfterItsDelay()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(int, delay);
+        QFETCH(int, ticks);
+        QFETCH(bool, shown);
+        Fixture f;
+        f.prefs.HotSpotEnabled = enabled;
+        f.prefs.HotSpotDelay = delay;
+        f.prefs.HotSpotSide = HotSpotEdge::Left;
+        f.vis()->pointerPos = [] { return QPoint(0, 100); };
+        for (int i = 0; i < ticks; ++i)
+            f.vis()->Timer5Timer();
+        QCOMPARE(f.w->isVisible(), shown);
+    }
+
+    // ------------------------------------------------------------ tray-enabled convention
+
+    void trayFlagGatesTrayAndHotKeyButNotTheHotSpot_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("trayEnabled");
+        QTest::addColumn<bool>("iconVisible");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("tray click") << "tray" << true << true << true;
+        QTest::newRow("tray click while a dialog is open") << "tray" << false << true << false;
+        QTest::newRow("hot key") << "hotkey" << true << true << true;
+        QTest::newRow("hot key while a dialog is open") << "hotkey" << false << true << false;
+        QTest::newRow("hot key with the tray icon hidden") << "hotkey" << true << false << false;
+        QTest::newRow("hot spot while a dialog is open") << "hotspot" << false << true << true;
+    }
+    void trayFlagGatesTrayAndHotKeyButNotTheHotSpot()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(bool, trayEnabled);
+        QFETCH(bool, iconVisible);
+        QFETCH(bool, shown);
+        Fixture f;
+        f.w->setTrayEnabled(trayEnabled);
+        f.w->CoolTray->setVisible(iconVisible);
+        if (trigger == "tray") {
+            f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        } else if (trigger == "hotkey") {
+            f.platform.pressed();
+        } else {
+            f.prefs.HotSpotEnabled = true;
+            f.vis()->pointerPos = [] { return QPoint(0, 10); };
+            for (int i = 0; i < 4; ++i)
+                f.vis()->Timer5Timer();
+        }
+        QCOMPARE(f.w->isVisible(), shown);
+    }
+
+    void menuLoopClearsTheTrayFlagWhileTheWindowIsActive()
+    {
+        Fixture f;
+        f.w->ShowNotes();
+        QApplication::setActiveWindow(f.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        QMenu *menu = f.w->PopupMenu3;
+        menu->popup(QPoint(10, 10));
+        QVERIFY(!f.w->trayEnabled());
+        f.platform.pressed();
+        QVERIFY(f.w->isVisible()); // the hot key did nothing
+        menu->hide();
+        QVERIFY(f.w->trayEnabled());
+    }
+
+    // ------------------------------------------------------------ deactivation
+
+    void switchingAwayHidesUnlessStayVisible_data()
+    {
+        QTest::addColumn<bool>("stayVisible");
+        QTest::addColumn<bool>("trayEnabled");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("hides and saves") << false << true << false;
+        QTest::newRow("stay visible: saves, stays") << true << true << true;
+        QTest::newRow("a dialog is open: saves, stays") << false << false << true;
+    }
+    void switchingAwayHidesUnlessStayVisible()
+    {
+        QFETCH(bool, stayVisible);
+        QFETCH(bool, trayEnabled);
+        QFETCH(bool, shown);
+        Fixture f;
+        f.w->StayVisible = stayVisible;
+        f.w->ShowNotes();
+        f.vis()->FormActivate();
+        f.type("typed");
+        f.w->setTrayEnabled(trayEnabled);
+        f.vis()->ApplicationEvents1Deactivate();
+        QCOMPARE(f.w->isVisible(), shown);
+        QVERIFY(!f.vis()->FormIsActive);
+        QCOMPARE(f.noteFile("New Note 0"), QByteArray("typed\r\n"));
+    }
+
+    void trayClickRightAfterSwitchingAwayDoesNotBringItBack()
+    {
+        Fixture f;
+        f.w->ShowNotes();
+        f.vis()->ApplicationEvents1Deactivate(); // the click itself switched away
+        QVERIFY(!f.w->isVisible());
+        f.clock.advance(50);
+        f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!f.w->isVisible());
+        f.clock.advance(2000);
+        f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(f.w->isVisible());
+    }
+
+    // ------------------------------------------------------------ keys
+
+    void keysReachTheWindowOncePerPress_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Alt+Right moves one tab") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << 1
+                                                 << true;
+        QTest::newRow("Alt+Left wraps to the last") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                                    << 2 << true;
+        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << true;
+        QTest::newRow("Esc hides") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
+        QTest::newRow("a letter types") << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
+    }
+    void keysReachTheWindowOncePerPress()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(int, tab);
+        QFETCH(bool, shown);
+        Fixture f({"A", "B", "C"});
+        f.w->ShowNotes();
+        QTest::keyClick(f.w->RichEdit1, Qt::Key(key), mods);
+        QCOMPARE(f.w->CurrentTab, tab);
+        QCOMPARE(f.w->isVisible(), shown);
+    }
+
+    void escDuringATabDragOnlyDisarms()
+    {
+        Fixture f;
+        f.w->ShowNotes();
+        f.w->TabDragArmed = true;
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        f.w->FormKeyDown(Qt::Key_Escape, {});
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!f.w->TabDragArmed);
+        QVERIFY(f.w->isVisible());
+    }
+
+    void altDeleteDeletesTheNote()
+    {
+        Fixture f({"A", "B"});
+        Prompts::queueAnswer(QMessageBox::Yes);
+        f.w->FormKeyDown(Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(f.w->store().noteList(), QStringList{"B"});
+        Prompts::takeShown();
+    }
+
+    // ------------------------------------------------------------ trim timer
+
+    void trimTimerTrimsNineTimes()
+    {
+        Fixture f;
+        f.vis()->startTrim();
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(f.vis()->Timer6->isActive());
+            f.vis()->Timer6Timer();
+        }
+        QCOMPARE(f.platform.trims, 9);
+        QVERIFY(!f.vis()->Timer6->isActive());
+    }
+
+    // ------------------------------------------------------------ launch panel and tray icon
+
+    void launchPanelMenuItemAndTrayIcon_data()
+    {
+        QTest::addColumn<bool>("hideSysIcon");
+        QTest::addColumn<bool>("iconWithPanel");
+        QTest::newRow("icon stays") << false << true;
+        QTest::newRow("icon hidden while the panel shows") << true << false;
+    }
+    void launchPanelMenuItemAndTrayIcon()
+    {
+        QFETCH(bool, hideSysIcon);
+        QFETCH(bool, iconWithPanel);
+        Fixture f;
+        f.prefs.HideSysIcon = hideSysIcon;
+        TForm14 panel(f.w.get());
+        f.w->setLaunchPanel(&panel);
+        QVERIFY(!panel.isVisible());
+        f.w->CoolTray->ShowLaunchPanel1->trigger();
+        QVERIFY(panel.isVisible());
+        QVERIFY(f.w->LaunchPanelVisible);
+        QVERIFY(f.w->CoolTray->ShowLaunchPanel1->isChecked());
+        QCOMPARE(f.w->CoolTray->isVisible(), iconWithPanel);
+        f.w->CoolTray->ShowLaunchPanel1->trigger();
+        QVERIFY(!panel.isVisible());
+        QVERIFY(!f.w->LaunchPanelVisible);
+        QVERIFY(f.w->CoolTray->isVisible());
+    }
+
+    void launchPanelIconTogglesTheWindow()
+    {
+        Fixture f;
+        TForm14 panel(f.w.get());
+        f.w->setLaunchPanel(&panel);
+        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QVERIFY(f.w->isVisible());
+        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QVERIFY(!f.w->isVisible());
+    }
+
+    void launchPanelPlacementAndSize()
+    {
+        Fixture f;
+        writeFile(f.w->settingsPath(), "[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=200\r\n");
+        TForm14 panel(f.w.get());
+        QCOMPARE(panel.size(), QSize(54, 20));
+        QVERIFY(panel.isVisible());
+        QCOMPARE(panel.pos(), QPoint(0, 200)); // 3 from the left edge snaps
+        panel.moveSnapped(QPoint(6, 300));
+        QCOMPARE(panel.pos(), QPoint(6, 300));
+    }
+
+    void missingTrayShowsThePanelUntilATrayComes_data()
+    {
+        QTest::addColumn<bool>("userShowsPanel");
+        QTest::addColumn<bool>("panelAfter");
+        QTest::newRow("the stand-in goes") << false << false;
+        QTest::newRow("the user asked for it: it stays") << true << true;
+    }
+    void missingTrayShowsThePanelUntilATrayComes()
+    {
+        QFETCH(bool, userShowsPanel);
+        QFETCH(bool, panelAfter);
+        Fixture f;
+        TForm14 panel(f.w.get());
+        f.w->setLaunchPanel(&panel);
+        emit f.w->CoolTray->trayMissing();
+        QVERIFY(panel.isVisible());
+        QVERIFY(!f.w->LaunchPanelVisible);
+        if (userShowsPanel) {
+            // The item is unchecked while the stand-in shows: a click keeps
+            // the panel for good.
+            f.w->CoolTray->ShowLaunchPanel1->trigger();
+            QVERIFY(f.w->LaunchPanelVisible);
+        }
+        emit f.w->CoolTray->trayArrived();
+        QCOMPARE(panel.isVisible(), panelAfter);
+    }
+
+    void trayMenuHoldsEveryItemInOrder()
+    {
+        Fixture f;
+        QStringList captions;
+        for (QAction *a : f.w->CoolTray->PopupMenu1->actions())
+            captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
+        QCOMPARE(captions, (QStringList{"Language (hidden)", "Reminders", "-", "Import/Export Notes", "-",
+                                        "Preferences...", "-", "Introduction...", "About Quillmere...",
+                                        "Support the development", "-", "Show Side-Panel", "Stay Visible",
+                                        "Always on Top", "Lock Position", "Show Launch Panel", "-", "Close"}));
+    }
+
+    // ------------------------------------------------------------ splash and the end of its phase
+
+    void splashTiming_data()
+    {
+        QTest::addColumn<bool>("canAlpha");
+        QTest::addColumn<int>("fadeTicks");
+        QTest::newRow("fades in 17 steps, ends on the next tick") << true << 18;
+        QTest::newRow("no transparency: ends after the two seconds") << false << 0;
+    }
+    void splashTiming()
+    {
+        QFETCH(bool, canAlpha);
+        QFETCH(int, fadeTicks);
+        TForm3 splash(canAlpha);
+        QSignalSpy ended(&splash, &TForm3::splashPhaseEnded);
+        splash.startSplash();
+        QVERIFY(splash.isVisible());
+        QCOMPARE(splash.Timer1->interval(), 2000);
+        QVERIFY(splash.Timer1->isActive());
+        splash.Timer1Timer();
+        QVERIFY(!splash.Timer1->isActive());
+        QCOMPARE(splash.Timer2->isActive(), canAlpha);
+        int ticks = 0;
+        while (splash.Timer2->isActive() && ticks < 100) {
+            splash.Timer2Timer();
+            ++ticks;
+        }
+        QCOMPARE(ticks, fadeTicks);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!splash.isVisible());
+    }
+
+    void noSplashEndsThePhaseAtOnce()
+    {
+        TForm3 splash(true);
+        QSignalSpy ended(&splash, &TForm3::splashPhaseEnded);
+        splash.FormCreate(false);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!splash.isVisible());
+    }
+
+    void endOfSplashPhaseShowsTrayIconAndStartsPostStart_data()
+    {
+        QTest::addColumn<bool>("panelVisible");
+        QTest::addColumn<bool>("hideSysIcon");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("no panel") << false << true << true;
+        QTest::newRow("panel, icon kept") << true << false << true;
+        QTest::newRow("panel, icon hidden") << true << true << false;
+    }
+    void endOfSplashPhaseShowsTrayIconAndStartsPostStart()
+    {
+        QFETCH(bool, panelVisible);
+        QFETCH(bool, hideSysIcon);
+        QFETCH(bool, icon);
+        Fixture f;
+        f.w->CoolTray->setVisible(false);
+        f.w->LaunchPanelVisible = panelVisible;
+        f.prefs.HideSysIcon = hideSysIcon;
+        f.w->endSplashPhase();
+        QCOMPARE(f.w->CoolTray->isVisible(), icon);
+        QVERIFY(f.w->Timer1->isActive());
+        f.w->Timer1Timer();
+        QVERIFY(!f.w->Timer1->isActive());
+    }
+};
+
+QTEST_MAIN(TestShellWindows)
+#include "test_shell_windows.moc"
