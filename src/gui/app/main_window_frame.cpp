@@ -1,0 +1,296 @@
+// The notes window's frame: the side panel and its toggles, topmost state,
+// moving and resizing by the background and the grips.
+#include "app/main_window.h"
+#include "app/main_window_util.h"
+
+#include "app/launch_panel.h"
+#include "app/prompts.h"
+#include "app/translate.h"
+#include "controls/colours.h"
+#include "controls/gradient_panel.h"
+#include "controls/highlight_shape.h"
+#include "editor/note_editor.h"
+#include "floating/float_sections.h"
+#include "ini/ini_file.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "notes/note_names.h"
+#include "notes/note_text.h"
+#include "notes/tab_strip.h"
+#include "platform.h"
+#include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
+#include "shell/frame_rules.h"
+#include "shell/tab_layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
+
+using namespace mainwindow;
+
+namespace {
+
+Qt::CursorShape gripCursor(Grip g)
+{
+    switch (g) {
+    case Grip::TopLeft:
+    case Grip::BottomRight: return Qt::SizeFDiagCursor;
+    case Grip::TopRight:
+    case Grip::BottomLeft: return Qt::SizeBDiagCursor;
+    case Grip::Top:
+    case Grip::Bottom: return Qt::SizeVerCursor;
+    case Grip::Left:
+    case Grip::Right: return Qt::SizeHorCursor;
+    case Grip::None: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+
+bool TForm1::sidePanelShown() const
+{
+    return !GPanel3->isHidden();
+}
+
+void TForm1::HideShowPanel(bool show)
+{
+    m_editorLeftShift = show ? 0 : SidePanelWidth;
+    GPanel3->setVisible(show);
+    for (QWidget *t : {HighlightShape1, HighlightShape6, HighlightShape2, HighlightShape3, HighlightShape4})
+        t->setVisible(show);
+    layoutFrame();
+    FormResize();
+    PosPanel();
+}
+
+void TForm1::PosPanel()
+{
+    Panel1->setGeometry(RichEdit1->geometry());
+    Panel6->setGeometry(RichEdit1->geometry());
+}
+
+void TForm1::UpdateTopMosts(bool flag)
+{
+    if (!m_platform)
+        return;
+    if (m_launchPanel)
+        m_platform->setTopmost(m_launchPanel->windowHandle(), true);
+    m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+}
+
+void TForm1::setToggle(THighlightShape *shape, bool on)
+{
+    shape->tag = on ? 1 : 0;
+    shape->setBrush(on ? c2() : c1());
+}
+
+void TForm1::Lock1Click()
+{
+    Lock1->setChecked(!Lock1->isChecked());
+    StayVisible = Lock1->isChecked();
+    setToggle(HighlightShape1, StayVisible);
+}
+
+void TForm1::AlwaysonTop1Click()
+{
+    AlwaysonTop1->setChecked(!AlwaysonTop1->isChecked());
+    AlwaysOnTop = AlwaysonTop1->isChecked();
+    setToggle(HighlightShape6, AlwaysOnTop);
+    UpdateTopMosts(true);
+}
+
+void TForm1::LockPosition1Click()
+{
+    LockPosition1->setChecked(!LockPosition1->isChecked());
+    LockPosition = LockPosition1->isChecked();
+    setToggle(HighlightShape2, LockPosition);
+    unsetCursor();
+}
+
+void TForm1::ShowSidePanel1Click()
+{
+    ShowSidePanel1->setChecked(!ShowSidePanel1->isChecked());
+    const bool want = ShowSidePanel1->isChecked();
+    if (want != sidePanelShown())
+        HideShowPanel(want);
+    ShowSidePanel = want;
+}
+
+void TForm1::WordWrap1Click()
+{
+    WordWrap1->setChecked(!WordWrap1->isChecked());
+    WordWrapOn = WordWrap1->isChecked();
+    RichEdit1->setWordWrap(WordWrapOn);
+    setToggle(HighlightShape3, WordWrapOn);
+    if (UrlOn)
+        AutoLink(true);
+}
+
+void TForm1::setLinkHighlighting(bool on)
+{
+    UrlOn = on;
+    setToggle(HighlightShape4, on);
+    AutoLink(on);
+}
+
+QString TForm1::toggleHint(THighlightShape *shape) const
+{
+    if (shape == HighlightShape1)
+        return QStringLiteral("Stay Visible");
+    if (shape == HighlightShape6)
+        return QStringLiteral("Always on Top");
+    if (shape == HighlightShape2)
+        return QStringLiteral("Lock Position");
+    if (shape == HighlightShape3)
+        return QStringLiteral("WordWrap");
+    return QStringLiteral("URL-Highlighting");
+}
+
+void TForm1::toggleEntered(THighlightShape *shape)
+{
+    Label2->setFont(TabFont);
+    Label2->setText(TranslateStr(toggleHint(shape)));
+    Label2->adjustSize();
+    Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);
+    QPalette p = Panel2->palette();
+    p.setColor(QPalette::Window, c1());
+    Panel2->setPalette(p);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid %1; background: %2; }")
+                              .arg(c3().name(), c1().name()));
+    Panel2->show();
+    Panel2->raise();
+    if (shape->tag == 0)
+        shape->setBrush(c2());
+    shape->setPen(Qt::black);
+}
+
+void TForm1::toggleLeft(THighlightShape *shape)
+{
+    Panel2->hide();
+    if (shape->tag == 0)
+        shape->setBrush(c1());
+    shape->setPen(c3());
+}
+
+void TForm1::toggleClicked(THighlightShape *shape)
+{
+    Panel2->hide();
+    shape->setBrush(shape->tag ? c1() : c2());
+    shape->tag = shape->tag ? 0 : 1;
+    if (shape == HighlightShape1)
+        Lock1Click();
+    else if (shape == HighlightShape6)
+        AlwaysonTop1Click();
+    else if (shape == HighlightShape2)
+        LockPosition1Click();
+    else if (shape == HighlightShape3)
+        WordWrap1Click();
+    else
+        setLinkHighlighting(shape->tag == 1);
+}
+
+void TForm1::FormResize()
+{
+    Panel4->applyOverflow(width(), sidePanelShown());
+}
+
+void TForm1::recordRelativePosition()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    RelLeft = double(x()) / s->geometry().width();
+    RelTop = double(y()) / s->geometry().height();
+}
+
+void TForm1::WMDisplayChange(QSize screenSize)
+{
+    move(placeByFractions(RelLeft, RelTop, screenSize));
+}
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    layoutFrame();
+    FormResize();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!RichEdit1->isHidden())
+        RichEdit1->setFocus();
+}
+
+void TForm1::updateGripCursor(QPoint windowPos)
+{
+    const Grip g = LockPosition ? Grip::None : gripAt(windowPos, size());
+    if (g == Grip::None)
+        GPanel1->unsetCursor();
+    else
+        GPanel1->setCursor(gripCursor(g));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != GPanel1)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::RightButton || LockPosition)
+            return false;
+        const QPoint inWindow = GPanel1->mapTo(this, me->position().toPoint());
+        const Grip g = gripAt(inWindow, size());
+        m_drag = g == Grip::None ? Drag::Move : Drag::Resize;
+        m_grip = int(g);
+        m_dragStartGlobal = me->globalPosition().toPoint();
+        m_dragStartGeometry = geometry();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (m_drag == Drag::None) {
+            updateGripCursor(GPanel1->mapTo(this, me->position().toPoint()));
+            return false;
+        }
+        const QPoint delta = me->globalPosition().toPoint() - m_dragStartGlobal;
+        const QScreen *s = screen();
+        const QRect workArea = s ? s->availableGeometry() : QRect();
+        if (m_drag == Drag::Move) {
+            QPoint to = m_dragStartGeometry.topLeft() + delta;
+            if (workArea.isValid())
+                to = snapToWorkArea(to, size(), workArea);
+            move(to);
+        } else {
+            setGeometry(resizeByGrip(m_dragStartGeometry, Grip(m_grip), delta));
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool dragging = m_drag != Drag::None;
+        if (m_drag == Drag::Move)
+            recordRelativePosition();
+        m_drag = Drag::None;
+        return dragging;
+    }
+    default:
+        return false;
+    }
+}
+

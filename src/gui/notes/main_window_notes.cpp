@@ -1,0 +1,365 @@
+// The notes window's notes and tabs: loading, saving, creating, renaming,
+// deleting and reordering notes, and the tab gestures.
+#include "app/main_window.h"
+#include "app/main_window_util.h"
+
+#include "app/launch_panel.h"
+#include "app/prompts.h"
+#include "app/translate.h"
+#include "controls/colours.h"
+#include "controls/gradient_panel.h"
+#include "controls/highlight_shape.h"
+#include "editor/note_editor.h"
+#include "floating/float_sections.h"
+#include "ini/ini_file.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "notes/note_names.h"
+#include "notes/note_text.h"
+#include "notes/tab_strip.h"
+#include "platform.h"
+#include "settings/setting_ranges.h"
+#include "settings/settings_keys.h"
+#include "shell/frame_rules.h"
+#include "shell/tab_layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
+
+using namespace mainwindow;
+
+
+QString TForm1::currentName() const
+{
+    return m_store.nameAt(CurrentTab);
+}
+
+bool TForm1::lockedBannerVisible() const
+{
+    return !Panel1->isHidden();
+}
+
+bool TForm1::toDoPanelVisible() const
+{
+    return !Panel6->isHidden();
+}
+
+void TForm1::showToDoPanel(bool on)
+{
+    Panel6->setVisible(on);
+}
+
+void TForm1::LoadTab(const QString &name)
+{
+    AttachanalarmtothisTab1->setEnabled(false); // reminders are not part of the program yet
+    UnlockPassword.clear();
+    RichEdit1->clear();
+
+    const auto restoreEditor = [this] {
+        if (toDoPanelVisible()) {
+            RichEdit1->setWordWrap(WordWrapOn);
+            if (UrlOn)
+                setLinkHighlighting(true);
+        }
+    };
+    const auto focusEditor = [this] {
+        if (!RichEdit1->isHidden() && isVisible())
+            RichEdit1->setFocus();
+    };
+
+    const NoteKind kind = m_store.kind(name);
+    if (kind == NoteKind::Plain || kind == NoteKind::ToDo) {
+        restoreEditor();
+        RichEdit1->setPlainText(readNoteTextFile(m_store.textPath(name)).value_or(QString()));
+        RichEdit1->setReadOnly(false);
+        Panel1->hide();
+        showToDoPanel(false);
+        if (RichEdit1->document()->firstBlock().text() == QLatin1String(ToDoMarker)) {
+            ToDo();
+            RichEdit1->hide();
+        } else {
+            RichEdit1->show();
+        }
+        focusEditor();
+    } else if (kind == NoteKind::Locked) {
+        RichEdit1->clear();
+        RichEdit1->setReadOnly(true);
+        QPalette p = Panel1->palette();
+        p.setColor(QPalette::Window, editorColor());
+        p.setColor(QPalette::WindowText, editorFontColor());
+        Panel1->setPalette(p);
+        Panel1->setAutoFillBackground(true);
+        Panel1->setFont(EditorFont);
+        Panel1->show();
+        Panel1->raise();
+        showToDoPanel(false);
+        AttachanalarmtothisTab1->setEnabled(false);
+        RichEdit1->hide();
+    } else {
+        restoreEditor();
+        RichEdit1->clear();
+        RichEdit1->setReadOnly(false);
+        Panel1->hide();
+        showToDoPanel(false);
+        RichEdit1->show();
+        focusEditor();
+    }
+    RichEdit1->setModified(false);
+}
+
+void TForm1::Savenote(const QString &name)
+{
+    if (RichEdit1->isModified()) {
+        QString error;
+        if (writeNoteTextFile(m_store.textPath(name), RichEdit1->toPlainText(), &error)) {
+            RichEdit1->setModified(false);
+        } else {
+            // The text stays in the editor, still marked as modified, so
+            // nothing is lost and the next save tries again.
+            Prompts::error(this, error);
+        }
+    }
+    // Re-locking under autolock comes with locked notes.
+}
+
+void TForm1::saveCurrentNote()
+{
+    Savenote(currentName());
+}
+
+void TForm1::CreateTabs()
+{
+    Panel4->rebuild(m_store.noteList(), Panel4->x());
+    FormResize();
+    const int last = m_store.count() - 1;
+    SelectCertainTab(CurrentTab < last ? CurrentTab : last, true);
+    PositionTabs();
+}
+
+void TForm1::SelectCertainTab(int index, bool noSave)
+{
+    if (index < 0 || index >= m_store.count())
+        return;
+    if (!noSave)
+        saveCurrentNote();
+    Panel4->setSelected(index);
+    LoadTab(m_store.nameAt(index));
+    CurrentTab = index;
+    FormResize();
+}
+
+void TForm1::PositionTabs()
+{
+    const int stripHeight = Panel4->labelHeight() + 2;
+    int stripTop = height() - stripHeight - 3;
+    int editorHeight = stripTop - 4;
+    if (editorHeight < MinEditorHeight) {
+        resize(width(), height() + MinEditorHeight - editorHeight);
+        stripTop = height() - stripHeight - 3;
+        editorHeight = stripTop - 4;
+    }
+    layoutFrame();
+    FormResize();
+}
+
+void TForm1::layoutFrame()
+{
+    const int w = width();
+    const int h = height();
+    GPanel1->setGeometry(1, 1, w - 2, h - 2);
+    const int editorLeft = 16 - m_editorLeftShift;
+    const int stripHeight = Panel4->labelHeight() + 2;
+    const int stripTop = h - stripHeight - 3;
+    const int editorWidth = std::max(1, w - editorLeft - 6);
+    const int editorHeight = std::max(1, stripTop - 4);
+    RichEdit1->setGeometry(editorLeft, 4, editorWidth, editorHeight);
+    Shape1->setGeometry(editorLeft - 2, 2, editorWidth + 3, editorHeight + 3);
+    Panel4->setGeometry(18 - m_editorLeftShift, stripTop, Panel4->width(), stripHeight);
+    PosPanel();
+}
+
+void TForm1::NextTab()
+{
+    SelectCertainTab(CurrentTab < m_store.count() - 1 ? CurrentTab + 1 : 0, false);
+}
+
+void TForm1::PrevTab()
+{
+    SelectCertainTab(CurrentTab > 0 ? CurrentTab - 1 : m_store.count() - 1, false);
+}
+
+void TForm1::runModal(QDialog *dialog)
+{
+    m_trayEnabled = false;
+    UpdateTopMosts(false);
+    dialog->exec();
+    UpdateTopMosts(true);
+    m_trayEnabled = true;
+}
+
+void TForm1::CreateanewNote1Click()
+{
+    const QString name = nextFreeDefaultName(m_store.noteList());
+    saveCurrentNote();
+    m_store.appendName(name);
+    m_store.saveList();
+    CreateTabs();
+    SelectCertainTab(m_store.count() - 1, false);
+}
+
+void TForm1::NewTab1Click()
+{
+    if (!m_nameDialog)
+        return;
+    m_nameDialog->prepareNew(NewTab1->text(), nextFreeDefaultName(m_store.noteList()));
+    runModal(m_nameDialog);
+}
+
+bool TForm1::createNamedNote(const QString &name, bool toDo)
+{
+    if (m_store.contains(name))
+        return false;
+    saveCurrentNote();
+    m_store.createNamed(name);
+    CreateTabs();
+    SelectCertainTab(m_store.count() - 1, false);
+    if (toDo) {
+        RichEdit1->setPlainText(QLatin1String(ToDoMarker));
+        RichEdit1->setModified(true);
+        ToDo();
+        RichEdit1->hide();
+    }
+    return true;
+}
+
+void TForm1::RenameTab1Click()
+{
+    if (lockedBannerVisible()) {
+        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
+        return;
+    }
+    if (!m_nameDialog)
+        return;
+    m_nameDialog->prepareRename(currentName(), CurrentTab);
+    runModal(m_nameDialog);
+}
+
+bool TForm1::renameNote(const QString &oldName, const QString &newName, int index)
+{
+    RichEdit1->setModified(true);
+    if (m_store.rename(index, newName) == NoteStore::RenameResult::Clash)
+        return false;
+    // The editor's text goes to the note's file under its new name, so an
+    // unsaved edit is not lost with the rename.
+    Savenote(newName);
+    CreateTabs();
+    return true;
+}
+
+void TForm1::DeleteTab1Click()
+{
+    if (m_store.count() <= 1)
+        return;
+    if (lockedBannerVisible()) {
+        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
+        return;
+    }
+    if (!Prompts::confirm(this, TranslateStr(QStringLiteral("Are you sure that you want to delete the current Note?"))))
+        return;
+    m_store.remove(CurrentTab);
+    RichEdit1->setModified(false); // the deleted note's unsaved text goes with it
+    CreateTabs();
+}
+
+void TForm1::PopupMenu3Popup()
+{
+    DeleteTab1->setEnabled(m_store.count() > 1);
+}
+
+void TForm1::ArangeTabs1Click()
+{
+    if (!m_arrangeDialog)
+        return;
+    m_trayEnabled = false;
+    m_arrangeDialog->setNames(m_store.noteList());
+    saveCurrentNote();
+    UpdateTopMosts(false);
+    m_arrangeDialog->exec();
+    UpdateTopMosts(true);
+    m_trayEnabled = true;
+}
+
+void TForm1::replaceOrder(const QStringList &names)
+{
+    m_store.setOrder(names);
+    CreateTabs();
+}
+
+
+void TForm1::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)
+{
+    if (index != Panel4->selected()) {
+        saveCurrentNote();
+        Panel4->setSelected(index);
+        LoadTab(m_store.nameAt(index));
+        CurrentTab = index;
+    }
+    TabDragArmed = true;
+    DragStart = globalPos;
+    FormResize();
+    if (button == Qt::RightButton)
+        PopupMenu3->popup(globalPos);
+}
+
+void TForm1::tabMoved(int, Qt::MouseButtons buttons, QPoint globalPos)
+{
+    if (TabDragArmed && (buttons & Qt::LeftButton)
+        && dragStarted(globalPos.x() - DragStart.x(), globalPos.y() - DragStart.y())
+        && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+}
+
+void TForm1::tabReleased(int, Qt::MouseButton, QPoint globalPos)
+{
+    if (!QApplication::overrideCursor())
+        return;
+    QApplication::restoreOverrideCursor();
+    if (lockedBannerVisible()) {
+        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot float. Please unlock it first.")));
+        return;
+    }
+    if (toDoPanelVisible()) {
+        Prompts::information(this, TranslateStr(QStringLiteral("A ToDo-list cannot float.")));
+        return;
+    }
+    // Floating windows and their menu come with floating notes.
+    TabDragArmed = true;
+    emit floatMenuRequested(globalPos);
+}
+
+void TForm1::Panel5Click(QPoint globalPos)
+{
+    PopupMenu6->clear();
+    for (int i : Panel4->hiddenTabs()) {
+        QAction *a = PopupMenu6->addAction(m_store.nameAt(i));
+        a->setCheckable(true);
+        a->setChecked(i == CurrentTab);
+        connect(a, &QAction::triggered, this, [this, i] { SelectCertainTab(i, false); });
+    }
+    QAction *spacer = PopupMenu6->addAction(QString(55, QLatin1Char(' ')));
+    spacer->setVisible(false);
+    PopupMenu6->popup(globalPos);
+}
+
