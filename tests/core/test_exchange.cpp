@@ -11,7 +11,7 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include "temp_files.h"
+#include "test_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "temp_files.h"
+#include "test_files.h"
 
 namespace {
 

@@ -11,22 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    return readWholeFile(path).value_or("<missing>");
-}
-
-} // namespace
+#include "test_files.h"
 
 class TestNotes : public QObject
 {
@@ -52,7 +37,7 @@ class TestNotes : public QObject
             store.setHooks(hooks);
         }
         QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
-        QStringList listOnDisk() const { return splitTextLines(fileBytes(notes("Tabs.ini"))); }
+        QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
     };
 
 private slots:
@@ -170,7 +155,7 @@ private slots:
         store.open(dir.path());
         QCOMPARE(store.notesPath(), dir.filePath("Notes"));
         QCOMPARE(store.noteList(), QStringList{"New Note 0"});
-        QCOMPARE(fileBytes(dir.filePath("Notes/Tabs.ini")), QByteArray("New Note 0\r\n"));
+        QCOMPARE(readFile(dir.filePath("Notes/Tabs.ini")), QByteArray("New Note 0\r\n"));
     }
 
     void openRenamesOldTabsFolder()
@@ -292,7 +277,7 @@ private slots:
         QCOMPARE(s.store.noteList(), list);
         QCOMPARE(s.listOnDisk(), list);
         if (renamed) {
-            QCOMPARE(fileBytes(s.store.textPath(to)), QByteArray("milk\r\n"));
+            QCOMPARE(readFile(s.store.textPath(to)), QByteArray("milk\r\n"));
             const QString step = "Shopping>" + to;
             QCOMPARE(s.calls, (QStringList{"windows " + step, "section " + step, "reminder " + step}));
         } else {

@@ -37,7 +37,7 @@ int pdfPageCount(const QString &path)
 {
     // Page objects, not the page tree ("/Type /Pages").
     static const QRegularExpression page("/Type\\s*/Page(?![a-zA-Z])");
-    return int(QString::fromLatin1(testFileBytes(path)).count(page));
+    return int(QString::fromLatin1(readFile(path)).count(page));
 }
 
 // Where a character of the editor's text is on its viewport.
@@ -221,7 +221,7 @@ private slots:
     {
         WindowFixture f({"A", "B"}, {{"A.txt", "old text\r\n"}});
         const QString source = f.dir.filePath("in.txt");
-        writeTestFile(source, "one\r\ntwo\nthree\r\n");
+        writeFile(source, "one\r\ntwo\nthree\r\n");
         f.select(2, 2);
         Prompts::queueFileName(source);
         f.w->Commands->OpeninCurrentTab1Click();
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
         f.w->SelectCertainTab(1, false);
-        QCOMPARE(testFileBytes(f.notes("A.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
     }
 
     void importCancelledOrUnreadableChangesNothing_data()
@@ -272,10 +272,10 @@ private slots:
         QFETCH(QString, written);
         WindowFixture f;
         f.setText("first\nsecond ü");
-        writeTestFile(f.dir.filePath(written), "overwritten without a question");
+        writeFile(f.dir.filePath(written), "overwritten without a question");
         Prompts::queueFileName(f.dir.filePath(name));
         f.w->Commands->SaveCurrentTabAs1Click();
-        QCOMPARE(testFileBytes(f.dir.filePath(written)), QByteArray("first\r\nsecond \xc3\xbc\r\n"));
+        QCOMPARE(readFile(f.dir.filePath(written)), QByteArray("first\r\nsecond \xc3\xbc\r\n"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
     }

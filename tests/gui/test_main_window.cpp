@@ -21,22 +21,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "test_files.h"
+
 #include <memory>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    return readWholeFile(path).value_or("<missing>");
-}
 
 // A program folder with notes, the window and its dialogs.
 struct Fixture
@@ -59,7 +48,7 @@ struct Fixture
         w->show();
     }
     QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
-    QStringList listOnDisk() const { return splitTextLines(fileBytes(notes("Tabs.ini"))); }
+    QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
     QStringList tabCaptions() const
     {
         QStringList out;
@@ -155,10 +144,10 @@ private slots:
         Fixture f({"A", "B"}, {{"A.txt", "alpha\r\n"}});
         f.pressTab(1);
         QVERIFY(!QFile::exists(f.notes("B.txt")));
-        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("alpha\r\n"));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
         f.type("new text");
         f.pressTab(0);
-        QCOMPARE(fileBytes(f.notes("B.txt")), QByteArray("new text\r\n"));
+        QCOMPARE(readFile(f.notes("B.txt")), QByteArray("new text\r\n"));
         QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
     }
 
@@ -169,7 +158,7 @@ private slots:
         f.pressTab(0);
         QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha typed"));
         QVERIFY(f.w->RichEdit1->isModified());
-        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("alpha\r\n"));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
     }
 
     void nextAndPreviousWrapAround()
@@ -191,7 +180,7 @@ private slots:
         QCOMPARE(f.tabCaptions(), (QStringList{"New Note 0", "New Note 2", "New Note 1"}));
         QCOMPARE(f.listOnDisk(), f.tabCaptions());
         QCOMPARE(f.w->CurrentTab, 2);
-        QCOMPARE(fileBytes(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
+        QCOMPARE(readFile(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
         // Leaving the new note without typing leaves no file behind.
         f.pressTab(0);
         QVERIFY(!QFile::exists(f.notes("New Note 1.txt")));
@@ -226,7 +215,7 @@ private slots:
         QCOMPARE(f.w->CurrentTab, 1);
         QVERIFY(f.w->toDoPanelVisible());
         f.pressTab(0);
-        QCOMPARE(fileBytes(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
+        QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
     }
 
     void renameThroughDialog_data()
@@ -257,7 +246,7 @@ private slots:
         QCOMPARE(f.tabCaptions(), list);
         if (message.isEmpty()) {
             // Nothing typed is lost by the rename.
-            QCOMPARE(fileBytes(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
+            QCOMPARE(readFile(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
             QCOMPARE(f.w->RichEdit1->toPlainText(), QString("milk and eggs"));
         }
     }
@@ -267,13 +256,13 @@ private slots:
         Fixture f({"A", "B"});
         writeFile(f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
         QVERIFY(f.w->renameNote("A", "Alpha", 0));
-        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")),
+        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
                  QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
         f.w->SelectCertainTab(1, false);
         Prompts::queueAnswer(QMessageBox::Yes);
         f.w->DeleteTab1Click();
         QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(fileBytes(f.dir.filePath("FTabs.ini")), QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
+        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")), QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
     }
 
     void lockedNoteRefusesRenameAndDelete()
@@ -519,7 +508,7 @@ private slots:
         Fixture f({"A", "B"}, {{"A.txt", "a\r\n"}});
         f.type("b");
         f.w->saveTextBeforeFailing();
-        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("ab\r\n"));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("ab\r\n"));
         QCOMPARE(f.listOnDisk(), (QStringList{"A", "B"}));
     }
 
@@ -562,7 +551,7 @@ private slots:
         QVERIFY(w.AlwaysOnTop && w.AlwaysonTop1->isChecked());
         QVERIFY(w.RichEdit1->wordWrap());
         w.FormCloseQuery();
-        const QStringList lines = splitTextLines(fileBytes(dir.filePath("Settings.ini")));
+        const QStringList lines = splitTextLines(readFile(dir.filePath("Settings.ini")));
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
             QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
@@ -573,7 +562,7 @@ private slots:
         Fixture f({"A"});
         f.type("hello");
         f.w->close();
-        QCOMPARE(fileBytes(f.notes("A.txt")), QByteArray("hello\r\n"));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("hello\r\n"));
     }
 };
 

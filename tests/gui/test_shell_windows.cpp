@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "test_files.h"
+
 #include <memory>
 
 namespace {
@@ -54,13 +56,6 @@ public:
     int trims = 0;
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Fixture
 {

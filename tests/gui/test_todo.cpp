@@ -51,7 +51,7 @@ struct TodoFixture : WindowFixture
     void saveAndReadBack(const QStringList &rows) const
     {
         w->saveCurrentNote();
-        QCOMPARE(splitTextLines(testFileBytes(notes("L.txt"))), QStringList{"[todo]"} + rows);
+        QCOMPARE(splitTextLines(readFile(notes("L.txt"))), QStringList{"[todo]"} + rows);
     }
 };
 

@@ -4,6 +4,7 @@
 // shown on the offscreen platform.
 #include "app/main_window.h"
 #include "editor/note_editor.h"
+#include "test_files.h"
 #include "text/lines.h"
 
 #include <QApplication>
@@ -16,18 +17,6 @@
 
 #include <memory>
 
-inline void writeTestFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-inline QByteArray testFileBytes(const QString &path)
-{
-    return readWholeFile(path).value_or("<missing>");
-}
 
 struct WindowFixture
 {
@@ -39,11 +28,11 @@ struct WindowFixture
                            const QStringList &settings = {})
     {
         if (!list.isEmpty())
-            writeTestFile(notes("Tabs.ini"), joinTextLines(list));
+            writeFile(notes("Tabs.ini"), joinTextLines(list));
         for (auto it = files.begin(); it != files.end(); ++it)
-            writeTestFile(notes(it.key()), it.value());
+            writeFile(notes(it.key()), it.value());
         if (!settings.isEmpty())
-            writeTestFile(dir.filePath("Settings.ini"), joinTextLines(settings));
+            writeFile(dir.filePath("Settings.ini"), joinTextLines(settings));
         w = std::make_unique<TForm1>(dir.path(), nullptr);
         w->show();
         // Shortcuts act only in the active window.

@@ -1,12 +1,15 @@
 #pragma once
 
-// Small file helpers shared by the core tests.
+// Small file helpers shared by the tests.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
+// Writes a file, making its folder first.
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
