@@ -10,6 +10,7 @@
 #include "notes/name_dialog.h"
 #include "notes/tab_strip.h"
 #include "text/lines.h"
+#include "todo/todo_panel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -452,6 +453,27 @@ private slots:
         f.w->RelTop = 384.0 / 768;
         f.w->WMDisplayChange(QSize(1280, 1024));
         QCOMPARE(f.w->pos(), QPoint(640, 512));
+    }
+
+    void backgroundAndToDoHeaderMoveTheWindow_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("background") << false;
+        QTest::newRow("to-do header") << true;
+    }
+    void backgroundAndToDoHeaderMoveTheWindow()
+    {
+        QFETCH(bool, header);
+        Fixture f({"Todo"}, {{"Todo.txt", "[todo]\r\n[0,3]x\r\n"}});
+        f.w->setGeometry(300, 300, 329, 114);
+        QWidget *handle = header ? static_cast<QWidget *>(f.w->ToDoList->Panel8) : f.w->GPanel1;
+        const QPoint press(20, 5);
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
+                         handle->mapToGlobal(QPointF(press + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, press + QPoint(30, 20));
+        QCOMPARE(f.w->pos(), QPoint(330, 320));
     }
 
     void resizeFromGripKeepsMinimum()

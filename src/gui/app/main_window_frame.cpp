@@ -22,6 +22,7 @@
 #include "settings/settings_keys.h"
 #include "shell/frame_rules.h"
 #include "shell/tab_layout.h"
+#include "todo/todo_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,15 +249,19 @@ void TForm1::updateGripCursor(QPoint windowPos)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != GPanel1)
+    // The background, and the to-do header that lies over it, move the window.
+    auto *handle = qobject_cast<QWidget *>(watched);
+    const bool isHeader = ToDoList && handle
+        && (handle == ToDoList->Panel8 || handle == ToDoList->Panel9 || handle == ToDoList->Panel10);
+    if (watched != GPanel1 && !isHeader)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton || LockPosition)
             return false;
-        const QPoint inWindow = GPanel1->mapTo(this, me->position().toPoint());
-        const Grip g = gripAt(inWindow, size());
+        const QPoint inWindow = handle->mapTo(this, me->position().toPoint());
+        const Grip g = isHeader ? Grip::None : gripAt(inWindow, size());
         m_drag = g == Grip::None ? Drag::Move : Drag::Resize;
         m_grip = int(g);
         m_dragStartGlobal = me->globalPosition().toPoint();
@@ -266,7 +271,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (m_drag == Drag::None) {
-            updateGripCursor(GPanel1->mapTo(this, me->position().toPoint()));
+            if (!isHeader)
+                updateGripCursor(GPanel1->mapTo(this, me->position().toPoint()));
             return false;
         }
         const QPoint delta = me->globalPosition().toPoint() - m_dragStartGlobal;

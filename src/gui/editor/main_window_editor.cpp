@@ -7,6 +7,7 @@
 #include "todo/todo_panel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QVBoxLayout>
 
 void TForm1::buildEditorParts()
@@ -16,6 +17,9 @@ void TForm1::buildEditorParts()
     auto *fill = new QVBoxLayout(Panel6);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ToDoList);
+    // The to-do header moves the window like the background does.
+    for (QWidget *header : {ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10})
+        header->installEventFilter(this);
     connect(ShowCompletedTasks1, &QAction::toggled, this, [this](bool on) {
         ShowCompleted = on;
         ToDoList->setShowCompleted(on);
