@@ -399,26 +399,36 @@ private slots:
 
     void keysReachTheWindowOncePerPress_data()
     {
+        QTest::addColumn<bool>("typedFirst");
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("Alt+Right moves one tab") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << 1
-                                                 << true;
-        QTest::newRow("Alt+Left wraps to the last") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                                    << 2 << true;
-        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << true;
-        QTest::newRow("Esc hides") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
-        QTest::newRow("a letter types") << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
+        // After a typed letter too: the next press must not pass for the
+        // letter's press travelling on.
+        for (const bool typed : { false, true }) {
+            const QByteArray after = typed ? " after typing" : "";
+            QTest::newRow("Alt+Right moves one tab" + after)
+                << typed << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << 1 << true;
+            QTest::newRow("Alt+Left wraps to the last" + after)
+                << typed << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier) << 2 << true;
+            QTest::newRow("Ctrl+F6" + after)
+                << typed << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << true;
+            QTest::newRow("Esc hides" + after) << typed << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
+            QTest::newRow("a letter types" + after) << typed << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
+        }
     }
     void keysReachTheWindowOncePerPress()
     {
+        QFETCH(bool, typedFirst);
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, mods);
         QFETCH(int, tab);
         QFETCH(bool, shown);
         Fixture f({"A", "B", "C"});
         f.w->ShowNotes();
+        if (typedFirst)
+            QTest::keyClick(f.w->RichEdit1, Qt::Key_A);
         QTest::keyClick(f.w->RichEdit1, Qt::Key(key), mods);
         QCOMPARE(f.w->CurrentTab, tab);
         QCOMPARE(f.w->isVisible(), shown);

@@ -24,8 +24,10 @@
 namespace {
 
 // The window sees every key pressed in it before the focused control does,
-// once per press (not again while the key travels up to the parents), and
-// lets it go on.
+// once per press, and lets it go on. A key press goes first to the focus
+// widget and then up through its parents while they ignore it; only the first
+// of those deliveries counts. (Telling deliveries apart by the event's address
+// does not work: the next press often reuses the same address.)
 class FormKeyPreview : public QObject
 {
 public:
@@ -49,12 +51,11 @@ protected:
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->window() != m_form)
             return false;
-        if (event == m_lastEvent && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) {
-            m_lastReceiver = w;
+        QWidget *first = QApplication::focusWidget();
+        if (!first || first->window() != m_form)
+            first = m_form;
+        if (w != first)
             return false;
-        }
-        m_lastEvent = event;
-        m_lastReceiver = w;
         auto *key = static_cast<QKeyEvent *>(event);
         m_form->FormKeyDown(key->key(), key->modifiers());
         return false;
@@ -62,8 +63,6 @@ protected:
 
 private:
     TForm1 *m_form;
-    const QEvent *m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastReceiver;
 };
 
 } // namespace
