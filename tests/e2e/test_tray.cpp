@@ -221,6 +221,23 @@ private slots:
         QVERIFY(x->waitFor([this] { return !notesShown(); }, Deadline));
     }
 
+    // A key that opens a modal dialog acts once: one Esc closes the dialog,
+    // the next one puts the notes away.
+    void keyOpenedDialogClosesWithOneEsc()
+    {
+        Program p(*x, NoSplash);
+        QVERIFY(p.start());
+        QVERIFY(waitForDockedIcon());
+        QVERIFY(showByHotKey());
+        QVERIFY(waitUntilActive());
+        QVERIFY(key("ctrl+n"));
+        QVERIFY(x->waitFor([this] { return x->activeWindow() && x->activeWindow() != notesWindow(); }, Deadline));
+        QVERIFY(key("Escape"));
+        QVERIFY(x->waitFor([this] { return x->activeWindow() == notesWindow(); }, Deadline));
+        QVERIFY(key("Escape"));
+        QVERIFY(x->waitFor([this] { return !notesShown(); }, Deadline));
+    }
+
     void trayIconClickToggles()
     {
         Program p(*x, NoSplash);

@@ -416,6 +416,9 @@ private slots:
                 << typed << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << true;
             QTest::newRow("Esc hides" + after) << typed << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
             QTest::newRow("a letter types" + after) << typed << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
+            // Once: the note menu shows the key but must not act on it too.
+            QTest::newRow("Ctrl+Q makes one note" + after)
+                << typed << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << true;
         }
     }
     void keysReachTheWindowOncePerPress()
@@ -427,6 +430,7 @@ private slots:
         QFETCH(bool, shown);
         Fixture f({"A", "B", "C"});
         f.w->ShowNotes();
+        QApplication::setActiveWindow(f.w.get());
         if (typedFirst)
             QTest::keyClick(f.w->RichEdit1, Qt::Key_A);
         QTest::keyClick(f.w->RichEdit1, Qt::Key(key), mods);

@@ -32,7 +32,6 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Quillmere"));
-    setApplicationDisplayName(QStringLiteral("Quillmere"));
     setQuitOnLastWindowClosed(false);
 }
 

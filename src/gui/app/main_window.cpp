@@ -154,6 +154,8 @@ void TForm1::buildMenus()
     auto action = [this](const QString &caption, const QKeySequence &key, void (TForm1::*slot)()) {
         auto *a = new QAction(TranslateStr(caption), this);
         // The window's key handler runs these keys; the menus only show them.
+        // A shortcut of the window's context would act a second time.
+        a->setShortcutContext(Qt::WidgetShortcut);
         if (!key.isEmpty())
             a->setShortcut(key);
         if (slot)

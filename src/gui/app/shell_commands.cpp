@@ -24,10 +24,13 @@
 namespace {
 
 // The window sees every key pressed in it before the focused control does,
-// once per press, and lets it go on. A key press goes first to the focus
-// widget and then up through its parents while they ignore it; only the first
-// of those deliveries counts. (Telling deliveries apart by the event's address
-// does not work: the next press often reuses the same address.)
+// once per press, and lets it go on. A press goes first to the focus widget
+// and then up through its parents while they ignore it, each delivery passing
+// this filter; a delivery to a parent of the last receiver of the same press
+// is that press travelling on. "The same press" is the same event object with
+// the same key, modifiers and time: the next press often reuses the address,
+// and a modal dialog opened by a key can move the focus before the press
+// travels on, so neither the address nor the focus alone tells.
 class FormKeyPreview : public QObject
 {
 public:
@@ -51,18 +54,31 @@ protected:
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->window() != m_form)
             return false;
-        QWidget *first = QApplication::focusWidget();
-        if (!first || first->window() != m_form)
-            first = m_form;
-        if (w != first)
-            return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        const Press press{event, key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode()};
+        if (press == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) {
+            m_lastReceiver = w;
+            return false;
+        }
+        m_last = press;
+        m_lastReceiver = w;
         m_form->FormKeyDown(key->key(), key->modifiers());
         return false;
     }
 
 private:
+    struct Press
+    {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        quint32 scanCode = 0;
+        bool operator==(const Press &) const = default;
+    };
     TForm1 *m_form;
+    Press m_last;
+    QPointer<QWidget> m_lastReceiver;
 };
 
 } // namespace

@@ -22,7 +22,7 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     header->text()->setText(
         TranslateStr(QStringLiteral("Drag the Notes within the list in order to change their order.")));
     header->picture()->show();
-    header->setFixedHeight(63);
+    header->setMinimumHeight(63);
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));

@@ -19,7 +19,7 @@ TForm5::TForm5(QWidget *parent)
     setObjectName(QStringLiteral("TForm5"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     Header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
-    Header->setFixedHeight(63);
+    Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
