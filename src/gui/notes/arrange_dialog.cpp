@@ -36,20 +36,15 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     List->setStyleSheet(QStringLiteral("QTreeView::item { height: 15px; }"));
     List->viewport()->installEventFilter(this);
 
-    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(TranslateStr(QStringLiteral("Cancel")), this);
+    const OkCancelRow buttons = makeOkCancelRow(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
     body->addWidget(List, 1);
-    body->addLayout(buttons);
+    body->addLayout(buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(header);

@@ -2,8 +2,10 @@
 
 #include "app/translate.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
@@ -37,4 +39,18 @@ DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
     row->addWidget(icon);
     row->addLayout(texts, 1);
     row->addWidget(m_picture);
+}
+
+OkCancelRow makeOkCancelRow(QDialog *dialog)
+{
+    OkCancelRow row;
+    row.ok = new QPushButton(TranslateStr(QStringLiteral("OK")), dialog);
+    row.ok->setDefault(true);
+    row.cancel = new QPushButton(TranslateStr(QStringLiteral("Cancel")), dialog);
+    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    row.layout = new QHBoxLayout;
+    row.layout->addStretch(1);
+    row.layout->addWidget(row.ok);
+    row.layout->addWidget(row.cancel);
+    return row;
 }

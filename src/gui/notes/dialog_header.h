@@ -3,7 +3,10 @@
 #include <QStyle>
 #include <QWidget>
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 
 // The white band across the top of the small dialogs: an icon, the bold title
 // "Explanation", a short text and a picture at the right.
@@ -19,3 +22,13 @@ private:
     QLabel *m_text;
     QLabel *m_picture;
 };
+
+// The OK (default) and Cancel buttons of the small dialogs, right-aligned in a
+// row; Cancel rejects the dialog, OK is the caller's to connect.
+struct OkCancelRow
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *layout;
+};
+OkCancelRow makeOkCancelRow(QDialog *dialog);

@@ -34,26 +34,21 @@ TForm5::TForm5(QWidget *parent)
     Image3 = new QLabel(this);
     Image3->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
 
-    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(TranslateStr(QStringLiteral("Cancel")), this);
+    const OkCancelRow buttons = makeOkCancelRow(this);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
     connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *todo = new QHBoxLayout;
     todo->addWidget(Image3);
     todo->addWidget(CheckBox1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
     body->addWidget(EditLabel);
     body->addWidget(LabeledEdit1);
     body->addLayout(todo);
     body->addStretch(1);
-    body->addLayout(buttons);
+    body->addLayout(buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
