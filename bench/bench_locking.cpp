@@ -46,37 +46,35 @@ Files &files()
     return f;
 }
 
+// One file-to-file operation over the 64 MB note, repeated.
+template <typename Operation>
+void fileToFile(benchmark::State &state, Operation operation)
+{
+    Files &f = files(); // made once, outside the timed loop
+    for (auto _ : state)
+        benchmark::DoNotOptimize(operation(f));
+    state.SetBytesProcessed(state.iterations() * kNoteSize);
+}
+
 void EncryptNoteFile64MB(benchmark::State &state)
 {
-    Files &f = files();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"));
-    state.SetBytesProcessed(state.iterations() * kNoteSize);
+    fileToFile(state, [](Files &f) { return EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"); });
 }
 
 void DecryptNoteFile64MB(benchmark::State &state)
 {
-    Files &f = files();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecryptNoteFile(f.locked, f.out, "password"));
-    state.SetBytesProcessed(state.iterations() * kNoteSize);
+    fileToFile(state, [](Files &f) { return DecryptNoteFile(f.locked, f.out, "password"); });
 }
 
 // With the marker line and the line rules applied on the way.
 void LockNoteFile64MB(benchmark::State &state)
 {
-    Files &f = files();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lockNoteFile(f.plain, f.dir.filePath("lock.qmk"), "password"));
-    state.SetBytesProcessed(state.iterations() * kNoteSize);
+    fileToFile(state, [](Files &f) { return lockNoteFile(f.plain, f.dir.filePath("lock.qmk"), "password"); });
 }
 
 void UnlockNoteFile64MB(benchmark::State &state)
 {
-    Files &f = files();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(unlockNoteFile(f.locked, f.out, "password"));
-    state.SetBytesProcessed(state.iterations() * kNoteSize);
+    fileToFile(state, [](Files &f) { return unlockNoteFile(f.locked, f.out, "password"); });
 }
 
 // Plain libgcrypt, the whole buffer in one call, no files.

@@ -74,27 +74,9 @@ void TForm1::LoadTab(const QString &name)
                 setLinkHighlighting(true);
         }
     };
-    const auto focusEditor = [this] {
-        if (!RichEdit1->isHidden() && isVisible())
-            RichEdit1->setFocus();
-    };
 
     const NoteKind kind = m_store.kind(name);
-    if (kind == NoteKind::Plain || kind == NoteKind::ToDo) {
-        restoreEditor();
-        RichEdit1->setPlainText(readNoteTextFile(m_store.textPath(name)).value_or(QString()));
-        RichEdit1->setReadOnly(false);
-        Panel1->hide();
-        showToDoPanel(false);
-        if (RichEdit1->document()->firstBlock().text() == QLatin1String(ToDoMarker)) {
-            ToDo();
-            RichEdit1->hide();
-        } else {
-            RichEdit1->show();
-        }
-        focusEditor();
-    } else if (kind == NoteKind::Locked) {
-        RichEdit1->clear();
+    if (kind == NoteKind::Locked) {
         RichEdit1->setReadOnly(true);
         QPalette p = Panel1->palette();
         p.setColor(QPalette::Window, editorColor());
@@ -105,16 +87,23 @@ void TForm1::LoadTab(const QString &name)
         Panel1->show();
         Panel1->raise();
         showToDoPanel(false);
-        AttachanalarmtothisTab1->setEnabled(false);
         RichEdit1->hide();
     } else {
         restoreEditor();
-        RichEdit1->clear();
+        if (kind != NoteKind::NoFile)
+            RichEdit1->setPlainText(readNoteTextFile(m_store.textPath(name)).value_or(QString()));
         RichEdit1->setReadOnly(false);
         Panel1->hide();
         showToDoPanel(false);
-        RichEdit1->show();
-        focusEditor();
+        // The kind was decided from the file's first line, as the editor now holds it.
+        if (kind == NoteKind::ToDo) {
+            ToDo();
+            RichEdit1->hide();
+        } else {
+            RichEdit1->show();
+        }
+        if (!RichEdit1->isHidden() && isVisible())
+            RichEdit1->setFocus();
     }
     RichEdit1->setModified(false);
 }
