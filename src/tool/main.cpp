@@ -29,6 +29,7 @@ namespace {
 constexpr int kFailed = 1; // the operation failed
 constexpr int kUsage = 2; // the command line is wrong
 
+// Output is UTF-8.
 void print(std::FILE *to, const QString &text)
 {
     const QByteArray bytes = encodeSystemText(text);
@@ -105,7 +106,9 @@ std::optional<QString> readPassword()
         secureWipe(bytes);
         return std::nullopt;
     }
-    QString password = decodeSystemText(bytes);
+    // By the text rule: a terminal or a file in a legacy encoding gives the
+    // same password as a UTF-8 one.
+    QString password = decodeText(bytes).text;
     secureWipe(bytes);
     return password;
 }

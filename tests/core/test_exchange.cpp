@@ -593,6 +593,39 @@ private slots:
         QVERIFY(filesIn(to.notes()).isEmpty());
     }
 
+    // A data file written elsewhere holds names in Windows-1252. Each name,
+    // in the list and in the record headers, is decoded on its own, so the
+    // list finds its records even when it mixes names that are valid UTF-8
+    // with names that are not.
+    void legacyNamesFindTheirRecords()
+    {
+        NotesFixture n;
+        const QString qmx = n.path("x.qmx");
+        const QByteArray cafe = "Caf\xe9", accent = "\xc3\xa9";
+        writeFile(qmx,
+            expectedRecord("*Tabs*", "Tabs", cafe + "\r\n" + accent + "\r\n")
+                + expectedRecord(cafe, "Locked", QByteArray(1, '\0'))
+                + expectedRecord(cafe, "Content", "caf\xe9 text\r\n")
+                + expectedRecord(accent, "Locked", "\x01")
+                + expectedRecord(accent, "Content", "locked bytes"));
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.rows.size(), 2);
+        QCOMPARE(listed.rows[0].name, QString::fromUtf8("Café"));
+        QCOMPARE(listed.rows[0].locked, false);
+        QCOMPARE(listed.rows[1].name, QString::fromUtf8("é"));
+        QCOMPARE(listed.rows[1].locked, true);
+        NotesFixture to;
+        QStringList notes;
+        QVERIFY(
+            ImportTabs(qmx, to.notes(), notes, { QString::fromUtf8("Café"), QString::fromUtf8("é") }, false)
+                .ok());
+        QCOMPARE(notes, (QStringList { QString::fromUtf8("Café"), QString::fromUtf8("é") }));
+        // Contents are copied as they are.
+        QCOMPARE(readFile(to.path(QString::fromUtf8("Café.txt"))), QByteArray("caf\xe9 text\r\n"));
+        QCOMPARE(readFile(to.path(QString::fromUtf8("é.qmk"))), QByteArray("locked bytes"));
+    }
+
     void notADataFile_data()
     {
         QTest::addColumn<QByteArray>("content");

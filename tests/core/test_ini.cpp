@@ -34,16 +34,36 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value"); // "<default>" when the default comes back
-        QTest::newRow("plain") << "WindowsProps" << "Width" << "400";
-        QTest::newRow("section and key ignore case") << "windowsprops" << "WIDTH" << "400";
-        QTest::newRow("blanks around key and value") << "WindowsProps" << "Height" << "120";
-        QTest::newRow("value holding '='") << "WindowsProps" << "Eq" << "a=b";
-        QTest::newRow("empty value is a value") << "WindowsProps" << "Empty" << "";
-        QTest::newRow("section name with a blank") << "Hot Spot" << "Enabled" << "1";
-        QTest::newRow("name holding ']'") << "Note ] with ]" << "k" << "v";
-        QTest::newRow("missing key") << "WindowsProps" << "Nope" << "<default>";
-        QTest::newRow("missing section") << "Nope" << "Width" << "<default>";
-        QTest::newRow("key of another section") << "Hot Spot" << "Width" << "<default>";
+        QTest::newRow("plain") << "WindowsProps"
+                               << "Width"
+                               << "400";
+        QTest::newRow("section and key ignore case") << "windowsprops"
+                                                     << "WIDTH"
+                                                     << "400";
+        QTest::newRow("blanks around key and value") << "WindowsProps"
+                                                     << "Height"
+                                                     << "120";
+        QTest::newRow("value holding '='") << "WindowsProps"
+                                           << "Eq"
+                                           << "a=b";
+        QTest::newRow("empty value is a value") << "WindowsProps"
+                                                << "Empty"
+                                                << "";
+        QTest::newRow("section name with a blank") << "Hot Spot"
+                                                   << "Enabled"
+                                                   << "1";
+        QTest::newRow("name holding ']'") << "Note ] with ]"
+                                          << "k"
+                                          << "v";
+        QTest::newRow("missing key") << "WindowsProps"
+                                     << "Nope"
+                                     << "<default>";
+        QTest::newRow("missing section") << "Nope"
+                                         << "Width"
+                                         << "<default>";
+        QTest::newRow("key of another section") << "Hot Spot"
+                                                << "Width"
+                                                << "<default>";
     }
     void reads()
     {
@@ -136,13 +156,20 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray head = "; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
         QTest::newRow("replace keeps order and key spelling")
-            << "a" << "Y" << "9" << QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=9\r\n\r\n[B]\r\nz=3\r\n");
+            << "a"
+            << "Y"
+            << "9" << QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=9\r\n\r\n[B]\r\nz=3\r\n");
         QTest::newRow("new key after the last line of its section")
-            << "A" << "w" << "5" << QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=2\r\nw=5\r\n\r\n[B]\r\nz=3\r\n");
-        QTest::newRow("new key in the last section")
-            << "B" << "q" << "" << QByteArray(head + "q=\r\n");
-        QTest::newRow("new section appended")
-            << "C" << "k" << "v" << QByteArray(head + "[C]\r\nk=v\r\n");
+            << "A"
+            << "w"
+            << "5"
+            << QByteArray("; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=2\r\nw=5\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("new key in the last section") << "B"
+                                                     << "q"
+                                                     << "" << QByteArray(head + "q=\r\n");
+        QTest::newRow("new section appended") << "C"
+                                              << "k"
+                                              << "v" << QByteArray(head + "[C]\r\nk=v\r\n");
     }
     void writeTouchesOnlyItsLine()
     {
@@ -150,8 +177,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QByteArray, expected);
-        IniFile f = IniFile::fromBytes(
-            "; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+        IniFile f = IniFile::fromBytes("; top comment\r\n[A]\r\nx=1\r\n; inner\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
         f.writeString(section, key, value);
         QCOMPARE(f.toBytes(), expected);
         QCOMPARE(f.readString(section, key, "<none>"), value);
@@ -191,7 +217,9 @@ private slots:
         QCOMPARE(g.readInt("s", "K", 0), -7);
         QCOMPARE(g.readBool("S", "b", false), true);
         QCOMPARE(g.readString("T", "s"), QString::fromUtf8("Grüße"));
-        QCOMPARE(*readWholeFile(path), QByteArray("[S]\r\nk=-7\r\nb=1\r\n[T]\r\ns=Gr\xc3\xbc\xc3\x9f" "e\r\n"));
+        QCOMPARE(*readWholeFile(path),
+            QByteArray("[S]\r\nk=-7\r\nb=1\r\n[T]\r\ns=Gr\xc3\xbc\xc3\x9f"
+                       "e\r\n"));
     }
 
     void saveFailureIsReported()
@@ -219,6 +247,67 @@ private slots:
         QCOMPARE(f.readInt("S", "k", 5), 5);
         f.writeInt("S", "k", 6);
         QCOMPARE(IniFile::fromBytes(f.toBytes()).readInt("S", "k", 5), 6);
+    }
+
+    // A file keeps its encoding: lines not written keep their bytes; a value
+    // the legacy encoding cannot hold turns the whole file into UTF-8.
+    void writeKeepsTheFileEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("legacy"); // the file's encoding after the write
+        const QByteArray cp1252 = "[Sch\xf6n]\r\nName=M\xfcller\r\nJunk=\xff\x81\r\n";
+        QTest::newRow("Windows-1252, a value that fits")
+            << cp1252 << QString::fromUtf8("Schön") << "Name" << QString::fromUtf8("Jürgen")
+            << QByteArray("[Sch\xf6n]\r\nName=J\xfcrgen\r\nJunk=\xff\x81\r\n") << true;
+        QTest::newRow("Windows-1252, a new section that fits") << cp1252 << QString::fromUtf8("Grüße") << "k"
+                                                               << QString::fromUtf8("€")
+                                                               << cp1252
+                + QByteArray("[Gr\xfc\xdf"
+                             "e]\r\nk=\x80\r\n") << true;
+        QTest::newRow("Windows-1252, a value that does not fit: all UTF-8")
+            << cp1252 << QString::fromUtf8("Schön") << "Name" << QString::fromUtf8("→")
+            << QByteArray("[Sch\xc3\xb6n]\r\nName=\xe2\x86\x92\r\nJunk=\xc3\xbf\xc2\x81\r\n") << false;
+        QTest::newRow("UTF-8 stays UTF-8")
+            << QByteArray("[S]\r\nk=\xc3\xa9\r\n") << "S"
+            << "j" << QString::fromUtf8("é") << QByteArray("[S]\r\nk=\xc3\xa9\r\nj=\xc3\xa9\r\n") << false;
+        QTest::newRow("byte order mark: kept, first section found")
+            << QByteArray("\xef\xbb\xbf[S]\r\nk=1\r\n") << "S"
+            << "k"
+            << "2" << QByteArray("\xef\xbb\xbf[S]\r\nk=2\r\n") << false;
+    }
+    void writeKeepsTheFileEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, legacy);
+        const IniFile old = IniFile::fromBytes(before);
+        IniFile f = IniFile::fromBytes(before);
+        f.writeString(section, key, value);
+        QCOMPARE(f.toBytes(), after);
+        QCOMPARE(f.encoding(), legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        // Read back, every other value is what it was.
+        const IniFile back = IniFile::fromBytes(after);
+        QCOMPARE(back.readString(section, key, "<none>"), value);
+        for (const QString &s : old.sections())
+            for (const QString &k : old.keys(s))
+                if (!(s == section && k == key))
+                    QCOMPARE(back.readString(s, k, "<none>"), old.readString(s, k));
+    }
+
+    void readsWindows1252()
+    {
+        const IniFile f = IniFile::fromBytes("[Sch\xf6n]\r\nName=M\xfcller\xa0\r\n");
+        QCOMPARE(f.encoding(), TextEncoding::Legacy);
+        QCOMPARE(f.sections(), QStringList { QString::fromUtf8("Schön") });
+        // The no-break space is part of the value, not a blank around it.
+        QCOMPARE(f.readString(QString::fromUtf8("schön"), "name"), QString::fromUtf8("Müller\u00a0"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "locking/haval.h"
 #include "locking/locked_note_file.h"
 #include "locking/note_lock_steps.h"
+#include "locking/raw_password_lock.h"
 #include "notes/note_kind.h"
 #include "text/line_normalizer.h"
 #include "text/lines.h"
@@ -418,6 +419,70 @@ private slots:
             QCOMPARE(filesIn(dir.path()), (QStringList { "n.qmk", "n.txt" }));
             QCOMPARE(readFile(dir.filePath("n.qmk")), locked);
         }
+    }
+
+    // A note locked on Windows was keyed with the password's Windows-1252
+    // bytes; typed here, the same password opens it.
+    void passwordBytesOfAnotherSystem_data()
+    {
+        QTest::addColumn<QByteArray>("lockedWith"); // the bytes hashed into the key
+        QTest::addColumn<QString>("tried");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("Windows-1252 bytes")
+            << QByteArray("Passw\xf6rt") << QString::fromUtf8("Passwört") << true;
+        QTest::newRow("UTF-8 bytes") << QByteArray("Passw\xc3\xb6rt") << QString::fromUtf8("Passwört")
+                                     << true;
+        QTest::newRow("Windows-1252 euro sign") << QByteArray("\x80uro") << QString::fromUtf8("€uro") << true;
+        QTest::newRow("Windows-1252 bytes, another letter")
+            << QByteArray("Passw\xf6rt") << QString::fromUtf8("Passwärt") << false;
+        QTest::newRow("a character Windows-1252 lacks: UTF-8 only")
+            << QByteArray("Pfeil \xe2\x86\x92") << QString::fromUtf8("Pfeil →") << true;
+        QTest::newRow("ASCII, wrong") << QByteArray("secret") << QString("Secret") << false;
+    }
+    void passwordBytesOfAnotherSystem()
+    {
+        QFETCH(QByteArray, lockedWith);
+        QFETCH(QString, tried);
+        QFETCH(bool, right);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("p.txt"), marked("Hallo\r\n"));
+        QVERIFY(
+            encryptNoteFileWithPasswordBytes(dir.filePath("p.txt"), dir.filePath("n.qmk"), lockedWith, kFixed)
+                .ok());
+        const CipherResult unlocked = unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("u.txt"), tried);
+        QCOMPARE(unlocked.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
+        QCOMPARE(readFile(dir.filePath("u.txt")), right ? QByteArray("Hallo\r\n") : QByteArray("<missing>"));
+        const CipherResult decrypted = DecryptNoteFile(dir.filePath("n.qmk"), dir.filePath("d.txt"), tried);
+        QCOMPARE(decrypted.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
+        QCOMPARE(readFile(dir.filePath("d.txt")), right ? marked("Hallo\r\n") : QByteArray("<missing>"));
+    }
+
+    void legacyPasswordKnownFile()
+    {
+        // Salt and IV of kFixed, "QMLOCKED\r\nHallo\r\n" under the Windows-1252
+        // bytes of "Passwört".
+        const QByteArray known = QByteArray::fromHex("0102030405060708a0a1a2a3a4a5a6a7"
+                                                     "6e648ba91a9bd526ea315a84105370ca9d");
+        QTemporaryDir dir;
+        writeFile(dir.filePath("n.qmk"), known);
+        QVERIFY(
+            unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("n.txt"), QString::fromUtf8("Passwört")).ok());
+        QCOMPARE(readFile(dir.filePath("n.txt")), QByteArray("Hallo\r\n"));
+        // Made again from the bytes, it is the same file; locking here hashes
+        // the UTF-8 bytes instead.
+        writeFile(dir.filePath("p.txt"), marked("Hallo\r\n"));
+        QVERIFY(encryptNoteFileWithPasswordBytes(
+            dir.filePath("p.txt"), dir.filePath("a.qmk"), "Passw\xf6rt", kFixed)
+                    .ok());
+        QCOMPARE(readFile(dir.filePath("a.qmk")).toHex(), known.toHex());
+        QVERIFY(encryptNoteFileWith(
+            dir.filePath("p.txt"), dir.filePath("b.qmk"), QString::fromUtf8("Passwört"), kFixed)
+                    .ok());
+        QVERIFY(encryptNoteFileWithPasswordBytes(
+            dir.filePath("p.txt"), dir.filePath("c.qmk"), "Passw\xc3\xb6rt", kFixed)
+                    .ok());
+        QCOMPARE(readFile(dir.filePath("b.qmk")), readFile(dir.filePath("c.qmk")));
+        QVERIFY(readFile(dir.filePath("b.qmk")) != known);
     }
 
     void wrongPasswordKeepsAnExistingTarget()

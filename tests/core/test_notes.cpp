@@ -50,7 +50,8 @@ private slots:
         QTest::newRow("empty passes the character check only") << "" << true << false;
         QTest::newRow("dots and brackets") << "..[a] (b)." << true << true;
         for (const QChar c : forbiddenNoteNameCharacters())
-            QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c))) << QString("a") + c + "b" << false << false;
+            QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c)))
+                << QString("a") + c + "b" << false << false;
     }
     void nameCharacters()
     {
@@ -66,10 +67,14 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("A-Z folded") << "Shopping" << "sHOPPING" << true;
-        QTest::newRow("other letters compare as they are") << QString::fromUtf8("Ärger") << QString::fromUtf8("ärger") << false;
-        QTest::newRow("different") << "a" << "b" << false;
-        QTest::newRow("prefix is not equal") << "New Note 1" << "New Note 10" << false;
+        QTest::newRow("A-Z folded") << "Shopping"
+                                    << "sHOPPING" << true;
+        QTest::newRow("other letters compare as they are")
+            << QString::fromUtf8("Ärger") << QString::fromUtf8("ärger") << false;
+        QTest::newRow("different") << "a"
+                                   << "b" << false;
+        QTest::newRow("prefix is not equal") << "New Note 1"
+                                             << "New Note 10" << false;
     }
     void nameComparisonFoldsOnlyAToZ()
     {
@@ -77,17 +82,17 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, same);
         QCOMPARE(sameNoteName(a, b), same);
-        QCOMPARE(indexOfNoteName({"x", a}, b), same ? 1 : -1);
+        QCOMPARE(indexOfNoteName({ "x", a }, b), same ? 1 : -1);
     }
 
     void nextFreeDefaultName_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("next");
-        QTest::newRow("empty list") << QStringList{} << "New Note 0";
-        QTest::newRow("gap is filled") << QStringList{"New Note 0", "New Note 2"} << "New Note 1";
-        QTest::newRow("case of A-Z ignored") << QStringList{"new note 0"} << "New Note 1";
-        QTest::newRow("other names ignored") << QStringList{"New Note", "New Note 00"} << "New Note 0";
+        QTest::newRow("empty list") << QStringList {} << "New Note 0";
+        QTest::newRow("gap is filled") << QStringList { "New Note 0", "New Note 2" } << "New Note 1";
+        QTest::newRow("case of A-Z ignored") << QStringList { "new note 0" } << "New Note 1";
+        QTest::newRow("other names ignored") << QStringList { "New Note", "New Note 00" } << "New Note 0";
     }
     void nextFreeDefaultName()
     {
@@ -148,13 +153,96 @@ private slots:
         QCOMPARE(noteTextFromFileBytes("a\rb\nc\r\nd"), QString("a\nb\nc\nd"));
     }
 
+    // A note is written back in the encoding it was read in when every
+    // character fits, else in UTF-8; its bytes never turn into U+FFFD.
+    void noteFileKeepsItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("added"); // typed at the end of the text
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("legacy"); // the encoding written
+        QTest::newRow("Windows-1252, unchanged") << QByteArray("Caf\xe9\r\nna\xefve\r\n") << QString()
+                                                 << QByteArray("Caf\xe9\r\nna\xefve\r\n") << true;
+        QTest::newRow("Windows-1252, a euro fits") << QByteArray("Caf\xe9\r\n") << QString::fromUtf8(" 3 €")
+                                                   << QByteArray("Caf\xe9 3 \x80\r\n") << true;
+        QTest::newRow("Windows-1252, an arrow does not: UTF-8")
+            << QByteArray("Caf\xe9\r\n") << QString::fromUtf8(" →")
+            << QByteArray("Caf\xc3\xa9 \xe2\x86\x92\r\n") << false;
+        QTest::newRow("UTF-8 stays UTF-8") << QByteArray("Caf\xc3\xa9\r\n") << QString::fromUtf8(" €")
+                                           << QByteArray("Caf\xc3\xa9 \xe2\x82\xac\r\n") << false;
+        QTest::newRow("no-break space, Windows-1252") << QByteArray("a\xa0"
+                                                                    "b\xe9\r\n")
+                                                      << QString(QChar(0xa0))
+                                                      << QByteArray("a\xa0"
+                                                                    "b\xe9\xa0\r\n")
+                                                      << true;
+        QTest::newRow("no-break space, UTF-8") << QByteArray("a\xc2\xa0"
+                                                             "b\r\n")
+                                               << QString(QChar(0xa0))
+                                               << QByteArray("a\xc2\xa0"
+                                                             "b\xc2\xa0\r\n")
+                                               << false;
+        QTest::newRow("undefined Windows-1252 bytes")
+            << QByteArray("\x81\x8d\x8f\x90\x9d\xff\r\n") << QString()
+            << QByteArray("\x81\x8d\x8f\x90\x9d\xff\r\n") << true;
+        QTest::newRow("undefined bytes, then UTF-8: their characters, not U+FFFD")
+            << QByteArray("\x81\x9d\xff\r\n") << QString::fromUtf8("→")
+            << QByteArray("\xc2\x81\xc2\x9d\xc3\xbf\xe2\x86\x92\r\n") << false;
+        QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfx\r\ny\r\n") << QString("z")
+                                              << QByteArray("\xef\xbb\xbfx\r\nyz\r\n") << false;
+        QTest::newRow("two lines, one legacy: both legacy")
+            << QByteArray("\xc3\xa9\r\n\xe9\r\n") << QString() << QByteArray("\xc3\xa9\r\n\xe9\r\n") << true;
+    }
+    void noteFileKeepsItsEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, added);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, legacy);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("N.txt");
+        writeFile(path, before);
+        const auto note = readNoteFile(path);
+        QVERIFY(note);
+        QVERIFY(!note->text.contains(QChar(QChar::ReplacementCharacter)));
+        const QString edited = note->text + added;
+        TextEncoding used = legacy ? TextEncoding::Utf8 : TextEncoding::Legacy; // the wrong one
+        QString error;
+        QVERIFY(writeNoteTextFile(path, edited, note->encoding, &error, &used));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(readFile(path), after);
+        QCOMPARE(used, legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        QVERIFY(!readFile(path).contains("\xef\xbf\xbd"));
+        // Read again, it is the text that was written.
+        const auto back = readNoteFile(path);
+        QVERIFY(back);
+        QCOMPARE(back->text, edited);
+        QCOMPARE(back->encoding, used);
+    }
+
+    void olderNoteCallsReadByTheRuleAndWriteUtf8()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("N.txt");
+        writeFile(path,
+            "Gr\xfc\xdf"
+            "e\r\n");
+        QCOMPARE(readNoteTextFile(path).value_or("<none>"), QString::fromUtf8("Grüße"));
+        QVERIFY(writeNoteTextFile(path, QString::fromUtf8("Grüße")));
+        QCOMPARE(readFile(path),
+            QByteArray("Gr\xc3\xbc\xc3\x9f"
+                       "e\r\n"));
+        QVERIFY(!readNoteFile(dir.filePath("missing.txt")));
+        QVERIFY(!readNoteTextFile(dir.filePath("missing.txt")));
+    }
+
     void openFreshFolderCreatesFirstNote()
     {
         QTemporaryDir dir;
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), dir.filePath("Notes"));
-        QCOMPARE(store.noteList(), QStringList{"New Note 0"});
+        QCOMPARE(store.noteList(), QStringList { "New Note 0" });
         QCOMPARE(readFile(dir.filePath("Notes/Tabs.ini")), QByteArray("New Note 0\r\n"));
     }
 
@@ -166,7 +254,7 @@ private slots:
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), dir.filePath("Notes"));
-        QCOMPARE(store.noteList(), (QStringList{"A", "B"}));
+        QCOMPARE(store.noteList(), (QStringList { "A", "B" }));
         QVERIFY(QFile::exists(dir.filePath("Notes/A.txt")));
         QVERIFY(!QFile::exists(dir.filePath("Tabs")));
     }
@@ -174,13 +262,13 @@ private slots:
     void openFindsListFileBelow_data()
     {
         QTest::addColumn<QStringList>("lists"); // folders (relative) holding a list file
-        QTest::addColumn<QString>("expected");   // relative notes folder
-        QTest::newRow("two levels down") << QStringList{"x/y"} << "x/y";
-        QTest::newRow("last met wins, depth first") << QStringList{"b", "a/deep"} << "b";
-        QTest::newRow("deeper in a later folder wins") << QStringList{"a", "b/c"} << "b/c";
-        QTest::newRow("program folder first, then below") << QStringList{".", "sub"} << "sub";
-        QTest::newRow("hidden folders skipped") << QStringList{".hidden"} << "Notes";
-        QTest::newRow("none found") << QStringList{} << "Notes";
+        QTest::addColumn<QString>("expected"); // relative notes folder
+        QTest::newRow("two levels down") << QStringList { "x/y" } << "x/y";
+        QTest::newRow("last met wins, depth first") << QStringList { "b", "a/deep" } << "b";
+        QTest::newRow("deeper in a later folder wins") << QStringList { "a", "b/c" } << "b/c";
+        QTest::newRow("program folder first, then below") << QStringList { ".", "sub" } << "sub";
+        QTest::newRow("hidden folders skipped") << QStringList { ".hidden" } << "Notes";
+        QTest::newRow("none found") << QStringList {} << "Notes";
     }
     void openFindsListFileBelow()
     {
@@ -192,7 +280,7 @@ private slots:
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), QDir::cleanPath(dir.filePath(expected)));
-        QCOMPARE(store.noteList(), QStringList{expected == "Notes" ? "New Note 0" : "Found"});
+        QCOMPARE(store.noteList(), QStringList { expected == "Notes" ? "New Note 0" : "Found" });
         // A found folder becomes the notes folder for this run only.
         QCOMPARE(QFile::exists(dir.filePath("Notes")), expected == "Notes");
     }
@@ -202,7 +290,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("a/TABS.INI"), "Upper\r\n");
         QCOMPARE(findTabsFile(dir.path()), dir.filePath("a"));
-        QCOMPARE(readNoteList(tabsFilePath(dir.filePath("a"))), QStringList{"Upper"});
+        QCOMPARE(readNoteList(tabsFilePath(dir.filePath("a"))), QStringList { "Upper" });
         writeFile(dir.filePath("1/2/3/Tabs.ini"), "Deep\r\n");
         QCOMPARE(findTabsFile(dir.filePath("1"), 1), QString());
         QCOMPARE(findTabsFile(dir.filePath("1"), 2), dir.filePath("1/2/3"));
@@ -222,12 +310,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("empty file is like a missing one") << QByteArray() << QStringList{"New Note 0"};
-        QTest::newRow("only a NUL") << QByteArray("\0x\r\n", 4) << QStringList{"New Note 0"};
-        QTest::newRow("text after a NUL ignored") << QByteArray("A\r\nB\0C\r\n", 8) << QStringList{"A", "B"};
+        QTest::newRow("empty file is like a missing one") << QByteArray() << QStringList { "New Note 0" };
+        QTest::newRow("only a NUL") << QByteArray("\0x\r\n", 4) << QStringList { "New Note 0" };
+        QTest::newRow("text after a NUL ignored")
+            << QByteArray("A\r\nB\0C\r\n", 8) << QStringList { "A", "B" };
         QTest::newRow("names that point elsewhere dropped")
-            << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList{"A", "B"};
-        QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList{"A", "B", "C"};
+            << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList { "A", "B" };
+        QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList { "A", "B", "C" };
     }
     void damagedListFiles()
     {
@@ -240,13 +329,56 @@ private slots:
         QCOMPARE(store.noteList(), names);
     }
 
+    // Tabs.ini keeps its encoding: names that did not change keep their bytes.
+    void listFileKeepsItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("created");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("Windows-1252, a name that fits")
+            << QByteArray("Caf\xe9\r\nKosten \x80\r\n")
+            << QStringList { QString::fromUtf8("Café"), QString::fromUtf8("Kosten €") }
+            << QString::fromUtf8("Übersicht")
+            << QByteArray("Caf\xe9\r\nKosten \x80\r\n\xdc"
+                          "bersicht\r\n");
+        QTest::newRow("Windows-1252, a name that does not: UTF-8")
+            << QByteArray("Caf\xe9\r\n") << QStringList { QString::fromUtf8("Café") }
+            << QString::fromUtf8("A → B") << QByteArray("Caf\xc3\xa9\r\nA \xe2\x86\x92 B\r\n");
+        QTest::newRow("UTF-8 stays UTF-8")
+            << QByteArray("Caf\xc3\xa9\r\n") << QStringList { QString::fromUtf8("Café") }
+            << QString::fromUtf8("Thé") << QByteArray("Caf\xc3\xa9\r\nTh\xc3\xa9\r\n");
+        QTest::newRow("byte order mark: not part of the first name") << QByteArray("\xef\xbb\xbf"
+                                                                                   "A\r\n")
+                                                                     << QStringList { "A" } << QString("B")
+                                                                     << QByteArray("\xef\xbb\xbf"
+                                                                                   "A\r\nB\r\n");
+    }
+    void listFileKeepsItsEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, names);
+        QFETCH(QString, created);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Notes/Tabs.ini"), before);
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.noteList(), names);
+        // Opening a list that holds names does not rewrite it.
+        QCOMPARE(readFile(dir.filePath("Notes/Tabs.ini")), before);
+        QVERIFY(store.createNamed(created));
+        QCOMPARE(readFile(dir.filePath("Notes/Tabs.ini")), after);
+        QCOMPARE(readNoteList(dir.filePath("Notes/Tabs.ini")), names + QStringList { created });
+    }
+
     void createQuickAndNamed()
     {
-        Store s({"New Note 0", "New Note 2"});
+        Store s({ "New Note 0", "New Note 2" });
         QCOMPARE(s.store.createQuick(), QString("New Note 1"));
         QVERIFY(s.store.createNamed("Shopping"));
         QVERIFY(!s.store.createNamed("SHOPPING"));
-        const QStringList expected{"New Note 0", "New Note 2", "New Note 1", "Shopping"};
+        const QStringList expected { "New Note 0", "New Note 2", "New Note 1", "Shopping" };
         QCOMPARE(s.store.noteList(), expected);
         QCOMPARE(s.listOnDisk(), expected);
         // A new note has no file until its text is saved.
@@ -258,28 +390,29 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("renamed");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("new name") << "Groceries" << true << QStringList{"Groceries.txt", "Tabs.ini"};
-        QTest::newRow("case only") << "SHOPPING" << true << QStringList{"SHOPPING.txt", "Tabs.ini"};
-        QTest::newRow("same name") << "Shopping" << true << QStringList{"Shopping.txt", "Tabs.ini"};
-        QTest::newRow("clash with another note") << "work" << false << QStringList{"Shopping.txt", "Tabs.ini"};
+        QTest::newRow("new name") << "Groceries" << true << QStringList { "Groceries.txt", "Tabs.ini" };
+        QTest::newRow("case only") << "SHOPPING" << true << QStringList { "SHOPPING.txt", "Tabs.ini" };
+        QTest::newRow("same name") << "Shopping" << true << QStringList { "Shopping.txt", "Tabs.ini" };
+        QTest::newRow("clash with another note")
+            << "work" << false << QStringList { "Shopping.txt", "Tabs.ini" };
     }
     void rename()
     {
         QFETCH(QString, to);
         QFETCH(bool, renamed);
         QFETCH(QStringList, files);
-        Store s({"Shopping", "Work"});
+        Store s({ "Shopping", "Work" });
         writeFile(s.notes("Shopping.txt"), "milk\r\n");
         const auto result = s.store.rename(0, to);
         QCOMPARE(result == NoteStore::RenameResult::Renamed, renamed);
         QCOMPARE(QDir(s.notes("")).entryList(QDir::Files, QDir::Name), files);
-        const QStringList list{renamed ? to : "Shopping", "Work"};
+        const QStringList list { renamed ? to : "Shopping", "Work" };
         QCOMPARE(s.store.noteList(), list);
         QCOMPARE(s.listOnDisk(), list);
         if (renamed) {
             QCOMPARE(readFile(s.store.textPath(to)), QByteArray("milk\r\n"));
             const QString step = "Shopping>" + to;
-            QCOMPARE(s.calls, (QStringList{"windows " + step, "section " + step, "reminder " + step}));
+            QCOMPARE(s.calls, (QStringList { "windows " + step, "section " + step, "reminder " + step }));
         } else {
             QVERIFY(s.calls.isEmpty());
         }
@@ -287,7 +420,7 @@ private slots:
 
     void renameLeavesLockedFileAlone()
     {
-        Store s({"Secret"});
+        Store s({ "Secret" });
         writeFile(s.notes("Secret.qmk"), QByteArray(24, 'x'));
         QCOMPARE(s.store.rename(0, "Other"), NoteStore::RenameResult::Renamed);
         QVERIFY(QFile::exists(s.notes("Secret.qmk")));
@@ -299,10 +432,10 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("middle") << QStringList{"A", "B", "C"} << 1 << true;
-        QTest::newRow("last of the list") << QStringList{"A", "B"} << 1 << true;
-        QTest::newRow("the only note") << QStringList{"A"} << 0 << false;
-        QTest::newRow("out of range") << QStringList{"A", "B"} << 2 << false;
+        QTest::newRow("middle") << QStringList { "A", "B", "C" } << 1 << true;
+        QTest::newRow("last of the list") << QStringList { "A", "B" } << 1 << true;
+        QTest::newRow("the only note") << QStringList { "A" } << 0 << false;
+        QTest::newRow("out of range") << QStringList { "A", "B" } << 2 << false;
     }
     void remove()
     {
@@ -317,7 +450,7 @@ private slots:
         if (removed) {
             const QString gone = expected.takeAt(index);
             QVERIFY(!QFile::exists(s.notes(gone + ".txt")));
-            QCOMPARE(s.calls, (QStringList{"destroy " + gone, "erase " + gone}));
+            QCOMPARE(s.calls, (QStringList { "destroy " + gone, "erase " + gone }));
         }
         QCOMPARE(s.store.noteList(), expected);
         QCOMPARE(s.listOnDisk(), expected);
@@ -327,19 +460,19 @@ private slots:
 
     void setOrderRewritesList()
     {
-        Store s({"A", "B", "C"});
-        s.store.setOrder({"C", "A", "B"});
-        QCOMPARE(s.listOnDisk(), (QStringList{"C", "A", "B"}));
+        Store s({ "A", "B", "C" });
+        s.store.setOrder({ "C", "A", "B" });
+        QCOMPARE(s.listOnDisk(), (QStringList { "C", "A", "B" }));
     }
 
     void appendNameKeepsListFileForLater()
     {
-        Store s({"A"});
+        Store s({ "A" });
         QVERIFY(s.store.appendName("B"));
         QVERIFY(!s.store.appendName("b"));
-        QCOMPARE(s.listOnDisk(), QStringList{"A"});
+        QCOMPARE(s.listOnDisk(), QStringList { "A" });
         QVERIFY(s.store.saveList());
-        QCOMPARE(s.listOnDisk(), (QStringList{"A", "B"}));
+        QCOMPARE(s.listOnDisk(), (QStringList { "A", "B" }));
     }
 };
 

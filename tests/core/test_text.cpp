@@ -1,8 +1,10 @@
-// The line reader and writer, the atomic writer and the program-folder rule.
+// The text encodings, the line reader and writer, the atomic writer and the
+// program-folder rule.
 #include "io/atomic_write.h"
 #include "paths/program_folder.h"
 #include "text/line_change.h"
 #include "text/lines.h"
+#include "text/text_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +21,18 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QList<QByteArray>>("lines");
         using L = QList<QByteArray>;
-        QTest::newRow("empty") << QByteArray() << L{};
-        QTest::newRow("one line, no break") << QByteArray("abc") << L{"abc"};
-        QTest::newRow("break at end adds no line") << QByteArray("abc\r\n") << L{"abc"};
-        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
-        QTest::newRow("LF only") << QByteArray("a\nb") << L{"a", "b"};
-        QTest::newRow("CR only") << QByteArray("a\rb\r") << L{"a", "b"};
-        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << L{"a", "", "b"};
-        QTest::newRow("mixed with blank lines") << QByteArray("a\r\n\r\n\nb\r") << L{"a", "", "", "b"};
-        QTest::newRow("only a break") << QByteArray("\r\n") << L{""};
-        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << L{"a", "b"};
-        QTest::newRow("NUL first") << QByteArray("\0abc", 4) << L{};
-        QTest::newRow("CR before NUL") << QByteArray("a\r\0\nb", 5) << L{"a"};
+        QTest::newRow("empty") << QByteArray() << L {};
+        QTest::newRow("one line, no break") << QByteArray("abc") << L { "abc" };
+        QTest::newRow("break at end adds no line") << QByteArray("abc\r\n") << L { "abc" };
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L { "a", "b" };
+        QTest::newRow("LF only") << QByteArray("a\nb") << L { "a", "b" };
+        QTest::newRow("CR only") << QByteArray("a\rb\r") << L { "a", "b" };
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << L { "a", "", "b" };
+        QTest::newRow("mixed with blank lines") << QByteArray("a\r\n\r\n\nb\r") << L { "a", "", "", "b" };
+        QTest::newRow("only a break") << QByteArray("\r\n") << L { "" };
+        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << L { "a", "b" };
+        QTest::newRow("NUL first") << QByteArray("\0abc", 4) << L {};
+        QTest::newRow("CR before NUL") << QByteArray("a\r\0\nb", 5) << L { "a" };
     }
     void splitLines()
     {
@@ -43,18 +45,196 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("none") << QStringList{} << QByteArray();
-        QTest::newRow("one") << QStringList{"x"} << QByteArray("x\r\n");
-        QTest::newRow("blank last line kept") << QStringList{"a", ""} << QByteArray("a\r\n\r\n");
-        QTest::newRow("non-ASCII") << QStringList{QString::fromUtf8("Grüße")}
-                                   << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
+        QTest::newRow("none") << QStringList {} << QByteArray();
+        QTest::newRow("one") << QStringList { "x" } << QByteArray("x\r\n");
+        QTest::newRow("blank last line kept") << QStringList { "a", "" } << QByteArray("a\r\n\r\n");
+        QTest::newRow("non-ASCII") << QStringList { QString::fromUtf8("Grüße") }
+                                   << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                 "e\r\n");
     }
     void joinLinesEndsEveryLine()
     {
         QFETCH(QStringList, lines);
         QFETCH(QByteArray, bytes);
         QCOMPARE(joinTextLines(lines), bytes);
-        QCOMPARE(splitTextLines(bytes), lines.isEmpty() ? QStringList{} : lines);
+        QCOMPARE(splitTextLines(bytes), lines.isEmpty() ? QStringList {} : lines);
+    }
+
+    // --- The text rule: valid UTF-8 is UTF-8, anything else Windows-1252 ---
+
+    void decodeText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("empty") << QByteArray() << QString() << false;
+        QTest::newRow("ASCII") << QByteArray("plain") << QString("plain") << false;
+        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                             "e")
+                               << QString::fromUtf8("Grüße") << false;
+        QTest::newRow("UTF-8, four-byte character")
+            << QByteArray("a\xf0\x9f\x98\x80") << QString::fromUtf8("a😀") << false;
+        QTest::newRow("Windows-1252 letters") << QByteArray("Gr\xfc\xdf"
+                                                            "e")
+                                              << QString::fromUtf8("Grüße") << true;
+        QTest::newRow("Windows-1252 signs 80-9F")
+            << QByteArray("\x80\x82\x85\x8a\x91\x93\x96\x97\x99\x9f")
+            << QString::fromUtf16(u"\u20ac\u201a\u2026\u0160\u2018\u201c\u2013\u2014\u2122\u0178") << true;
+        QTest::newRow("undefined bytes stay themselves")
+            << QByteArray("\x81\x8d\x8f\x90\x9d")
+            << QString(QChar(0x81)) + QChar(0x8d) + QChar(0x8f) + QChar(0x90) + QChar(0x9d) << true;
+        // One invalid byte makes the whole text legacy, its UTF-8 part too.
+        QTest::newRow("mixed: the whole text is legacy")
+            << QByteArray("\xc3\xbc und \xfc") << QString::fromUtf8("Ã¼ und ü") << true;
+        QTest::newRow("UTF-8 cut short")
+            << QByteArray("a\xe2\x82") << QString("a") + QChar(0xe2) + QChar(0x201a) << true;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromUtf8("À¯") << true;
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xa0\x80") << QString::fromUtf8("í\u00a0€") << true;
+        QTest::newRow("above U+10FFFF")
+            << QByteArray("\xf4\x90\x80\x80")
+            << QString(QChar(0xf4)) + QChar(0x90) + QChar(0x20ac) + QChar(0x20ac) << true;
+        QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbf"
+                                                            "abc")
+                                              << QString(QChar(0xfeff)) + "abc" << false;
+        QTest::newRow("two marks both kept")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") << QString(2, QChar(0xfeff)) << false;
+        QTest::newRow("mark before legacy bytes is text")
+            << QByteArray("\xef\xbb\xbf\xe9") << QString::fromUtf8("ï»¿é") << true;
+        QTest::newRow("no-break space, UTF-8") << QByteArray("a\xc2\xa0"
+                                                             "b")
+                                               << QString::fromUtf8("a\u00a0b") << false;
+        QTest::newRow("no-break space, Windows-1252") << QByteArray("a\xa0"
+                                                                    "b\xff")
+                                                      << QString::fromUtf8("a\u00a0bÿ") << true;
+    }
+    void decodeText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, legacy);
+        const DecodedText decoded = ::decodeText(bytes);
+        QCOMPARE(decoded.text, text);
+        QCOMPARE(decoded.encoding, legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        QVERIFY(!decoded.text.contains(QChar(QChar::ReplacementCharacter)));
+        // Written back in the encoding it was read in, it is the same bytes.
+        TextEncoding used;
+        QCOMPARE(::encodeText(decoded.text, decoded.encoding, &used), bytes);
+        QCOMPARE(used, decoded.encoding);
+    }
+
+    void everyLegacyByteRoundTrips()
+    {
+        // Each byte but the line ends and NUL, in a line file and as one
+        // character on its own.
+        QByteArray all;
+        for (int b = 1; b < 256; ++b) {
+            if (b == '\r' || b == '\n')
+                continue;
+            all.append(char(b));
+            const QString one = decodeTextAs(QByteArray(1, char(b)), TextEncoding::Legacy);
+            QCOMPARE(one.size(), 1);
+            QVERIFY(one.at(0) != QChar(QChar::ReplacementCharacter));
+            bool ok = false;
+            QCOMPARE(legacyBytes(one, &ok), QByteArray(1, char(b)));
+            QVERIFY(ok);
+        }
+        const QByteArray file = all + "\r\n" + all + "\r\n";
+        LineFileFormat format;
+        const QStringList lines = splitTextLines(file, &format);
+        QCOMPARE(format.encoding, TextEncoding::Legacy);
+        QCOMPARE(lines.size(), 2);
+        // 253 bytes, 253 different characters.
+        QCOMPARE(QSet<QChar>(lines[0].begin(), lines[0].end()).size(), all.size());
+        TextEncoding used;
+        QCOMPARE(joinTextLines(lines, format, &used), file);
+        QCOMPARE(used, TextEncoding::Legacy);
+    }
+
+    void encodeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("preferLegacy");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("legacyUsed");
+        QTest::newRow("ASCII, legacy") << "abc" << true << QByteArray("abc") << true;
+        QTest::newRow("euro fits") << QString::fromUtf8("5 €") << true << QByteArray("5 \x80") << true;
+        QTest::newRow("arrow does not: all UTF-8")
+            << QString::fromUtf8("ü→") << true << QByteArray("\xc3\xbc\xe2\x86\x92") << false;
+        QTest::newRow("U+0080 is no Windows-1252 character")
+            << QString(QChar(0x80)) << true << QByteArray("\xc2\x80") << false;
+        QTest::newRow("U+0081 is its undefined byte")
+            << QString(QChar(0x81)) << true << QByteArray("\x81") << true;
+        QTest::newRow("no-break space, legacy") << QString(QChar(0xa0)) << true << QByteArray("\xa0") << true;
+        QTest::newRow("no-break space, UTF-8")
+            << QString(QChar(0xa0)) << false << QByteArray("\xc2\xa0") << false;
+        QTest::newRow("byte order mark needs UTF-8")
+            << QString(QChar(0xfeff)) + "x" << true << QByteArray("\xef\xbb\xbfx") << false;
+        QTest::newRow("UTF-8 stays UTF-8 though it fits")
+            << QString::fromUtf8("ü") << false << QByteArray("\xc3\xbc") << false;
+    }
+    void encodeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, preferLegacy);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, legacyUsed);
+        TextEncoding used;
+        QCOMPARE(::encodeText(text, preferLegacy ? TextEncoding::Legacy : TextEncoding::Utf8, &used), bytes);
+        QCOMPARE(used, legacyUsed ? TextEncoding::Legacy : TextEncoding::Utf8);
+        bool ok = true;
+        const QByteArray legacy = legacyBytes(text, &ok);
+        QCOMPARE(ok, fitsLegacy(text));
+        if (!ok)
+            QVERIFY(legacy.isEmpty());
+    }
+
+    void lineFilesDecideOnceForTheWholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("legacy");
+        QTest::addColumn<bool>("mark");
+        // "Ã©" in Windows-1252 is valid UTF-8 on its own; the other line
+        // decides for it.
+        QTest::newRow("a legacy line makes every line legacy")
+            << QByteArray("\xc3\xa9\r\nCaf\xe9\r\n")
+            << QStringList { QString::fromUtf8("Ã©"), QString::fromUtf8("Café") } << true << false;
+        QTest::newRow("UTF-8 lines") << QByteArray("\xc3\xa9\r\nCaf\xc3\xa9\r\n")
+                                     << QStringList { QString::fromUtf8("é"), QString::fromUtf8("Café") }
+                                     << false << false;
+        QTest::newRow("bytes after a NUL do not count")
+            << QByteArray("\xc3\xa9\r\n\0\xff", 5) << QStringList { QString::fromUtf8("é") } << false
+            << false;
+        QTest::newRow("the mark is not part of the first line") << QByteArray("\xef\xbb\xbf"
+                                                                              "A\r\nB\r\n")
+                                                                << QStringList { "A", "B" } << false << true;
+        QTest::newRow("only a mark") << QByteArray("\xef\xbb\xbf") << QStringList {} << false << true;
+    }
+    void lineFilesDecideOnceForTheWholeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, legacy);
+        QFETCH(bool, mark);
+        LineFileFormat format;
+        QCOMPARE(splitTextLines(bytes, &format), lines);
+        QCOMPARE(format.encoding, legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        QCOMPARE(format.byteOrderMark, mark);
+        // Written back in that format: the same bytes up to the NUL.
+        const QByteArray text = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+        QCOMPARE(joinTextLines(lines, format), text);
+    }
+
+    void legacyLineFileTakesUtf8WhenANameDoesNotFit()
+    {
+        LineFileFormat format;
+        QStringList lines = splitTextLines("Caf\xe9\r\n", &format);
+        lines.append(QString::fromUtf8("x → y"));
+        TextEncoding used;
+        QCOMPARE(joinTextLines(lines, format, &used), QByteArray("Caf\xc3\xa9\r\nx \xe2\x86\x92 y\r\n"));
+        QCOMPARE(used, TextEncoding::Utf8);
+        QCOMPARE(splitTextLines(joinTextLines(lines, format)), lines);
     }
 
     void atomicWriteReplacesWhole()
@@ -65,7 +245,7 @@ private slots:
         QVERIFY(writeFileAtomically(path, "short"));
         QCOMPARE(*readWholeFile(path), QByteArray("short"));
         // No temporary file is left beside it.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "f.txt" });
     }
 
     void atomicWriteFailureKeepsOldFile()
@@ -106,8 +286,8 @@ private slots:
         QFETCH(QString, home);
         QFETCH(bool, exeWritable);
         QFETCH(QString, expected);
-        QCOMPARE(chooseProgramFolder(home, "/opt/q", exeWritable, "/home/u/.local/share/Quillmere"),
-                 expected);
+        QCOMPARE(
+            chooseProgramFolder(home, "/opt/q", exeWritable, "/home/u/.local/share/Quillmere"), expected);
     }
     void lineSplice_data()
     {
@@ -117,17 +297,19 @@ private slots:
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("added");
         using L = QStringList;
-        QTest::newRow("no change") << L{"a", "b"} << L{"a", "b"} << 2 << 0 << 0;
-        QTest::newRow("one line edited") << L{"t", "a", "b"} << L{"t", "x", "b"} << 1 << 1 << 1;
-        QTest::newRow("insert in the middle") << L{"t", "a", "b"} << L{"t", "n", "a", "b"} << 1 << 0 << 1;
-        QTest::newRow("append") << L{"t", "a"} << L{"t", "a", "n"} << 2 << 0 << 1;
-        QTest::newRow("delete in the middle") << L{"t", "a", "b"} << L{"t", "b"} << 1 << 1 << 0;
-        QTest::newRow("delete the last line") << L{"t", "a", "b"} << L{"t", "a"} << 2 << 1 << 0;
-        QTest::newRow("delete everything") << L{"a", "b"} << L{} << 0 << 2 << 0;
-        QTest::newRow("into an empty text") << L{} << L{"a"} << 0 << 0 << 1;
-        QTest::newRow("move down") << L{"t", "a", "b", "c"} << L{"t", "b", "c", "a"} << 1 << 3 << 3;
-        QTest::newRow("repeated lines") << L{"t", "a", "a"} << L{"t", "a"} << 2 << 1 << 0;
-        QTest::newRow("before a kept empty last line") << L{"t", "a", ""} << L{"t", "a", "n", ""} << 2 << 0 << 1;
+        QTest::newRow("no change") << L { "a", "b" } << L { "a", "b" } << 2 << 0 << 0;
+        QTest::newRow("one line edited") << L { "t", "a", "b" } << L { "t", "x", "b" } << 1 << 1 << 1;
+        QTest::newRow("insert in the middle")
+            << L { "t", "a", "b" } << L { "t", "n", "a", "b" } << 1 << 0 << 1;
+        QTest::newRow("append") << L { "t", "a" } << L { "t", "a", "n" } << 2 << 0 << 1;
+        QTest::newRow("delete in the middle") << L { "t", "a", "b" } << L { "t", "b" } << 1 << 1 << 0;
+        QTest::newRow("delete the last line") << L { "t", "a", "b" } << L { "t", "a" } << 2 << 1 << 0;
+        QTest::newRow("delete everything") << L { "a", "b" } << L {} << 0 << 2 << 0;
+        QTest::newRow("into an empty text") << L {} << L { "a" } << 0 << 0 << 1;
+        QTest::newRow("move down") << L { "t", "a", "b", "c" } << L { "t", "b", "c", "a" } << 1 << 3 << 3;
+        QTest::newRow("repeated lines") << L { "t", "a", "a" } << L { "t", "a" } << 2 << 1 << 0;
+        QTest::newRow("before a kept empty last line")
+            << L { "t", "a", "" } << L { "t", "a", "n", "" } << 2 << 0 << 1;
     }
     void lineSplice()
     {
@@ -136,7 +318,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, removed);
         QFETCH(int, added);
-        QCOMPARE(lineChange(before, after), (LineChange{first, removed, added}));
+        QCOMPARE(lineChange(before, after), (LineChange { first, removed, added }));
         // Applying the splice to the old text gives the new text.
         const TextSplice s = textSplice(before, after);
         QString text = before.join('\n');

@@ -172,18 +172,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<QByteArray>("passwordLine");
+        QTest::addColumn<QString>("password"); // what the line means
         QTest::addColumn<QByteArray>("unlocked");
         QTest::newRow("LF after the password")
-            << QByteArray("a\nb") << QByteArray("s3cret\n") << QByteArray("a\r\nb\r\n");
+            << QByteArray("a\nb") << QByteArray("s3cret\n") << QString("s3cret") << QByteArray("a\r\nb\r\n");
         QTest::newRow("CR LF after the password")
-            << QByteArray("x") << QByteArray("s3cret\r\n") << QByteArray("x\r\n");
+            << QByteArray("x") << QByteArray("s3cret\r\n") << QString("s3cret") << QByteArray("x\r\n");
         QTest::newRow("no line break, blanks kept")
-            << QByteArray() << QByteArray(" two words ") << QByteArray();
+            << QByteArray() << QByteArray(" two words ") << QString(" two words ") << QByteArray();
+        QTest::newRow("UTF-8 line") << QByteArray("x") << QByteArray("Passw\xc3\xb6rt\n")
+                                    << QString::fromUtf8("Passwört") << QByteArray("x\r\n");
+        QTest::newRow("Windows-1252 line: the same password")
+            << QByteArray("x") << QByteArray("Passw\xf6rt\n") << QString::fromUtf8("Passwört")
+            << QByteArray("x\r\n");
     }
     void lockAndUnlock()
     {
         QFETCH(QByteArray, note);
         QFETCH(QByteArray, passwordLine);
+        QFETCH(QString, password);
         QFETCH(QByteArray, unlocked);
         QTemporaryDir dir;
         writeFile(dir.filePath("in.txt"), note);
@@ -192,9 +199,6 @@ private slots:
         QVERIFY(r.out.isEmpty() && r.err.isEmpty());
         QCOMPARE(readFile(dir.filePath("in.txt")), note);
         // The library unlocks what the tool locked, with the line's text.
-        QString password = QString::fromUtf8(passwordLine);
-        while (password.endsWith('\n') || password.endsWith('\r'))
-            password.chop(1);
         QVERIFY(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("lib.txt"), password).ok());
         QCOMPARE(readFile(dir.filePath("lib.txt")), unlocked);
 

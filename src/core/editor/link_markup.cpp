@@ -83,14 +83,21 @@ void wrapPass(QString &line, const QString &prefix, bool mailRow)
 
 QString DetectURLs(const QString &text)
 {
-    QStringList lines = splitTextLines(encodeSystemText(text));
-    for (QString &line : lines) {
+    // The note files' line rules, applied to the text's UTF-8 bytes: UTF-8
+    // holds every character, so only the line breaks change.
+    const QList<QByteArray> raw = splitLines(text.toUtf8());
+    QString out;
+    out.reserve(text.size() + raw.size() * 2);
+    for (const QByteArray &bytes : raw) {
+        QString line = decodeTextAs(bytes, TextEncoding::Utf8);
         for (int row = 0; row < int(UrlPrefixes.size()); ++row) {
             const UrlPrefix &p = UrlPrefixes[row];
             wrapPass(line, QString::fromLatin1(p.scheme), row == MailPrefixRow);
             if (p.host)
                 wrapPass(line, QString::fromLatin1(p.host), false);
         }
+        out += line;
+        out += QLatin1String("\r\n");
     }
-    return decodeSystemText(joinTextLines(lines));
+    return out;
 }

@@ -30,6 +30,6 @@ bool IsMailAddress(const QString &token);
 
 // The markup of a whole note text. Lines end at CR LF, CR or LF (a NUL ends
 // the text, as it does in the note files) and each comes back followed by
-// CR LF; an empty text gives an empty result. The text passes through the
-// system's 8-bit encoding, as the note files do.
+// CR LF; an empty text gives an empty result. Every other character comes
+// back as it was, as it does from a note file.
 QString DetectURLs(const QString &text);

@@ -15,12 +15,13 @@ namespace {
 
 const QString kTestKey = QStringLiteral("$test");
 
-// A name field: the bytes before the first NUL, or all of them.
+// A name field: the bytes before the first NUL, or all of them, decoded by
+// the text rule on their own (a file written elsewhere holds legacy names).
 QString readName(const char *field)
 {
     const void *nul = std::memchr(field, 0, TDataFile::kNameSize);
     const qsizetype size = nul ? static_cast<const char *>(nul) - field : TDataFile::kNameSize;
-    return decodeSystemText(QByteArray(field, size));
+    return decodeText(QByteArray(field, size)).text;
 }
 
 QByteArray makeHeader(const QByteArray &section, const QByteArray &key, qint32 length)
@@ -199,8 +200,15 @@ void TDataFile::ReadStrings(const QString &section, const QString &key, QStringL
 {
     list.clear();
     QByteArray value;
-    if (ReadStream(section, key, value) >= 0)
-        list = splitTextLines(value);
+    if (ReadStream(section, key, value) < 0)
+        return;
+    // Each line on its own: the lines are names, and a name must read as the
+    // same text as the record headers that carry it, whose names are decoded
+    // one by one.
+    const QList<QByteArray> lines = splitLines(value);
+    list.reserve(lines.size());
+    for (const QByteArray &line : lines)
+        list.append(decodeText(line).text);
 }
 
 bool TDataFile::checkWritable(const QString &section, const QString &key)
@@ -216,6 +224,7 @@ bool TDataFile::checkWritable(const QString &section, const QString &key)
             setError(QStringLiteral("The name \"%1\" holds a NUL character and cannot be stored.").arg(name));
             return false;
         }
+        // Names are written in UTF-8.
         if (encodeSystemText(name).size() > kNameSize) {
             setError(QStringLiteral("The name \"%1\" is longer than %2 bytes and cannot be stored.")
                          .arg(name)

@@ -27,7 +27,9 @@ inline constexpr char kInvalidFileFormat[] = "Invalid file format.";
 // unless full, value length as a little-endian int32) and the value bytes.
 // Header and value are each scrambled on their own (Scramble). Names are
 // compared without case; the key "$test" (exactly so) finds the first value
-// of a section, whatever its key.
+// of a section, whatever its key. Names are written in UTF-8 and read by the
+// text rule, each on its own, so that names written elsewhere in the legacy
+// encoding read right.
 //
 // Unlike a container edited in place, this one indexes the records in one
 // pass when it is opened, answers lookups from the index, and stages writes
@@ -73,7 +75,8 @@ public:
     double ReadFloat(const QString &section, const QString &key, double defaultValue);
     // True when the first byte is 1; the default when missing or empty.
     bool ReadBool(const QString &section, const QString &key, bool defaultValue);
-    // The value's lines (the note store's line rules); empty when missing.
+    // The value's lines (the note store's line rules), each decoded by the
+    // text rule on its own, as names are; empty when missing.
     void ReadStrings(const QString &section, const QString &key, QStringList &list);
 
     // Replaces the value: the old record goes, the new one is appended. The

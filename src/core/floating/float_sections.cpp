@@ -1,15 +1,12 @@
 #include "floating/float_sections.h"
 
 #include "ini/ini_file.h"
-#include "io/atomic_write.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
 
 namespace {
 
-QByteArray headerLine(const QString &name)
+QString headerLine(const QString &name)
 {
-    return encodeSystemText(QLatin1Char('[') + name + QLatin1Char(']'));
+    return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
 } // namespace
@@ -17,21 +14,12 @@ QByteArray headerLine(const QString &name)
 bool RenameFloatSection(
     const QString &ftabsPath, const QString &oldName, const QString &newName, QString *error)
 {
-    const auto bytes = readWholeFile(ftabsPath);
-    if (!bytes)
+    if (oldName == newName)
         return true;
-    QList<QByteArray> lines = splitLines(*bytes);
-    const QByteArray from = headerLine(oldName);
-    const QByteArray to = headerLine(newName);
-    for (QByteArray &line : lines) {
-        if (line != from)
-            continue;
-        if (from == to)
-            return true;
-        line = to;
-        return writeFileAtomically(ftabsPath, joinLines(lines), error);
-    }
-    return true;
+    IniFile ftabs(ftabsPath);
+    if (!ftabs.existedOnDisk() || !ftabs.replaceLine(headerLine(oldName), headerLine(newName)))
+        return true;
+    return ftabs.save(error);
 }
 
 bool eraseFloatSection(const QString &ftabsPath, const QString &name, QString *error)

@@ -15,7 +15,8 @@
 // case as written) by "[" + newName + "]". The file is rewritten whole with
 // CR LF after every line; every other line keeps its bytes, so a damaged or
 // binary file is not mangled (only what follows a NUL byte is lost, as any
-// profile write loses it).
+// profile write loses it). The new line is in the file's encoding; a legacy
+// file that cannot hold the new name becomes UTF-8 as a whole (IniFile).
 bool RenameFloatSection(
     const QString &ftabsPath, const QString &oldName, const QString &newName, QString *error = nullptr);
 

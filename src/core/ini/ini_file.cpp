@@ -1,46 +1,14 @@
 #include "ini/ini_file.h"
 
 #include "io/atomic_write.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
 
 #include <climits>
 
 namespace {
 
-// The name of a "[name]" line, or nullopt when the line is no section header.
-std::optional<QString> sectionName(const QByteArray &line)
-{
-    const QByteArray t = line.trimmed();
-    if (!t.startsWith('['))
-        return std::nullopt;
-    // Up to the last "]" so that names holding "]" (note names may) survive.
-    const qsizetype close = t.lastIndexOf(']');
-    if (close < 1)
-        return std::nullopt;
-    return decodeSystemText(t.mid(1, close - 1)).trimmed();
-}
-
-bool splitKeyLine(const QByteArray &line, QString *key, QByteArray *value)
-{
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0)
-        return false;
-    if (key)
-        *key = decodeSystemText(line.left(eq)).trimmed();
-    if (value)
-        *value = line.mid(eq + 1).trimmed();
-    return true;
-}
-
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QByteArray keyLine(const QString &key, const QString &value)
-{
-    return encodeSystemText(key) + '=' + encodeSystemText(value);
 }
 
 } // namespace
@@ -79,18 +47,67 @@ IniFile::IniFile(const QString &path)
     if (!path.isEmpty()) {
         if (const auto bytes = readWholeFile(path)) {
             m_existed = true;
-            m_lines = splitLines(*bytes);
+            load(*bytes);
         }
     }
 }
 
 IniFile IniFile::fromBytes(const QByteArray &bytes, const QString &path)
 {
-    IniFile f{QString()};
+    IniFile f { QString() };
     f.m_path = path;
-    f.m_lines = splitLines(bytes);
+    f.load(bytes);
     f.m_existed = true;
     return f;
+}
+
+void IniFile::load(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    m_format = detectLineFileFormat(bytes, &start);
+    m_lines = splitLines(start ? bytes.mid(start) : bytes);
+}
+
+QString IniFile::decode(QByteArrayView bytes) const
+{
+    // Pieces of a UTF-8 file are cut at ASCII bytes, so each is valid UTF-8.
+    return decodeTextAs(bytes, m_format.encoding);
+}
+
+QByteArray IniFile::encodeLine(const QString &text)
+{
+    if (m_format.encoding == TextEncoding::Legacy && !fitsLegacy(text)) {
+        // Mixed encodings would read back wrong: the whole file goes over.
+        for (QByteArray &line : m_lines)
+            line = decodeTextAs(line, TextEncoding::Legacy).toUtf8();
+        m_format.encoding = TextEncoding::Utf8;
+    }
+    return encodeText(text, m_format.encoding);
+}
+
+// The name of a "[name]" line, or nullopt when the line is no section header.
+std::optional<QString> IniFile::sectionName(const QByteArray &line) const
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    // Up to the last "]" so that names holding "]" (note names may) survive.
+    const qsizetype close = t.lastIndexOf(']');
+    if (close < 1)
+        return std::nullopt;
+    return decode(QByteArrayView(t).sliced(1, close - 1)).trimmed();
+}
+
+bool IniFile::splitKeyLine(const QByteArray &line, QString *key, QByteArray *value) const
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    if (key)
+        *key = decode(QByteArrayView(line).first(eq)).trimmed();
+    if (value)
+        *value = line.mid(eq + 1).trimmed();
+    return true;
 }
 
 std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
@@ -163,7 +180,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         return def;
     QByteArray value;
     splitKeyLine(m_lines[i], nullptr, &value);
-    return decodeSystemText(value).left(MaxValueLength);
+    return decode(value).left(MaxValueLength);
 }
 
 int IniFile::readInt(const QString &section, const QString &key, int def) const
@@ -185,9 +202,10 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     m_modified = true;
     const auto r = findSection(section);
+    const QString line = key + QLatin1Char('=') + value;
     if (!r) {
-        m_lines.append('[' + encodeSystemText(section) + ']');
-        m_lines.append(keyLine(key, value));
+        m_lines.append(encodeLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        m_lines.append(encodeLine(line));
         return;
     }
     const qsizetype i = findKeyLine(*r, key);
@@ -195,14 +213,16 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         // Keep the key's spelling as the file has it.
         QString existing;
         splitKeyLine(m_lines[i], &existing, nullptr);
-        m_lines[i] = keyLine(existing, value);
+        // Encoded first: encoding may re-encode every line.
+        const QByteArray encoded = encodeLine(existing + QLatin1Char('=') + value);
+        m_lines[i] = encoded;
         return;
     }
     // A new key goes after the section's last non-blank line.
     qsizetype at = r->end;
     while (at > r->header + 1 && m_lines[at - 1].trimmed().isEmpty())
         --at;
-    m_lines.insert(at, keyLine(key, value));
+    m_lines.insert(at, encodeLine(line));
 }
 
 void IniFile::writeInt(const QString &section, const QString &key, int value)
@@ -225,9 +245,30 @@ bool IniFile::eraseSection(const QString &section)
     return true;
 }
 
+bool IniFile::replaceLine(const QString &oldLine, const QString &newLine)
+{
+    // A line the file's encoding cannot hold is not in the file.
+    bool fits = true;
+    const QByteArray from
+        = m_format.encoding == TextEncoding::Legacy ? legacyBytes(oldLine, &fits) : oldLine.toUtf8();
+    if (!fits)
+        return false;
+    const qsizetype i = m_lines.indexOf(from);
+    if (i < 0)
+        return false;
+    // encodeLine may re-encode every line, this one too: assign afterwards.
+    const QByteArray to = encodeLine(newLine);
+    m_lines[i] = to;
+    m_modified = true;
+    return true;
+}
+
 QByteArray IniFile::toBytes() const
 {
-    return joinLines(m_lines);
+    QByteArray out = joinLines(m_lines);
+    if (m_format.byteOrderMark)
+        out.prepend("\xEF\xBB\xBF", 3);
+    return out;
 }
 
 bool IniFile::save(QString *error)

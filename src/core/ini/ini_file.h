@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/lines.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,6 +17,13 @@
 //
 // The file is read once when the object is made; writes change the copy in
 // memory until save() puts it on disk atomically.
+//
+// Text follows the text rule for the whole file (UTF-8 when its bytes are
+// valid UTF-8, else the legacy encoding). Lines keep their bytes: a line the
+// program writes is encoded in the file's encoding; when that cannot hold a
+// character, the whole file becomes UTF-8 (every line re-encoded, nothing
+// lost) so that it still reads as one encoding. A UTF-8 byte order mark is
+// kept in front of the file and is not part of its first line.
 class IniFile
 {
 public:
@@ -27,6 +36,7 @@ public:
 
     const QString &path() const { return m_path; }
     bool existedOnDisk() const { return m_existed; }
+    TextEncoding encoding() const { return m_format.encoding; }
 
     bool hasSection(const QString &section) const;
     bool hasKey(const QString &section, const QString &key) const;
@@ -46,6 +56,9 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
     // Removes a section with all its lines; false when there was none.
     bool eraseSection(const QString &section);
+    // Replaces the first line whose text is exactly oldLine (blanks and case
+    // as written) by newLine; false when there is none.
+    bool replaceLine(const QString &oldLine, const QString &newLine);
 
     bool isModified() const { return m_modified; }
     QByteArray toBytes() const;
@@ -57,12 +70,18 @@ private:
     struct Range
     {
         qsizetype header = -1; // index of the "[...]" line
-        qsizetype end = -1;    // one past the section's last line
+        qsizetype end = -1; // one past the section's last line
     };
+    void load(const QByteArray &bytes);
     std::optional<Range> findSection(const QString &section) const;
     qsizetype findKeyLine(const Range &range, const QString &key) const;
+    std::optional<QString> sectionName(const QByteArray &line) const;
+    bool splitKeyLine(const QByteArray &line, QString *key, QByteArray *value) const;
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encodeLine(const QString &text);
 
     QString m_path;
+    LineFileFormat m_format;
     QList<QByteArray> m_lines;
     bool m_existed = false;
     bool m_modified = false;

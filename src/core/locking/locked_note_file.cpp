@@ -1,6 +1,7 @@
 #include "locking/locked_note_file.h"
 
 #include "locking/haval.h"
+#include "locking/raw_password_lock.h"
 #include "locking/secure_wipe.h"
 #include "text/line_normalizer.h"
 #include "text/text_codec.h"
@@ -32,20 +33,55 @@ QString cannotWrite(const QString &path)
     return QStringLiteral("Unable to write to %1").arg(path);
 }
 
-// The password's bytes in the system encoding, wiped when it goes.
+// The bytes a password is hashed as, wiped when they go. Locking uses its
+// UTF-8 bytes. A note locked on Windows was keyed with the password's bytes
+// in the ANSI code page, so unlocking also has its Windows-1252 bytes (the
+// ANSI code page on Windows) when every character has one and they differ.
 class PasswordBytes
 {
 public:
-    explicit PasswordBytes(const QString &password)
-        : m_bytes(encodeSystemText(password))
+    enum Use
     {
+        Locking,
+        Unlocking,
+    };
+    PasswordBytes(const QString &password, Use use)
+        : m_utf8(password.toUtf8())
+    {
+        if (use == Locking)
+            return;
+        bool ok = false;
+        m_legacy = legacyBytes(password, &ok);
+        if (!ok || m_legacy == m_utf8)
+            secureWipe(m_legacy);
     }
-    ~PasswordBytes() { secureWipe(m_bytes); }
-    QByteArrayView view() const { return m_bytes; }
+    ~PasswordBytes()
+    {
+        secureWipe(m_utf8);
+        secureWipe(m_legacy);
+    }
+    PasswordBytes(const PasswordBytes &) = delete;
+    PasswordBytes &operator=(const PasswordBytes &) = delete;
+
+    QByteArrayView utf8() const { return m_utf8; }
+    bool hasLegacy() const { return !m_legacy.isEmpty(); }
+    QByteArrayView legacy() const { return m_legacy; }
 
 private:
-    QByteArray m_bytes;
+    QByteArray m_utf8;
+    QByteArray m_legacy;
 };
+
+// Runs an unlocking step with the UTF-8 bytes and, when they are judged
+// wrong, with the legacy bytes.
+template <typename Attempt> CipherResult withEachSpelling(const QString &password, Attempt attempt)
+{
+    const PasswordBytes pw(password, PasswordBytes::Unlocking);
+    CipherResult result = attempt(pw.utf8());
+    if (result.status == CipherStatus::WrongPassword && pw.hasLegacy())
+        result = attempt(pw.legacy());
+    return result;
+}
 
 std::unique_ptr<BlowfishCbc> makeCipher(
     const BlowfishCbc::Block &salt, const BlowfishCbc::Block &iv, QByteArrayView password)
@@ -249,13 +285,12 @@ CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Tra
     return result;
 }
 
-CipherResult encryptRaw(const QString &plainPath, const QString &lockedPath, const QString &password,
+CipherResult encryptRaw(const QString &plainPath, const QString &lockedPath, QByteArrayView password,
     const FixedSaltAndIv &saltAndIv)
 {
-    const PasswordBytes pw(password);
     LockedFileWriter writer;
     QString error;
-    if (!writer.open(lockedPath, pw.view(), saltAndIv.salt, saltAndIv.iv, &error))
+    if (!writer.open(lockedPath, password, saltAndIv.salt, saltAndIv.iv, &error))
         return failed(error);
     return encryptFrom(
         plainPath, writer, [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
@@ -274,12 +309,11 @@ FixedSaltAndIv freshSaltAndIv()
 // once at the end. The target is replaced only when all went well.
 template <typename Sink, typename Last>
 CipherResult decryptInto(
-    const QString &lockedPath, const QString &plainPath, const QString &password, Sink sink, Last last)
+    const QString &lockedPath, const QString &plainPath, QByteArrayView password, Sink sink, Last last)
 {
-    const PasswordBytes pw(password);
     LockedFileReader reader;
     QString error;
-    if (!reader.open(lockedPath, pw.view(), &error))
+    if (!reader.open(lockedPath, password, &error))
         return failed(error);
     QSaveFile out(plainPath);
     out.setDirectWriteFallback(false);
@@ -322,53 +356,7 @@ bool writeAll(QIODevice &out, const char *data, qint64 size)
     return out.write(data, size) == size;
 }
 
-} // namespace
-
-CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
-{
-    return encryptRaw(plainPath, lockedPath, password, freshSaltAndIv());
-}
-
-CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
-    const FixedSaltAndIv &saltAndIv)
-{
-    return encryptRaw(plainPath, lockedPath, password, saltAndIv);
-}
-
-CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
-{
-    return decryptInto(
-        lockedPath, plainPath, password,
-        [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
-        [](QIODevice &) { return true; });
-}
-
-CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
-{
-    const PasswordBytes pw(password);
-    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
-    LockedFileWriter writer;
-    QString error;
-    if (!writer.open(lockedPath, pw.view(), saltAndIv.salt, saltAndIv.iv, &error))
-        return failed(error);
-    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
-        return failed(writer.lastError());
-    LineNormalizer lines;
-    QByteArray normalized;
-    normalized.reserve(2 * kChunk + 2);
-    const CipherResult result
-        = encryptFrom(plainPath, writer, [&](const char *data, qint64 size, bool atEnd) {
-              normalized.resize(0);
-              lines.feed(data, size, normalized);
-              if (atEnd)
-                  lines.finish(normalized);
-              return writer.write(normalized);
-          });
-    secureWipe(normalized);
-    return result;
-}
-
-CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QByteArrayView password)
 {
     LineNormalizer lines;
     QByteArray normalized;
@@ -394,4 +382,66 @@ CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath,
         });
     secureWipe(normalized);
     return result;
+}
+
+} // namespace
+
+CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
+{
+    const PasswordBytes pw(password, PasswordBytes::Locking);
+    return encryptRaw(plainPath, lockedPath, pw.utf8(), freshSaltAndIv());
+}
+
+CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
+    const FixedSaltAndIv &saltAndIv)
+{
+    const PasswordBytes pw(password, PasswordBytes::Locking);
+    return encryptRaw(plainPath, lockedPath, pw.utf8(), saltAndIv);
+}
+
+CipherResult encryptNoteFileWithPasswordBytes(const QString &plainPath, const QString &lockedPath,
+    QByteArrayView passwordBytes, const FixedSaltAndIv &saltAndIv)
+{
+    return encryptRaw(plainPath, lockedPath, passwordBytes, saltAndIv);
+}
+
+CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+{
+    return withEachSpelling(password, [&](QByteArrayView bytes) {
+        return decryptInto(
+            lockedPath, plainPath, bytes,
+            [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
+            [](QIODevice &) { return true; });
+    });
+}
+
+CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
+{
+    const PasswordBytes pw(password, PasswordBytes::Locking);
+    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
+    LockedFileWriter writer;
+    QString error;
+    if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
+        return failed(error);
+    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
+        return failed(writer.lastError());
+    LineNormalizer lines;
+    QByteArray normalized;
+    normalized.reserve(2 * kChunk + 2);
+    const CipherResult result
+        = encryptFrom(plainPath, writer, [&](const char *data, qint64 size, bool atEnd) {
+              normalized.resize(0);
+              lines.feed(data, size, normalized);
+              if (atEnd)
+                  lines.finish(normalized);
+              return writer.write(normalized);
+          });
+    secureWipe(normalized);
+    return result;
+}
+
+CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+{
+    return withEachSpelling(
+        password, [&](QByteArrayView bytes) { return unlockWith(lockedPath, plainPath, bytes); });
 }

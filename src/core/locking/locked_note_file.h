@@ -11,6 +11,11 @@
 // Blowfish in CBC mode with the tail rule of BlowfishCbc. The plaintext is the
 // lock marker line followed by the note's lines, each ended by CR LF.
 //
+// Passwords: locking hashes the password's UTF-8 bytes. Unlocking tries
+// those and, when they are judged wrong, the password's Windows-1252 bytes
+// (the ANSI code page on Windows) when it has them and they differ, so that
+// a note locked on Windows with a non-ASCII password opens here.
+//
 // Every operation streams through an 8192-byte buffer, writes its output
 // through a temporary file beside the target that replaces the target only
 // when everything went well, and wipes key, cipher state and plaintext

@@ -25,8 +25,8 @@ void searchTabsFile(const QString &folder, int depthLeft, QString *found)
             *found = dir.absolutePath();
     if (depthLeft <= 0)
         return;
-    const QFileInfoList subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList subfolders
+        = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &sub : subfolders) {
         // Links are not followed: they could lead in circles or far away.
         if (sub.fileName().startsWith(QLatin1Char('.')) || sub.isSymLink())
@@ -57,10 +57,12 @@ QString tabsFilePath(const QString &folder)
     return exact;
 }
 
-QStringList readNoteList(const QString &path)
+QStringList readNoteList(const QString &path, LineFileFormat *format)
 {
     QStringList names;
-    const auto lines = readTextLines(path);
+    if (format)
+        *format = {};
+    const auto lines = readTextLines(path, format);
     if (!lines)
         return names;
     for (const QString &name : *lines)
@@ -84,10 +86,10 @@ void NoteStore::open(const QString &programFolder)
     }
     QDir().mkpath(m_notesPath);
 
-    m_names = readNoteList(tabsFilePath(m_notesPath));
+    m_names = readNoteList(tabsFilePath(m_notesPath), &m_listFormat);
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
-        m_names = QStringList{firstNoteName()};
+        m_names = QStringList { firstNoteName() };
         saveList();
     }
 }
@@ -99,7 +101,7 @@ int NoteStore::indexOf(const QString &name) const
 
 bool NoteStore::saveList(QString *error) const
 {
-    return writeTextLines(tabsFilePath(m_notesPath), m_names, error);
+    return writeTextLines(tabsFilePath(m_notesPath), m_names, error, m_listFormat);
 }
 
 bool NoteStore::appendName(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/note_kind.h"
+#include "text/lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,8 @@ public:
     QString lockedPath(const QString &name) const { return noteLockedPath(m_notesPath, name); }
     NoteKind kind(const QString &name) const { return noteKind(m_notesPath, name); }
 
-    // Rewrites Tabs.ini from the list.
+    // Rewrites Tabs.ini from the list, in the encoding it was read in when
+    // every name fits, else in UTF-8.
     bool saveList(QString *error = nullptr) const;
     // Appends names that other code created (import, capture) without
     // rewriting the list file; false when a name is already taken.
@@ -61,7 +63,11 @@ public:
     // Named creation; false (nothing changed) when the name is taken.
     bool createNamed(const QString &name);
 
-    enum class RenameResult { Renamed, Clash };
+    enum class RenameResult
+    {
+        Renamed,
+        Clash
+    };
     // Renames the note at index to newName: floating windows and the
     // FTabs.ini section follow, N.txt is renamed unless only the case of A-Z
     // changes, the list is rewritten and the first reminder retitled.
@@ -80,6 +86,7 @@ public:
 private:
     QString m_notesPath;
     QStringList m_names;
+    LineFileFormat m_listFormat;
     Hooks m_hooks;
 };
 
@@ -97,4 +104,5 @@ QString tabsFilePath(const QString &folder);
 // Reads a list file; names that hold a forbidden character are dropped (the
 // program never makes such a name, and one from a damaged file could point
 // outside the notes folder). Empty when the file is missing or holds no name.
-QStringList readNoteList(const QString &path);
+// *format (optional) gets the file's encoding, for writing it back.
+QStringList readNoteList(const QString &path, LineFileFormat *format = nullptr);

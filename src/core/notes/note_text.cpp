@@ -3,27 +3,67 @@
 #include "io/atomic_write.h"
 #include "text/lines.h"
 
+NoteFileText decodeNoteFileBytes(const QByteArray &bytes)
+{
+    LineFileFormat format;
+    NoteFileText note;
+    note.text = splitTextLines(bytes, &format).join(QLatin1Char('\n'));
+    if (format.byteOrderMark)
+        note.text.prepend(QChar(0xFEFF));
+    note.encoding = format.encoding;
+    return note;
+}
+
 QString noteTextFromFileBytes(const QByteArray &bytes)
 {
-    return splitTextLines(bytes).join(QLatin1Char('\n'));
+    return decodeNoteFileBytes(bytes).text;
+}
+
+QByteArray noteFileBytesFromText(const QString &text, TextEncoding encoding, TextEncoding *used)
+{
+    if (text.isEmpty()) {
+        if (used)
+            *used = encoding;
+        return {};
+    }
+    // A U+FEFF in front is written as the character it is: in UTF-8 that is
+    // the mark the file had.
+    return joinTextLines(text.split(QLatin1Char('\n')), LineFileFormat { encoding, false }, used);
 }
 
 QByteArray noteFileBytesFromText(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    return joinTextLines(text.split(QLatin1Char('\n')));
+    return noteFileBytesFromText(text, TextEncoding::Utf8);
 }
 
-std::optional<QString> readNoteTextFile(const QString &path)
+std::optional<NoteFileText> readNoteFile(const QString &path)
 {
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    return noteTextFromFileBytes(*bytes);
+    return decodeNoteFileBytes(*bytes);
+}
+
+std::optional<QString> readNoteTextFile(const QString &path)
+{
+    auto note = readNoteFile(path);
+    if (!note)
+        return std::nullopt;
+    return std::move(note->text);
+}
+
+bool writeNoteTextFile(
+    const QString &path, const QString &text, TextEncoding encoding, QString *error, TextEncoding *used)
+{
+    TextEncoding written = encoding;
+    if (!writeFileAtomically(path, noteFileBytesFromText(text, encoding, &written), error))
+        return false;
+    if (used)
+        *used = written;
+    return true;
 }
 
 bool writeNoteTextFile(const QString &path, const QString &text, QString *error)
 {
-    return writeFileAtomically(path, noteFileBytesFromText(text), error);
+    return writeNoteTextFile(path, text, TextEncoding::Utf8, error);
 }

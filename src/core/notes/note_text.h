@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/text_codec.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,10 +10,31 @@
 // A note's text in the editor has "\n" line breaks; on disk every line,
 // the last one too, ends in CR LF. These convert between the two so that
 // text read and written again comes back unchanged.
+//
+// A note is read by the text rule (UTF-8 when its bytes are valid UTF-8,
+// else the legacy encoding) and written back in the encoding it was read in
+// when every character fits, else in UTF-8. A leading byte order mark stays
+// in the text as U+FEFF and so goes back to the file.
+struct NoteFileText
+{
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+NoteFileText decodeNoteFileBytes(const QByteArray &bytes);
 QString noteTextFromFileBytes(const QByteArray &bytes);
+// In `encoding` when every character fits, else UTF-8; *used (optional) says which.
+QByteArray noteFileBytesFromText(const QString &text, TextEncoding encoding, TextEncoding *used = nullptr);
+// UTF-8.
 QByteArray noteFileBytesFromText(const QString &text);
 
 // Reads N.txt; nullopt when it does not exist or cannot be read.
+std::optional<NoteFileText> readNoteFile(const QString &path);
 std::optional<QString> readNoteTextFile(const QString &path);
-// Writes N.txt atomically; false with *error on failure.
+// Writes N.txt atomically in `encoding` when every character fits, else in
+// UTF-8 (*used, optional, says which, set on success); false with *error on
+// failure.
+bool writeNoteTextFile(const QString &path, const QString &text, TextEncoding encoding,
+    QString *error = nullptr, TextEncoding *used = nullptr);
+// Writes N.txt atomically in UTF-8; false with *error on failure.
 bool writeNoteTextFile(const QString &path, const QString &text, QString *error = nullptr);

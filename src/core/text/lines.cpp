@@ -1,9 +1,15 @@
 #include "text/lines.h"
 
 #include "io/atomic_write.h"
-#include "text/text_codec.h"
 
 #include <QFile>
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qsizetype kByteOrderMarkSize = 3;
+
+} // namespace
 
 QList<QByteArray> splitLines(const QByteArray &bytes)
 {
@@ -28,16 +34,6 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-QStringList splitTextLines(const QByteArray &bytes)
-{
-    QStringList out;
-    const auto raw = splitLines(bytes);
-    out.reserve(raw.size());
-    for (const QByteArray &line : raw)
-        out.append(decodeSystemText(line));
-    return out;
-}
-
 QByteArray joinLines(const QList<QByteArray> &lines)
 {
     qsizetype total = 0;
@@ -52,13 +48,62 @@ QByteArray joinLines(const QList<QByteArray> &lines)
     return out;
 }
 
-QByteArray joinTextLines(const QStringList &lines)
+QByteArrayView textPart(const QByteArray &bytes)
 {
+    const qsizetype nul = bytes.indexOf('\0');
+    return QByteArrayView(bytes).first(nul < 0 ? bytes.size() : nul);
+}
+
+LineFileFormat detectLineFileFormat(const QByteArray &bytes, qsizetype *bodyStart)
+{
+    const QByteArrayView text = textPart(bytes);
+    LineFileFormat format;
+    format.encoding = detectEncoding(text);
+    // In a legacy file these bytes are three characters of its first line.
+    format.byteOrderMark = format.encoding == TextEncoding::Utf8
+        && text.startsWith(QByteArrayView(kByteOrderMark, kByteOrderMarkSize));
+    if (bodyStart)
+        *bodyStart = format.byteOrderMark ? kByteOrderMarkSize : 0;
+    return format;
+}
+
+QStringList splitTextLines(const QByteArray &bytes, LineFileFormat *format)
+{
+    qsizetype start = 0;
+    const LineFileFormat f = detectLineFileFormat(bytes, &start);
+    if (format)
+        *format = f;
+    QStringList out;
+    const auto raw = splitLines(start ? bytes.mid(start) : bytes);
+    out.reserve(raw.size());
+    for (const QByteArray &line : raw)
+        out.append(decodeTextAs(line, f.encoding));
+    return out;
+}
+
+QByteArray joinTextLines(const QStringList &lines, const LineFileFormat &format, TextEncoding *used)
+{
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (format.encoding == TextEncoding::Legacy) {
+        // One encoding for the whole file: a reader decides for all of it.
+        encoding = TextEncoding::Legacy;
+        for (const QString &line : lines) {
+            if (!fitsLegacy(line)) {
+                encoding = TextEncoding::Utf8;
+                break;
+            }
+        }
+    }
+    if (used)
+        *used = encoding;
     QList<QByteArray> raw;
     raw.reserve(lines.size());
     for (const QString &line : lines)
-        raw.append(encodeSystemText(line));
-    return joinLines(raw);
+        raw.append(encodeText(line, encoding));
+    QByteArray out = joinLines(raw);
+    if (format.byteOrderMark && encoding == TextEncoding::Utf8)
+        out.prepend(kByteOrderMark, kByteOrderMarkSize);
+    return out;
 }
 
 std::optional<QByteArray> readWholeFile(const QString &path)
@@ -69,15 +114,16 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     return file.readAll();
 }
 
-std::optional<QStringList> readTextLines(const QString &path)
+std::optional<QStringList> readTextLines(const QString &path, LineFileFormat *format)
 {
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    return splitTextLines(*bytes);
+    return splitTextLines(*bytes, format);
 }
 
-bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
+bool writeTextLines(
+    const QString &path, const QStringList &lines, QString *error, const LineFileFormat &format)
 {
-    return writeFileAtomically(path, joinTextLines(lines), error);
+    return writeFileAtomically(path, joinTextLines(lines, format), error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/text_codec.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,15 +15,40 @@
 // it is ignored, as the old profile and list readers did); a last line without
 // a break is still a line; a break at the very end does not add an empty line.
 QList<QByteArray> splitLines(const QByteArray &bytes);
-QStringList splitTextLines(const QByteArray &bytes);
 
 // Writing: CR LF after every line, the last one too.
 QByteArray joinLines(const QList<QByteArray> &lines);
-QByteArray joinTextLines(const QStringList &lines);
+
+// How a line file (a list, an ini file) is stored, so that rewriting it keeps
+// what a reader elsewhere expects: its encoding, decided for the whole text
+// (what follows a NUL is not read, so it does not count), and a UTF-8 byte
+// order mark. The mark belongs to the file, not to its first line: a list's
+// first name must not carry it.
+struct LineFileFormat
+{
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false;
+};
+
+// The bytes that count as text: those before the first NUL.
+QByteArrayView textPart(const QByteArray &bytes);
+// The format of a file's bytes; *bodyStart (optional) is where the lines
+// begin (after the mark).
+LineFileFormat detectLineFileFormat(const QByteArray &bytes, qsizetype *bodyStart = nullptr);
+
+// Lines decoded by the text rule, the format in *format (optional).
+QStringList splitTextLines(const QByteArray &bytes, LineFileFormat *format = nullptr);
+// Lines in the format's encoding when every character fits, else UTF-8
+// (*used, optional, says which); the mark when the format has one and the
+// result is UTF-8.
+QByteArray joinTextLines(
+    const QStringList &lines, const LineFileFormat &format = {}, TextEncoding *used = nullptr);
 
 // Reads a whole file; nullopt when it does not exist or cannot be read.
 std::optional<QByteArray> readWholeFile(const QString &path);
 // A text file as lines; nullopt when it cannot be read.
-std::optional<QStringList> readTextLines(const QString &path);
-// Writes lines atomically (CR LF after each); false with *error on failure.
-bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+std::optional<QStringList> readTextLines(const QString &path, LineFileFormat *format = nullptr);
+// Writes lines atomically (CR LF after each) in the given format, as
+// joinTextLines does; false with *error on failure.
+bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr,
+    const LineFileFormat &format = {});

@@ -1,11 +1,191 @@
 #include "text/text_codec.h"
 
+#include <QStringDecoder>
+
+#include <array>
+
+#ifdef Q_OS_WIN
+#include "locking/secure_wipe.h"
+#endif
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Windows-1252, byte to character. The five bytes the code page leaves
+// undefined (0x81 0x8D 0x8F 0x90 0x9D) map to the C1 controls of the same
+// value, so that every byte reads as a character and writes back as itself.
+constexpr std::array<char16_t, 32> kCp1252High {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+constexpr std::array<char16_t, 256> makeCp1252Table()
+{
+    std::array<char16_t, 256> table {};
+    for (int b = 0; b < 256; ++b)
+        table[b] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+    return table;
+}
+
+constexpr std::array<char16_t, 256> kCp1252 = makeCp1252Table();
+
+// The byte of a character, or -1 when Windows-1252 has none.
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+#endif
+
+} // namespace
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow;
+        unsigned char low = 0x80, high = 0xBF; // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            if (c == 0xE0)
+                low = 0xA0; // overlong below U+0800
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            if (c == 0xF0)
+                low = 0x90; // overlong below U+10000
+            else if (c == 0xF4)
+                high = 0x8F; // above U+10FFFF
+        } else {
+            return false; // a continuation byte, an overlong lead, or no lead at all
+        }
+        if (end - p <= follow || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= follow; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+TextEncoding detectEncoding(QByteArrayView bytes)
+{
+    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Legacy;
+}
+
+QString legacyText(QByteArrayView bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    for (const char b : bytes)
+        *o++ = QChar(kCp1252[static_cast<unsigned char>(b)]);
+    return out;
+#endif
+}
+
+QString decodeTextAs(QByteArrayView bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Legacy)
+        return legacyText(bytes);
+    // QString::fromUtf8 drops a leading byte order mark; the text keeps it.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+DecodedText decodeText(const QByteArray &bytes)
+{
+    const TextEncoding encoding = detectEncoding(bytes);
+    return { decodeTextAs(bytes, encoding), encoding };
+}
+
+bool fitsLegacy(QStringView text)
+{
+#ifdef Q_OS_WIN
+    QString copy = text.toString();
+    bool ok = false;
+    QByteArray bytes = legacyBytes(copy, &ok);
+    secureWipe(bytes);
+    secureWipe(copy.data(), size_t(copy.size()) * sizeof(QChar));
+    return ok;
+#else
+    for (const QChar c : text)
+        if (cp1252Byte(c.unicode()) < 0)
+            return false;
+    return true;
+#endif
+}
+
+QByteArray legacyBytes(const QString &text, bool *ok)
+{
+#ifdef Q_OS_WIN
+    // The code page's converter replaces what it lacks; only a round trip
+    // shows whether every character made it.
+    QByteArray bytes = text.toLocal8Bit();
+    QString back = QString::fromLocal8Bit(bytes);
+    const bool same = back == text;
+    // Either may hold a password.
+    secureWipe(back.data(), size_t(back.size()) * sizeof(QChar));
+    if (!same)
+        secureWipe(bytes);
+    *ok = same;
+    return same ? bytes : QByteArray();
+#else
+    // Checked before anything is built, so a password that does not fit
+    // leaves no partial copy behind.
+    if (!fitsLegacy(text)) {
+        *ok = false;
+        return {};
+    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    for (const QChar c : text)
+        *o++ = char(cp1252Byte(c.unicode()));
+    *ok = true;
+    return out;
+#endif
+}
+
+QByteArray encodeText(const QString &text, TextEncoding preferred, TextEncoding *used)
+{
+    if (preferred == TextEncoding::Legacy) {
+        bool ok = false;
+        QByteArray bytes = legacyBytes(text, &ok);
+        if (ok) {
+            if (used)
+                *used = TextEncoding::Legacy;
+            return bytes;
+        }
+    }
+    if (used)
+        *used = TextEncoding::Utf8;
+    return text.toUtf8();
+}
+
 QString decodeSystemText(const QByteArray &bytes)
 {
-    return QString::fromLocal8Bit(bytes);
+    return decodeText(bytes).text;
 }
 
 QByteArray encodeSystemText(const QString &text)
 {
-    return text.toLocal8Bit();
+    return text.toUtf8();
 }
