@@ -50,7 +50,20 @@ private slots:
         QTest::newRow("empty passes the character check only") << "" << true << false;
         QTest::newRow("dots and brackets") << "..[a] (b)." << true << true;
         for (const QChar c : forbiddenNoteNameCharacters())
-            QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c))) << QString("a") + c + "b" << false << false;
+            QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c)))
+                << QString("a") + c + "b" << false << false;
+        // A pasted line break would split the name over two lines of Tabs.ini.
+        QTest::newRow("LF") << "a\nb" << false << false;
+        QTest::newRow("CR") << "a\rb" << false << false;
+        QTest::newRow("CR LF at the end") << "ab\r\n" << false << false;
+        QTest::newRow("TAB") << "a\tb" << false << false;
+        QTest::newRow("U+0001") << QString("a") + QChar(0x01) + "b" << false << false;
+        QTest::newRow("U+001F") << QString("a") + QChar(0x1F) + "b" << false << false;
+        QTest::newRow("U+007F") << QString("a") + QChar(0x7F) + "b" << false << false;
+        QTest::newRow("blank is fine") << "a b" << true << true;
+        QTest::newRow("tilde is fine") << "a~b" << true << true;
+        QTest::newRow("U+0080 is fine") << QString("a") + QChar(0x80) + "b" << true << true;
+        QTest::newRow("no-break space is fine") << QString("a") + QChar(0xA0) + "b" << true << true;
     }
     void nameCharacters()
     {
@@ -66,10 +79,14 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("A-Z folded") << "Shopping" << "sHOPPING" << true;
-        QTest::newRow("other letters compare as they are") << QString::fromUtf8("Ärger") << QString::fromUtf8("ärger") << false;
-        QTest::newRow("different") << "a" << "b" << false;
-        QTest::newRow("prefix is not equal") << "New Note 1" << "New Note 10" << false;
+        QTest::newRow("A-Z folded") << "Shopping"
+                                    << "sHOPPING" << true;
+        QTest::newRow("other letters compare as they are")
+            << QString::fromUtf8("Ärger") << QString::fromUtf8("ärger") << false;
+        QTest::newRow("different") << "a"
+                                   << "b" << false;
+        QTest::newRow("prefix is not equal") << "New Note 1"
+                                             << "New Note 10" << false;
     }
     void nameComparisonFoldsOnlyAToZ()
     {
@@ -77,17 +94,17 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, same);
         QCOMPARE(sameNoteName(a, b), same);
-        QCOMPARE(indexOfNoteName({"x", a}, b), same ? 1 : -1);
+        QCOMPARE(indexOfNoteName({ "x", a }, b), same ? 1 : -1);
     }
 
     void nextFreeDefaultName_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("next");
-        QTest::newRow("empty list") << QStringList{} << "New Note 0";
-        QTest::newRow("gap is filled") << QStringList{"New Note 0", "New Note 2"} << "New Note 1";
-        QTest::newRow("case of A-Z ignored") << QStringList{"new note 0"} << "New Note 1";
-        QTest::newRow("other names ignored") << QStringList{"New Note", "New Note 00"} << "New Note 0";
+        QTest::newRow("empty list") << QStringList {} << "New Note 0";
+        QTest::newRow("gap is filled") << QStringList { "New Note 0", "New Note 2" } << "New Note 1";
+        QTest::newRow("case of A-Z ignored") << QStringList { "new note 0" } << "New Note 1";
+        QTest::newRow("other names ignored") << QStringList { "New Note", "New Note 00" } << "New Note 0";
     }
     void nextFreeDefaultName()
     {
@@ -154,7 +171,7 @@ private slots:
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), dir.filePath("Notes"));
-        QCOMPARE(store.noteList(), QStringList{"New Note 0"});
+        QCOMPARE(store.noteList(), QStringList { "New Note 0" });
         QCOMPARE(readFile(dir.filePath("Notes/Tabs.ini")), QByteArray("New Note 0\r\n"));
     }
 
@@ -166,7 +183,7 @@ private slots:
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), dir.filePath("Notes"));
-        QCOMPARE(store.noteList(), (QStringList{"A", "B"}));
+        QCOMPARE(store.noteList(), (QStringList { "A", "B" }));
         QVERIFY(QFile::exists(dir.filePath("Notes/A.txt")));
         QVERIFY(!QFile::exists(dir.filePath("Tabs")));
     }
@@ -174,13 +191,13 @@ private slots:
     void openFindsListFileBelow_data()
     {
         QTest::addColumn<QStringList>("lists"); // folders (relative) holding a list file
-        QTest::addColumn<QString>("expected");   // relative notes folder
-        QTest::newRow("two levels down") << QStringList{"x/y"} << "x/y";
-        QTest::newRow("last met wins, depth first") << QStringList{"b", "a/deep"} << "b";
-        QTest::newRow("deeper in a later folder wins") << QStringList{"a", "b/c"} << "b/c";
-        QTest::newRow("program folder first, then below") << QStringList{".", "sub"} << "sub";
-        QTest::newRow("hidden folders skipped") << QStringList{".hidden"} << "Notes";
-        QTest::newRow("none found") << QStringList{} << "Notes";
+        QTest::addColumn<QString>("expected"); // relative notes folder
+        QTest::newRow("two levels down") << QStringList { "x/y" } << "x/y";
+        QTest::newRow("last met wins, depth first") << QStringList { "b", "a/deep" } << "b";
+        QTest::newRow("deeper in a later folder wins") << QStringList { "a", "b/c" } << "b/c";
+        QTest::newRow("program folder first, then below") << QStringList { ".", "sub" } << "sub";
+        QTest::newRow("hidden folders skipped") << QStringList { ".hidden" } << "Notes";
+        QTest::newRow("none found") << QStringList {} << "Notes";
     }
     void openFindsListFileBelow()
     {
@@ -192,7 +209,7 @@ private slots:
         NoteStore store;
         store.open(dir.path());
         QCOMPARE(store.notesPath(), QDir::cleanPath(dir.filePath(expected)));
-        QCOMPARE(store.noteList(), QStringList{expected == "Notes" ? "New Note 0" : "Found"});
+        QCOMPARE(store.noteList(), QStringList { expected == "Notes" ? "New Note 0" : "Found" });
         // A found folder becomes the notes folder for this run only.
         QCOMPARE(QFile::exists(dir.filePath("Notes")), expected == "Notes");
     }
@@ -202,7 +219,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("a/TABS.INI"), "Upper\r\n");
         QCOMPARE(findTabsFile(dir.path()), dir.filePath("a"));
-        QCOMPARE(readNoteList(tabsFilePath(dir.filePath("a"))), QStringList{"Upper"});
+        QCOMPARE(readNoteList(tabsFilePath(dir.filePath("a"))), QStringList { "Upper" });
         writeFile(dir.filePath("1/2/3/Tabs.ini"), "Deep\r\n");
         QCOMPARE(findTabsFile(dir.filePath("1"), 1), QString());
         QCOMPARE(findTabsFile(dir.filePath("1"), 2), dir.filePath("1/2/3"));
@@ -222,12 +239,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("empty file is like a missing one") << QByteArray() << QStringList{"New Note 0"};
-        QTest::newRow("only a NUL") << QByteArray("\0x\r\n", 4) << QStringList{"New Note 0"};
-        QTest::newRow("text after a NUL ignored") << QByteArray("A\r\nB\0C\r\n", 8) << QStringList{"A", "B"};
+        QTest::newRow("empty file is like a missing one") << QByteArray() << QStringList { "New Note 0" };
+        QTest::newRow("only a NUL") << QByteArray("\0x\r\n", 4) << QStringList { "New Note 0" };
+        QTest::newRow("text after a NUL ignored")
+            << QByteArray("A\r\nB\0C\r\n", 8) << QStringList { "A", "B" };
         QTest::newRow("names that point elsewhere dropped")
-            << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList{"A", "B"};
-        QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList{"A", "B", "C"};
+            << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList { "A", "B" };
+        QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList { "A", "B", "C" };
+        // Names made before control characters were refused still name
+        // their files; only the nine forbidden characters drop a line.
+        QTest::newRow("control characters in a name kept")
+            << QByteArray("A\tB\r\nC\x01\x7f\r\nD\r\n") << QStringList { "A\tB", "C\x01\x7f", "D" };
     }
     void damagedListFiles()
     {
@@ -242,11 +264,11 @@ private slots:
 
     void createQuickAndNamed()
     {
-        Store s({"New Note 0", "New Note 2"});
+        Store s({ "New Note 0", "New Note 2" });
         QCOMPARE(s.store.createQuick(), QString("New Note 1"));
         QVERIFY(s.store.createNamed("Shopping"));
         QVERIFY(!s.store.createNamed("SHOPPING"));
-        const QStringList expected{"New Note 0", "New Note 2", "New Note 1", "Shopping"};
+        const QStringList expected { "New Note 0", "New Note 2", "New Note 1", "Shopping" };
         QCOMPARE(s.store.noteList(), expected);
         QCOMPARE(s.listOnDisk(), expected);
         // A new note has no file until its text is saved.
@@ -258,28 +280,29 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("renamed");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("new name") << "Groceries" << true << QStringList{"Groceries.txt", "Tabs.ini"};
-        QTest::newRow("case only") << "SHOPPING" << true << QStringList{"SHOPPING.txt", "Tabs.ini"};
-        QTest::newRow("same name") << "Shopping" << true << QStringList{"Shopping.txt", "Tabs.ini"};
-        QTest::newRow("clash with another note") << "work" << false << QStringList{"Shopping.txt", "Tabs.ini"};
+        QTest::newRow("new name") << "Groceries" << true << QStringList { "Groceries.txt", "Tabs.ini" };
+        QTest::newRow("case only") << "SHOPPING" << true << QStringList { "SHOPPING.txt", "Tabs.ini" };
+        QTest::newRow("same name") << "Shopping" << true << QStringList { "Shopping.txt", "Tabs.ini" };
+        QTest::newRow("clash with another note")
+            << "work" << false << QStringList { "Shopping.txt", "Tabs.ini" };
     }
     void rename()
     {
         QFETCH(QString, to);
         QFETCH(bool, renamed);
         QFETCH(QStringList, files);
-        Store s({"Shopping", "Work"});
+        Store s({ "Shopping", "Work" });
         writeFile(s.notes("Shopping.txt"), "milk\r\n");
         const auto result = s.store.rename(0, to);
         QCOMPARE(result == NoteStore::RenameResult::Renamed, renamed);
         QCOMPARE(QDir(s.notes("")).entryList(QDir::Files, QDir::Name), files);
-        const QStringList list{renamed ? to : "Shopping", "Work"};
+        const QStringList list { renamed ? to : "Shopping", "Work" };
         QCOMPARE(s.store.noteList(), list);
         QCOMPARE(s.listOnDisk(), list);
         if (renamed) {
             QCOMPARE(readFile(s.store.textPath(to)), QByteArray("milk\r\n"));
             const QString step = "Shopping>" + to;
-            QCOMPARE(s.calls, (QStringList{"windows " + step, "section " + step, "reminder " + step}));
+            QCOMPARE(s.calls, (QStringList { "windows " + step, "section " + step, "reminder " + step }));
         } else {
             QVERIFY(s.calls.isEmpty());
         }
@@ -287,7 +310,7 @@ private slots:
 
     void renameLeavesLockedFileAlone()
     {
-        Store s({"Secret"});
+        Store s({ "Secret" });
         writeFile(s.notes("Secret.qmk"), QByteArray(24, 'x'));
         QCOMPARE(s.store.rename(0, "Other"), NoteStore::RenameResult::Renamed);
         QVERIFY(QFile::exists(s.notes("Secret.qmk")));
@@ -299,10 +322,10 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("middle") << QStringList{"A", "B", "C"} << 1 << true;
-        QTest::newRow("last of the list") << QStringList{"A", "B"} << 1 << true;
-        QTest::newRow("the only note") << QStringList{"A"} << 0 << false;
-        QTest::newRow("out of range") << QStringList{"A", "B"} << 2 << false;
+        QTest::newRow("middle") << QStringList { "A", "B", "C" } << 1 << true;
+        QTest::newRow("last of the list") << QStringList { "A", "B" } << 1 << true;
+        QTest::newRow("the only note") << QStringList { "A" } << 0 << false;
+        QTest::newRow("out of range") << QStringList { "A", "B" } << 2 << false;
     }
     void remove()
     {
@@ -317,7 +340,7 @@ private slots:
         if (removed) {
             const QString gone = expected.takeAt(index);
             QVERIFY(!QFile::exists(s.notes(gone + ".txt")));
-            QCOMPARE(s.calls, (QStringList{"destroy " + gone, "erase " + gone}));
+            QCOMPARE(s.calls, (QStringList { "destroy " + gone, "erase " + gone }));
         }
         QCOMPARE(s.store.noteList(), expected);
         QCOMPARE(s.listOnDisk(), expected);
@@ -327,19 +350,19 @@ private slots:
 
     void setOrderRewritesList()
     {
-        Store s({"A", "B", "C"});
-        s.store.setOrder({"C", "A", "B"});
-        QCOMPARE(s.listOnDisk(), (QStringList{"C", "A", "B"}));
+        Store s({ "A", "B", "C" });
+        s.store.setOrder({ "C", "A", "B" });
+        QCOMPARE(s.listOnDisk(), (QStringList { "C", "A", "B" }));
     }
 
     void appendNameKeepsListFileForLater()
     {
-        Store s({"A"});
+        Store s({ "A" });
         QVERIFY(s.store.appendName("B"));
         QVERIFY(!s.store.appendName("b"));
-        QCOMPARE(s.listOnDisk(), QStringList{"A"});
+        QCOMPARE(s.listOnDisk(), QStringList { "A" });
         QVERIFY(s.store.saveList());
-        QCOMPARE(s.listOnDisk(), (QStringList{"A", "B"}));
+        QCOMPARE(s.listOnDisk(), (QStringList { "A", "B" }));
     }
 };
 

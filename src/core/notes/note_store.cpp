@@ -25,8 +25,8 @@ void searchTabsFile(const QString &folder, int depthLeft, QString *found)
             *found = dir.absolutePath();
     if (depthLeft <= 0)
         return;
-    const QFileInfoList subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList subfolders
+        = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &sub : subfolders) {
         // Links are not followed: they could lead in circles or far away.
         if (sub.fileName().startsWith(QLatin1Char('.')) || sub.isSymLink())
@@ -64,7 +64,7 @@ QStringList readNoteList(const QString &path)
     if (!lines)
         return names;
     for (const QString &name : *lines)
-        if (hasOnlyAllowedNameCharacters(name))
+        if (hasNoForbiddenNameCharacter(name))
             names.append(name);
     return names;
 }
@@ -87,7 +87,7 @@ void NoteStore::open(const QString &programFolder)
     m_names = readNoteList(tabsFilePath(m_notesPath));
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
-        m_names = QStringList{firstNoteName()};
+        m_names = QStringList { firstNoteName() };
         saveList();
     }
 }

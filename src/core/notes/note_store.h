@@ -61,7 +61,11 @@ public:
     // Named creation; false (nothing changed) when the name is taken.
     bool createNamed(const QString &name);
 
-    enum class RenameResult { Renamed, Clash };
+    enum class RenameResult
+    {
+        Renamed,
+        Clash
+    };
     // Renames the note at index to newName: floating windows and the
     // FTabs.ini section follow, N.txt is renamed unless only the case of A-Z
     // changes, the list is rewritten and the first reminder retitled.
@@ -96,5 +100,8 @@ QString tabsFilePath(const QString &folder);
 
 // Reads a list file; names that hold a forbidden character are dropped (the
 // program never makes such a name, and one from a damaged file could point
-// outside the notes folder). Empty when the file is missing or holds no name.
+// outside the notes folder). A name with a control character is kept: the
+// program no longer makes one, but a tab in a file name is real here, and
+// dropping the name would hide its note. Empty when the file is missing or
+// holds no name.
 QStringList readNoteList(const QString &path);
