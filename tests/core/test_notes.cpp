@@ -262,6 +262,182 @@ private slots:
         QCOMPARE(store.noteList(), names);
     }
 
+    void noteNamesFromFiles_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("names");
+        // Code points with only A-Z folded: "_" (U+005F) sorts before the
+        // letters, digits are not read as numbers, other letters come last.
+        QTest::newRow("name order") << QStringList { "b.txt", "A.txt", "c.qmk", "_x.txt", "a b.txt", "9.txt",
+            "10.txt", "Äpfel.txt" } << QStringList { "10", "9", "_x", "A", "a b", "b", "c", "Äpfel" };
+        QTest::newRow("a note with both files once")
+            << QStringList { "N.txt", "N.qmk" } << QStringList { "N" };
+        QTest::newRow("names equal under the folding: first in code points")
+            << QStringList { "a.txt", "A.txt", "NOTE.qmk", "Note.txt" } << QStringList { "A", "NOTE" };
+        QTest::newRow("forbidden characters left out")
+            << QStringList { "a:b.txt", "c\\d.txt", "e?.qmk", "ok.txt" } << QStringList { "ok" };
+        QTest::newRow("control characters kept") << QStringList { "a\tb.txt" } << QStringList { "a\tb" };
+        QTest::newRow("hidden note file") << QStringList { ".h.txt" } << QStringList { ".h" };
+        QTest::newRow("other files ignored")
+            << QStringList { "x.TXT", "y.md", "z.txt.bak", "Tabs.ini", "Tabs.ini.damaged" } << QStringList {};
+        QTest::newRow("folders ignored") << QStringList { "d.txt/x.txt" } << QStringList {};
+    }
+    void noteNamesFromFiles()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        for (const QString &f : files)
+            writeFile(dir.filePath(f), "x");
+        QCOMPARE(::noteNamesFromFiles(dir.path()), names);
+    }
+
+    // A list that cannot be read, or names none of the notes in its folder,
+    // is rebuilt from the note files and kept aside; anything else is read.
+    void openRebuildsList_data()
+    {
+        QTest::addColumn<QByteArray>("list"); // "<none>": no list; "<folder>": a folder in its place
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("kept"); // the old list moved to Tabs.ini.damaged
+        QTest::addColumn<QString>("notice"); // a part of the notice; empty: no notice
+        const QStringList files { "b.txt", "Apple.txt", "Apple.qmk", "Cherry.qmk" };
+        const QStringList rebuilt { "Apple", "b", "Cherry" };
+        // Readable lists.
+        QTest::newRow("good list; notes not in it are not added")
+            << QByteArray("Cherry\r\nb\r\n") << files << QStringList { "Cherry", "b" } << false << "";
+        QTest::newRow("names one existing note")
+            << QByteArray("Gone\r\nb\r\n") << files << QStringList { "Gone", "b" } << false << "";
+        QTest::newRow("a locked note counts")
+            << QByteArray("Gone\r\nCherry\r\n") << files << QStringList { "Gone", "Cherry" } << false << "";
+        QTest::newRow("notes never saved, no note files")
+            << QByteArray("X\r\nY\r\n") << QStringList { "readme.md" } << QStringList { "X", "Y" } << false
+            << "";
+        QTest::newRow("files whose names are refused are no notes")
+            << QByteArray("X\r\n") << QStringList { "a:b.txt" } << QStringList { "X" } << false << "";
+        QTest::newRow("empty list, no note files")
+            << QByteArray() << QStringList {} << QStringList { "New Note 0" } << false << "";
+        QTest::newRow("no list, no note files")
+            << QByteArray("<none>") << QStringList {} << QStringList { "New Note 0" } << false << "";
+        // Rebuilt.
+        QTest::newRow("binary bytes")
+            << QByteArray("\x89PNG\r\n\x1a\x01\xff\xfe\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("names none of the files")
+            << QByteArray("Gone\r\nalso gone\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("case differs from the files")
+            << QByteArray("APPLE\r\nB\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("empty list with note files")
+            << QByteArray() << files << rebuilt << true << "seems damaged";
+        QTest::newRow("folder in the list's place")
+            << QByteArray("<folder>") << files << rebuilt << true << "could not be read";
+        QTest::newRow("folder in the list's place, no note files")
+            << QByteArray("<folder>") << QStringList {} << QStringList { "New Note 0" } << true
+            << "one new note";
+        QTest::newRow("no list, note files")
+            << QByteArray("<none>") << files << rebuilt << false << "was missing";
+    }
+    void openRebuildsList()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, names);
+        QFETCH(bool, kept);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes");
+        const QString listPath = dir.filePath("Notes/Tabs.ini");
+        QDir().mkpath(notes);
+        if (list == "<folder>")
+            writeFile(listPath + "/inside", "folder content");
+        else if (list != "<none>")
+            writeFile(listPath, list);
+        for (const QString &f : files)
+            writeFile(dir.filePath("Notes/" + f), "note " + f.toUtf8());
+
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.notesPath(), notes);
+        QCOMPARE(store.noteList(), names);
+        if (splitTextLines(list) == names)
+            QCOMPARE(readFile(listPath), list); // a list read as it is is not rewritten
+        else
+            QCOMPARE(splitTextLines(readFile(listPath)), names);
+        // The old list, whatever it was, is kept as it was.
+        const QString keptPath = listPath + ".damaged";
+        QCOMPARE(QFileInfo::exists(keptPath), kept);
+        if (kept && list == "<folder>")
+            QCOMPARE(readFile(keptPath + "/inside"), QByteArray("folder content"));
+        else if (kept)
+            QCOMPARE(readFile(keptPath), list);
+        // Note files are never touched.
+        for (const QString &f : files)
+            QCOMPARE(readFile(dir.filePath("Notes/" + f)), "note " + f.toUtf8());
+
+        if (notice.isEmpty()) {
+            QCOMPARE(store.openNotice(), QString());
+        } else {
+            QVERIFY2(store.openNotice().contains(notice), qPrintable(store.openNotice()));
+            QVERIFY2(store.openNotice().contains(QDir::toNativeSeparators(listPath)),
+                qPrintable(store.openNotice()));
+            if (kept)
+                QVERIFY2(store.openNotice().contains(QDir::toNativeSeparators(keptPath)),
+                    qPrintable(store.openNotice()));
+        }
+    }
+
+    void keptListsAreNeverOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.filePath("Notes/Tabs.ini");
+        writeFile(dir.filePath("Notes/A.txt"), "a");
+        writeFile(list + ".damaged", "first");
+        writeFile(list + ".damaged-3", "third");
+        const QByteArray damaged[] = { "second", "fourth", "fifth" };
+        for (const QByteArray &bytes : damaged) {
+            writeFile(list, bytes);
+            NoteStore store;
+            store.open(dir.path());
+            QCOMPARE(store.noteList(), QStringList { "A" });
+        }
+        QCOMPARE(readFile(list), QByteArray("A\r\n"));
+        QCOMPARE(readFile(list + ".damaged"), QByteArray("first"));
+        QCOMPARE(readFile(list + ".damaged-2"), QByteArray("second"));
+        QCOMPARE(readFile(list + ".damaged-3"), QByteArray("third"));
+        QCOMPARE(readFile(list + ".damaged-4"), QByteArray("fourth"));
+        QCOMPARE(readFile(list + ".damaged-5"), QByteArray("fifth"));
+    }
+
+    // When the damaged list cannot be moved aside it is not written over:
+    // the rebuilt list lives in memory, and saving is refused until the move
+    // succeeds.
+    void damagedListThatCannotBeMovedIsNotWrittenOver()
+    {
+        SmallTmpfs fs(QStringLiteral("256k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        const QString list = fs.filePath("Notes/Tabs.ini");
+        writeFile(list, "\x01\x02 binary\r\n");
+        writeFile(fs.filePath("Notes/B.txt"), "b");
+        writeFile(fs.filePath("Notes/A.txt"), "a");
+        QVERIFY(fs.remount("ro"));
+
+        NoteStore store;
+        store.open(fs.path());
+        QCOMPARE(store.noteList(), (QStringList { "A", "B" }));
+        QVERIFY2(store.openNotice().contains("could not be moved aside"), qPrintable(store.openNotice()));
+        QString error;
+        QVERIFY(!store.saveList(&error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(list)), qPrintable(error));
+        QVERIFY(store.createNamed("C"));
+        QCOMPARE(readFile(list), QByteArray("\x01\x02 binary\r\n"));
+
+        // Once the file can be moved, the next save moves it and writes.
+        QVERIFY(fs.remount("rw"));
+        QVERIFY(store.saveList(&error));
+        QCOMPARE(readFile(list + ".damaged"), QByteArray("\x01\x02 binary\r\n"));
+        QCOMPARE(splitTextLines(readFile(list)), (QStringList { "A", "B", "C" }));
+    }
+
     void createQuickAndNamed()
     {
         Store s({ "New Note 0", "New Note 2" });

@@ -88,6 +88,19 @@ private slots:
         QCOMPARE(*readWholeFile(path), QByteArray("old"));
     }
 
+    void readWholeFileRefusesWhatCannotBeRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!readWholeFile(dir.filePath("missing")));
+        QVERIFY(!readWholeFile(dir.path())); // a folder
+        // Reading this file fails with an I/O error at its first byte: an
+        // error part way must not pass for an empty file.
+        if (!QFile::exists("/proc/self/mem"))
+            QSKIP("no /proc/self/mem to fail a read with");
+        QVERIFY(!readWholeFile("/proc/self/mem"));
+        QVERIFY(!readTextLines("/proc/self/mem"));
+    }
+
     // On a full file system the writer must not report success: a payload
     // small enough to wait in a buffer used to reach the disk only at commit,
     // where its error was ignored and the old file was replaced by a cut one.

@@ -8,11 +8,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool isListFileName(const QString &fileName)
 {
     return fileName.compare(NoteStore::listFileName(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether anything, even a dangling link, sits at the path.
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 void searchTabsFile(const QString &folder, int depthLeft, QString *found)
@@ -57,15 +71,37 @@ QString tabsFilePath(const QString &folder)
     return exact;
 }
 
-QStringList readNoteList(const QString &path)
+QStringList readNoteList(const QString &path, bool *readable)
 {
     QStringList names;
     const auto lines = readTextLines(path);
+    if (readable)
+        *readable = lines.has_value();
     if (!lines)
         return names;
     for (const QString &name : *lines)
         if (hasNoForbiddenNameCharacter(name))
             names.append(name);
+    return names;
+}
+
+QStringList noteNamesFromFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    // Case-sensitive: a note's files end in exactly ".txt" or ".qmk".
+    const QStringList files = dir.entryList({ QStringLiteral("*.txt"), QStringLiteral("*.qmk") },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    QList<std::pair<QString, QString>> keyed; // folded name, name
+    for (const QString &file : files) {
+        const QString name = file.chopped(4);
+        if (hasNoForbiddenNameCharacter(name))
+            keyed.append({ foldNoteNameCase(name), name });
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList names;
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i].first != keyed[i - 1].first)
+            names.append(keyed[i].second);
     return names;
 }
 
@@ -77,19 +113,109 @@ void NoteStore::open(const QString &programFolder)
         program.rename(QStringLiteral("Tabs"), QStringLiteral("Notes"));
 
     m_notesPath = program.absoluteFilePath(QStringLiteral("Notes"));
-    if (!QFileInfo(tabsFilePath(m_notesPath)).isFile()) {
+    // A list that is there but cannot be read (a folder in its place, say)
+    // is this folder's damaged list, not a reason to look elsewhere.
+    if (!entryExists(tabsFilePath(m_notesPath))) {
         const QString found = findTabsFile(program.absolutePath());
         if (!found.isEmpty())
             m_notesPath = found;
     }
     QDir().mkpath(m_notesPath);
 
-    m_names = readNoteList(tabsFilePath(m_notesPath));
+    m_openNotice.clear();
+    m_damagedListPath.clear();
+    const QString listPath = tabsFilePath(m_notesPath);
+    const bool listPresent = entryExists(listPath);
+    bool listReadable = false;
+    m_names = readNoteList(listPath, &listReadable);
+    const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
+    // The only sign of damage taken: a list that names none of the notes
+    // whose files are there. A list of notes never saved yet, in a folder
+    // without note files, is read as it is.
+    if ((listPresent && !listReadable) || (!fromFiles.isEmpty() && !namesAnyNoteFile())) {
+        rebuildList(listPath, listPresent, listReadable, fromFiles);
+        return;
+    }
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
         m_names = QStringList { firstNoteName() };
         saveList();
     }
+}
+
+bool NoteStore::namesAnyNoteFile() const
+{
+    for (const QString &name : m_names)
+        if (entryExists(textPath(name)) || entryExists(lockedPath(name)))
+            return true;
+    return false;
+}
+
+void NoteStore::rebuildList(
+    const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles)
+{
+    m_names = fromFiles.isEmpty() ? QStringList { firstNoteName() } : fromFiles;
+
+    QStringList notice;
+    if (!listPresent)
+        notice << QStringLiteral("The list of notes %1 was missing.").arg(shown(listPath));
+    else if (!listReadable)
+        notice << QStringLiteral("The list of notes %1 could not be read.").arg(shown(listPath));
+    else
+        notice << QStringLiteral("The list of notes %1 does not name any of the notes in its folder, "
+                                 "so it seems damaged.")
+                      .arg(shown(listPath));
+    if (fromFiles.isEmpty())
+        notice << QStringLiteral("The list was started again with one new note.");
+    else
+        notice << QStringLiteral("The list was rebuilt from the note files in %1, in name order.")
+                      .arg(shown(m_notesPath));
+
+    bool canSave = true;
+    if (listPresent) {
+        m_damagedListPath = listPath;
+        QString keptAs, error;
+        if (setDamagedListAside(&keptAs, &error)) {
+            notice << QStringLiteral("The old file was kept as %1.").arg(shown(keptAs));
+        } else {
+            canSave = false;
+            notice << QStringLiteral(
+                "The old file could not be moved aside (%1), so it is not written over: "
+                "changes to the list of notes cannot be saved until you move or delete it.")
+                          .arg(error);
+        }
+    }
+    QString error;
+    if (canSave && !saveList(&error))
+        notice << QStringLiteral("The new list could not be saved: %1.").arg(error);
+    m_openNotice = notice.join(QLatin1Char(' '));
+}
+
+// Moves the file at m_damagedListPath to the first free name of
+// "<name>.damaged", "<name>.damaged-2" ...; true when it was moved or is gone.
+bool NoteStore::setDamagedListAside(QString *keptAs, QString *error) const
+{
+    if (m_damagedListPath.isEmpty())
+        return true;
+    if (!entryExists(m_damagedListPath)) {
+        m_damagedListPath.clear();
+        return true;
+    }
+    const QString base = m_damagedListPath + QStringLiteral(".damaged");
+    QString target = base;
+    for (int n = 2; entryExists(target); ++n)
+        target = base + QStringLiteral("-%1").arg(n);
+    // QFile::rename never replaces an existing file.
+    QFile damaged(m_damagedListPath);
+    if (!damaged.rename(target)) {
+        if (error)
+            *error = damaged.errorString();
+        return false;
+    }
+    if (keptAs)
+        *keptAs = target;
+    m_damagedListPath.clear();
+    return true;
 }
 
 int NoteStore::indexOf(const QString &name) const
@@ -99,6 +225,14 @@ int NoteStore::indexOf(const QString &name) const
 
 bool NoteStore::saveList(QString *error) const
 {
+    QString reason;
+    if (!setDamagedListAside(nullptr, &reason)) {
+        if (error)
+            *error = QStringLiteral("%1 is not written over: it could not be read as a list of notes "
+                                    "and cannot be moved aside (%2).")
+                         .arg(shown(m_damagedListPath), reason);
+        return false;
+    }
     return writeTextLines(tabsFilePath(m_notesPath), m_names, error);
 }
 

@@ -36,7 +36,22 @@ public:
     // Opens the store of a program folder: renames an old "Tabs" folder to
     // "Notes", looks for the list file (FindTabsFile) when Notes/ has none,
     // creates the folder and loads or creates the list.
+    //
+    // A list file is never written over when it could not be read. When the
+    // list cannot be read, or names none of the note files while the folder
+    // holds some, or is missing while the folder holds note files, the list
+    // is rebuilt from the note files (noteNamesFromFiles); an unreadable or
+    // damaged file is first moved aside as "Tabs.ini.damaged" (then
+    // "-2", "-3" ..., never over an earlier one). When it cannot be moved, the
+    // rebuilt list is used but not saved: saveList tries to move the file
+    // aside again each time, and refuses until that succeeds or the file is
+    // gone. A missing or empty list with no note files starts with
+    // firstNoteName(). Notes missing from a list that names an existing note
+    // are not added.
     void open(const QString &programFolder);
+    // What open() found wrong and did about it, worded for the user; empty
+    // when the list was read as it was. The window shows it once.
+    const QString &openNotice() const { return m_openNotice; }
 
     const QString &notesPath() const { return m_notesPath; }
     const QStringList &noteList() const { return m_names; }
@@ -50,7 +65,8 @@ public:
     QString lockedPath(const QString &name) const { return noteLockedPath(m_notesPath, name); }
     NoteKind kind(const QString &name) const { return noteKind(m_notesPath, name); }
 
-    // Rewrites Tabs.ini from the list.
+    // Rewrites Tabs.ini from the list. Refused while a list file that could
+    // not be read or was damaged cannot be moved aside (see open()).
     bool saveList(QString *error = nullptr) const;
     // Appends names that other code created (import, capture) without
     // rewriting the list file; false when a name is already taken.
@@ -82,9 +98,19 @@ public:
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
 private:
+    void rebuildList(
+        const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles);
+    bool namesAnyNoteFile() const;
+    bool setDamagedListAside(QString *keptAs, QString *error) const;
+
     QString m_notesPath;
     QStringList m_names;
     Hooks m_hooks;
+    QString m_openNotice;
+    // A list file that could not be read or was damaged and is still in the
+    // list's place: it must be moved aside before the list is written.
+    // saveList() clears it once that is done, hence mutable.
+    mutable QString m_damagedListPath;
 };
 
 // The folder that holds the last list file met in a depth-first search from
@@ -104,4 +130,13 @@ QString tabsFilePath(const QString &folder);
 // program no longer makes one, but a tab in a file name is real here, and
 // dropping the name would hide its note. Empty when the file is missing or
 // holds no name.
-QStringList readNoteList(const QString &path);
+// *readable is false when the file is missing or cannot be read.
+QStringList readNoteList(const QString &path, bool *readable = nullptr);
+
+// The note names that the files of a notes folder give: every N.txt and N.qmk
+// (a note with both once), names with a forbidden character left out (as in
+// readNoteList), in name order: code-point order with the letters A to Z
+// compared as lower case. Of names equal under that folding (A.txt and a.txt)
+// only the first in plain code-point order is taken, as a list holds a name
+// once; the other file stays where it is.
+QStringList noteNamesFromFiles(const QString &folder);
