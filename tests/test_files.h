@@ -62,6 +62,16 @@ public:
     }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    // Writes a file until the file system is full; true when it filled.
+    bool fill(const QString &name = QStringLiteral("filler"))
+    {
+        QFile filler(filePath(name));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0) { }
+        return filler.error() == QFileDevice::ResourceError;
+    }
     bool remount(const QString &options)
     {
         return run(QStringLiteral("mount"),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,17 +18,20 @@ class TestNotes : public QObject
 {
     Q_OBJECT
 
-    // A program folder with Notes/Tabs.ini listing the given names.
+    // A program folder (a temporary one, or the one given) with
+    // Notes/Tabs.ini listing the given names.
     struct Store
     {
         QTemporaryDir dir;
+        QString root;
         NoteStore store;
         QStringList calls;
 
-        explicit Store(const QStringList &names)
+        explicit Store(const QStringList &names, const QString &folder = QString())
+            : root(folder.isEmpty() ? dir.path() : folder)
         {
-            writeFile(dir.filePath("Notes/Tabs.ini"), joinTextLines(names));
-            store.open(dir.path());
+            writeFile(notes("Tabs.ini"), joinTextLines(names));
+            store.open(root);
             NoteStore::Hooks hooks;
             hooks.renameFloatingWindows = [this](auto o, auto n) { calls << "windows " + o + ">" + n; };
             hooks.renameFloatSection = [this](auto o, auto n) { calls << "section " + o + ">" + n; };
@@ -36,8 +40,16 @@ class TestNotes : public QObject
             hooks.eraseFloatSection = [this](auto n) { calls << "erase " + n; };
             store.setHooks(hooks);
         }
-        QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
+        QString notes(const QString &file) const { return QDir(root).filePath("Notes/" + file); }
         QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
+        // Every file of the notes folder with its bytes.
+        QMap<QString, QByteArray> filesOnDisk() const
+        {
+            QMap<QString, QByteArray> out;
+            for (const QString &f : filesIn(notes("")))
+                out[f] = readFile(notes(f));
+            return out;
+        }
     };
 
 private slots:
@@ -429,6 +441,7 @@ private slots:
         QVERIFY(!store.saveList(&error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(list)), qPrintable(error));
         QVERIFY(store.createNamed("C"));
+        QVERIFY2(store.listError().contains("not written over"), qPrintable(store.listError()));
         QCOMPARE(readFile(list), QByteArray("\x01\x02 binary\r\n"));
 
         // Once the file can be moved, the next save moves it and writes.
@@ -484,13 +497,173 @@ private slots:
         }
     }
 
-    void renameLeavesLockedFileAlone()
+    void renameMovesEveryFileOfTheNote_data()
     {
-        Store s({ "Secret" });
-        writeFile(s.notes("Secret.qmk"), QByteArray(24, 'x'));
-        QCOMPARE(s.store.rename(0, "Other"), NoteStore::RenameResult::Renamed);
-        QVERIFY(QFile::exists(s.notes("Secret.qmk")));
-        QVERIFY(!QFile::exists(s.notes("Other.qmk")));
+        QTest::addColumn<QStringList>("files"); // of the note "Secret"
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("text file") << QStringList { "Secret.txt" } << "Other" << QStringList { "Other.txt" };
+        QTest::newRow("locked file") << QStringList { "Secret.qmk" } << "Other"
+                                     << QStringList { "Other.qmk" };
+        QTest::newRow("both") << QStringList { "Secret.txt", "Secret.qmk" } << "Other"
+                              << QStringList { "Other.qmk", "Other.txt" };
+        QTest::newRow("both, case only") << QStringList { "Secret.txt", "Secret.qmk" } << "SECRET"
+                                         << QStringList { "SECRET.qmk", "SECRET.txt" };
+        // A note never saved gets an empty file under its new name.
+        QTest::newRow("no file yet") << QStringList {} << "Other" << QStringList { "Other.txt" };
+    }
+    void renameMovesEveryFileOfTheNote()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, to);
+        QFETCH(QStringList, after);
+        Store s({ "Secret", "Work" });
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.right(3).toUtf8());
+        QString error;
+        QCOMPARE(s.store.rename(0, to, &error), NoteStore::RenameResult::Renamed);
+        QCOMPARE(error, QString());
+        QCOMPARE(filesIn(s.notes("")), after + QStringList { "Tabs.ini" });
+        for (const QString &f : after)
+            QCOMPARE(
+                readFile(s.notes(f)), files.isEmpty() ? QByteArray() : "bytes of " + f.right(3).toUtf8());
+        QCOMPARE(s.listOnDisk(), (QStringList { to, "Work" }));
+    }
+
+    // A rename that cannot be done changes nothing: not the list (in memory
+    // or on disk), not a file, and no hook runs.
+    void renameThatCannotBeDoneChangesNothing_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("files"); // besides Tabs.ini
+        QTest::addColumn<NoteStore::RenameResult>("result");
+        QTest::addColumn<QString>("error"); // a part of it
+        const QStringList text { "Shopping.txt" };
+        const QString long260(260, 'x');
+        const QString long250(250, 'x');
+        using R = NoteStore::RenameResult;
+        QTest::newRow("260 characters") << long260 << text << R::Failed << "Unable to write to ";
+        QTest::newRow("260 characters, no file yet")
+            << long260 << QStringList {} << R::Failed << "Unable to write to ";
+        QTest::newRow("260 characters, locked")
+            << long260 << QStringList { "Shopping.qmk" } << R::Failed << "Unable to write to ";
+        // The file could take the name, but a save writes a temporary file
+        // with a longer one beside it.
+        QTest::newRow("250 characters") << long250 << text << R::Failed << "Unable to write to ";
+        QTest::newRow("250 characters, no file yet")
+            << long250 << QStringList {} << R::Failed << "Unable to write to ";
+        QTest::newRow("name of a listed note") << "work" << text << R::Clash << "already exists";
+        QTest::newRow("file of an unlisted note")
+            << "Old" << QStringList { "Shopping.txt", "Old.txt" } << R::Clash << "Old.txt already exists";
+        QTest::newRow("locked file of an unlisted note")
+            << "Old" << QStringList { "Shopping.txt", "Old.qmk" } << R::Clash << "Old.qmk already exists";
+        QTest::newRow("unlisted file with the new case")
+            << "SHOPPING" << QStringList { "Shopping.txt", "SHOPPING.txt" } << R::Clash
+            << "SHOPPING.txt already exists";
+        QTest::newRow("separator") << "../Shopping" << text << R::Failed << "cannot contain";
+        QTest::newRow("line break") << "a\nb" << text << R::Failed << "cannot contain";
+    }
+    void renameThatCannotBeDoneChangesNothing()
+    {
+        QFETCH(QString, to);
+        QFETCH(QStringList, files);
+        QFETCH(NoteStore::RenameResult, result);
+        QFETCH(QString, error);
+        Store s({ "Shopping", "Work" });
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.toUtf8());
+        const QByteArray listBytes = readFile(s.notes("Tabs.ini"));
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+
+        QString message;
+        QCOMPARE(s.store.rename(0, to, &message), result);
+        QVERIFY2(message.contains(error), qPrintable(message));
+        QCOMPARE(s.store.noteList(), (QStringList { "Shopping", "Work" }));
+        QCOMPARE(readFile(s.notes("Tabs.ini")), listBytes);
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.calls, QStringList {});
+        QVERIFY(filesIn(s.dir.path()).isEmpty()); // nothing beside the notes folder either
+    }
+
+    // When Tabs.ini cannot be written the files get their old names back.
+    // A full file system: renaming and making an empty file need no room,
+    // writing the list does.
+    void renameWhenListCannotBeWritten_data()
+    {
+        QTest::addColumn<QStringList>("files"); // of the note "Shopping"
+        QTest::newRow("text file") << QStringList { "Shopping.txt" };
+        QTest::newRow("locked file") << QStringList { "Shopping.qmk" };
+        QTest::newRow("both") << QStringList { "Shopping.txt", "Shopping.qmk" };
+        QTest::newRow("no file yet") << QStringList {};
+    }
+    void renameWhenListCannotBeWritten()
+    {
+        QFETCH(QStringList, files);
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        Store s({ "Shopping", "Work" }, fs.path());
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.toUtf8());
+        QVERIFY(fs.fill());
+        const QByteArray listBytes = readFile(s.notes("Tabs.ini"));
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+
+        QString error;
+        QCOMPARE(s.store.rename(0, "Groceries", &error), NoteStore::RenameResult::Failed);
+        QCOMPARE(error, "Unable to write to " + s.notes("Tabs.ini"));
+        QCOMPARE(s.store.noteList(), (QStringList { "Shopping", "Work" }));
+        QCOMPARE(readFile(s.notes("Tabs.ini")), listBytes);
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.calls, QStringList {});
+
+        // With room again the same rename goes through.
+        QVERIFY(QFile::remove(fs.filePath("filler")));
+        QCOMPARE(s.store.rename(0, "Groceries", &error), NoteStore::RenameResult::Renamed);
+        QCOMPARE(s.listOnDisk(), (QStringList { "Groceries", "Work" }));
+    }
+
+    // Create, delete and a new order keep their change when Tabs.ini cannot
+    // be written, and say so; the next rewrite brings the file up to date.
+    void listChangesRecordAFailedRewrite_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("quick note") << "createQuick" << QStringList { "A", "B", "New Note 0" };
+        QTest::newRow("named note") << "createNamed" << QStringList { "A", "B", "C" };
+        QTest::newRow("delete") << "remove" << QStringList { "B" };
+        QTest::newRow("new order") << "setOrder" << QStringList { "B", "A" };
+    }
+    void listChangesRecordAFailedRewrite()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, after);
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        Store s({ "A", "B" }, fs.path());
+        QVERIFY(fs.fill());
+        const auto run = [&] {
+            if (operation == "createQuick")
+                s.store.createQuick();
+            else if (operation == "createNamed")
+                QVERIFY(s.store.createNamed("C"));
+            else if (operation == "remove")
+                QVERIFY(s.store.remove(0));
+            else
+                s.store.setOrder({ "B", "A" });
+        };
+        run();
+        QCOMPARE(s.store.listError(), "Unable to write to " + s.notes("Tabs.ini"));
+        QCOMPARE(s.store.noteList(), after);
+        QCOMPARE(s.listOnDisk(), (QStringList { "A", "B" }));
+
+        QVERIFY(QFile::remove(fs.filePath("filler")));
+        QVERIFY(s.store.saveList());
+        QCOMPARE(s.listOnDisk(), after);
+        // A rewrite that succeeds clears the failure.
+        s.store.setOrder(after);
+        QCOMPARE(s.store.listError(), QString());
     }
 
     void remove_data()

@@ -139,12 +139,7 @@ private slots:
         // Pages set aside now and given back once the rest is full.
         for (int i = 0; i < freePages; ++i)
             writeFile(fs.filePath(QStringLiteral("reserve%1").arg(i)), QByteArray(page, 'r'));
-        {
-            QFile filler(fs.filePath("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(page, 'f');
-            while (filler.write(block) > 0) { }
-        }
+        QVERIFY(fs.fill());
         for (int i = 0; i < freePages; ++i)
             QVERIFY(QFile::remove(fs.filePath(QStringLiteral("reserve%1").arg(i))));
 

@@ -1,5 +1,6 @@
 #include "notes/note_store.h"
 
+#include "io/atomic_write.h"
 #include "notes/note_names.h"
 #include "text/lines.h"
 
@@ -7,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -244,11 +246,17 @@ bool NoteStore::appendName(const QString &name)
     return true;
 }
 
+void NoteStore::rewriteList()
+{
+    QString error;
+    m_listError = saveList(&error) ? QString() : error;
+}
+
 QString NoteStore::createQuick()
 {
     const QString name = nextFreeDefaultName(m_names);
     m_names.append(name);
-    saveList();
+    rewriteList();
     return name;
 }
 
@@ -256,37 +264,139 @@ bool NoteStore::createNamed(const QString &name)
 {
     if (!appendName(name))
         return false;
-    saveList();
+    rewriteList();
     return true;
 }
 
-NoteStore::RenameResult NoteStore::rename(int index, const QString &newName)
+namespace {
+
+// A note file renamed by a rename in progress, to be given its name back
+// when a later step fails.
+struct FileMove
 {
+    QString from;
+    QString to;
+};
+
+// Gives the files their old names back, newest first; the paths that kept
+// the new name, if any.
+QStringList undoMoves(const QList<FileMove> &moves)
+{
+    QStringList stuck;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        if (!QFile::rename(it->to, it->from))
+            stuck << shown(it->to);
+    return stuck;
+}
+
+// Saving a note over its file first links the new content under the file's
+// name plus ".XXXXXX" (QSaveFile's temporary name): a name too long for that
+// could be renamed to, but the note could never be saved again. Tried with a
+// named file of that length (a QTemporaryFile may be nameless here).
+bool canTakeSaveName(const QString &path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString probePath = path
+            + QStringLiteral(".%1").arg(
+                QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+        QFile probe(probePath);
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return true;
+        }
+        if (!entryExists(probePath))
+            return false;
+    }
+    return false;
+}
+
+QString unableToWrite(const QString &path)
+{
+    return QStringLiteral("Unable to write to %1").arg(shown(path));
+}
+
+} // namespace
+
+NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QString *error)
+{
+    const auto refuse = [error](RenameResult result, const QString &why) {
+        if (error)
+            *error = why;
+        return result;
+    };
     if (index < 0 || index >= m_names.size())
-        return RenameResult::Clash;
+        return refuse(
+            RenameResult::Failed, QStringLiteral("There is no note at place %1 of the list.").arg(index));
+    // The window checks this already; a name with a separator would move
+    // the note's file out of the notes folder.
+    if (!hasOnlyAllowedNameCharacters(newName))
+        return refuse(RenameResult::Failed,
+            QStringLiteral("A Note name cannot contain control characters or any of these: %1")
+                .arg(forbiddenNoteNameCharacters()));
     const QString oldName = m_names[index];
     const bool onlyCaseDiffers = sameNoteName(oldName, newName);
     if (!onlyCaseDiffers && contains(newName))
-        return RenameResult::Clash;
+        return refuse(RenameResult::Clash, QStringLiteral("A Note with that name already exists."));
 
-    if (m_hooks.renameFloatingWindows)
-        m_hooks.renameFloatingWindows(oldName, newName);
-    if (m_hooks.renameFloatSection)
-        m_hooks.renameFloatSection(oldName, newName);
-
+    QList<FileMove> moves;
+    QString created; // the empty file made for a note that had none
     // The text file follows the name. On a case-blind file system a change of
     // case alone would need no rename, but here file names keep their case:
     // without the rename the note would be looked for under a name that has
     // no file.
     if (oldName != newName) {
-        const QString from = textPath(oldName);
-        if (QFileInfo(from).isFile())
-            QFile::rename(from, textPath(newName));
+        const QList<FileMove> files { { textPath(oldName), textPath(newName) },
+            { lockedPath(oldName), lockedPath(newName) } };
+        for (const FileMove &f : files) {
+            // Never over a file of another note, listed or not. On a
+            // case-blind system the target of a change of case is the
+            // note's own file.
+            if (entryExists(f.to) && !(entryExists(f.from) && QFileInfo(f.from) == QFileInfo(f.to)))
+                return refuse(
+                    RenameResult::Clash, QStringLiteral("A file named %1 already exists.").arg(shown(f.to)));
+        }
+        if (!canTakeSaveName(textPath(newName)))
+            return refuse(RenameResult::Failed, unableToWrite(textPath(newName)));
+        for (const FileMove &f : files) {
+            if (!entryExists(f.from))
+                continue;
+            if (!QFile::rename(f.from, f.to)) {
+                QString why = unableToWrite(f.to);
+                const QStringList stuck = undoMoves(moves);
+                if (!stuck.isEmpty())
+                    why += QStringLiteral("; these files kept the new name: %1")
+                               .arg(stuck.join(QStringLiteral(", ")));
+                return refuse(RenameResult::Failed, why);
+            }
+            moves.append(f);
+        }
+        if (moves.isEmpty()) {
+            created = textPath(newName);
+            QString why;
+            if (!writeFileAtomically(created, QByteArray(), &why))
+                return refuse(RenameResult::Failed, why);
+        }
     }
 
     m_names[index] = newName;
-    saveList();
+    QString why;
+    if (!saveList(&why)) {
+        m_names[index] = oldName;
+        const QStringList stuck = undoMoves(moves);
+        if (!stuck.isEmpty())
+            why += QStringLiteral("; these files kept the new name: %1")
+                       .arg(stuck.join(QStringLiteral(", ")));
+        if (!created.isEmpty() && !QFile::remove(created))
+            why += QStringLiteral("; the empty file %1 could not be removed").arg(shown(created));
+        return refuse(RenameResult::Failed, why);
+    }
+    m_listError.clear();
 
+    if (m_hooks.renameFloatingWindows)
+        m_hooks.renameFloatingWindows(oldName, newName);
+    if (m_hooks.renameFloatSection)
+        m_hooks.renameFloatSection(oldName, newName);
     if (m_hooks.retitleReminder)
         m_hooks.retitleReminder(oldName, newName);
     return RenameResult::Renamed;
@@ -303,12 +413,12 @@ bool NoteStore::remove(int index)
         m_hooks.eraseFloatSection(name);
     QFile::remove(textPath(name));
     m_names.removeAt(index);
-    saveList();
+    rewriteList();
     return true;
 }
 
 void NoteStore::setOrder(const QStringList &names)
 {
     m_names = names;
-    saveList();
+    rewriteList();
 }

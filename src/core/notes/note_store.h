@@ -72,6 +72,12 @@ public:
     // rewriting the list file; false when a name is already taken.
     bool appendName(const QString &name);
 
+    // The operations below that change the list rewrite Tabs.ini at once.
+    // When that fails the change stays in memory (it reaches the file with
+    // the next rewrite, at the latest when the program ends) and listError()
+    // says why; it is empty after a rewrite that succeeded.
+    const QString &listError() const { return m_listError; }
+
     // Quick creation: appends the next free default name; returns it.
     QString createQuick();
     // Named creation; false (nothing changed) when the name is taken.
@@ -80,12 +86,19 @@ public:
     enum class RenameResult
     {
         Renamed,
-        Clash
+        Clash, // the name is taken: by a note in the list, or by a file in the notes folder
+        Failed, // refused or not possible; *error says why
     };
-    // Renames the note at index to newName: floating windows and the
-    // FTabs.ini section follow, N.txt is renamed unless only the case of A-Z
-    // changes, the list is rewritten and the first reminder retitled.
-    RenameResult rename(int index, const QString &newName);
+    // Renames the note at index to newName, all or nothing. The note's files
+    // go first: N.txt, and N.qmk when there is one (never over an existing
+    // file; a change of case only renames them too). A note without a file
+    // first gets an empty N.txt under the new name, so that a name the file
+    // system refuses is found out before anything changes. Then Tabs.ini is
+    // rewritten (the files get their old names back when that fails), and
+    // only then do the floating windows, the FTabs.ini section and the first
+    // reminder follow. On Clash or Failed nothing changed and *error says why
+    // ("Unable to write to <path>" for a file that could not be written).
+    RenameResult rename(int index, const QString &newName, QString *error = nullptr);
 
     // Deletes the note at index: its floating windows and FTabs.ini section,
     // its N.txt (N.qmk stays: a locked note is refused earlier), the entry.
@@ -102,11 +115,13 @@ private:
         const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles);
     bool namesAnyNoteFile() const;
     bool setDamagedListAside(QString *keptAs, QString *error) const;
+    void rewriteList();
 
     QString m_notesPath;
     QStringList m_names;
     Hooks m_hooks;
     QString m_openNotice;
+    QString m_listError;
     // A list file that could not be read or was damaged and is still in the
     // list's place: it must be moved aside before the list is written.
     // saveList() clears it once that is done, hence mutable.
