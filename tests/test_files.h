@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Writes a file, making its folder first.
@@ -27,3 +29,74 @@ inline QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// A small tmpfs of its own, mounted on a fresh folder for the life of the
+// object, for tests that need a full or a read-only file system. Mounting
+// needs root (as in CI); when it is refused, mounted() is false and
+// skipReason() says why. The destructor unmounts only this mount point.
+class SmallTmpfs
+{
+public:
+    explicit SmallTmpfs(const QString &size)
+    {
+        if (!m_dir.isValid()) {
+            m_reason = QStringLiteral("no temporary folder to mount on");
+            return;
+        }
+        m_mounted = run(QStringLiteral("mount"),
+            { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_dir.path() });
+    }
+    ~SmallTmpfs()
+    {
+        if (m_mounted)
+            run(QStringLiteral("umount"), { m_dir.path() });
+    }
+    SmallTmpfs(const SmallTmpfs &) = delete;
+    SmallTmpfs &operator=(const SmallTmpfs &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QByteArray skipReason() const
+    {
+        return ("cannot mount a tmpfs here (needs root): " + m_reason).toLocal8Bit();
+    }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    // Writes a file until the file system is full; true when it filled.
+    bool fill(const QString &name = QStringLiteral("filler"))
+    {
+        QFile filler(filePath(name));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) > 0) { }
+        return filler.error() == QFileDevice::ResourceError;
+    }
+    bool remount(const QString &options)
+    {
+        return run(QStringLiteral("mount"),
+            { QStringLiteral("-o"), QStringLiteral("remount,") + options, m_dir.path() });
+    }
+
+private:
+    bool run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        if (!p.waitForFinished(30000)) {
+            m_reason = program + QStringLiteral(" did not finish: ") + p.errorString();
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished();
+            }
+            return false;
+        }
+        m_reason = QString::fromLocal8Bit(p.readAll()).trimmed();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_reason;
+};

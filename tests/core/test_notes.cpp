@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,17 +18,20 @@ class TestNotes : public QObject
 {
     Q_OBJECT
 
-    // A program folder with Notes/Tabs.ini listing the given names.
+    // A program folder (a temporary one, or the one given) with
+    // Notes/Tabs.ini listing the given names.
     struct Store
     {
         QTemporaryDir dir;
+        QString root;
         NoteStore store;
         QStringList calls;
 
-        explicit Store(const QStringList &names)
+        explicit Store(const QStringList &names, const QString &folder = QString())
+            : root(folder.isEmpty() ? dir.path() : folder)
         {
-            writeFile(dir.filePath("Notes/Tabs.ini"), joinTextLines(names));
-            store.open(dir.path());
+            writeFile(notes("Tabs.ini"), joinTextLines(names));
+            store.open(root);
             NoteStore::Hooks hooks;
             hooks.renameFloatingWindows = [this](auto o, auto n) { calls << "windows " + o + ">" + n; };
             hooks.renameFloatSection = [this](auto o, auto n) { calls << "section " + o + ">" + n; };
@@ -36,8 +40,16 @@ class TestNotes : public QObject
             hooks.eraseFloatSection = [this](auto n) { calls << "erase " + n; };
             store.setHooks(hooks);
         }
-        QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
+        QString notes(const QString &file) const { return QDir(root).filePath("Notes/" + file); }
         QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
+        // Every file of the notes folder with its bytes.
+        QMap<QString, QByteArray> filesOnDisk() const
+        {
+            QMap<QString, QByteArray> out;
+            for (const QString &f : filesIn(notes("")))
+                out[f] = readFile(notes(f));
+            return out;
+        }
     };
 
 private slots:
@@ -52,6 +64,18 @@ private slots:
         for (const QChar c : forbiddenNoteNameCharacters())
             QTest::newRow(qPrintable(QStringLiteral("forbidden %1").arg(c)))
                 << QString("a") + c + "b" << false << false;
+        // A pasted line break would split the name over two lines of Tabs.ini.
+        QTest::newRow("LF") << "a\nb" << false << false;
+        QTest::newRow("CR") << "a\rb" << false << false;
+        QTest::newRow("CR LF at the end") << "ab\r\n" << false << false;
+        QTest::newRow("TAB") << "a\tb" << false << false;
+        QTest::newRow("U+0001") << QString("a") + QChar(0x01) + "b" << false << false;
+        QTest::newRow("U+001F") << QString("a") + QChar(0x1F) + "b" << false << false;
+        QTest::newRow("U+007F") << QString("a") + QChar(0x7F) + "b" << false << false;
+        QTest::newRow("blank is fine") << "a b" << true << true;
+        QTest::newRow("tilde is fine") << "a~b" << true << true;
+        QTest::newRow("U+0080 is fine") << QString("a") + QChar(0x80) + "b" << true << true;
+        QTest::newRow("no-break space is fine") << QString("a") + QChar(0xA0) + "b" << true << true;
     }
     void nameCharacters()
     {
@@ -317,6 +341,10 @@ private slots:
         QTest::newRow("names that point elsewhere dropped")
             << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList { "A", "B" };
         QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList { "A", "B", "C" };
+        // Names made before control characters were refused still name
+        // their files; only the nine forbidden characters drop a line.
+        QTest::newRow("control characters in a name kept")
+            << QByteArray("A\tB\r\nC\x01\x7f\r\nD\r\n") << QStringList { "A\tB", "C\x01\x7f", "D" };
     }
     void damagedListFiles()
     {
@@ -372,6 +400,183 @@ private slots:
         QCOMPARE(readNoteList(dir.filePath("Notes/Tabs.ini")), names + QStringList { created });
     }
 
+    void noteNamesFromFiles_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("names");
+        // Code points with only A-Z folded: "_" (U+005F) sorts before the
+        // letters, digits are not read as numbers, other letters come last.
+        QTest::newRow("name order") << QStringList { "b.txt", "A.txt", "c.qmk", "_x.txt", "a b.txt", "9.txt",
+            "10.txt", "Äpfel.txt" } << QStringList { "10", "9", "_x", "A", "a b", "b", "c", "Äpfel" };
+        QTest::newRow("a note with both files once")
+            << QStringList { "N.txt", "N.qmk" } << QStringList { "N" };
+        QTest::newRow("names equal under the folding: first in code points")
+            << QStringList { "a.txt", "A.txt", "NOTE.qmk", "Note.txt" } << QStringList { "A", "NOTE" };
+        QTest::newRow("forbidden characters left out")
+            << QStringList { "a:b.txt", "c\\d.txt", "e?.qmk", "ok.txt" } << QStringList { "ok" };
+        QTest::newRow("control characters kept") << QStringList { "a\tb.txt" } << QStringList { "a\tb" };
+        QTest::newRow("hidden note file") << QStringList { ".h.txt" } << QStringList { ".h" };
+        QTest::newRow("other files ignored")
+            << QStringList { "x.TXT", "y.md", "z.txt.bak", "Tabs.ini", "Tabs.ini.damaged" } << QStringList {};
+        QTest::newRow("folders ignored") << QStringList { "d.txt/x.txt" } << QStringList {};
+    }
+    void noteNamesFromFiles()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        for (const QString &f : files)
+            writeFile(dir.filePath(f), "x");
+        QCOMPARE(::noteNamesFromFiles(dir.path()), names);
+    }
+
+    // A list that cannot be read, or names none of the notes in its folder,
+    // is rebuilt from the note files and kept aside; anything else is read.
+    void openRebuildsList_data()
+    {
+        QTest::addColumn<QByteArray>("list"); // "<none>": no list; "<folder>": a folder in its place
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("kept"); // the old list moved to Tabs.ini.damaged
+        QTest::addColumn<QString>("notice"); // a part of the notice; empty: no notice
+        const QStringList files { "b.txt", "Apple.txt", "Apple.qmk", "Cherry.qmk" };
+        const QStringList rebuilt { "Apple", "b", "Cherry" };
+        // Readable lists.
+        QTest::newRow("good list; notes not in it are not added")
+            << QByteArray("Cherry\r\nb\r\n") << files << QStringList { "Cherry", "b" } << false << "";
+        QTest::newRow("names one existing note")
+            << QByteArray("Gone\r\nb\r\n") << files << QStringList { "Gone", "b" } << false << "";
+        QTest::newRow("a locked note counts")
+            << QByteArray("Gone\r\nCherry\r\n") << files << QStringList { "Gone", "Cherry" } << false << "";
+        QTest::newRow("notes never saved, no note files")
+            << QByteArray("X\r\nY\r\n") << QStringList { "readme.md" } << QStringList { "X", "Y" } << false
+            << "";
+        QTest::newRow("files whose names are refused are no notes")
+            << QByteArray("X\r\n") << QStringList { "a:b.txt" } << QStringList { "X" } << false << "";
+        QTest::newRow("empty list, no note files")
+            << QByteArray() << QStringList {} << QStringList { "New Note 0" } << false << "";
+        QTest::newRow("no list, no note files")
+            << QByteArray("<none>") << QStringList {} << QStringList { "New Note 0" } << false << "";
+        // Rebuilt.
+        QTest::newRow("binary bytes")
+            << QByteArray("\x89PNG\r\n\x1a\x01\xff\xfe\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("names none of the files")
+            << QByteArray("Gone\r\nalso gone\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("case differs from the files")
+            << QByteArray("APPLE\r\nB\r\n") << files << rebuilt << true << "seems damaged";
+        QTest::newRow("empty list with note files")
+            << QByteArray() << files << rebuilt << true << "seems damaged";
+        QTest::newRow("folder in the list's place")
+            << QByteArray("<folder>") << files << rebuilt << true << "could not be read";
+        QTest::newRow("folder in the list's place, no note files")
+            << QByteArray("<folder>") << QStringList {} << QStringList { "New Note 0" } << true
+            << "one new note";
+        QTest::newRow("no list, note files")
+            << QByteArray("<none>") << files << rebuilt << false << "was missing";
+    }
+    void openRebuildsList()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, names);
+        QFETCH(bool, kept);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes");
+        const QString listPath = dir.filePath("Notes/Tabs.ini");
+        QDir().mkpath(notes);
+        if (list == "<folder>")
+            writeFile(listPath + "/inside", "folder content");
+        else if (list != "<none>")
+            writeFile(listPath, list);
+        for (const QString &f : files)
+            writeFile(dir.filePath("Notes/" + f), "note " + f.toUtf8());
+
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(store.notesPath(), notes);
+        QCOMPARE(store.noteList(), names);
+        if (splitTextLines(list) == names)
+            QCOMPARE(readFile(listPath), list); // a list read as it is is not rewritten
+        else
+            QCOMPARE(splitTextLines(readFile(listPath)), names);
+        // The old list, whatever it was, is kept as it was.
+        const QString keptPath = listPath + ".damaged";
+        QCOMPARE(QFileInfo::exists(keptPath), kept);
+        if (kept && list == "<folder>")
+            QCOMPARE(readFile(keptPath + "/inside"), QByteArray("folder content"));
+        else if (kept)
+            QCOMPARE(readFile(keptPath), list);
+        // Note files are never touched.
+        for (const QString &f : files)
+            QCOMPARE(readFile(dir.filePath("Notes/" + f)), "note " + f.toUtf8());
+
+        if (notice.isEmpty()) {
+            QCOMPARE(store.openNotice(), QString());
+        } else {
+            QVERIFY2(store.openNotice().contains(notice), qPrintable(store.openNotice()));
+            QVERIFY2(store.openNotice().contains(QDir::toNativeSeparators(listPath)),
+                qPrintable(store.openNotice()));
+            if (kept)
+                QVERIFY2(store.openNotice().contains(QDir::toNativeSeparators(keptPath)),
+                    qPrintable(store.openNotice()));
+        }
+    }
+
+    void keptListsAreNeverOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.filePath("Notes/Tabs.ini");
+        writeFile(dir.filePath("Notes/A.txt"), "a");
+        writeFile(list + ".damaged", "first");
+        writeFile(list + ".damaged-3", "third");
+        const QByteArray damaged[] = { "second", "fourth", "fifth" };
+        for (const QByteArray &bytes : damaged) {
+            writeFile(list, bytes);
+            NoteStore store;
+            store.open(dir.path());
+            QCOMPARE(store.noteList(), QStringList { "A" });
+        }
+        QCOMPARE(readFile(list), QByteArray("A\r\n"));
+        QCOMPARE(readFile(list + ".damaged"), QByteArray("first"));
+        QCOMPARE(readFile(list + ".damaged-2"), QByteArray("second"));
+        QCOMPARE(readFile(list + ".damaged-3"), QByteArray("third"));
+        QCOMPARE(readFile(list + ".damaged-4"), QByteArray("fourth"));
+        QCOMPARE(readFile(list + ".damaged-5"), QByteArray("fifth"));
+    }
+
+    // When the damaged list cannot be moved aside it is not written over:
+    // the rebuilt list lives in memory, and saving is refused until the move
+    // succeeds.
+    void damagedListThatCannotBeMovedIsNotWrittenOver()
+    {
+        SmallTmpfs fs(QStringLiteral("256k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        const QString list = fs.filePath("Notes/Tabs.ini");
+        writeFile(list, "\x01\x02 binary\r\n");
+        writeFile(fs.filePath("Notes/B.txt"), "b");
+        writeFile(fs.filePath("Notes/A.txt"), "a");
+        QVERIFY(fs.remount("ro"));
+
+        NoteStore store;
+        store.open(fs.path());
+        QCOMPARE(store.noteList(), (QStringList { "A", "B" }));
+        QVERIFY2(store.openNotice().contains("could not be moved aside"), qPrintable(store.openNotice()));
+        QString error;
+        QVERIFY(!store.saveList(&error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(list)), qPrintable(error));
+        QVERIFY(store.createNamed("C"));
+        QVERIFY2(store.listError().contains("not written over"), qPrintable(store.listError()));
+        QCOMPARE(readFile(list), QByteArray("\x01\x02 binary\r\n"));
+
+        // Once the file can be moved, the next save moves it and writes.
+        QVERIFY(fs.remount("rw"));
+        QVERIFY(store.saveList(&error));
+        QCOMPARE(readFile(list + ".damaged"), QByteArray("\x01\x02 binary\r\n"));
+        QCOMPARE(splitTextLines(readFile(list)), (QStringList { "A", "B", "C" }));
+    }
+
     void createQuickAndNamed()
     {
         Store s({ "New Note 0", "New Note 2" });
@@ -418,13 +623,173 @@ private slots:
         }
     }
 
-    void renameLeavesLockedFileAlone()
+    void renameMovesEveryFileOfTheNote_data()
     {
-        Store s({ "Secret" });
-        writeFile(s.notes("Secret.qmk"), QByteArray(24, 'x'));
-        QCOMPARE(s.store.rename(0, "Other"), NoteStore::RenameResult::Renamed);
-        QVERIFY(QFile::exists(s.notes("Secret.qmk")));
-        QVERIFY(!QFile::exists(s.notes("Other.qmk")));
+        QTest::addColumn<QStringList>("files"); // of the note "Secret"
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("text file") << QStringList { "Secret.txt" } << "Other" << QStringList { "Other.txt" };
+        QTest::newRow("locked file") << QStringList { "Secret.qmk" } << "Other"
+                                     << QStringList { "Other.qmk" };
+        QTest::newRow("both") << QStringList { "Secret.txt", "Secret.qmk" } << "Other"
+                              << QStringList { "Other.qmk", "Other.txt" };
+        QTest::newRow("both, case only") << QStringList { "Secret.txt", "Secret.qmk" } << "SECRET"
+                                         << QStringList { "SECRET.qmk", "SECRET.txt" };
+        // A note never saved gets an empty file under its new name.
+        QTest::newRow("no file yet") << QStringList {} << "Other" << QStringList { "Other.txt" };
+    }
+    void renameMovesEveryFileOfTheNote()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, to);
+        QFETCH(QStringList, after);
+        Store s({ "Secret", "Work" });
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.right(3).toUtf8());
+        QString error;
+        QCOMPARE(s.store.rename(0, to, &error), NoteStore::RenameResult::Renamed);
+        QCOMPARE(error, QString());
+        QCOMPARE(filesIn(s.notes("")), after + QStringList { "Tabs.ini" });
+        for (const QString &f : after)
+            QCOMPARE(
+                readFile(s.notes(f)), files.isEmpty() ? QByteArray() : "bytes of " + f.right(3).toUtf8());
+        QCOMPARE(s.listOnDisk(), (QStringList { to, "Work" }));
+    }
+
+    // A rename that cannot be done changes nothing: not the list (in memory
+    // or on disk), not a file, and no hook runs.
+    void renameThatCannotBeDoneChangesNothing_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("files"); // besides Tabs.ini
+        QTest::addColumn<NoteStore::RenameResult>("result");
+        QTest::addColumn<QString>("error"); // a part of it
+        const QStringList text { "Shopping.txt" };
+        const QString long260(260, 'x');
+        const QString long250(250, 'x');
+        using R = NoteStore::RenameResult;
+        QTest::newRow("260 characters") << long260 << text << R::Failed << "Unable to write to ";
+        QTest::newRow("260 characters, no file yet")
+            << long260 << QStringList {} << R::Failed << "Unable to write to ";
+        QTest::newRow("260 characters, locked")
+            << long260 << QStringList { "Shopping.qmk" } << R::Failed << "Unable to write to ";
+        // The file could take the name, but a save writes a temporary file
+        // with a longer one beside it.
+        QTest::newRow("250 characters") << long250 << text << R::Failed << "Unable to write to ";
+        QTest::newRow("250 characters, no file yet")
+            << long250 << QStringList {} << R::Failed << "Unable to write to ";
+        QTest::newRow("name of a listed note") << "work" << text << R::Clash << "already exists";
+        QTest::newRow("file of an unlisted note")
+            << "Old" << QStringList { "Shopping.txt", "Old.txt" } << R::Clash << "Old.txt already exists";
+        QTest::newRow("locked file of an unlisted note")
+            << "Old" << QStringList { "Shopping.txt", "Old.qmk" } << R::Clash << "Old.qmk already exists";
+        QTest::newRow("unlisted file with the new case")
+            << "SHOPPING" << QStringList { "Shopping.txt", "SHOPPING.txt" } << R::Clash
+            << "SHOPPING.txt already exists";
+        QTest::newRow("separator") << "../Shopping" << text << R::Failed << "cannot contain";
+        QTest::newRow("line break") << "a\nb" << text << R::Failed << "cannot contain";
+    }
+    void renameThatCannotBeDoneChangesNothing()
+    {
+        QFETCH(QString, to);
+        QFETCH(QStringList, files);
+        QFETCH(NoteStore::RenameResult, result);
+        QFETCH(QString, error);
+        Store s({ "Shopping", "Work" });
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.toUtf8());
+        const QByteArray listBytes = readFile(s.notes("Tabs.ini"));
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+
+        QString message;
+        QCOMPARE(s.store.rename(0, to, &message), result);
+        QVERIFY2(message.contains(error), qPrintable(message));
+        QCOMPARE(s.store.noteList(), (QStringList { "Shopping", "Work" }));
+        QCOMPARE(readFile(s.notes("Tabs.ini")), listBytes);
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.calls, QStringList {});
+        QVERIFY(filesIn(s.dir.path()).isEmpty()); // nothing beside the notes folder either
+    }
+
+    // When Tabs.ini cannot be written the files get their old names back.
+    // A full file system: renaming and making an empty file need no room,
+    // writing the list does.
+    void renameWhenListCannotBeWritten_data()
+    {
+        QTest::addColumn<QStringList>("files"); // of the note "Shopping"
+        QTest::newRow("text file") << QStringList { "Shopping.txt" };
+        QTest::newRow("locked file") << QStringList { "Shopping.qmk" };
+        QTest::newRow("both") << QStringList { "Shopping.txt", "Shopping.qmk" };
+        QTest::newRow("no file yet") << QStringList {};
+    }
+    void renameWhenListCannotBeWritten()
+    {
+        QFETCH(QStringList, files);
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        Store s({ "Shopping", "Work" }, fs.path());
+        for (const QString &f : files)
+            writeFile(s.notes(f), "bytes of " + f.toUtf8());
+        QVERIFY(fs.fill());
+        const QByteArray listBytes = readFile(s.notes("Tabs.ini"));
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+
+        QString error;
+        QCOMPARE(s.store.rename(0, "Groceries", &error), NoteStore::RenameResult::Failed);
+        QCOMPARE(error, "Unable to write to " + s.notes("Tabs.ini"));
+        QCOMPARE(s.store.noteList(), (QStringList { "Shopping", "Work" }));
+        QCOMPARE(readFile(s.notes("Tabs.ini")), listBytes);
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.calls, QStringList {});
+
+        // With room again the same rename goes through.
+        QVERIFY(QFile::remove(fs.filePath("filler")));
+        QCOMPARE(s.store.rename(0, "Groceries", &error), NoteStore::RenameResult::Renamed);
+        QCOMPARE(s.listOnDisk(), (QStringList { "Groceries", "Work" }));
+    }
+
+    // Create, delete and a new order keep their change when Tabs.ini cannot
+    // be written, and say so; the next rewrite brings the file up to date.
+    void listChangesRecordAFailedRewrite_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("quick note") << "createQuick" << QStringList { "A", "B", "New Note 0" };
+        QTest::newRow("named note") << "createNamed" << QStringList { "A", "B", "C" };
+        QTest::newRow("delete") << "remove" << QStringList { "B" };
+        QTest::newRow("new order") << "setOrder" << QStringList { "B", "A" };
+    }
+    void listChangesRecordAFailedRewrite()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, after);
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        Store s({ "A", "B" }, fs.path());
+        QVERIFY(fs.fill());
+        const auto run = [&] {
+            if (operation == "createQuick")
+                s.store.createQuick();
+            else if (operation == "createNamed")
+                QVERIFY(s.store.createNamed("C"));
+            else if (operation == "remove")
+                QVERIFY(s.store.remove(0));
+            else
+                s.store.setOrder({ "B", "A" });
+        };
+        run();
+        QCOMPARE(s.store.listError(), "Unable to write to " + s.notes("Tabs.ini"));
+        QCOMPARE(s.store.noteList(), after);
+        QCOMPARE(s.listOnDisk(), (QStringList { "A", "B" }));
+
+        QVERIFY(QFile::remove(fs.filePath("filler")));
+        QVERIFY(s.store.saveList());
+        QCOMPARE(s.listOnDisk(), after);
+        // A rewrite that succeeds clears the failure.
+        s.store.setOrder(after);
+        QCOMPARE(s.store.listError(), QString());
     }
 
     void remove_data()

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
+#include "test_files.h"
+
 class TestText : public QObject
 {
     Q_OBJECT
@@ -261,6 +265,72 @@ private slots:
             QSKIP("running as a user that ignores folder permissions");
         QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
         QCOMPARE(*readWholeFile(path), QByteArray("old"));
+    }
+
+    void readWholeFileRefusesWhatCannotBeRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!readWholeFile(dir.filePath("missing")));
+        QVERIFY(!readWholeFile(dir.path())); // a folder
+        // Reading this file fails with an I/O error at its first byte: an
+        // error part way must not pass for an empty file.
+        if (!QFile::exists("/proc/self/mem"))
+            QSKIP("no /proc/self/mem to fail a read with");
+        QVERIFY(!readWholeFile("/proc/self/mem"));
+        QVERIFY(!readTextLines("/proc/self/mem"));
+    }
+
+    // On a full file system the writer must not report success: a payload
+    // small enough to wait in a buffer used to reach the disk only at commit,
+    // where its error was ignored and the old file was replaced by a cut one.
+    void atomicWriteOnFullFileSystem_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("freePages"); // pages left free once the disk is full
+        QTest::addColumn<bool>("fits");
+        for (const int size : { 1, 10, 4095, 4096, 4097, 16383, 16384, 16385, 65536 })
+            QTest::addRow("%d bytes, no room", size) << size << 0 << false;
+        QTest::newRow("empty, no room") << 0 << 0 << true;
+        QTest::newRow("1 byte, one page") << 1 << 1 << true;
+        QTest::newRow("4096 bytes, one page") << 4096 << 1 << true;
+        QTest::newRow("4097 bytes, one page") << 4097 << 1 << false;
+        QTest::newRow("4097 bytes, two pages") << 4097 << 2 << true;
+        QTest::newRow("16383 bytes, four pages") << 16383 << 4 << true;
+        QTest::newRow("16384 bytes, four pages") << 16384 << 4 << true;
+        QTest::newRow("16385 bytes, four pages") << 16385 << 4 << false;
+        QTest::newRow("16385 bytes, five pages") << 16385 << 5 << true;
+        QTest::newRow("65536 bytes, fifteen pages") << 65536 << 15 << false;
+        QTest::newRow("65536 bytes, sixteen pages") << 65536 << 16 << true;
+    }
+    void atomicWriteOnFullFileSystem()
+    {
+        QFETCH(int, size);
+        QFETCH(int, freePages);
+        QFETCH(bool, fits);
+        const qint64 page = ::sysconf(_SC_PAGESIZE);
+        QCOMPARE(page, 4096); // the rows are counted in pages of this size
+        SmallTmpfs fs(QStringLiteral("160k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+
+        const QString path = fs.filePath("f.txt");
+        QVERIFY(writeFileAtomically(path, "old content"));
+        // Pages set aside now and given back once the rest is full.
+        for (int i = 0; i < freePages; ++i)
+            writeFile(fs.filePath(QStringLiteral("reserve%1").arg(i)), QByteArray(page, 'r'));
+        QVERIFY(fs.fill());
+        for (int i = 0; i < freePages; ++i)
+            QVERIFY(QFile::remove(fs.filePath(QStringLiteral("reserve%1").arg(i))));
+
+        QByteArray payload(size, 'p');
+        for (int i = 0; i < size; i += 997)
+            payload[i] = char('a' + i % 26);
+        QString error;
+        QCOMPARE(writeFileAtomically(path, payload, &error), fits);
+        QCOMPARE(readFile(path), fits ? payload : QByteArray("old content"));
+        QCOMPARE(error, fits ? QString() : QStringLiteral("Unable to write to %1").arg(path));
+        // No temporary file is left beside it.
+        QCOMPARE(filesIn(fs.path()), (QStringList { "f.txt", "filler" }));
     }
 
     void atomicWriteIntoMissingFolderFails()

@@ -91,15 +91,15 @@ private slots:
     void firstStartMakesOneNoteWithoutFile()
     {
         Fixture f;
-        QCOMPARE(f.tabCaptions(), QStringList{"New Note 0"});
-        QCOMPARE(f.listOnDisk(), QStringList{"New Note 0"});
+        QCOMPARE(f.tabCaptions(), QStringList { "New Note 0" });
+        QCOMPARE(f.listOnDisk(), QStringList { "New Note 0" });
         f.w->FormCloseQuery();
         QVERIFY(!QFile::exists(f.notes("New Note 0.txt")));
     }
 
     void startShowsFirstNoteOfTheList()
     {
-        Fixture f({"A", "B"}, {{"A.txt", "alpha\r\n"}, {"B.txt", "beta\r\n"}});
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
         QCOMPARE(f.w->CurrentTab, 0);
         QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
         QCOMPARE(f.w->Panel4->selected(), 0);
@@ -111,12 +111,18 @@ private slots:
         QTest::addColumn<bool>("qmk");
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << QByteArray("hello\r\nworld\r\n") << false << "editor" << "hello\nworld";
-        QTest::newRow("to-do") << QByteArray("[todo]\r\n[0,3]x\r\n") << false << "todo" << "[todo]\n[0,3]x";
-        QTest::newRow("marker and blank is plain") << QByteArray("[todo] \r\n") << false << "editor" << "[todo] ";
-        QTest::newRow("text wins over locked") << QByteArray("t\r\n") << true << "editor" << "t";
-        QTest::newRow("locked") << QByteArray("<none>") << true << "banner" << "";
-        QTest::newRow("no file") << QByteArray("<none>") << false << "editor" << "";
+        QTest::newRow("plain") << QByteArray("hello\r\nworld\r\n") << false << "editor"
+                               << "hello\nworld";
+        QTest::newRow("to-do") << QByteArray("[todo]\r\n[0,3]x\r\n") << false << "todo"
+                               << "[todo]\n[0,3]x";
+        QTest::newRow("marker and blank is plain") << QByteArray("[todo] \r\n") << false << "editor"
+                                                   << "[todo] ";
+        QTest::newRow("text wins over locked") << QByteArray("t\r\n") << true << "editor"
+                                               << "t";
+        QTest::newRow("locked") << QByteArray("<none>") << true << "banner"
+                                << "";
+        QTest::newRow("no file") << QByteArray("<none>") << false << "editor"
+                                 << "";
     }
     void kindsShowTheirView()
     {
@@ -124,12 +130,12 @@ private slots:
         QFETCH(bool, qmk);
         QFETCH(QString, view);
         QFETCH(QString, text);
-        QMap<QString, QByteArray> files{{"Other.txt", "other\r\n"}};
+        QMap<QString, QByteArray> files { { "Other.txt", "other\r\n" } };
         if (txt != "<none>")
             files["N.txt"] = txt;
         if (qmk)
             files["N.qmk"] = QByteArray(24, 'x');
-        Fixture f({"Other", "N"}, files);
+        Fixture f({ "Other", "N" }, files);
         f.w->SelectCertainTab(1, false);
         QCOMPARE(!f.w->RichEdit1->isHidden(), view == "editor");
         QCOMPARE(f.w->toDoPanelVisible(), view == "todo");
@@ -142,7 +148,7 @@ private slots:
 
     void switchingSavesOnlyWhenModified()
     {
-        Fixture f({"A", "B"}, {{"A.txt", "alpha\r\n"}});
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" } });
         f.pressTab(1);
         QVERIFY(!QFile::exists(f.notes("B.txt")));
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
@@ -154,7 +160,7 @@ private slots:
 
     void pressOnSelectedTabDoesNotReload()
     {
-        Fixture f({"A"}, {{"A.txt", "alpha\r\n"}});
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
         f.type(" typed");
         f.pressTab(0);
         QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha typed"));
@@ -164,7 +170,7 @@ private slots:
 
     void nextAndPreviousWrapAround()
     {
-        Fixture f({"A", "B", "C"});
+        Fixture f({ "A", "B", "C" });
         f.w->PrevTab();
         QCOMPARE(f.w->CurrentTab, 2);
         f.w->NextTab();
@@ -175,10 +181,10 @@ private slots:
 
     void quickCreationSavesAndSelectsNewNote()
     {
-        Fixture f({"New Note 0", "New Note 2"});
+        Fixture f({ "New Note 0", "New Note 2" });
         f.type("kept");
         f.w->CreateanewNote1Click();
-        QCOMPARE(f.tabCaptions(), (QStringList{"New Note 0", "New Note 2", "New Note 1"}));
+        QCOMPARE(f.tabCaptions(), (QStringList { "New Note 0", "New Note 2", "New Note 1" }));
         QCOMPARE(f.listOnDisk(), f.tabCaptions());
         QCOMPARE(f.w->CurrentTab, 2);
         QCOMPARE(readFile(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
@@ -189,7 +195,7 @@ private slots:
 
     void nameDialogNewMode()
     {
-        Fixture f({"Work"});
+        Fixture f({ "Work" });
         f.names->prepareNew("Create", "New Note 0");
         f.names->show();
         QVERIFY(!f.names->CheckBox1->isHidden());
@@ -198,21 +204,23 @@ private slots:
 
         f.names->LabeledEdit1->setText("a:b");
         f.names->Button1Click();
-        QCOMPARE(shownTexts(), QStringList{"A Note name cannot contain any of the following characters:\n\r"
-                                           "\\ / : * ? \" < > |"});
+        QCOMPARE(shownTexts(),
+            QStringList { "A Note name cannot contain any of the following characters:\n\r"
+                          "\\ / : * ? \" < > |" });
         QCOMPARE(f.names->LabeledEdit1->text(), QString("a:b"));
         QVERIFY(f.names->isVisible());
 
         f.names->LabeledEdit1->setText("WORK");
         f.names->Button1Click();
-        QCOMPARE(shownTexts(), QStringList{"A Note with that name already exists. Please enter a new name."});
+        QCOMPARE(
+            shownTexts(), QStringList { "A Note with that name already exists. Please enter a new name." });
         QVERIFY(f.names->isVisible());
 
         f.names->LabeledEdit1->setText("Shopping");
         f.names->CheckBox1->setChecked(true);
         f.names->Button1Click();
         QVERIFY(!f.names->isVisible());
-        QCOMPARE(f.listOnDisk(), (QStringList{"Work", "Shopping"}));
+        QCOMPARE(f.listOnDisk(), (QStringList { "Work", "Shopping" }));
         QCOMPARE(f.w->CurrentTab, 1);
         QVERIFY(f.w->toDoPanelVisible());
         f.pressTab(0);
@@ -224,24 +232,27 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("new name") << "Groceries" << "" << QStringList{"Groceries", "Work"};
-        QTest::newRow("own name in capitals") << "SHOPPING" << "" << QStringList{"SHOPPING", "Work"};
-        QTest::newRow("clash") << "work" << "A Note with that name already exists. Please enter a new name."
-                               << QStringList{"Shopping", "Work"};
+        QTest::newRow("new name") << "Groceries"
+                                  << "" << QStringList { "Groceries", "Work" };
+        QTest::newRow("own name in capitals") << "SHOPPING"
+                                              << "" << QStringList { "SHOPPING", "Work" };
+        QTest::newRow("clash") << "work"
+                               << "A Note with that name already exists. Please enter a new name."
+                               << QStringList { "Shopping", "Work" };
     }
     void renameThroughDialog()
     {
         QFETCH(QString, to);
         QFETCH(QString, message);
         QFETCH(QStringList, list);
-        Fixture f({"Shopping", "Work"}, {{"Shopping.txt", "milk\r\n"}});
+        Fixture f({ "Shopping", "Work" }, { { "Shopping.txt", "milk\r\n" } });
         f.type(" and eggs");
         f.names->prepareRename("Shopping", 0);
         f.names->show();
         QVERIFY(f.names->CheckBox1->isHidden());
         f.names->LabeledEdit1->setText(to);
         f.names->Button1Click();
-        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList {} : QStringList { message });
         QCOMPARE(f.names->isVisible(), !message.isEmpty());
         QCOMPARE(f.listOnDisk(), list);
         QCOMPARE(f.tabCaptions(), list);
@@ -252,28 +263,43 @@ private slots:
         }
     }
 
+    void rebuiltListIsToldAfterStart()
+    {
+        Fixture f({ "Gone" }, { { "Kept.txt", "x\r\n" } });
+        QCOMPARE(f.tabCaptions(), QStringList { "Kept" });
+        QCOMPARE(shownTexts(), QStringList {});
+        f.w->Timer1Timer();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown[0].contains(QDir::toNativeSeparators(f.notes("Tabs.ini.damaged"))), qPrintable(shown[0]));
+    }
+
     void floatingSectionsFollowRenameAndDelete()
     {
-        Fixture f({"A", "B"});
-        writeFile(f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
+        Fixture f({ "A", "B" });
+        writeFile(
+            f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
         QVERIFY(f.w->renameNote("A", "Alpha", 0));
         QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
-                 QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
+            QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
         f.w->SelectCertainTab(1, false);
         Prompts::queueAnswer(QMessageBox::Yes);
         f.w->DeleteTab1Click();
         QCOMPARE(shownTexts().size(), 1);
-        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")), QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
+        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
+            QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
     }
 
     void lockedNoteRefusesRenameAndDelete()
     {
-        Fixture f({"Secret", "Other"}, {{"Secret.qmk", QByteArray(24, 'x')}});
+        Fixture f({ "Secret", "Other" }, { { "Secret.qmk", QByteArray(24, 'x') } });
         f.w->RenameTab1Click();
         f.w->DeleteTab1Click();
-        QCOMPARE(shownTexts(), (QStringList{"A locked Note cannot be renamed. Please unlock it first.",
-                                            "A locked Note cannot be deleted. Please unlock it first."}));
-        QCOMPARE(f.listOnDisk(), (QStringList{"Secret", "Other"}));
+        QCOMPARE(shownTexts(),
+            (QStringList { "A locked Note cannot be renamed. Please unlock it first.",
+                "A locked Note cannot be deleted. Please unlock it first." }));
+        QCOMPARE(f.listOnDisk(), (QStringList { "Secret", "Other" }));
     }
 
     void deleteAsksAndShowsNeighbour_data()
@@ -282,9 +308,9 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no keeps everything") << 1 << QMessageBox::No << QStringList{"A", "B", "C"} << "b";
-        QTest::newRow("middle shows the next") << 1 << QMessageBox::Yes << QStringList{"A", "C"} << "c";
-        QTest::newRow("last shows the new last") << 2 << QMessageBox::Yes << QStringList{"A", "B"} << "b";
+        QTest::newRow("no keeps everything") << 1 << QMessageBox::No << QStringList { "A", "B", "C" } << "b";
+        QTest::newRow("middle shows the next") << 1 << QMessageBox::Yes << QStringList { "A", "C" } << "c";
+        QTest::newRow("last shows the new last") << 2 << QMessageBox::Yes << QStringList { "A", "B" } << "b";
     }
     void deleteAsksAndShowsNeighbour()
     {
@@ -292,12 +318,12 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(QStringList, list);
         QFETCH(QString, shown);
-        Fixture f({"A", "B", "C"}, {{"A.txt", "a\r\n"}, {"B.txt", "b\r\n"}, {"C.txt", "c\r\n"}});
+        Fixture f({ "A", "B", "C" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "C.txt", "c\r\n" } });
         f.w->SelectCertainTab(current, false);
         f.type("unsaved");
         Prompts::queueAnswer(answer);
         f.w->DeleteTab1Click();
-        QCOMPARE(shownTexts(), QStringList{"Are you sure that you want to delete the current Note?"});
+        QCOMPARE(shownTexts(), QStringList { "Are you sure that you want to delete the current Note?" });
         QCOMPARE(f.listOnDisk(), list);
         QCOMPARE(f.tabCaptions(), list);
         if (answer == QMessageBox::Yes)
@@ -306,16 +332,16 @@ private slots:
 
     void deleteRefusedForTheOnlyNote()
     {
-        Fixture f({"A"});
+        Fixture f({ "A" });
         f.w->PopupMenu3Popup();
         QVERIFY(!f.w->DeleteTab1->isEnabled());
         f.w->DeleteTab1Click();
-        QCOMPARE(f.listOnDisk(), QStringList{"A"});
+        QCOMPARE(f.listOnDisk(), QStringList { "A" });
     }
 
     void rightClickSelectsTabBeforeMenu()
     {
-        Fixture f({"A", "B"}, {{"B.txt", "b\r\n"}});
+        Fixture f({ "A", "B" }, { { "B.txt", "b\r\n" } });
         QTimer::singleShot(0, f.w->PopupMenu3, &QMenu::close);
         QTest::mousePress(f.w->Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
         QCOMPARE(f.w->CurrentTab, 1);
@@ -325,7 +351,7 @@ private slots:
 
     void overflowHidesTabsAndListsThem()
     {
-        Fixture f({"First note", "Second note", "Third note", "Fourth note"});
+        Fixture f({ "First note", "Second note", "Third note", "Fourth note" });
         f.w->resize(600, 120);
         QVERIFY(!f.w->Panel4->overflowVisible());
         f.w->resize(160, 120);
@@ -343,20 +369,20 @@ private slots:
 
     void dragOfATabNeedsSevenPixels()
     {
-        Fixture f({"A", "Todo"}, {{"Todo.txt", "[todo]\r\n"}});
+        Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });
         NoteTab *tab = f.w->Panel4->tab(1);
         QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
         QMouseEvent six(QEvent::MouseMove, QPointF(8, 2), tab->mapToGlobal(QPointF(8, 2)), Qt::NoButton,
-                        Qt::LeftButton, {});
+            Qt::LeftButton, {});
         QApplication::sendEvent(tab, &six);
         QVERIFY(!QApplication::overrideCursor());
         QMouseEvent seven(QEvent::MouseMove, QPointF(9, 2), tab->mapToGlobal(QPointF(9, 2)), Qt::NoButton,
-                          Qt::LeftButton, {});
+            Qt::LeftButton, {});
         QApplication::sendEvent(tab, &seven);
         QVERIFY(QApplication::overrideCursor());
         QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(9, 2));
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(shownTexts(), QStringList{"A ToDo-list cannot float."});
+        QCOMPARE(shownTexts(), QStringList { "A ToDo-list cannot float." });
     }
 
     void sidePanelHideAndShowAreExactInverses()
@@ -428,8 +454,8 @@ private slots:
         Fixture f;
         f.w->setGeometry(100, 100, 329, 114);
         const auto cursorAt = [&f](QPoint p) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)), Qt::NoButton,
-                             Qt::NoButton, {});
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)),
+                Qt::NoButton, Qt::NoButton, {});
             QApplication::sendEvent(f.w->GPanel1, &move);
             return f.w->GPanel1->cursor().shape();
         };
@@ -464,13 +490,13 @@ private slots:
     void backgroundAndToDoHeaderMoveTheWindow()
     {
         QFETCH(bool, header);
-        Fixture f({"Todo"}, {{"Todo.txt", "[todo]\r\n[0,3]x\r\n"}});
+        Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
         QWidget *handle = header ? static_cast<QWidget *>(f.w->ToDoList->Panel8) : f.w->GPanel1;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
-                         handle->mapToGlobal(QPointF(press + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton, {});
+            handle->mapToGlobal(QPointF(press + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(handle, &move);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, press + QPoint(30, 20));
         QCOMPARE(f.w->pos(), QPoint(330, 320));
@@ -484,8 +510,7 @@ private slots:
         const QPoint corner(326, 111);
         QTest::mousePress(f.w->GPanel1, Qt::LeftButton, {}, corner);
         QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
-                         f.w->GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
-                         Qt::LeftButton, {});
+            f.w->GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(f.w->GPanel1, &move);
         QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, corner);
         QCOMPARE(f.w->size(), QSize(75, 77));
@@ -493,19 +518,19 @@ private slots:
 
     void arrangeOkWithoutMovingLeavesListFile()
     {
-        Fixture f({"A", "B", "C"});
+        Fixture f({ "A", "B", "C" });
         const QDateTime before = QFileInfo(f.notes("Tabs.ini")).lastModified();
         QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner); // any write would be seen
         f.arrange->setNames(f.w->store().noteList());
         f.arrange->Button1Click();
         QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(QFileInfo(f.notes("Tabs.ini")).lastModified(), before);
-        QCOMPARE(f.listOnDisk(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(f.listOnDisk(), (QStringList { "A", "B", "C" }));
     }
 
     void arrangeDragMovesPressedNote()
     {
-        Fixture f({"A", "B", "C", "D"});
+        Fixture f({ "A", "B", "C", "D" });
         f.arrange->setNames(f.w->store().noteList());
         f.arrange->show();
         QTreeWidget *list = f.arrange->List;
@@ -517,21 +542,21 @@ private slots:
         f.arrange->ListMouseMove(third);
         f.arrange->ListMouseUp();
         QVERIFY(f.arrange->OrderChanged);
-        QCOMPARE(f.arrange->names(), (QStringList{"B", "C", "A", "D"}));
+        QCOMPARE(f.arrange->names(), (QStringList { "B", "C", "A", "D" }));
         f.arrange->Button1Click();
-        QCOMPARE(f.listOnDisk(), (QStringList{"B", "C", "A", "D"}));
-        QCOMPARE(f.tabCaptions(), (QStringList{"B", "C", "A", "D"}));
+        QCOMPARE(f.listOnDisk(), (QStringList { "B", "C", "A", "D" }));
+        QCOMPARE(f.tabCaptions(), (QStringList { "B", "C", "A", "D" }));
     }
 
     void unexpectedErrorTextAndSave()
     {
         QCOMPARE(QuillmereApplication::errorText("X"),
-                 QString("An error has occurred in Quillmere. The fallowing message was given: \"\n\r\"X\""));
-        Fixture f({"A", "B"}, {{"A.txt", "a\r\n"}});
+            QString("An error has occurred in Quillmere. The fallowing message was given: \"\n\r\"X\""));
+        Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" } });
         f.type("b");
         f.w->saveTextBeforeFailing();
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("ab\r\n"));
-        QCOMPARE(f.listOnDisk(), (QStringList{"A", "B"}));
+        QCOMPARE(f.listOnDisk(), (QStringList { "A", "B" }));
     }
 
     void settingsAtStartAndExit_data()
@@ -542,17 +567,17 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QStringList>("written"); // lines expected in the file after exit
         QTest::newRow("no file") << QByteArray() << QSize(329, 114) << true << false
-                                 << QStringList{"AlwaysOnTop=1", "WordWrap=1", "Color=clCream",
-                                                "Url=0", "ShowSidePanel=1", "TabStops=30"};
+                                 << QStringList { "AlwaysOnTop=1", "WordWrap=1", "Color=clCream", "Url=0",
+                                        "ShowSidePanel=1", "TabStops=30" };
         QTest::newRow("grey by number comes back by name")
             << QByteArray("[WindowsProps]\r\nColor=$00808080\r\n") << QSize(329, 114) << true << false
-            << QStringList{"Color=clGray"};
+            << QStringList { "Color=clGray" };
         QTest::newRow("bad values give defaults")
-            << QByteArray("[WindowsProps]\r\nWidth=abc\r\nC1=abc\r\nHeight=200\r\n") << QSize(329, 200) << true
-            << false << QStringList{"Width=329", "C1=abc"};
+            << QByteArray("[WindowsProps]\r\nWidth=abc\r\nC1=abc\r\nHeight=200\r\n") << QSize(329, 200)
+            << true << false << QStringList { "Width=329", "C1=abc" };
         QTest::newRow("styles are added, side panel hidden")
-            << QByteArray("[WindowsProps]\r\nShowSidePanel=0\r\n[Font]\r\nBold=1\r\n") << QSize(329, 114) << false
-            << true << QStringList{"ShowSidePanel=0", "Bold=1"};
+            << QByteArray("[WindowsProps]\r\nShowSidePanel=0\r\n[Font]\r\nBold=1\r\n") << QSize(329, 114)
+            << false << true << QStringList { "ShowSidePanel=0", "Bold=1" };
     }
     void settingsAtStartAndExit()
     {
@@ -581,7 +606,7 @@ private slots:
 
     void closeSavesNoteAndList()
     {
-        Fixture f({"A"});
+        Fixture f({ "A" });
         f.type("hello");
         f.w->close();
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("hello\r\n"));

@@ -5,13 +5,26 @@ QString forbiddenNoteNameCharacters()
     return QStringLiteral("\\/:*?\"<>|");
 }
 
-bool hasOnlyAllowedNameCharacters(const QString &name)
+bool isNameControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+bool hasNoForbiddenNameCharacter(const QString &name)
 {
     const QString forbidden = forbiddenNoteNameCharacters();
     for (const QChar c : name)
         if (forbidden.contains(c))
             return false;
     return true;
+}
+
+bool hasOnlyAllowedNameCharacters(const QString &name)
+{
+    for (const QChar c : name)
+        if (isNameControlCharacter(c))
+            return false;
+    return hasNoForbiddenNameCharacter(name);
 }
 
 bool isValidNoteName(const QString &name)

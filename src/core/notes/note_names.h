@@ -7,11 +7,20 @@
 
 // The characters a typed name may not hold: \ / : * ? " < > |
 QString forbiddenNoteNameCharacters();
-// True when the name holds none of the forbidden characters. The empty name
-// passes: no check refuses it.
+// Below U+0020, and U+007F. A line break in a name would split it in two
+// lines of Tabs.ini; none of them has a place in a name.
+bool isNameControlCharacter(QChar c);
+// True when the name holds none of the nine forbidden characters: nothing
+// that could lead out of the notes folder. The test for names already on disk
+// (list lines, note file names), which may hold other control characters: a
+// tab is a real file name here.
+bool hasNoForbiddenNameCharacter(const QString &name);
+// True when the name holds none of the forbidden characters and no control
+// character: the test for a name being typed or made. The empty name passes:
+// no check refuses it.
 bool hasOnlyAllowedNameCharacters(const QString &name);
-// A name an import or a capture may create: not empty, and no forbidden
-// character.
+// A name an import or a capture may create: not empty, and no forbidden or
+// control character.
 bool isValidNoteName(const QString &name);
 
 // Names are unique with only the letters A to Z folded to lower case; every

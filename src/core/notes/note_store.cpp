@@ -1,5 +1,6 @@
 #include "notes/note_store.h"
 
+#include "io/atomic_write.h"
 #include "notes/note_names.h"
 #include "text/lines.h"
 
@@ -7,12 +8,27 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
 bool isListFileName(const QString &fileName)
 {
     return fileName.compare(NoteStore::listFileName(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether anything, even a dangling link, sits at the path.
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 void searchTabsFile(const QString &folder, int depthLeft, QString *found)
@@ -57,17 +73,39 @@ QString tabsFilePath(const QString &folder)
     return exact;
 }
 
-QStringList readNoteList(const QString &path, LineFileFormat *format)
+QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *format)
 {
     QStringList names;
     if (format)
         *format = {};
     const auto lines = readTextLines(path, format);
+    if (readable)
+        *readable = lines.has_value();
     if (!lines)
         return names;
     for (const QString &name : *lines)
-        if (hasOnlyAllowedNameCharacters(name))
+        if (hasNoForbiddenNameCharacter(name))
             names.append(name);
+    return names;
+}
+
+QStringList noteNamesFromFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    // Case-sensitive: a note's files end in exactly ".txt" or ".qmk".
+    const QStringList files = dir.entryList({ QStringLiteral("*.txt"), QStringLiteral("*.qmk") },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    QList<std::pair<QString, QString>> keyed; // folded name, name
+    for (const QString &file : files) {
+        const QString name = file.chopped(4);
+        if (hasNoForbiddenNameCharacter(name))
+            keyed.append({ foldNoteNameCase(name), name });
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList names;
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i].first != keyed[i - 1].first)
+            names.append(keyed[i].second);
     return names;
 }
 
@@ -79,19 +117,109 @@ void NoteStore::open(const QString &programFolder)
         program.rename(QStringLiteral("Tabs"), QStringLiteral("Notes"));
 
     m_notesPath = program.absoluteFilePath(QStringLiteral("Notes"));
-    if (!QFileInfo(tabsFilePath(m_notesPath)).isFile()) {
+    // A list that is there but cannot be read (a folder in its place, say)
+    // is this folder's damaged list, not a reason to look elsewhere.
+    if (!entryExists(tabsFilePath(m_notesPath))) {
         const QString found = findTabsFile(program.absolutePath());
         if (!found.isEmpty())
             m_notesPath = found;
     }
     QDir().mkpath(m_notesPath);
 
-    m_names = readNoteList(tabsFilePath(m_notesPath), &m_listFormat);
+    m_openNotice.clear();
+    m_damagedListPath.clear();
+    const QString listPath = tabsFilePath(m_notesPath);
+    const bool listPresent = entryExists(listPath);
+    bool listReadable = false;
+    m_names = readNoteList(listPath, &listReadable, &m_listFormat);
+    const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
+    // The only sign of damage taken: a list that names none of the notes
+    // whose files are there. A list of notes never saved yet, in a folder
+    // without note files, is read as it is.
+    if ((listPresent && !listReadable) || (!fromFiles.isEmpty() && !namesAnyNoteFile())) {
+        rebuildList(listPath, listPresent, listReadable, fromFiles);
+        return;
+    }
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
         m_names = QStringList { firstNoteName() };
         saveList();
     }
+}
+
+bool NoteStore::namesAnyNoteFile() const
+{
+    for (const QString &name : m_names)
+        if (entryExists(textPath(name)) || entryExists(lockedPath(name)))
+            return true;
+    return false;
+}
+
+void NoteStore::rebuildList(
+    const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles)
+{
+    m_names = fromFiles.isEmpty() ? QStringList { firstNoteName() } : fromFiles;
+
+    QStringList notice;
+    if (!listPresent)
+        notice << QStringLiteral("The list of notes %1 was missing.").arg(shown(listPath));
+    else if (!listReadable)
+        notice << QStringLiteral("The list of notes %1 could not be read.").arg(shown(listPath));
+    else
+        notice << QStringLiteral("The list of notes %1 does not name any of the notes in its folder, "
+                                 "so it seems damaged.")
+                      .arg(shown(listPath));
+    if (fromFiles.isEmpty())
+        notice << QStringLiteral("The list was started again with one new note.");
+    else
+        notice << QStringLiteral("The list was rebuilt from the note files in %1, in name order.")
+                      .arg(shown(m_notesPath));
+
+    bool canSave = true;
+    if (listPresent) {
+        m_damagedListPath = listPath;
+        QString keptAs, error;
+        if (setDamagedListAside(&keptAs, &error)) {
+            notice << QStringLiteral("The old file was kept as %1.").arg(shown(keptAs));
+        } else {
+            canSave = false;
+            notice << QStringLiteral(
+                "The old file could not be moved aside (%1), so it is not written over: "
+                "changes to the list of notes cannot be saved until you move or delete it.")
+                          .arg(error);
+        }
+    }
+    QString error;
+    if (canSave && !saveList(&error))
+        notice << QStringLiteral("The new list could not be saved: %1.").arg(error);
+    m_openNotice = notice.join(QLatin1Char(' '));
+}
+
+// Moves the file at m_damagedListPath to the first free name of
+// "<name>.damaged", "<name>.damaged-2" ...; true when it was moved or is gone.
+bool NoteStore::setDamagedListAside(QString *keptAs, QString *error) const
+{
+    if (m_damagedListPath.isEmpty())
+        return true;
+    if (!entryExists(m_damagedListPath)) {
+        m_damagedListPath.clear();
+        return true;
+    }
+    const QString base = m_damagedListPath + QStringLiteral(".damaged");
+    QString target = base;
+    for (int n = 2; entryExists(target); ++n)
+        target = base + QStringLiteral("-%1").arg(n);
+    // QFile::rename never replaces an existing file.
+    QFile damaged(m_damagedListPath);
+    if (!damaged.rename(target)) {
+        if (error)
+            *error = damaged.errorString();
+        return false;
+    }
+    if (keptAs)
+        *keptAs = target;
+    m_damagedListPath.clear();
+    return true;
 }
 
 int NoteStore::indexOf(const QString &name) const
@@ -101,6 +229,14 @@ int NoteStore::indexOf(const QString &name) const
 
 bool NoteStore::saveList(QString *error) const
 {
+    QString reason;
+    if (!setDamagedListAside(nullptr, &reason)) {
+        if (error)
+            *error = QStringLiteral("%1 is not written over: it could not be read as a list of notes "
+                                    "and cannot be moved aside (%2).")
+                         .arg(shown(m_damagedListPath), reason);
+        return false;
+    }
     return writeTextLines(tabsFilePath(m_notesPath), m_names, error, m_listFormat);
 }
 
@@ -112,11 +248,17 @@ bool NoteStore::appendName(const QString &name)
     return true;
 }
 
+void NoteStore::rewriteList()
+{
+    QString error;
+    m_listError = saveList(&error) ? QString() : error;
+}
+
 QString NoteStore::createQuick()
 {
     const QString name = nextFreeDefaultName(m_names);
     m_names.append(name);
-    saveList();
+    rewriteList();
     return name;
 }
 
@@ -124,37 +266,139 @@ bool NoteStore::createNamed(const QString &name)
 {
     if (!appendName(name))
         return false;
-    saveList();
+    rewriteList();
     return true;
 }
 
-NoteStore::RenameResult NoteStore::rename(int index, const QString &newName)
+namespace {
+
+// A note file renamed by a rename in progress, to be given its name back
+// when a later step fails.
+struct FileMove
 {
+    QString from;
+    QString to;
+};
+
+// Gives the files their old names back, newest first; the paths that kept
+// the new name, if any.
+QStringList undoMoves(const QList<FileMove> &moves)
+{
+    QStringList stuck;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        if (!QFile::rename(it->to, it->from))
+            stuck << shown(it->to);
+    return stuck;
+}
+
+// Saving a note over its file first links the new content under the file's
+// name plus ".XXXXXX" (QSaveFile's temporary name): a name too long for that
+// could be renamed to, but the note could never be saved again. Tried with a
+// named file of that length (a QTemporaryFile may be nameless here).
+bool canTakeSaveName(const QString &path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString probePath = path
+            + QStringLiteral(".%1").arg(
+                QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+        QFile probe(probePath);
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return true;
+        }
+        if (!entryExists(probePath))
+            return false;
+    }
+    return false;
+}
+
+QString unableToWrite(const QString &path)
+{
+    return QStringLiteral("Unable to write to %1").arg(shown(path));
+}
+
+} // namespace
+
+NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QString *error)
+{
+    const auto refuse = [error](RenameResult result, const QString &why) {
+        if (error)
+            *error = why;
+        return result;
+    };
     if (index < 0 || index >= m_names.size())
-        return RenameResult::Clash;
+        return refuse(
+            RenameResult::Failed, QStringLiteral("There is no note at place %1 of the list.").arg(index));
+    // The window checks this already; a name with a separator would move
+    // the note's file out of the notes folder.
+    if (!hasOnlyAllowedNameCharacters(newName))
+        return refuse(RenameResult::Failed,
+            QStringLiteral("A Note name cannot contain control characters or any of these: %1")
+                .arg(forbiddenNoteNameCharacters()));
     const QString oldName = m_names[index];
     const bool onlyCaseDiffers = sameNoteName(oldName, newName);
     if (!onlyCaseDiffers && contains(newName))
-        return RenameResult::Clash;
+        return refuse(RenameResult::Clash, QStringLiteral("A Note with that name already exists."));
 
-    if (m_hooks.renameFloatingWindows)
-        m_hooks.renameFloatingWindows(oldName, newName);
-    if (m_hooks.renameFloatSection)
-        m_hooks.renameFloatSection(oldName, newName);
-
+    QList<FileMove> moves;
+    QString created; // the empty file made for a note that had none
     // The text file follows the name. On a case-blind file system a change of
     // case alone would need no rename, but here file names keep their case:
     // without the rename the note would be looked for under a name that has
     // no file.
     if (oldName != newName) {
-        const QString from = textPath(oldName);
-        if (QFileInfo(from).isFile())
-            QFile::rename(from, textPath(newName));
+        const QList<FileMove> files { { textPath(oldName), textPath(newName) },
+            { lockedPath(oldName), lockedPath(newName) } };
+        for (const FileMove &f : files) {
+            // Never over a file of another note, listed or not. On a
+            // case-blind system the target of a change of case is the
+            // note's own file.
+            if (entryExists(f.to) && !(entryExists(f.from) && QFileInfo(f.from) == QFileInfo(f.to)))
+                return refuse(
+                    RenameResult::Clash, QStringLiteral("A file named %1 already exists.").arg(shown(f.to)));
+        }
+        if (!canTakeSaveName(textPath(newName)))
+            return refuse(RenameResult::Failed, unableToWrite(textPath(newName)));
+        for (const FileMove &f : files) {
+            if (!entryExists(f.from))
+                continue;
+            if (!QFile::rename(f.from, f.to)) {
+                QString why = unableToWrite(f.to);
+                const QStringList stuck = undoMoves(moves);
+                if (!stuck.isEmpty())
+                    why += QStringLiteral("; these files kept the new name: %1")
+                               .arg(stuck.join(QStringLiteral(", ")));
+                return refuse(RenameResult::Failed, why);
+            }
+            moves.append(f);
+        }
+        if (moves.isEmpty()) {
+            created = textPath(newName);
+            QString why;
+            if (!writeFileAtomically(created, QByteArray(), &why))
+                return refuse(RenameResult::Failed, why);
+        }
     }
 
     m_names[index] = newName;
-    saveList();
+    QString why;
+    if (!saveList(&why)) {
+        m_names[index] = oldName;
+        const QStringList stuck = undoMoves(moves);
+        if (!stuck.isEmpty())
+            why += QStringLiteral("; these files kept the new name: %1")
+                       .arg(stuck.join(QStringLiteral(", ")));
+        if (!created.isEmpty() && !QFile::remove(created))
+            why += QStringLiteral("; the empty file %1 could not be removed").arg(shown(created));
+        return refuse(RenameResult::Failed, why);
+    }
+    m_listError.clear();
 
+    if (m_hooks.renameFloatingWindows)
+        m_hooks.renameFloatingWindows(oldName, newName);
+    if (m_hooks.renameFloatSection)
+        m_hooks.renameFloatSection(oldName, newName);
     if (m_hooks.retitleReminder)
         m_hooks.retitleReminder(oldName, newName);
     return RenameResult::Renamed;
@@ -171,12 +415,12 @@ bool NoteStore::remove(int index)
         m_hooks.eraseFloatSection(name);
     QFile::remove(textPath(name));
     m_names.removeAt(index);
-    saveList();
+    rewriteList();
     return true;
 }
 
 void NoteStore::setOrder(const QStringList &names)
 {
     m_names = names;
-    saveList();
+    rewriteList();
 }

@@ -37,7 +37,22 @@ public:
     // Opens the store of a program folder: renames an old "Tabs" folder to
     // "Notes", looks for the list file (FindTabsFile) when Notes/ has none,
     // creates the folder and loads or creates the list.
+    //
+    // A list file is never written over when it could not be read. When the
+    // list cannot be read, or names none of the note files while the folder
+    // holds some, or is missing while the folder holds note files, the list
+    // is rebuilt from the note files (noteNamesFromFiles); an unreadable or
+    // damaged file is first moved aside as "Tabs.ini.damaged" (then
+    // "-2", "-3" ..., never over an earlier one). When it cannot be moved, the
+    // rebuilt list is used but not saved: saveList tries to move the file
+    // aside again each time, and refuses until that succeeds or the file is
+    // gone. A missing or empty list with no note files starts with
+    // firstNoteName(). Notes missing from a list that names an existing note
+    // are not added.
     void open(const QString &programFolder);
+    // What open() found wrong and did about it, worded for the user; empty
+    // when the list was read as it was. The window shows it once.
+    const QString &openNotice() const { return m_openNotice; }
 
     const QString &notesPath() const { return m_notesPath; }
     const QStringList &noteList() const { return m_names; }
@@ -52,11 +67,18 @@ public:
     NoteKind kind(const QString &name) const { return noteKind(m_notesPath, name); }
 
     // Rewrites Tabs.ini from the list, in the encoding it was read in when
-    // every name fits, else in UTF-8.
+    // every name fits, else in UTF-8. Refused while a list file that could
+    // not be read or was damaged cannot be moved aside (see open()).
     bool saveList(QString *error = nullptr) const;
     // Appends names that other code created (import, capture) without
     // rewriting the list file; false when a name is already taken.
     bool appendName(const QString &name);
+
+    // The operations below that change the list rewrite Tabs.ini at once.
+    // When that fails the change stays in memory (it reaches the file with
+    // the next rewrite, at the latest when the program ends) and listError()
+    // says why; it is empty after a rewrite that succeeded.
+    const QString &listError() const { return m_listError; }
 
     // Quick creation: appends the next free default name; returns it.
     QString createQuick();
@@ -66,12 +88,19 @@ public:
     enum class RenameResult
     {
         Renamed,
-        Clash
+        Clash, // the name is taken: by a note in the list, or by a file in the notes folder
+        Failed, // refused or not possible; *error says why
     };
-    // Renames the note at index to newName: floating windows and the
-    // FTabs.ini section follow, N.txt is renamed unless only the case of A-Z
-    // changes, the list is rewritten and the first reminder retitled.
-    RenameResult rename(int index, const QString &newName);
+    // Renames the note at index to newName, all or nothing. The note's files
+    // go first: N.txt, and N.qmk when there is one (never over an existing
+    // file; a change of case only renames them too). A note without a file
+    // first gets an empty N.txt under the new name, so that a name the file
+    // system refuses is found out before anything changes. Then Tabs.ini is
+    // rewritten (the files get their old names back when that fails), and
+    // only then do the floating windows, the FTabs.ini section and the first
+    // reminder follow. On Clash or Failed nothing changed and *error says why
+    // ("Unable to write to <path>" for a file that could not be written).
+    RenameResult rename(int index, const QString &newName, QString *error = nullptr);
 
     // Deletes the note at index: its floating windows and FTabs.ini section,
     // its N.txt (N.qmk stays: a locked note is refused earlier), the entry.
@@ -84,10 +113,22 @@ public:
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
 private:
+    void rebuildList(
+        const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles);
+    bool namesAnyNoteFile() const;
+    bool setDamagedListAside(QString *keptAs, QString *error) const;
+    void rewriteList();
+
     QString m_notesPath;
     QStringList m_names;
     LineFileFormat m_listFormat;
     Hooks m_hooks;
+    QString m_openNotice;
+    QString m_listError;
+    // A list file that could not be read or was damaged and is still in the
+    // list's place: it must be moved aside before the list is written.
+    // saveList() clears it once that is done, hence mutable.
+    mutable QString m_damagedListPath;
 };
 
 // The folder that holds the last list file met in a depth-first search from
@@ -103,6 +144,18 @@ QString tabsFilePath(const QString &folder);
 
 // Reads a list file; names that hold a forbidden character are dropped (the
 // program never makes such a name, and one from a damaged file could point
-// outside the notes folder). Empty when the file is missing or holds no name.
-// *format (optional) gets the file's encoding, for writing it back.
-QStringList readNoteList(const QString &path, LineFileFormat *format = nullptr);
+// outside the notes folder). A name with a control character is kept: the
+// program no longer makes one, but a tab in a file name is real here, and
+// dropping the name would hide its note. Empty when the file is missing or
+// holds no name.
+// *readable is false when the file is missing or cannot be read; *format
+// (optional) gets the file's encoding, for writing it back.
+QStringList readNoteList(const QString &path, bool *readable = nullptr, LineFileFormat *format = nullptr);
+
+// The note names that the files of a notes folder give: every N.txt and N.qmk
+// (a note with both once), names with a forbidden character left out (as in
+// readNoteList), in name order: code-point order with the letters A to Z
+// compared as lower case. Of names equal under that folding (A.txt and a.txt)
+// only the first in plain code-point order is taken, as a list holds a name
+// once; the other file stays where it is.
+QStringList noteNamesFromFiles(const QString &folder);

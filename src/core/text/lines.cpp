@@ -111,7 +111,11 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    // An I/O error part way is not the end of the file.
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 std::optional<QStringList> readTextLines(const QString &path, LineFileFormat *format)

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/menu_loop.h"
 #include "app/notes_visibility.h"
+#include "app/prompts.h"
 #include "app/tray_icon.h"
 #include "controls/hot_key.h"
 #include "editor/editor_menu.h"
@@ -55,7 +56,7 @@ protected:
         if (!w || w->window() != m_form)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        const Press press{event, key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode()};
+        const Press press { event, key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode() };
         if (press == m_last && m_lastReceiver && w->isAncestorOf(m_lastReceiver)) {
             m_lastReceiver = w;
             return false;
@@ -100,7 +101,7 @@ void TForm1::initShell()
         if (!Commands || !Commands->FindReplace1)
             return;
         for (QDialog *d : { static_cast<QDialog *>(Commands->FindReplace1->findDialog()),
-                            static_cast<QDialog *>(Commands->FindReplace1->replaceDialog()) })
+                 static_cast<QDialog *>(Commands->FindReplace1->replaceDialog()) })
             if (d)
                 d->close();
     });
@@ -206,6 +207,9 @@ void TForm1::Timer1Timer()
     Timer1->stop();
     // Floating notes are restored here once they exist.
     UpdateTopMosts(true);
+    // A list of notes rebuilt at start-up is told once, when the tray is up.
+    if (!m_store.openNotice().isEmpty())
+        Prompts::show(this, QMessageBox::Warning, m_store.openNotice());
     // The Introduction on the first launch comes with the Introduction
     // window; FirstLaunch stays set until it has been shown.
 }
@@ -242,26 +246,46 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 QApplication::restoreOverrideCursor();
             TabDragArmed = false;
             break;
-        case FormKeyAction::HideNotes: HideNotes(); break;
+        case FormKeyAction::HideNotes:
+            HideNotes();
+            break;
         case FormKeyAction::DeleteTask:
         case FormKeyAction::ToggleTask:
             // The checklist takes Space and Delete itself when it has the
             // focus (with its own conditions); running them here as well
             // would act twice.
             break;
-        case FormKeyAction::NextTab: NextTab(); break;
-        case FormKeyAction::PrevTab: PrevTab(); break;
-        case FormKeyAction::NewNote: NewTab1Click(); break;
-        case FormKeyAction::QuickNote: CreateanewNote1Click(); break;
-        case FormKeyAction::RenameNote: RenameTab1Click(); break;
-        case FormKeyAction::Introduction: CoolTray->Help1->trigger(); break;
+        case FormKeyAction::NextTab:
+            NextTab();
+            break;
+        case FormKeyAction::PrevTab:
+            PrevTab();
+            break;
+        case FormKeyAction::NewNote:
+            NewTab1Click();
+            break;
+        case FormKeyAction::QuickNote:
+            CreateanewNote1Click();
+            break;
+        case FormKeyAction::RenameNote:
+            RenameTab1Click();
+            break;
+        case FormKeyAction::Introduction:
+            CoolTray->Help1->trigger();
+            break;
         case FormKeyAction::DeleteNote:
             DeleteTab1->setEnabled(true);
             DeleteTab1->trigger();
             break;
-        case FormKeyAction::LockUnlock: LockUnlockTab1->trigger(); break;
-        case FormKeyAction::NewReminder: AttachanalarmtothisTab1->trigger(); break;
-        case FormKeyAction::ArrangeNotes: ArangeTabs1Click(); break;
+        case FormKeyAction::LockUnlock:
+            LockUnlockTab1->trigger();
+            break;
+        case FormKeyAction::NewReminder:
+            AttachanalarmtothisTab1->trigger();
+            break;
+        case FormKeyAction::ArrangeNotes:
+            ArangeTabs1Click();
+            break;
         }
     }
 }

@@ -40,7 +40,6 @@
 
 using namespace mainwindow;
 
-
 QString TForm1::currentName() const
 {
     return m_store.nameAt(CurrentTab);
@@ -236,7 +235,8 @@ bool TForm1::createNamedNote(const QString &name, bool toDo)
 void TForm1::RenameTab1Click()
 {
     if (lockedBannerVisible()) {
-        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
+        Prompts::information(
+            this, TranslateStr(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
         return;
     }
     if (!m_nameDialog)
@@ -248,7 +248,8 @@ void TForm1::RenameTab1Click()
 bool TForm1::renameNote(const QString &oldName, const QString &newName, int index)
 {
     RichEdit1->setModified(true);
-    if (m_store.rename(index, newName) == NoteStore::RenameResult::Clash)
+    // A rename that did not happen leaves the note as it was.
+    if (m_store.rename(index, newName) != NoteStore::RenameResult::Renamed)
         return false;
     // The editor's text goes to the note's file under its new name, so an
     // unsaved edit is not lost with the rename.
@@ -262,10 +263,12 @@ void TForm1::DeleteTab1Click()
     if (m_store.count() <= 1)
         return;
     if (lockedBannerVisible()) {
-        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
+        Prompts::information(
+            this, TranslateStr(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
         return;
     }
-    if (!Prompts::confirm(this, TranslateStr(QStringLiteral("Are you sure that you want to delete the current Note?"))))
+    if (!Prompts::confirm(
+            this, TranslateStr(QStringLiteral("Are you sure that you want to delete the current Note?"))))
         return;
     m_store.remove(CurrentTab);
     RichEdit1->setModified(false); // the deleted note's unsaved text goes with it
@@ -296,7 +299,6 @@ void TForm1::replaceOrder(const QStringList &names)
     CreateTabs();
 }
 
-
 void TForm1::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)
 {
     if (index != Panel4->selected()) {
@@ -326,7 +328,8 @@ void TForm1::tabReleased(int, Qt::MouseButton, QPoint globalPos)
         return;
     QApplication::restoreOverrideCursor();
     if (lockedBannerVisible()) {
-        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note cannot float. Please unlock it first.")));
+        Prompts::information(
+            this, TranslateStr(QStringLiteral("A locked Note cannot float. Please unlock it first.")));
         return;
     }
     if (toDoPanelVisible()) {
@@ -351,4 +354,3 @@ void TForm1::Panel5Click(QPoint globalPos)
     spacer->setVisible(false);
     PopupMenu6->popup(globalPos);
 }
-
