@@ -37,20 +37,23 @@ inline QStringList filesIn(const QString &folder)
 class SmallTmpfs
 {
 public:
-    explicit SmallTmpfs(const QString &size)
+    // mountOn: the folder to mount on (made when missing) instead of a fresh
+    // temporary one.
+    explicit SmallTmpfs(const QString &size, const QString &mountOn = QString())
+        : m_path(mountOn.isEmpty() ? m_dir.path() : mountOn)
     {
-        if (!m_dir.isValid()) {
-            m_reason = QStringLiteral("no temporary folder to mount on");
+        if (mountOn.isEmpty() ? !m_dir.isValid() : !QDir().mkpath(mountOn)) {
+            m_reason = QStringLiteral("no folder to mount on");
             return;
         }
         m_mounted = run(QStringLiteral("mount"),
             { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_dir.path() });
+                QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_path });
     }
     ~SmallTmpfs()
     {
         if (m_mounted)
-            run(QStringLiteral("umount"), { m_dir.path() });
+            run(QStringLiteral("umount"), { QStringLiteral("-l"), m_path });
     }
     SmallTmpfs(const SmallTmpfs &) = delete;
     SmallTmpfs &operator=(const SmallTmpfs &) = delete;
@@ -60,8 +63,8 @@ public:
     {
         return ("cannot mount a tmpfs here (needs root): " + m_reason).toLocal8Bit();
     }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
     // Writes a file until the file system is full; true when it filled.
     bool fill(const QString &name = QStringLiteral("filler"))
     {
@@ -74,8 +77,8 @@ public:
     }
     bool remount(const QString &options)
     {
-        return run(QStringLiteral("mount"),
-            { QStringLiteral("-o"), QStringLiteral("remount,") + options, m_dir.path() });
+        return run(
+            QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("remount,") + options, m_path });
     }
 
 private:
@@ -97,6 +100,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QString m_path;
     bool m_mounted = false;
     QString m_reason;
 };

@@ -48,6 +48,8 @@ bool run(const QString &outDir)
     QProcess program;
     QProcessEnvironment env = x.environment();
     env.insert("QUILLMERE_HOME", home.path());
+    // Nothing from the user's own data folder (a recovery file) may show up.
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("QT_QPA_PLATFORM", "xcb");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QUILLMERE_EXE), {});

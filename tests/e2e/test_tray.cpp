@@ -31,6 +31,8 @@ public:
     {
         QProcessEnvironment env = m_session.environment();
         env.insert("QUILLMERE_HOME", m_home.path());
+        // Nothing from the user's own data folder (a recovery file) may show up.
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
         env.insert("QT_QPA_PLATFORM", "xcb");
         return env;
     }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "test_files.h"
+
 #include <csignal>
 
 namespace {
@@ -41,7 +43,9 @@ private slots:
         QTemporaryDir home;
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QTemporaryDir data;
         env.insert("QUILLMERE_HOME", home.path());
+        env.insert("XDG_DATA_HOME", data.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         app.setProcessEnvironment(env);
         app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
@@ -57,6 +61,56 @@ private slots:
         QFile settings(home.filePath("Settings.ini"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(settings.readAll().contains("[WindowsProps]\r\n"));
+    }
+
+    // On a signal the program never waits on a message box: with nothing
+    // writable the saves fail, are reported on standard error, and it ends.
+    void signalWithNothingWritableEndsWithoutWaiting()
+    {
+        SmallTmpfs home("4m");
+        if (!home.mounted())
+            QSKIP(home.skipReason());
+        QTemporaryDir data;
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILLMERE_HOME", home.path());
+        env.insert("XDG_DATA_HOME", data.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
+        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(waitFor([&] { return QFile::exists(home.filePath("Notes/Tabs.ini")); }, 20000));
+        QVERIFY(home.remount("ro"));
+
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY2(app.waitForFinished(20000), "the program waited on something");
+        QCOMPARE(app.exitCode(), 0);
+        QVERIFY(app.readAllStandardError().contains("Unable to write to"));
+        QVERIFY(!QFile::exists(home.filePath("Settings.ini")));
+    }
+
+    // Text kept by an earlier end is offered back once at the next start.
+    void recoveryFileIsOfferedAtStart()
+    {
+        QTemporaryDir home;
+        QTemporaryDir data;
+        const QString kept = data.filePath("Quillmere/Recovery/Quillmere recovery 2026-01-02 030405.txt");
+        writeFile(kept, "kept\r\n");
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILLMERE_HOME", home.path());
+        env.insert("XDG_DATA_HOME", data.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
+        QVERIFY(app.waitForStarted(10000));
+        const QString offered
+            = data.filePath("Quillmere/Recovery/Offered/Quillmere recovery 2026-01-02 030405.txt");
+        QVERIFY(waitFor([&] { return QFile::exists(offered); }, 20000));
+        QVERIFY(!QFile::exists(kept));
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(readFile(offered), QByteArray("kept\r\n"));
     }
 };
 

@@ -4,6 +4,9 @@
 // shown on the offscreen platform.
 #include "app/main_window.h"
 #include "editor/note_editor.h"
+#include "notes/arrange_dialog.h"
+#include "notes/name_dialog.h"
+#include "notes/tab_strip.h"
 #include "test_files.h"
 #include "text/lines.h"
 
@@ -17,16 +20,29 @@
 
 #include <memory>
 
+struct WindowFixtureOptions
+{
+    // The notes folder on a file system of its own that the test can make
+    // read-only (see SmallTmpfs).
+    bool ownNotesFileSystem = false;
+};
 
 struct WindowFixture
 {
+    using Options = WindowFixtureOptions;
+
     QTemporaryDir dir;
+    std::unique_ptr<SmallTmpfs> notesFileSystem;
     std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm5> names;
+    std::unique_ptr<TForm6> arrange;
 
     // settings: lines of Settings.ini written before the window starts.
     explicit WindowFixture(const QStringList &list = {}, const QMap<QString, QByteArray> &files = {},
-                           const QStringList &settings = {})
+        const QStringList &settings = {}, Options options = {})
     {
+        if (options.ownNotesFileSystem)
+            notesFileSystem = std::make_unique<SmallTmpfs>("4m", dir.filePath("Notes"));
         if (!list.isEmpty())
             writeFile(notes("Tabs.ini"), joinTextLines(list));
         for (auto it = files.begin(); it != files.end(); ++it)
@@ -34,6 +50,9 @@ struct WindowFixture
         if (!settings.isEmpty())
             writeFile(dir.filePath("Settings.ini"), joinTextLines(settings));
         w = std::make_unique<TForm1>(dir.path(), nullptr);
+        names = std::make_unique<TForm5>();
+        arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
+        w->setDialogs(names.get(), arrange.get());
         w->show();
         // Shortcuts act only in the active window.
         QApplication::setActiveWindow(w.get());
@@ -41,6 +60,25 @@ struct WindowFixture
     }
     QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
     NoteEditor *editor() const { return w->RichEdit1; }
+    // False when the notes folder has no file system of its own (not root).
+    bool setNotesReadOnly(bool readOnly)
+    {
+        return notesFileSystem && notesFileSystem->mounted()
+            && notesFileSystem->remount(readOnly ? "ro" : "rw");
+    }
+    // Types at the end of the editor's text, as a user would.
+    void type(const QString &text)
+    {
+        editor()->setFocus();
+        editor()->moveCursor(QTextCursor::End);
+        editor()->insertPlainText(text);
+    }
+    void pressTab(int i)
+    {
+        QWidget *tab = w->Panel4->tab(i);
+        QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(3, 3));
+    }
     // Puts text in the editor as loaded (not modified), the caret at start.
     void setText(const QString &text)
     {

@@ -11,6 +11,7 @@
 #include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
+#include "notes/recovery_file.h"
 #include "paths/program_folder.h"
 #include "platform.h"
 #include "settings/preferences_state.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <exception>
@@ -37,7 +39,8 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
 
 QString QuillmereApplication::errorText(const QString &message)
 {
-    return TranslateStr(QStringLiteral("An error has occurred in Quillmere. The fallowing message was given: "))
+    return TranslateStr(
+               QStringLiteral("An error has occurred in Quillmere. The fallowing message was given: "))
         + QStringLiteral("\"\n\r\"") + message + QLatin1Char('"');
 }
 
@@ -68,7 +71,7 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
 namespace {
 
 #ifdef Q_OS_UNIX
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
@@ -100,13 +103,30 @@ void closeOnTerminationSignals(TForm1 *window)
         char c;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
         notifier->setEnabled(false);
+        // Nobody may be there to answer: the close must not wait on a box.
+        Prompts::setUnattended(true);
         window->close();
     });
 }
 #else
-void catchTerminationSignals() {}
-void closeOnTerminationSignals(TForm1 *) {}
+void catchTerminationSignals()
+{
+}
+void closeOnTerminationSignals(TForm1 *)
+{
+}
 #endif
+
+void offerRecoveredText(QWidget *parent)
+{
+    const QStringList files = takeRecoveryFilesToOffer(recoveryFolders());
+    if (files.isEmpty())
+        return;
+    Prompts::notice(parent,
+        TranslateStr(
+            QStringLiteral("When Quillmere last ended, some text could not be saved. It was kept in:"))
+            + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
+}
 
 } // namespace
 
@@ -153,8 +173,14 @@ int runQuillmere(int argc, char *argv[])
 
     QObject::connect(&instance, &SingleInstance::InstanceDestroyed, &main, &TForm1::ShowNotes);
     closeOnTerminationSignals(&main);
-    // The end of the desktop session, or any other quit, saves as a close does.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, &TForm1::FormCloseQuery);
+    // The end of the desktop session, or any other quit, saves as a close
+    // does, without waiting on anyone.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] {
+        Prompts::setUnattended(true);
+        main.FormCloseQuery();
+    });
+    // Text kept from an end that could not save it is offered back.
+    QTimer::singleShot(0, &main, [&main] { offerRecoveredText(&main); });
 
     if (showMainForm) {
         main.show();

@@ -2,6 +2,7 @@
 #include "app/main_window_util.h"
 
 #include "app/launch_panel.h"
+#include "app/notes_visibility.h"
 #include "app/prompts.h"
 #include "app/translate.h"
 #include "controls/colours.h"
@@ -14,6 +15,7 @@
 #include "notes/name_dialog.h"
 #include "notes/note_names.h"
 #include "notes/note_text.h"
+#include "notes/recovery_file.h"
 #include "notes/tab_strip.h"
 #include "platform.h"
 #include "settings/setting_ranges.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -36,8 +39,9 @@
 #include <QTimer>
 #include <QWindow>
 
-using namespace mainwindow;
+#include <cstdio>
 
+using namespace mainwindow;
 
 TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
@@ -63,7 +67,8 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
     const QString ftabs = QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));
-    hooks.renameFloatSection = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
+    hooks.renameFloatSection
+        = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
     hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
     m_store.setHooks(hooks);
     CreateTabs();
@@ -74,7 +79,17 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
         connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The window system still reports the window's deactivation while it is
+    // being destroyed, after the note store and the editor are gone: nothing
+    // may reach them from here on.
+    m_destroying = true;
+    if (m_visibility) {
+        removeEventFilter(m_visibility);
+        RichEdit1->removeEventFilter(m_visibility);
+    }
+}
 
 void TForm1::setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog)
 {
@@ -82,7 +97,8 @@ void TForm1::setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog)
     m_arrangeDialog = arrangeDialog;
     if (m_nameDialog) {
         m_nameDialog->createNote = [this](const QString &n, bool todo) { return createNamedNote(n, todo); };
-        m_nameDialog->renameNote = [this](const QString &o, const QString &n, int i) { return renameNote(o, n, i); };
+        m_nameDialog->renameNote
+            = [this](const QString &o, const QString &n, int i) { return renameNote(o, n, i); };
     }
     if (m_arrangeDialog)
         m_arrangeDialog->replaceOrder = [this](const QStringList &names) { replaceOrder(names); };
@@ -97,7 +113,7 @@ void TForm1::buildWidgets()
     GPanel1->installEventFilter(this);
     GPanel1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GPanel1, &QWidget::customContextMenuRequested, this,
-            [this](QPoint p) { PopupMenu3->popup(GPanel1->mapToGlobal(p)); });
+        [this](QPoint p) { PopupMenu3->popup(GPanel1->mapToGlobal(p)); });
 
     GPanel3 = new QWidget(this);
     GPanel3->setObjectName(QStringLiteral("GPanel3"));
@@ -126,11 +142,11 @@ void TForm1::buildWidgets()
     connect(Panel4, &TabStrip::tabDoubleClicked, this, [this](int) { RenameTab1Click(); });
     connect(Panel4, &TabStrip::overflowClicked, this, &TForm1::Panel5Click);
 
-    const int tops[] = {2, 14, 26, 38, 50};
-    THighlightShape **shapes[] = {&HighlightShape1, &HighlightShape6, &HighlightShape2, &HighlightShape3,
-                                  &HighlightShape4};
-    const char *names[] = {"HighlightShape1", "HighlightShape6", "HighlightShape2", "HighlightShape3",
-                           "HighlightShape4"};
+    const int tops[] = { 2, 14, 26, 38, 50 };
+    THighlightShape **shapes[]
+        = { &HighlightShape1, &HighlightShape6, &HighlightShape2, &HighlightShape3, &HighlightShape4 };
+    const char *names[]
+        = { "HighlightShape1", "HighlightShape6", "HighlightShape2", "HighlightShape3", "HighlightShape4" };
     for (int i = 0; i < 5; ++i) {
         auto *s = new THighlightShape(this);
         s->setObjectName(QLatin1String(names[i]));
@@ -162,19 +178,23 @@ void TForm1::buildMenus()
             connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    NewTab1 = action(QStringLiteral("Create a new Note / To-Do-list"), QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::NewTab1Click);
+    NewTab1 = action(QStringLiteral("Create a new Note / To-Do-list"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        &TForm1::NewTab1Click);
     CreateanewNote1 = action(QStringLiteral("Create a new Note (Quick)"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                             &TForm1::CreateanewNote1Click);
+        &TForm1::CreateanewNote1Click);
     RenameTab1 = action(QStringLiteral("Rename Note"), QKeySequence(Qt::Key_F2), &TForm1::RenameTab1Click);
-    DeleteTab1 = action(QStringLiteral("Delete Note"), QKeySequence(Qt::ALT | Qt::Key_Delete), &TForm1::DeleteTab1Click);
-    AttachanalarmtothisTab1 = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(), nullptr);
+    DeleteTab1 = action(
+        QStringLiteral("Delete Note"), QKeySequence(Qt::ALT | Qt::Key_Delete), &TForm1::DeleteTab1Click);
+    AttachanalarmtothisTab1
+        = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(), nullptr);
     AttachanalarmtothisTab1->setShortcut(QKeySequence(Qt::Key_F8));
     LockUnlockTab1 = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), nullptr);
     LockUnlockTab1->setShortcut(QKeySequence(Qt::Key_F11));
     CreateaFloatingNote1 = action(QStringLiteral("Attach Note to Desktop"), QKeySequence(), nullptr);
-    ArangeTabs1 = action(QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
+    ArangeTabs1 = action(
+        QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
     // Commands whose windows are not part of the program yet.
-    for (QAction *a : {AttachanalarmtothisTab1, LockUnlockTab1, CreateaFloatingNote1})
+    for (QAction *a : { AttachanalarmtothisTab1, LockUnlockTab1, CreateaFloatingNote1 })
         a->setEnabled(false);
 
     PopupMenu3 = new QMenu(this);
@@ -215,7 +235,6 @@ void TForm1::buildMenus()
     ShowCompletedTasks1->setCheckable(true);
 }
 
-
 // ---------------------------------------------------------------- start and end
 
 void TForm1::FormCloseQuery()
@@ -224,15 +243,48 @@ void TForm1::FormCloseQuery()
         return;
     m_closed = true;
     saveCurrentNote();
+    keepUnsavedForRecovery();
     m_store.saveList();
     savesettings();
 }
 
+QString TForm1::keepUnsavedForRecovery()
+{
+    const QList<KeptNote> kept = unsavedNotes();
+    if (kept.isEmpty())
+        return QString();
+    QList<RecoveredNote> notes;
+    for (const KeptNote &k : kept)
+        notes.append({ k.name, k.text });
+    const QString path = writeRecoveryFile(recoveryFolders(), notes, QDateTime::currentDateTime());
+    if (path.isEmpty()) {
+        std::fprintf(
+            stderr, "Quillmere: the text of %d note(s) could not be saved anywhere\n", int(kept.size()));
+        return QString();
+    }
+    std::fprintf(stderr, "Quillmere: text that could not be saved was kept in %s\n",
+        qUtf8Printable(QDir::toNativeSeparators(path)));
+    if (!Prompts::unattended())
+        Prompts::information(this,
+            TranslateStr(QStringLiteral("Some text could not be saved. It was kept in:")) + QLatin1Char('\n')
+                + QDir::toNativeSeparators(path));
+    return path;
+}
+
 void TForm1::saveTextBeforeFailing()
 {
-    if (m_closed || !RichEdit1->isModified())
+    if (m_closed)
         return;
-    writeNoteTextFile(m_store.textPath(currentName()), RichEdit1->toPlainText());
+    if (RichEdit1->isModified() && !m_unreadable) {
+        const QString text = RichEdit1->noteText();
+        if (!writeNote(currentName(), text, m_encoding, nullptr))
+            m_unsaved.insert(currentName(), { text, m_encoding });
+    }
+    retryUnsaved(currentName());
+    const bool wasUnattended = Prompts::unattended();
+    Prompts::setUnattended(true);
+    keepUnsavedForRecovery();
+    Prompts::setUnattended(wasUnattended);
 }
 
 void TForm1::closeEvent(QCloseEvent *e)
@@ -241,4 +293,3 @@ void TForm1::closeEvent(QCloseEvent *e)
     e->accept();
     QCoreApplication::quit();
 }
-

@@ -3,9 +3,11 @@
 #include "notes/note_store.h"
 #include "settings/colour_text.h"
 #include "settings/preferences_state.h"
+#include "text/text_codec.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -109,6 +111,17 @@ public:
     // The unexpected-error path: keeps the user's unsaved text, nothing else.
     void saveTextBeforeFailing();
 
+    // Text of notes whose save failed, kept in memory until a save succeeds.
+    struct KeptNote
+    {
+        QString name;
+        QString text;
+    };
+    QList<KeptNote> unsavedNotes() const;
+    // Writes what could not be saved to a recovery file and says where;
+    // the path, or empty when there was nothing to keep or nowhere to keep it.
+    QString keepUnsavedForRecovery();
+
     // The tray-enabled flag: cleared while a modal dialog or menu of the
     // program is open.
     bool trayEnabled() const { return m_trayEnabled; }
@@ -184,13 +197,13 @@ public:
     QWidget *Shape1;
     NoteEditor *RichEdit1;
     TabStrip *Panel4;
-    QLabel *Panel1;   // locked banner
-    QWidget *Panel6;  // to-do panel
+    QLabel *Panel1; // locked banner
+    QWidget *Panel6; // to-do panel
     TodoPanel *ToDoList; // its checklist and header, inside Panel6
     EditorMenu *Commands; // the editor's menu and commands
     QWidget *GPanel3; // its visibility: the side panel is shown
     THighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
-    QWidget *Panel2;  // tooltip box
+    QWidget *Panel2; // tooltip box
     QLabel *Label2;
     QMenu *PopupMenu3; // note menu
     QMenu *PopupMenu6; // overflow menu
@@ -227,6 +240,9 @@ private:
     void Panel5Click(QPoint globalPos);
     void showToDoPanel(bool on);
     void runModal(QDialog *dialog);
+    bool writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
+    void retryUnsaved(const QString &skip);
+    void reportSaveFailure(const QString &name, const QString &text, const QString &error);
 
     QString m_programFolder;
     Platform *m_platform;
@@ -235,6 +251,7 @@ private:
     QPointer<TForm6> m_arrangeDialog;
     bool m_trayEnabled = true;
     bool m_closed = false;
+    bool m_destroying = false;
     NotesVisibility *m_visibility = nullptr;
     PreferencesState m_defaultPrefs;
     const PreferencesState *m_prefs = &m_defaultPrefs;
@@ -243,9 +260,30 @@ private:
     bool m_panelForMissingTray = false;
     int m_editorLeftShift = 0; // 12 while the side panel is hidden
 
+    // What a failed save could not write, by note name; written by the next
+    // save that succeeds, and at the end into a recovery file.
+    struct KeptText
+    {
+        QString text;
+        TextEncoding encoding = TextEncoding::Utf8;
+    };
+    QHash<QString, KeptText> m_unsaved;
+    // The text whose failure was last reported, by note name.
+    QHash<QString, QString> m_reportedFailure;
+    // The encoding the current note was read in; its saves keep it.
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    // The current note's file could not be read: it is shown read-only and
+    // never written.
+    bool m_unreadable = false;
+
     // Own move and resize tracking, so that snapping and the minimum size
     // hold on every system.
-    enum class Drag { None, Move, Resize };
+    enum class Drag
+    {
+        None,
+        Move,
+        Resize
+    };
     Drag m_drag = Drag::None;
     int m_grip = 0;
     QPoint m_dragStartGlobal;

@@ -5,11 +5,14 @@
 #include <QPrinter>
 #include <QQueue>
 
+#include <cstdio>
+
 namespace {
 
 struct TestState
 {
     bool on = false;
+    bool unattended = false;
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
     QList<Prompts::Shown> shown;
@@ -33,14 +36,17 @@ QString nextFileName()
 }
 
 QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMessageBox::Icon icon,
-                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton)
+    const QString &text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     auto &s = state();
     if (s.on) {
-        s.shown.append({icon, text, caption});
+        s.shown.append({ icon, text, caption });
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    }
+    if (s.unattended) {
+        std::fprintf(stderr, "Quillmere: %s\n", qUtf8Printable(text));
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -52,14 +58,13 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
 } // namespace
 
 QMessageBox::StandardButton Prompts::show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                          QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return showBox(parent, title(), icon, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton Prompts::showTitled(QWidget *parent, const QString &caption, QMessageBox::Icon icon,
-                                                const QString &text)
+QMessageBox::StandardButton Prompts::showTitled(
+    QWidget *parent, const QString &caption, QMessageBox::Icon icon, const QString &text)
 {
     return showBox(parent, caption, icon, text, QMessageBox::Ok, QMessageBox::NoButton);
 }
@@ -74,6 +79,8 @@ bool Prompts::print(QWidget *parent, QPrinter *printer)
         printer->setOutputFileName(pdf);
         return true;
     }
+    if (state().unattended)
+        return false;
     QPrintDialog dialog(printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -94,25 +101,52 @@ bool Prompts::confirm(QWidget *parent, const QString &text)
         == QMessageBox::Yes;
 }
 
-QString Prompts::openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter)
+QString Prompts::openFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (state().on)
         return nextFileName();
+    if (state().unattended)
+        return QString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString Prompts::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter)
+QString Prompts::saveFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (state().on)
         return nextFileName();
+    if (state().unattended)
+        return QString();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void Prompts::notice(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+{
+    auto &s = state();
+    if (s.on || s.unattended) {
+        showBox(parent, title(), icon, text, QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    auto *box = new QMessageBox(icon, title(), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+void Prompts::setUnattended(bool on)
+{
+    state().unattended = on;
+}
+
+bool Prompts::unattended()
+{
+    return state().unattended;
 }
 
 void Prompts::setTestMode(bool on)
 {
-    state() = TestState{};
+    state() = TestState {};
     state().on = on;
 }
 

@@ -16,12 +16,12 @@ public:
     // A message box with the given icon and buttons; returns the button
     // pressed (the queued answer in tests).
     static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // The same with a caption of its own (the find and replace messages).
-    static QMessageBox::StandardButton showTitled(QWidget *parent, const QString &title, QMessageBox::Icon icon,
-                                                  const QString &text);
+    static QMessageBox::StandardButton showTitled(
+        QWidget *parent, const QString &title, QMessageBox::Icon icon, const QString &text);
 
     static void information(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
@@ -29,14 +29,25 @@ public:
     static bool confirm(QWidget *parent, const QString &text);
 
     // File dialogs; an empty string when cancelled.
-    static QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter);
-    static QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                const QString &filter);
+    static QString openFileName(
+        QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    static QString saveFileName(
+        QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 
     // The print dialog for the printer; false when cancelled. In test mode
     // the next queued file name is the PDF to print to (none: cancelled).
     static bool print(QWidget *parent, QPrinter *printer);
+
+    // A message that does not wait for an answer: the box is shown and left
+    // open (start-up uses it so that nothing blocks the tray's arrival).
+    static void notice(
+        QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::Information);
+
+    // While unattended (the program is ending on a signal or with the
+    // desktop session) nothing modal is shown: every text goes to standard
+    // error and the default answer is taken, so no dialog can hold the end up.
+    static void setUnattended(bool on);
+    static bool unattended();
 
     // Test hooks. While test mode is on, nothing modal is shown: the next
     // queued answer is used (Ok, or the default button, or an empty file name

@@ -34,11 +34,20 @@ FindReplace::FindReplace(NoteEditor *editor, QWidget *owner)
 void FindReplace::setShowDialogs(bool on)
 {
     m_showDialogs = on;
-    if (on)
-        return;
-    for (FindDialog *d : {m_find.data(), m_replace.data()})
+    if (!on)
+        closeDialogs();
+}
+
+void FindReplace::closeDialogs()
+{
+    for (FindDialog *d : { m_find.data(), m_replace.data() })
         if (d)
             d->close();
+}
+
+bool FindReplace::editorAvailable() const
+{
+    return !m_editor->isHidden() && !m_editor->isReadOnly();
 }
 
 FindDialog *FindReplace::dialog(bool replace)
@@ -107,8 +116,11 @@ void FindReplace::FindAgain1Click()
 
 bool FindReplace::search(const QString &caption)
 {
+    if (m_editor->isHidden())
+        return false;
     QTextCursor c = m_editor->textCursor();
-    const auto match = ::findText(m_editor->toPlainText(), findText, c.selectionStart(), c.selectionEnd(), options);
+    const auto match
+        = ::findText(m_editor->toPlainText(), findText, c.selectionStart(), c.selectionEnd(), options);
     if (!match) {
         FindReplace1NotFound(caption);
         return false;
@@ -135,6 +147,8 @@ void FindReplace::FindReplace1NotFound(const QString &caption)
 
 void FindReplace::replaceOne()
 {
+    if (!editorAvailable())
+        return;
     QTextCursor c = m_editor->textCursor();
     if (c.hasSelection() && selectionMatches(c.selectedText(), findText, options)) {
         c.insertText(replaceText);
@@ -145,6 +159,8 @@ void FindReplace::replaceOne()
 
 void FindReplace::replaceAll()
 {
+    if (!editorAvailable())
+        return;
     const QList<TextMatch> matches = findAllMatches(m_editor->toPlainText(), findText, options);
     if (matches.isEmpty()) {
         FindReplace1NotFound(replaceCaption());

@@ -25,6 +25,10 @@ public:
     // Switching it off closes both dialogs.
     void setShowDialogs(bool on);
 
+    // Closes both dialogs, keeping the setting (a to-do list or a locked note
+    // is shown: there is no plain text to search).
+    void closeDialogs();
+
     void Find1Click();
     void Replace1Click();
     // Repeats the last search with LastFindOptions, without a dialog; a
@@ -44,6 +48,9 @@ public:
     FindDialog *replaceDialog() const { return m_replace; }
 
 private:
+    // Searching and replacing act on a plain note only: never on the lines
+    // behind a to-do list, a locked note or a note that could not be read.
+    bool editorAvailable() const;
     FindDialog *dialog(bool replace);
     void takeFrom(const FindDialog *dialog);
     bool search(const QString &caption);

@@ -18,12 +18,22 @@ NoteEditor::NoteEditor(QWidget *parent)
     setTabChangesFocus(false);
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    p.setColor(
+        QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
     applyScrollBars();
     // Nothing may be dragged and dropped into a note.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+}
+
+QString NoteEditor::noteText() const
+{
+    QString text = document()->toRawText();
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return text;
 }
 
 bool NoteEditor::isModified() const
@@ -62,7 +72,8 @@ bool NoteEditor::hasNoScrollBars() const
 void NoteEditor::applyScrollBars()
 {
     setVerticalScrollBarPolicy(m_hideScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(m_hideScrollbars || wordWrap() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(
+        m_hideScrollbars || wordWrap() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void NoteEditor::setTabStopPixels(int pixels)

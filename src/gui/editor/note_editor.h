@@ -10,6 +10,10 @@ class NoteEditor : public QPlainTextEdit
 public:
     explicit NoteEditor(QWidget *parent = nullptr);
 
+    // The text as typed: unlike toPlainText(), no-break spaces stay what they
+    // are. Line breaks are "\n".
+    QString noteText() const;
+
     bool isModified() const;
     void setModified(bool modified);
 

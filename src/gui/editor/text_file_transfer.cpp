@@ -44,7 +44,7 @@ bool exportTextFile(QWidget *owner, const NoteEditor *editor, const QString &cap
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".txt");
     QString error;
-    if (!writeFileAtomically(path, noteFileBytesFromText(editor->toPlainText()), &error)) {
+    if (!writeFileAtomically(path, noteFileBytesFromText(editor->noteText()), &error)) {
         Prompts::error(owner, error);
         return false;
     }

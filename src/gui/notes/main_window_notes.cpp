@@ -9,11 +9,15 @@
 #include "controls/colours.h"
 #include "controls/gradient_panel.h"
 #include "controls/highlight_shape.h"
+#include "editor/editor_menu.h"
+#include "editor/find_replace.h"
 #include "editor/note_editor.h"
 #include "floating/float_sections.h"
 #include "ini/ini_file.h"
+#include "io/file_messages.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
+#include "notes/note_kind.h"
 #include "notes/note_names.h"
 #include "notes/note_text.h"
 #include "notes/tab_strip.h"
@@ -22,6 +26,8 @@
 #include "settings/settings_keys.h"
 #include "shell/frame_rules.h"
 #include "shell/tab_layout.h"
+#include "todo/todo_panel.h"
+#include "todo/todo_tree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +70,11 @@ void TForm1::LoadTab(const QString &name)
 {
     AttachanalarmtothisTab1->setEnabled(false); // reminders are not part of the program yet
     UnlockPassword.clear();
+    // An edit still open on the old list is over: it was committed by the save.
+    ToDoList->ElTree1->startNewList();
     RichEdit1->clear();
+    m_unreadable = false;
+    m_encoding = TextEncoding::Utf8;
 
     const auto restoreEditor = [this] {
         if (toDoPanelVisible()) {
@@ -74,7 +84,16 @@ void TForm1::LoadTab(const QString &name)
         }
     };
 
-    const NoteKind kind = m_store.kind(name);
+    // Text whose save failed comes back in place of the file's.
+    const auto kept = m_unsaved.constFind(name);
+    const bool hasKept = kept != m_unsaved.constEnd();
+    NoteKind kind = m_store.kind(name);
+    if (hasKept)
+        kind = startsWithToDoMarker(kept->text.left(16).toUtf8()) ? NoteKind::ToDo : NoteKind::Plain;
+
+    if (kind != NoteKind::Plain)
+        Commands->FindReplace1->closeDialogs();
+
     if (kind == NoteKind::Locked) {
         RichEdit1->setReadOnly(true);
         QPalette p = Panel1->palette();
@@ -89,9 +108,20 @@ void TForm1::LoadTab(const QString &name)
         RichEdit1->hide();
     } else {
         restoreEditor();
-        if (kind != NoteKind::NoFile)
-            RichEdit1->setPlainText(readNoteTextFile(m_store.textPath(name)).value_or(QString()));
-        RichEdit1->setReadOnly(false);
+        if (hasKept) {
+            RichEdit1->setPlainText(kept->text);
+            m_encoding = kept->encoding;
+        } else if (kind != NoteKind::NoFile) {
+            if (const auto file = readNoteFile(m_store.textPath(name))) {
+                RichEdit1->setPlainText(file->text);
+                m_encoding = file->encoding;
+            } else {
+                // Shown empty and never saved: a save would replace the
+                // text that could not be read.
+                m_unreadable = true;
+            }
+        }
+        RichEdit1->setReadOnly(m_unreadable);
         Panel1->hide();
         showToDoPanel(false);
         // The kind was decided from the file's first line, as the editor now holds it.
@@ -104,26 +134,92 @@ void TForm1::LoadTab(const QString &name)
         if (!RichEdit1->isHidden() && isVisible())
             RichEdit1->setFocus();
     }
-    RichEdit1->setModified(false);
+    RichEdit1->setModified(hasKept);
+    if (m_unreadable) {
+        const QString message = unableToReadText(m_store.textPath(name));
+        // At start-up the box must not hold the tray up.
+        if (isVisible())
+            Prompts::error(this, message);
+        else
+            Prompts::notice(this, message, QMessageBox::Critical);
+    }
+}
+
+bool TForm1::writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error)
+{
+    TextEncoding used = encoding;
+    if (!writeNoteTextFile(m_store.textPath(name), text, encoding, error, &used))
+        return false;
+    m_unsaved.remove(name);
+    m_reportedFailure.remove(name);
+    if (name == currentName())
+        m_encoding = used;
+    return true;
 }
 
 void TForm1::Savenote(const QString &name)
 {
-    if (RichEdit1->isModified()) {
+    // A task still being edited belongs to this note: it lands before the save.
+    if (toDoPanelVisible())
+        ToDoList->ElTree1->commitEdit();
+    const bool unreadable = m_unreadable && name == currentName();
+    if (RichEdit1->isModified() && !unreadable) {
+        const QString text = RichEdit1->noteText();
         QString error;
-        if (writeNoteTextFile(m_store.textPath(name), RichEdit1->toPlainText(), &error)) {
+        if (writeNote(name, text, m_encoding, &error)) {
             RichEdit1->setModified(false);
         } else {
-            // The text stays in the editor, still marked as modified, so
-            // nothing is lost and the next save tries again.
-            Prompts::error(this, error);
+            // The text is kept: in the editor, still modified, and in memory
+            // for when the user leaves the note and comes back. The next
+            // save writes it.
+            m_unsaved.insert(name, { text, m_encoding });
+            reportSaveFailure(name, text, error);
         }
     }
+    retryUnsaved(name);
     // Re-locking under autolock comes with locked notes.
+}
+
+void TForm1::retryUnsaved(const QString &skip)
+{
+    const QStringList names = m_unsaved.keys();
+    for (const QString &name : names) {
+        if (name == skip)
+            continue;
+        const KeptText kept = m_unsaved.value(name);
+        // Reported when it first failed; a repeat failure says nothing.
+        writeNote(name, kept.text, kept.encoding, nullptr);
+    }
+}
+
+void TForm1::reportSaveFailure(const QString &name, const QString &text, const QString &error)
+{
+    // One message per failure: the same text failing again in the same
+    // action (or with nothing typed since) is not reported twice.
+    const auto reported = m_reportedFailure.constFind(name);
+    if (reported != m_reportedFailure.constEnd() && *reported == text)
+        return;
+    m_reportedFailure.insert(name, text);
+    Prompts::error(this, error);
+}
+
+QList<TForm1::KeptNote> TForm1::unsavedNotes() const
+{
+    QList<KeptNote> out;
+    // In list order, so a recovery file reads like the tabs.
+    for (const QString &name : m_store.noteList())
+        if (const auto it = m_unsaved.constFind(name); it != m_unsaved.constEnd())
+            out.append({ name, it->text });
+    for (auto it = m_unsaved.constBegin(); it != m_unsaved.constEnd(); ++it)
+        if (!m_store.containsExactly(it.key()))
+            out.append({ it.key(), it->text });
+    return out;
 }
 
 void TForm1::saveCurrentNote()
 {
+    if (m_destroying)
+        return;
     Savenote(currentName());
 }
 
@@ -247,13 +343,29 @@ void TForm1::RenameTab1Click()
 
 bool TForm1::renameNote(const QString &oldName, const QString &newName, int index)
 {
-    RichEdit1->setModified(true);
-    // A rename that did not happen leaves the note as it was.
-    if (m_store.rename(index, newName) != NoteStore::RenameResult::Renamed)
+    // The text is saved under the old name first, so that the rename moves a
+    // file that holds it (or, when that save fails, the text stays kept).
+    if (index == CurrentTab)
+        Savenote(oldName);
+    QString error;
+    switch (m_store.rename(index, newName, &error)) {
+    case NoteStore::RenameResult::Clash:
         return false;
-    // The editor's text goes to the note's file under its new name, so an
-    // unsaved edit is not lost with the rename.
-    Savenote(newName);
+    case NoteStore::RenameResult::Failed:
+        // All or nothing: the note keeps its name, its file and its text.
+        Prompts::error(this, error);
+        return true;
+    case NoteStore::RenameResult::Renamed:
+        break;
+    }
+    if (m_unsaved.contains(oldName))
+        m_unsaved.insert(newName, m_unsaved.take(oldName));
+    if (m_reportedFailure.contains(oldName))
+        m_reportedFailure.insert(newName, m_reportedFailure.take(oldName));
+    const bool wasModified = index == CurrentTab && RichEdit1->isModified();
+    const TextEncoding encoding = m_encoding;
+    if (index == CurrentTab && wasModified && !m_unsaved.contains(newName))
+        m_unsaved.insert(newName, { RichEdit1->noteText(), encoding });
     CreateTabs();
     return true;
 }
@@ -270,8 +382,12 @@ void TForm1::DeleteTab1Click()
     if (!Prompts::confirm(
             this, TranslateStr(QStringLiteral("Are you sure that you want to delete the current Note?"))))
         return;
+    const QString name = currentName();
     m_store.remove(CurrentTab);
-    RichEdit1->setModified(false); // the deleted note's unsaved text goes with it
+    // The deleted note's unsaved text goes with it.
+    m_unsaved.remove(name);
+    m_reportedFailure.remove(name);
+    RichEdit1->setModified(false);
     CreateTabs();
 }
 

@@ -108,7 +108,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
 
 QStringList TodoPanel::lines() const
 {
-    return m_editor->toPlainText().split(QLatin1Char('\n'));
+    return m_editor->noteText().split(QLatin1Char('\n'));
 }
 
 void TodoPanel::setLines(const QStringList &changed)
@@ -152,7 +152,7 @@ void TodoPanel::ToDo(const Look &look)
     // One editor line is one row.
     m_editor->setWordWrap(false);
     m_showCompleted = Show1->isChecked();
-    ElTree1->clear();
+    ElTree1->startNewList();
 
     ElTree1->setFont(look.font);
     QPalette p = ElTree1->palette();

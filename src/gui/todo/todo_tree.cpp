@@ -9,6 +9,9 @@
 
 namespace {
 
+// Which list an in-place editor was opened on.
+constexpr char kGenerationProperty[] = "todoListGeneration";
+
 constexpr int MinRowHeight = 17;
 constexpr int TextGap = 2;
 
@@ -55,10 +58,11 @@ public:
                 const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
                 const QImage &glyph = checked ? look.checked : look.unchecked;
                 const QRect box = QRect(r.left(), r.top(), TodoTree::CheckBoxWidth, r.height());
-                p->drawImage(box.center() - QPoint(glyph.width() / 2, glyph.height() / 2) + QPoint(1, 1), glyph);
+                p->drawImage(
+                    box.center() - QPoint(glyph.width() / 2, glyph.height() / 2) + QPoint(1, 1), glyph);
             }
             p->drawText(QRect(left, r.top(), r.right() - left, r.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
         } else {
             p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
         }
@@ -73,10 +77,12 @@ public:
         pal.setColor(QPalette::Base, m_tree->look().band);
         edit->setPalette(pal);
         edit->setAutoFillBackground(true);
+        edit->setProperty(kGenerationProperty, m_tree->listGeneration());
         return edit;
     }
 
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    void updateEditorGeometry(
+        QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         // Over the text only, inset so that the row's band shows around it.
         const int h = m_tree->rowHeight();
@@ -95,12 +101,16 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        // The panel writes the note's line and the row together.
+        // The panel writes the note's line and the row together, and only
+        // into the list the edit was begun on.
+        if (editor->property(kGenerationProperty).toInt() != m_tree->listGeneration())
+            return;
         if (m_tree->textAccepted)
             m_tree->textAccepted(index.row(), static_cast<QLineEdit *>(editor)->text());
     }
 
-    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
+    bool editorEvent(
+        QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
     {
         // Check boxes are the tree's business (checkClicked).
         return false;
@@ -111,6 +121,22 @@ private:
 };
 
 } // namespace
+
+void TodoTree::commitEdit()
+{
+    if (!editingInPlace())
+        return;
+    for (QLineEdit *editor : viewport()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TodoTree::startNewList()
+{
+    ++m_generation;
+    clear();
+}
 
 TodoTree::TodoTree(QWidget *parent)
     : QTreeWidget(parent)

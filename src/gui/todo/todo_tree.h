@@ -41,6 +41,14 @@ public:
     // Where a task's check box is drawn, in viewport coordinates.
     QRect checkBoxRect(const QTreeWidgetItem *item) const;
 
+    // Ends an in-place edit as Enter would, so its text reaches the list it
+    // was begun on.
+    void commitEdit();
+    // Empties the tree for another list. An edit begun on the old list and
+    // ended later is dropped: its row belongs to a text no longer shown.
+    void startNewList();
+    int listGeneration() const { return m_generation; }
+
     // Called with the row and its new text when an in-place edit is accepted.
     std::function<void(int row, const QString &text)> textAccepted;
 
@@ -62,4 +70,5 @@ protected:
 private:
     Look m_look;
     bool m_dragArmed = false;
+    int m_generation = 0;
 };

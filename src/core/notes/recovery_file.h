@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// When the program must end and some notes could not be saved, their text
+// goes into a recovery file, offered back at the next start.
+
+struct RecoveredNote
+{
+    QString name;
+    QString text;
+};
+
+// The folders a recovery file may go to, the preferred first: a "Recovery"
+// folder in the per-user data folder, then one in the temporary folder.
+QStringList recoveryFolders();
+
+// The file's content: a heading saying what it is, then each note's name and
+// text. UTF-8, CR LF line ends, so that any editor opens it.
+QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime &when);
+
+// Writes the notes into a new file in the first folder that takes it
+// (folders are created when missing); returns its path, or empty when no
+// folder took it.
+QString writeRecoveryFile(
+    const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when);
+
+// Recovery files not yet offered to the user, oldest first. Offering one
+// moves it into the folder's "Offered" subfolder so it is offered once; the
+// returned paths are where the files are after that move (where the move
+// failed, where they were).
+QStringList takeRecoveryFilesToOffer(const QStringList &folders);

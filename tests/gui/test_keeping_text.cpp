@@ -1,0 +1,311 @@
+// The notes window never drops a word: saves that fail, notes that cannot be
+// read, renames the file system refuses, edits still open when the note
+// changes, and characters that must come back as they were typed.
+#include "app/prompts.h"
+#include "editor/editor_menu.h"
+#include "editor/find_dialog.h"
+#include "editor/find_replace.h"
+#include "notes/recovery_file.h"
+#include "todo/todo_panel.h"
+#include "todo/todo_tree.h"
+#include "window_fixture.h"
+
+#include <QLineEdit>
+#include <QStandardPaths>
+
+namespace {
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : Prompts::takeShown())
+        out << s.text;
+    return out;
+}
+
+QString unableToWrite(const WindowFixture &f, const QString &file)
+{
+    return "Unable to write to " + QDir::toNativeSeparators(f.notes(file));
+}
+
+} // namespace
+
+class TestKeepingText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Prompts::setTestMode(true);
+        // Recovery files go to a data folder of the test's own.
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+        qputenv("TMPDIR", QFile::encodeName(m_data.filePath("tmp")));
+    }
+    void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
+
+    // With the notes folder read-only, the typed text survives every way of
+    // leaving the note, is shown again on return and saved once saving works.
+    void failedSaveKeepsTextAcrossSwitch_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab press") << "tab";
+        QTest::newRow("next note") << "next";
+        QTest::newRow("quick note") << "quick";
+    }
+    void failedSaveKeepsTextAcrossSwitch()
+    {
+        QFETCH(QString, how);
+        WindowFixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } }, {}, { true });
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs root to mount a file system of its own");
+        f.type(" typed");
+        if (how == "tab")
+            f.pressTab(1);
+        else if (how == "next")
+            f.w->NextTab();
+        else
+            f.w->CreateanewNote1Click();
+        QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "A.txt") });
+        QVERIFY(f.w->CurrentTab != 0);
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
+
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
+        QVERIFY(f.editor()->isModified());
+        // Coming back and leaving again with nothing new typed says nothing.
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(shownTexts(), QStringList {});
+
+        QVERIFY(f.setNotesReadOnly(false));
+        f.w->SelectCertainTab(1, false); // any save writes what was kept
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha typed\r\n"));
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
+        QVERIFY(!f.editor()->isModified());
+    }
+
+    // A close that cannot save (a signal, the session's end) asks nobody and
+    // keeps the text in a recovery file.
+    void closeThatCannotSaveWritesRecoveryFile()
+    {
+        WindowFixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" } }, {}, { true });
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs root to mount a file system of its own");
+        f.type(" one");
+        f.pressTab(1);
+        f.type("bee");
+        QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "A.txt") });
+        Prompts::setUnattended(true);
+        f.w->FormCloseQuery();
+        Prompts::setUnattended(false);
+        QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "B.txt") });
+
+        const QString folder = recoveryFolders().first();
+        QVERIFY2(folder.startsWith(m_data.path()), qPrintable(folder));
+        const QStringList files = filesIn(folder);
+        QCOMPARE(files.size(), 1);
+        const QByteArray kept = readFile(QDir(folder).filePath(files.first()));
+        QVERIFY(kept.contains("==== Note: A ====\r\nalpha one\r\n"));
+        QVERIFY(kept.contains("==== Note: B ====\r\nbee\r\n"));
+        QVERIFY(kept.indexOf("Note: A") < kept.indexOf("Note: B"));
+        // Offered once at the next start.
+        const QStringList offered = takeRecoveryFilesToOffer(recoveryFolders());
+        QCOMPARE(offered.size(), 1);
+        QVERIFY(offered.first().contains("Offered"));
+        QCOMPARE(takeRecoveryFilesToOffer(recoveryFolders()), QStringList {});
+    }
+
+    // A note whose file cannot be read is shown read-only and never written.
+    void unreadableNoteIsNeverWritten()
+    {
+        WindowFixture f({ "A", "N" }, { { "A.txt", "alpha\r\n" } });
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        QVERIFY(QFile::link("/proc/self/mem", f.notes("N.txt")));
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(
+            shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(f.notes("N.txt")) });
+        QVERIFY(f.editor()->isReadOnly());
+        QCOMPARE(f.editor()->noteText(), QString());
+        f.w->NextTab();
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(shownTexts().size(), 1);
+        f.w->FormCloseQuery();
+        QCOMPARE(QFileInfo(f.notes("N.txt")).symLinkTarget(), QString("/proc/self/mem"));
+    }
+
+    // A task still being edited when the note changes lands in its own list,
+    // and nowhere else.
+    void openTaskEditLandsInItsOwnList_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab press") << "tab";
+        QTest::newRow("next note") << "next";
+        QTest::newRow("close") << "close";
+    }
+    void openTaskEditLandsInItsOwnList()
+    {
+        QFETCH(QString, how);
+        WindowFixture f(
+            { "T", "P" }, { { "T.txt", "[todo]\r\n[0,1]one\r\n" }, { "P.txt", "plain\r\nsecond\r\n" } });
+        QVERIFY(f.w->toDoPanelVisible());
+        TodoTree *tree = f.w->ToDoList->ElTree1;
+        tree->setCurrentItem(tree->topLevelItem(0));
+        f.w->ToDoList->Edit1Click();
+        auto *edit = tree->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->setText("one, edited");
+        if (how == "tab")
+            f.pressTab(1);
+        else if (how == "next")
+            f.w->NextTab();
+        else
+            f.w->FormCloseQuery();
+        QCOMPARE(readFile(f.notes("T.txt")), QByteArray("[todo]\r\n[0,1]one, edited\r\n"));
+        QCOMPARE(readFile(f.notes("P.txt")), QByteArray("plain\r\nsecond\r\n"));
+        if (how != "close") {
+            QCOMPARE(f.editor()->noteText(), QString("plain\nsecond"));
+            QVERIFY(!f.editor()->isModified());
+        }
+    }
+
+    // Every character is saved as typed: no-break spaces too.
+    void noBreakSpacesAreKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("note save") << "save";
+        QTest::newRow("to-do edit") << "todo";
+        QTest::newRow("text export") << "export";
+    }
+    void noBreakSpacesAreKept()
+    {
+        QFETCH(QString, how);
+        const QByteArray nbsp("\xc2\xa0");
+        WindowFixture f(
+            { "N", "O" }, { { "N.txt", "[todo]\r\n[0,1]a" + nbsp + "b\r\n[0,1]c" + nbsp + "d\r\n" } });
+        if (how == "todo") {
+            TodoTree *tree = f.w->ToDoList->ElTree1;
+            tree->setCurrentItem(tree->topLevelItem(1));
+            f.w->todoSpace(); // checks the second task off
+            f.w->NextTab();
+            QCOMPARE(readFile(f.notes("N.txt")), "[todo]\r\n[0,1]a" + nbsp + "b\r\n[1,1]c" + nbsp + "d\r\n");
+            return;
+        }
+        writeFile(f.notes("N.txt"), "x" + nbsp + "y\r\n");
+        f.w->SelectCertainTab(1, false);
+        f.w->SelectCertainTab(0, false);
+        f.type(QString(QChar(0x00A0)) + "z");
+        if (how == "save") {
+            f.w->NextTab();
+            QCOMPARE(readFile(f.notes("N.txt")), "x" + nbsp + "y" + nbsp + "z\r\n");
+        } else {
+            const QString out = f.dir.filePath("out.txt");
+            Prompts::queueFileName(out);
+            f.w->Commands->SaveCurrentTabAs1->trigger();
+            QCOMPARE(readFile(out), "x" + nbsp + "y" + nbsp + "z\r\n");
+        }
+    }
+
+    // Find and replace act on plain notes only: the dialogs close when a to-do
+    // list is shown, and a replace then changes nothing.
+    void replaceNeverTouchesAToDoList()
+    {
+        WindowFixture f({ "P", "T" }, { { "P.txt", "one 1\r\n" }, { "T.txt", "[todo]\r\n[0,1]one\r\n" } });
+        FindReplace *fr = f.w->Commands->FindReplace1;
+        fr->Replace1Click();
+        FindDialog *replace = fr->replaceDialog();
+        QVERIFY(replace && replace->isVisible());
+        replace->FindEdit->setText(",");
+        replace->ReplaceEdit->setText("");
+        f.w->NextTab();
+        QVERIFY(f.w->toDoPanelVisible());
+        QVERIFY(!replace->isVisible());
+        emit replace->replaceAllClicked();
+        f.w->NextTab();
+        QCOMPARE(readFile(f.notes("T.txt")), QByteArray("[todo]\r\n[0,1]one\r\n"));
+        QCOMPARE(shownTexts(), QStringList {});
+    }
+
+    // A rename the file system refuses changes nothing: name, list, file and
+    // text stay; a name with a line break is refused like a forbidden one.
+    void refusedRenameKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message"); // its start
+        QTest::newRow("name too long for the file system")
+            << QString(260, QLatin1Char('x')) << "Unable to write to ";
+        QTest::newRow("pasted line break") << "two\nlines"
+                                           << "A Note name cannot contain any of the following characters:";
+        QTest::newRow("tab") << "a\tb"
+                             << "A Note name cannot contain any of the following characters:";
+    }
+    void refusedRenameKeepsEverything()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        WindowFixture f({ "Shopping", "Work" }, { { "Shopping.txt", "milk\r\n" } });
+        const QByteArray listBefore = readFile(f.notes("Tabs.ini"));
+        f.type(" and eggs");
+        f.names->prepareRename("Shopping", 0);
+        f.names->show();
+        f.names->LabeledEdit1->setText(to);
+        f.names->Button1Click();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
+        QCOMPARE(readFile(f.notes("Tabs.ini")), listBefore);
+        QCOMPARE(f.w->Panel4->tab(0)->text(), QString("Shopping"));
+        QCOMPARE(f.w->currentName(), QString("Shopping"));
+        QCOMPARE(filesIn(f.notes("")), (QStringList { "Shopping.txt", "Tabs.ini" }));
+        f.w->FormCloseQuery();
+        QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("milk and eggs\r\n"));
+    }
+
+    // A note keeps the encoding it was read in while every character fits.
+    void noteKeepsItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("Windows-1252 stays") << QByteArray("caf\xe9\r\n") << QString::fromUtf8(" – 5 €")
+                                            << QByteArray("caf\xe9 \x96 5 \x80\r\n");
+        QTest::newRow("Windows-1252 that no longer fits becomes UTF-8") << QByteArray(
+            "caf\xe9\r\n") << QString::fromUtf8(" →") << QByteArray("caf\xc3\xa9 \xe2\x86\x92\r\n");
+        QTest::newRow("UTF-8 stays") << QByteArray("caf\xc3\xa9\r\n") << QString::fromUtf8(" ok")
+                                     << QByteArray("caf\xc3\xa9 ok\r\n");
+    }
+    void noteKeepsItsEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, after);
+        WindowFixture f({ "N", "O" }, { { "N.txt", before } });
+        QCOMPARE(f.editor()->noteText().left(4), QString::fromUtf8("café"));
+        f.type(typed);
+        f.w->NextTab();
+        QCOMPARE(readFile(f.notes("N.txt")), after);
+    }
+
+    // A list that names none of the notes in the folder is rebuilt from
+    // their files, and the user is told once the tray is up.
+    void damagedListIsRebuiltAndTold()
+    {
+        WindowFixture f({}, { { "Tabs.ini", "\x01\x02\x03" }, { "B.txt", "b\r\n" }, { "A.txt", "a\r\n" } });
+        QCOMPARE(f.w->Panel4->tab(0)->text(), QString("A"));
+        QCOMPARE(f.w->Panel4->tab(1)->text(), QString("B"));
+        QCOMPARE(f.editor()->noteText(), QString("a"));
+        f.w->Timer1Timer();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("Tabs.ini.damaged"), qPrintable(shown.first()));
+        QCOMPARE(readFile(f.notes("Tabs.ini.damaged")), QByteArray("\x01\x02\x03"));
+    }
+
+private:
+    QTemporaryDir m_data;
+};
+
+QTEST_MAIN(TestKeepingText)
+#include "test_keeping_text.moc"
