@@ -4,6 +4,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# run and test share the build tree, so they share its build type: optimised
+# unless you choose another (make run BUILD_TYPE=Debug).
+BUILD_TYPE ?= Release
 
 .PHONY: run test bench format build deps deps-test configure clean
 
@@ -13,8 +16,14 @@ deps:
 deps-test:
 	@scripts/install-deps.sh test
 
+# Configures once, and again only when the build type asked for is not the
+# one the tree was configured with.
 configure:
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+	elif ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt; then \
+		cmake $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+	fi
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,5 +43,13 @@ bench:
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
+# Earlier versions kept the notes of `make run` beside the executable: those
+# are moved out before the tree goes.
 clean:
+	@for f in $(BUILD)/src/gui/Notes $(BUILD)/src/gui/Settings.ini; do \
+		if [ -e "$$f" ]; then \
+			echo "$$f holds notes or settings: move them to ~/.local/share/Quillmere/ (or a folder named by QUILLMERE_HOME) first." >&2; \
+			exit 1; \
+		fi; \
+	done
 	rm -rf $(BUILD) $(BUILD)-bench

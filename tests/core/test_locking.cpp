@@ -267,6 +267,29 @@ private slots:
         QCOMPARE(readFile(back), plaintext);
     }
 
+    // libgcrypt calls the key of this salt and password weak (repeated
+    // S-box entries). The format has no such rule: it locks, and a file made
+    // with it elsewhere unlocks. The bytes come from an independent Blowfish.
+    void weakBlowfishKey()
+    {
+        const FixedSaltAndIv weak { { 0xd5, 0x0c, 0, 0, 0, 0, 0, 0 }, kFixed.iv };
+        const QByteArray known
+            = QByteArray::fromHex("d50c000000000000a0a1a2a3a4a5a6a7459aff85cfdd24f6999fe8395fe1f28ec644097b");
+        QTemporaryDir dir;
+        writeFile(dir.filePath("p.txt"), marked("weak key\r\n"));
+        const CipherResult locked
+            = encryptNoteFileWith(dir.filePath("p.txt"), dir.filePath("n.qmk"), "pw", weak);
+        QVERIFY2(locked.ok(), qPrintable(locked.error));
+        QCOMPARE(readFile(dir.filePath("n.qmk")).toHex(), known.toHex());
+        writeFile(dir.filePath("k.qmk"), known);
+        QVERIFY(DecryptNoteFile(dir.filePath("k.qmk"), dir.filePath("d.txt"), "pw").ok());
+        QCOMPARE(readFile(dir.filePath("d.txt")), marked("weak key\r\n"));
+        QVERIFY(unlockNoteFile(dir.filePath("k.qmk"), dir.filePath("u.txt"), "pw").ok());
+        QCOMPARE(readFile(dir.filePath("u.txt")), QByteArray("weak key\r\n"));
+        QCOMPARE(unlockNoteFile(dir.filePath("k.qmk"), dir.filePath("w.txt"), "pv").status,
+            CipherStatus::WrongPassword);
+    }
+
     // Chunks of 8192 bytes carry the chaining value: the same bytes as one
     // pass over the whole plaintext (digests of an independent one-pass
     // computation).

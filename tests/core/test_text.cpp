@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -344,21 +345,73 @@ private slots:
     void programFolder_data()
     {
         QTest::addColumn<QString>("home");
-        QTest::addColumn<bool>("exeWritable");
+        QTest::addColumn<bool>("exePortable");
         QTest::addColumn<QString>("expected");
         QTest::newRow("variable wins") << "/h/q" << true << "/h/q";
         QTest::newRow("portable copy") << "" << true << "/opt/q";
-        QTest::newRow("read-only install") << "" << false << "/home/u/.local/share/Quillmere";
+        QTest::newRow("installed or built: per-user folder")
+            << "" << false << "/home/u/.local/share/Quillmere";
         QTest::newRow("trailing separator dropped") << "/h/q/" << false << "/h/q";
     }
     void programFolder()
     {
         QFETCH(QString, home);
-        QFETCH(bool, exeWritable);
+        QFETCH(bool, exePortable);
         QFETCH(QString, expected);
         QCOMPARE(
-            chooseProgramFolder(home, "/opt/q", exeWritable, "/home/u/.local/share/Quillmere"), expected);
+            chooseProgramFolder(home, "/opt/q", exePortable, "/home/u/.local/share/Quillmere"), expected);
     }
+
+    // The executable's folder holds notes only when it already is a
+    // portable copy: a writable build tree is not one.
+    void portableCopy_data()
+    {
+        QTest::addColumn<QStringList>("files"); // a trailing "/" makes a folder
+        QTest::addColumn<bool>("portable");
+        using L = QStringList;
+        QTest::newRow("a build tree") << L { "quillmere", "CMakeFiles/", "build.ninja" } << false;
+        QTest::newRow("empty") << L {} << false;
+        QTest::newRow("Settings.ini") << L { "quillmere", "Settings.ini" } << true;
+        QTest::newRow("Notes folder") << L { "quillmere", "Notes/" } << true;
+        QTest::newRow("a file named portable") << L { "quillmere", "portable" } << true;
+        QTest::newRow("Notes as a file is no notes folder") << L { "Notes" } << false;
+        QTest::newRow("Settings.ini as a folder") << L { "Settings.ini/" } << false;
+        QTest::newRow("other program files") << L { "FTabs.ini", "Alarm.dat", "Languages/" } << false;
+    }
+    void portableCopy()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, portable);
+        QTemporaryDir exe, data;
+        for (const QString &f : files) {
+            if (f.endsWith('/'))
+                QVERIFY(QDir(exe.path()).mkpath(f));
+            else
+                QVERIFY(writeFileAtomically(exe.filePath(f), "x"));
+        }
+        QCOMPARE(isPortableCopy(exe.path()), portable);
+
+        // The whole rule, with the per-user folder moved into a temporary one.
+        const QByteArray oldHome = qgetenv("QUILLMERE_HOME"), oldData = qgetenv("XDG_DATA_HOME");
+        const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("QUILLMERE_HOME", "");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString chosen = resolveProgramFolder(exe.path());
+        qputenv("QUILLMERE_HOME", exe.filePath("home").toLocal8Bit());
+        const QString fromVariable = resolveProgramFolder(exe.path());
+        qputenv("QUILLMERE_HOME", oldHome);
+        if (hadData)
+            qputenv("XDG_DATA_HOME", oldData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        QVERIFY(userFolder.startsWith(data.path()));
+        QCOMPARE(chosen, portable ? exe.path() : userFolder);
+        QVERIFY(QFileInfo(chosen).isDir());
+        QCOMPARE(fromVariable, exe.filePath("home"));
+        QVERIFY(QFileInfo(fromVariable).isDir());
+    }
+
     void lineSplice_data()
     {
         QTest::addColumn<QStringList>("before");

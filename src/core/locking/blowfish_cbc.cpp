@@ -45,7 +45,17 @@ BlowfishCbc::BlowfishCbc(const std::uint8_t *key, std::size_t keySize, const Blo
         return;
     }
     m_handle = handle;
-    err = gcry_cipher_setkey(m_handle, key, keySize);
+    // libgcrypt refuses keys whose S-boxes hold a repeated entry (a few in
+    // 100,000 digests of salt and password). The file format knows no such
+    // rule: refusing them would make some locks fail and some valid files
+    // impossible to unlock. With weak keys allowed, setkey still reports
+    // one, having set it.
+    err = gcry_cipher_ctl(m_handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    if (!err) {
+        err = gcry_cipher_setkey(m_handle, key, keySize);
+        if (gcry_err_code(err) == GPG_ERR_WEAK_KEY)
+            err = 0;
+    }
     if (!err)
         err = gcry_cipher_setiv(m_handle, m_cv.data(), m_cv.size());
     if (err)

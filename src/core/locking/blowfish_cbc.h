@@ -19,7 +19,9 @@ class BlowfishCbc
 public:
     using Block = std::array<std::uint8_t, 8>;
 
-    // Key of 4 to 56 bytes. Check ok() before use.
+    // Key of 4 to 56 bytes; keys libgcrypt calls weak are used like any
+    // other, as the locked-note format has no such rule. Check ok() before
+    // use.
     BlowfishCbc(const std::uint8_t *key, std::size_t keySize, const Block &iv);
     ~BlowfishCbc();
     BlowfishCbc(const BlowfishCbc &) = delete;

@@ -4,13 +4,21 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+bool isPortableCopy(const QString &folder)
+{
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(QStringLiteral("Settings.ini"))).isFile()
+        || QFileInfo(dir.filePath(QStringLiteral("Notes"))).isDir()
+        || QFileInfo(dir.filePath(QStringLiteral("portable"))).isFile();
+}
+
 QString chooseProgramFolder(const QString &homeVariable, const QString &executableFolder,
-                            bool executableFolderWritable, const QString &userDataFolder)
+    bool executableFolderIsPortable, const QString &userDataFolder)
 {
     QString chosen;
     if (!homeVariable.isEmpty())
         chosen = homeVariable;
-    else if (executableFolderWritable)
+    else if (executableFolderIsPortable)
         chosen = executableFolder;
     else
         chosen = userDataFolder;
@@ -20,10 +28,10 @@ QString chooseProgramFolder(const QString &homeVariable, const QString &executab
 QString resolveProgramFolder(const QString &executableFolder)
 {
     const QString home = qEnvironmentVariable("QUILLMERE_HOME");
-    const QFileInfo exe(executableFolder);
+    // Only looked at when it can matter.
+    const bool portable = home.isEmpty() && isPortableCopy(executableFolder);
     const QString folder = chooseProgramFolder(
-        home, executableFolder, exe.isDir() && exe.isWritable(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        home, executableFolder, portable, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(folder);
     return folder;
 }

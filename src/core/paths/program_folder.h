@@ -4,12 +4,19 @@
 
 // Where Notes/, Settings.ini, FTabs.ini, Alarm.dat and Languages/ live:
 //  1. the folder named by QUILLMERE_HOME when it is set and not empty;
-//  2. otherwise the executable's folder when it is writable (a portable copy);
-//  3. otherwise the per-user data folder.
+//  2. otherwise the executable's folder when it is a portable copy (see
+//     isPortableCopy), so that a copy on a USB stick keeps its notes beside it;
+//  3. otherwise the per-user data folder (~/.local/share/Quillmere).
+// A folder is not chosen merely because it is writable: the build tree is,
+// and `make clean` would take the notes with it.
 // The result is an absolute path with no trailing separator; the folder is
 // created when missing.
 QString resolveProgramFolder(const QString &executableFolder);
 
+// A portable copy already holds Settings.ini or a Notes folder, or a file
+// named "portable" that its owner put there to make it one.
+bool isPortableCopy(const QString &folder);
+
 // The same rule with its inputs spelled out, for tests.
 QString chooseProgramFolder(const QString &homeVariable, const QString &executableFolder,
-                            bool executableFolderWritable, const QString &userDataFolder);
+    bool executableFolderIsPortable, const QString &userDataFolder);
