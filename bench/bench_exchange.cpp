@@ -1,7 +1,7 @@
 // Export and import of 1,000 and 4,000 notes of 1 KB: the time should grow
 // linearly with the number of notes.
-#include "exchange/note_exchange.h"
-#include "notes/note_kind.h"
+#include "core/exchange/note_exchange.h"
+#include "core/notes/note_kind.h"
 
 #include <QDir>
 #include <QFile>

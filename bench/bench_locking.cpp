@@ -1,9 +1,9 @@
 // Throughput of locking and unlocking a 64 MB note, file to file, beside
 // what libgcrypt's Blowfish CBC does on the same amount in memory (the
 // ceiling for our code), and of HAVAL.
-#include "locking/blowfish_cbc.h"
-#include "locking/haval.h"
-#include "locking/locked_note_file.h"
+#include "core/locking/blowfish_cbc.h"
+#include "core/locking/haval.h"
+#include "core/locking/locked_note_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "platform/platform.h"
 
 #if defined(QM_PLATFORM_SYSTEM_x11)
 std::unique_ptr<Platform> createX11Platform(); // null when no X connection

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/taskbar_edge.h"
+#include "core/shell/taskbar_edge.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,15 +1,15 @@
 // quillmere-tool: locks and unlocks note files, exports notes into a data
 // file and reads data files, from the command line. It never changes a
 // notes folder: every output goes to the file named on the command line.
-#include "exchange/data_file.h"
-#include "exchange/file_times.h"
-#include "exchange/note_exchange.h"
-#include "io/atomic_write.h"
-#include "locking/locked_note_file.h"
-#include "locking/secure_wipe.h"
-#include "notes/note_names.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
+#include "core/exchange/data_file.h"
+#include "core/exchange/file_times.h"
+#include "core/exchange/note_exchange.h"
+#include "core/io/atomic_write.h"
+#include "core/locking/locked_note_file.h"
+#include "core/locking/secure_wipe.h"
+#include "core/notes/note_names.h"
+#include "core/text/lines.h"
+#include "core/text/text_codec.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The band computation of the gradient panel and the recolouring of glyphs.
-#include "controls/change_color.h"
-#include "controls/gradient_bands.h"
+#include "core/controls/change_color.h"
+#include "core/controls/gradient_bands.h"
 
 #include <QtTest>
 

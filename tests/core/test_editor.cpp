@@ -1,9 +1,9 @@
 // The editor's rules: page layout of printing, tab stops, searching and the
 // date and time texts.
-#include "editor/date_stamp.h"
-#include "editor/print_layout.h"
-#include "editor/tab_stops.h"
-#include "editor/text_search.h"
+#include "core/editor/date_stamp.h"
+#include "core/editor/print_layout.h"
+#include "core/editor/tab_stops.h"
+#include "core/editor/text_search.h"
 
 #include <QtTest>
 

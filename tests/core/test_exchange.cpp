@@ -1,9 +1,9 @@
 // Exchange data files: the scrambled container, file times, and the export
 // and import of notes through it.
-#include "exchange/data_file.h"
-#include "exchange/file_times.h"
-#include "exchange/note_exchange.h"
-#include "locking/note_lock_steps.h"
+#include "core/exchange/data_file.h"
+#include "core/exchange/file_times.h"
+#include "core/exchange/note_exchange.h"
+#include "core/locking/note_lock_steps.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The floating-note registry in FTabs.ini: the list of floating notes and the
 // per-note sections.
-#include "floating/float_sections.h"
-#include "floating/floating_list.h"
-#include "text/lines.h"
+#include "core/floating/float_sections.h"
+#include "core/floating/floating_list.h"
+#include "core/text/lines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The profile-file reader and writer.
-#include "ini/ini_file.h"
-#include "text/lines.h"
+#include "core/ini/ini_file.h"
+#include "core/text/lines.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

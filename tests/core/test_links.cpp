@@ -1,6 +1,6 @@
 // Link markup for floating notes and the link spans the editor highlights.
-#include "editor/link_markup.h"
-#include "editor/link_spans.h"
+#include "core/editor/link_markup.h"
+#include "core/editor/link_spans.h"
 
 #include <QtTest>
 

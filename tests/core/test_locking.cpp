@@ -1,13 +1,13 @@
 // Locked notes: the HAVAL variant, the Blowfish block convention, the byte
 // layout of locked files, the marker line and the lock/unlock file steps.
-#include "locking/blowfish_cbc.h"
-#include "locking/haval.h"
-#include "locking/locked_note_file.h"
-#include "locking/note_lock_steps.h"
-#include "locking/raw_password_lock.h"
-#include "notes/note_kind.h"
-#include "text/line_normalizer.h"
-#include "text/lines.h"
+#include "core/locking/blowfish_cbc.h"
+#include "core/locking/haval.h"
+#include "core/locking/locked_note_file.h"
+#include "core/locking/note_lock_steps.h"
+#include "core/locking/raw_password_lock.h"
+#include "core/notes/note_kind.h"
+#include "core/text/line_normalizer.h"
+#include "core/text/lines.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The note store: names, kinds, note text on disk, the list file and the
 // operations that change it.
-#include "notes/note_kind.h"
-#include "notes/note_names.h"
-#include "notes/note_store.h"
-#include "notes/note_text.h"
-#include "notes/recovery_file.h"
-#include "text/lines.h"
+#include "core/notes/note_kind.h"
+#include "core/notes/note_names.h"
+#include "core/notes/note_store.h"
+#include "core/notes/note_text.h"
+#include "core/notes/recovery_file.h"
+#include "core/text/lines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Settings: colour text, shortcut text, font style, value ranges and the key
 // table with its typed reads and writes.
-#include "ini/ini_file.h"
-#include "settings/colour_text.h"
-#include "settings/font_style.h"
-#include "settings/setting_ranges.h"
-#include "settings/settings_keys.h"
-#include "settings/shortcut_text.h"
-#include "text/text_codec.h"
+#include "core/ini/ini_file.h"
+#include "core/settings/colour_text.h"
+#include "core/settings/font_style.h"
+#include "core/settings/setting_ranges.h"
+#include "core/settings/settings_keys.h"
+#include "core/settings/shortcut_text.h"
+#include "core/text/text_codec.h"
 
 #include <QSet>
 #include <QtTest>

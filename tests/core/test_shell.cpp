@@ -1,16 +1,16 @@
 // Rules of the notes window: grips, resizing, snapping, placement after a
 // change of resolution, the tab strip's arithmetic, fading, the hot spot, the
 // trim count, the launch panel's snapping, the taskbar edge and the keys.
-#include "ini/ini_file.h"
-#include "settings/preferences_state.h"
-#include "shell/fading.h"
-#include "shell/form_keys.h"
-#include "shell/frame_rules.h"
-#include "shell/hot_spot.h"
-#include "shell/launch_panel_snap.h"
-#include "shell/tab_layout.h"
-#include "shell/taskbar_edge.h"
-#include "shell/trim_counter.h"
+#include "core/ini/ini_file.h"
+#include "core/settings/preferences_state.h"
+#include "core/shell/fading.h"
+#include "core/shell/form_keys.h"
+#include "core/shell/frame_rules.h"
+#include "core/shell/hot_spot.h"
+#include "core/shell/launch_panel_snap.h"
+#include "core/shell/tab_layout.h"
+#include "core/shell/taskbar_edge.h"
+#include "core/shell/trim_counter.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The text encodings, the line reader and writer, the atomic writer and the
 // program-folder rule.
-#include "io/atomic_write.h"
-#include "paths/program_folder.h"
-#include "text/line_change.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
+#include "core/io/atomic_write.h"
+#include "core/paths/program_folder.h"
+#include "core/text/line_change.h"
+#include "core/text/lines.h"
+#include "core/text/text_codec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The to-do note's line grammar and the checklist's edits on its lines.
-#include "todo/todo_edits.h"
-#include "todo/todo_lines.h"
+#include "core/todo/todo_edits.h"
+#include "core/todo/todo_lines.h"
 
 #include <QtTest>
 

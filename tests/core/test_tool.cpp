@@ -1,7 +1,7 @@
 // quillmere-tool, run as a program: its commands, exit statuses and messages.
-#include "exchange/data_file.h"
-#include "exchange/note_exchange.h"
-#include "locking/locked_note_file.h"
+#include "core/exchange/data_file.h"
+#include "core/exchange/note_exchange.h"
+#include "core/locking/locked_note_file.h"
 
 #include <QDir>
 #include <QFile>

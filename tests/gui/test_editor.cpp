@@ -1,11 +1,11 @@
 // The notes editor's commands and links on the offscreen platform.
-#include "app/prompts.h"
-#include "editor/editor_links.h"
-#include "editor/editor_menu.h"
-#include "editor/find_dialog.h"
-#include "editor/find_replace.h"
-#include "editor/link_opener.h"
-#include "editor/print_layout.h"
+#include "gui/common/prompts.h"
+#include "gui/editor/editor_links.h"
+#include "gui/editor/editor_menu.h"
+#include "gui/editor/find_dialog.h"
+#include "gui/editor/find_replace.h"
+#include "gui/editor/link_opener.h"
+#include "core/editor/print_layout.h"
 #include "window_fixture.h"
 
 #include <QAction>

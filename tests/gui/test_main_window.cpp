@@ -1,16 +1,16 @@
 // The notes window on the offscreen platform: notes and tabs, the frame, the
 // side panel and the name and arrange dialogs.
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/prompts.h"
-#include "controls/gradient_panel.h"
-#include "controls/highlight_shape.h"
-#include "editor/note_editor.h"
-#include "notes/arrange_dialog.h"
-#include "notes/name_dialog.h"
-#include "notes/tab_strip.h"
-#include "text/lines.h"
-#include "todo/todo_panel.h"
+#include "gui/app/application.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/common/prompts.h"
+#include "gui/controls/gradient_panel.h"
+#include "gui/controls/highlight_shape.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "gui/notes/tab_strip.h"
+#include "core/text/lines.h"
+#include "gui/todo/todo_panel.h"
 
 #include <QCheckBox>
 #include <QFile>

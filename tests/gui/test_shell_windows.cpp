@@ -2,19 +2,19 @@
 // the hot key component, fades, the hot spot, the tray-enabled convention,
 // deactivation, the window's keys, the launch panel, the splash, the trim
 // timer and the end of the splash phase. Timers are ticked by hand.
-#include "app/launch_panel.h"
-#include "app/main_window.h"
-#include "app/notes_visibility.h"
-#include "app/prompts.h"
-#include "app/splash_window.h"
-#include "app/tray_icon.h"
-#include "controls/hot_key.h"
-#include "editor/note_editor.h"
-#include "notes/arrange_dialog.h"
-#include "notes/name_dialog.h"
-#include "null/null_platform.h"
-#include "text/lines.h"
-#include "time/clock.h"
+#include "gui/shell/launch_panel.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/notes_visibility.h"
+#include "gui/common/prompts.h"
+#include "gui/shell/splash_window.h"
+#include "gui/shell/tray_icon.h"
+#include "gui/controls/hot_key.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "platform/null/null_platform.h"
+#include "core/text/lines.h"
+#include "core/time/clock.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // The to-do checklist on the offscreen platform: every gesture edits the row
 // and the note's line together.
-#include "app/prompts.h"
-#include "editor/editor_links.h"
-#include "editor/editor_menu.h"
-#include "todo/check_glyph.h"
-#include "todo/todo_panel.h"
-#include "todo/todo_tree.h"
+#include "gui/common/prompts.h"
+#include "gui/editor/editor_links.h"
+#include "gui/editor/editor_menu.h"
+#include "gui/todo/check_glyph.h"
+#include "gui/todo/todo_panel.h"
+#include "gui/todo/todo_tree.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 
 // A program folder holding the given notes and the notes window over it,
 // shown on the offscreen platform.
-#include "app/main_window.h"
-#include "editor/note_editor.h"
-#include "notes/arrange_dialog.h"
-#include "notes/name_dialog.h"
-#include "notes/tab_strip.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "gui/notes/tab_strip.h"
 #include "test_files.h"
-#include "text/lines.h"
+#include "core/text/lines.h"
 
 #include <QApplication>
 #include <QDir>

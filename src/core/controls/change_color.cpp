@@ -1,4 +1,4 @@
-#include "controls/change_color.h"
+#include "core/controls/change_color.h"
 
 void ChangeColor(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
                  ColourValue oldColour, ColourValue newColour)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/colour_text.h"
+#include "core/settings/colour_text.h"
 
 #include <cstddef>
 #include <cstdint>

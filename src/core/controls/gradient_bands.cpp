@@ -1,4 +1,4 @@
-#include "controls/gradient_bands.h"
+#include "core/controls/gradient_bands.h"
 
 #include <algorithm>
 #include <cstdlib>

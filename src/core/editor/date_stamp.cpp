@@ -1,4 +1,4 @@
-#include "editor/date_stamp.h"
+#include "core/editor/date_stamp.h"
 
 QString currentDateText(const QDateTime &now, const QLocale &locale)
 {

@@ -1,8 +1,8 @@
-#include "editor/link_markup.h"
+#include "core/editor/link_markup.h"
 
-#include "editor/url_prefixes.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
+#include "core/editor/url_prefixes.h"
+#include "core/text/lines.h"
+#include "core/text/text_codec.h"
 
 QList<TokenRange> tokenRanges(const QString &line)
 {

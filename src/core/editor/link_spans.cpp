@@ -1,7 +1,7 @@
-#include "editor/link_spans.h"
+#include "core/editor/link_spans.h"
 
-#include "editor/link_markup.h"
-#include "editor/url_prefixes.h"
+#include "core/editor/link_markup.h"
+#include "core/editor/url_prefixes.h"
 
 bool isLinkToken(const QString &token)
 {

@@ -1,4 +1,4 @@
-#include "editor/print_layout.h"
+#include "core/editor/print_layout.h"
 
 #include <algorithm>
 

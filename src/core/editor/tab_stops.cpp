@@ -1,4 +1,4 @@
-#include "editor/tab_stops.h"
+#include "core/editor/tab_stops.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/text_search.h"
+#include "core/editor/text_search.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "exchange/data_file.h"
+#include "core/exchange/data_file.h"
 
-#include "text/lines.h"
-#include "text/text_codec.h"
+#include "core/text/lines.h"
+#include "core/text/text_codec.h"
 
 #include <QSaveFile>
 #include <QtEndian>

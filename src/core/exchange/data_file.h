@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/settings_keys.h"
+#include "core/settings/settings_keys.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "exchange/file_times.h"
+#include "core/exchange/file_times.h"
 
 #include <QFile>
 #include <QFileInfo>

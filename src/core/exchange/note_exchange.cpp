@@ -1,11 +1,11 @@
-#include "exchange/note_exchange.h"
+#include "core/exchange/note_exchange.h"
 
-#include "exchange/file_times.h"
-#include "io/atomic_write.h"
-#include "notes/note_kind.h"
-#include "notes/note_names.h"
-#include "text/lines.h"
-#include "text/text_codec.h"
+#include "core/exchange/file_times.h"
+#include "core/io/atomic_write.h"
+#include "core/notes/note_kind.h"
+#include "core/notes/note_names.h"
+#include "core/text/lines.h"
+#include "core/text/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/data_file.h"
+#include "core/exchange/data_file.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "floating/float_sections.h"
+#include "core/floating/float_sections.h"
 
-#include "ini/ini_file.h"
+#include "core/ini/ini_file.h"
 
 namespace {
 

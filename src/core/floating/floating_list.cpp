@@ -1,6 +1,6 @@
-#include "floating/floating_list.h"
+#include "core/floating/floating_list.h"
 
-#include "ini/ini_file.h"
+#include "core/ini/ini_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ini/ini_file.h"
+#include "core/ini/ini_file.h"
 
-#include "io/atomic_write.h"
+#include "core/io/atomic_write.h"
 
 #include <climits>
 

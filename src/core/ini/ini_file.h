@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/lines.h"
+#include "core/text/lines.h"
 
 #include <QByteArray>
 #include <QList>

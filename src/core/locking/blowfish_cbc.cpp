@@ -1,6 +1,6 @@
-#include "locking/blowfish_cbc.h"
+#include "core/locking/blowfish_cbc.h"
 
-#include "locking/secure_wipe.h"
+#include "core/locking/secure_wipe.h"
 
 #include <gcrypt.h>
 

@@ -1,6 +1,6 @@
-#include "locking/haval.h"
+#include "core/locking/haval.h"
 
-#include "locking/secure_wipe.h"
+#include "core/locking/secure_wipe.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "locking/locked_note_file.h"
+#include "core/locking/locked_note_file.h"
 
-#include "locking/haval.h"
-#include "locking/raw_password_lock.h"
-#include "locking/secure_wipe.h"
-#include "text/line_normalizer.h"
-#include "text/text_codec.h"
+#include "core/locking/haval.h"
+#include "core/locking/raw_password_lock.h"
+#include "core/locking/secure_wipe.h"
+#include "core/text/line_normalizer.h"
+#include "core/text/text_codec.h"
 
 #include <QFile>
 #include <QSaveFile>

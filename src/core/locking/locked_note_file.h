@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locking/blowfish_cbc.h"
+#include "core/locking/blowfish_cbc.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "locking/note_lock_steps.h"
+#include "core/locking/note_lock_steps.h"
 
-#include "notes/note_kind.h"
+#include "core/notes/note_kind.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locking/locked_note_file.h"
+#include "core/locking/locked_note_file.h"
 
 #include <QByteArrayView>
 

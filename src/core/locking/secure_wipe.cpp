@@ -1,4 +1,4 @@
-#include "locking/secure_wipe.h"
+#include "core/locking/secure_wipe.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "notes/note_kind.h"
+#include "core/notes/note_kind.h"
 
 #include <QDir>
 #include <QFile>

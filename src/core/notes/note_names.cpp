@@ -1,4 +1,4 @@
-#include "notes/note_names.h"
+#include "core/notes/note_names.h"
 
 QString forbiddenNoteNameCharacters()
 {

@@ -1,8 +1,8 @@
-#include "notes/note_store.h"
+#include "core/notes/note_store.h"
 
-#include "io/atomic_write.h"
-#include "notes/note_names.h"
-#include "text/lines.h"
+#include "core/io/atomic_write.h"
+#include "core/notes/note_names.h"
+#include "core/text/lines.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notes/note_kind.h"
-#include "text/lines.h"
+#include "core/notes/note_kind.h"
+#include "core/text/lines.h"
 
 #include <QString>
 #include <QStringList>

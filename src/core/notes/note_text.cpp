@@ -1,7 +1,7 @@
-#include "notes/note_text.h"
+#include "core/notes/note_text.h"
 
-#include "io/atomic_write.h"
-#include "text/lines.h"
+#include "core/io/atomic_write.h"
+#include "core/text/lines.h"
 
 NoteFileText decodeNoteFileBytes(const QByteArray &bytes)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/text_codec.h"
+#include "core/text/text_codec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "notes/recovery_file.h"
+#include "core/notes/recovery_file.h"
 
-#include "io/atomic_write.h"
-#include "text/lines.h"
+#include "core/io/atomic_write.h"
+#include "core/text/lines.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "paths/program_folder.h"
+#include "core/paths/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

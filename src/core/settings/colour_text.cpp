@@ -1,6 +1,6 @@
-#include "settings/colour_text.h"
+#include "core/settings/colour_text.h"
 
-#include "ini/ini_file.h"
+#include "core/ini/ini_file.h"
 
 #include <array>
 

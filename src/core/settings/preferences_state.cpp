@@ -1,7 +1,7 @@
-#include "settings/preferences_state.h"
+#include "core/settings/preferences_state.h"
 
-#include "settings/setting_ranges.h"
-#include "settings/settings_keys.h"
+#include "core/settings/setting_ranges.h"
+#include "core/settings/settings_keys.h"
 
 HotSpotEdge hotSpotEdgeFromKeys(bool top, bool bottom, bool left, bool right)
 {

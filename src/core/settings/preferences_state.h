@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/shortcut_text.h"
-#include "shell/hot_spot.h"
+#include "core/settings/shortcut_text.h"
+#include "core/shell/hot_spot.h"
 
 class IniFile;
 

@@ -1,4 +1,4 @@
-#include "settings/setting_ranges.h"
+#include "core/settings/setting_ranges.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "settings/settings_keys.h"
+#include "core/settings/settings_keys.h"
 
-#include "ini/ini_file.h"
+#include "core/ini/ini_file.h"
 
 namespace {
 

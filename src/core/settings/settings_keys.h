@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/colour_text.h"
-#include "settings/font_style.h"
-#include "settings/shortcut_text.h"
+#include "core/settings/colour_text.h"
+#include "core/settings/font_style.h"
+#include "core/settings/shortcut_text.h"
 
 #include <QList>
 #include <QPoint>

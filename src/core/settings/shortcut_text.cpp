@@ -1,4 +1,4 @@
-#include "settings/shortcut_text.h"
+#include "core/settings/shortcut_text.h"
 
 #include <array>
 #include <span>

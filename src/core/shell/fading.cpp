@@ -1,4 +1,4 @@
-#include "shell/fading.h"
+#include "core/shell/fading.h"
 
 FadeInTick fadeInTick(int alpha, int target)
 {

@@ -1,4 +1,4 @@
-#include "shell/form_keys.h"
+#include "core/shell/form_keys.h"
 
 QList<FormKeyAction> formKeyActions(int key, Qt::KeyboardModifiers modifiers, const FormKeyState &state)
 {

@@ -1,4 +1,4 @@
-#include "shell/frame_rules.h"
+#include "core/shell/frame_rules.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "shell/hot_spot.h"
+#include "core/shell/hot_spot.h"
 
-#include "settings/setting_ranges.h"
+#include "core/settings/setting_ranges.h"
 
 bool pointerOnEdge(QPoint pointer, const QRect &screen, HotSpotEdge edge)
 {

@@ -1,6 +1,6 @@
-#include "shell/launch_panel_snap.h"
+#include "core/shell/launch_panel_snap.h"
 
-#include "shell/frame_rules.h"
+#include "core/shell/frame_rules.h"
 
 QPoint snapLaunchPanel(QPoint pos, QSize size, const QRect &workArea, int desktopWidth)
 {

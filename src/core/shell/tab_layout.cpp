@@ -1,4 +1,4 @@
-#include "shell/tab_layout.h"
+#include "core/shell/tab_layout.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "shell/taskbar_edge.h"
+#include "core/shell/taskbar_edge.h"
 
 QString taskBarEdgeText(TaskBarEdge edge)
 {

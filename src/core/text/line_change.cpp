@@ -1,4 +1,4 @@
-#include "text/line_change.h"
+#include "core/text/line_change.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "text/line_normalizer.h"
+#include "core/text/line_normalizer.h"
 
 void LineNormalizer::feed(const char *data, qsizetype size, QByteArray &out)
 {

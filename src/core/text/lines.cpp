@@ -1,6 +1,6 @@
-#include "text/lines.h"
+#include "core/text/lines.h"
 
-#include "io/atomic_write.h"
+#include "core/io/atomic_write.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
-#include "text/text_codec.h"
+#include "core/text/text_codec.h"
 
 #include <QStringDecoder>
 
 #include <array>
 
 #ifdef Q_OS_WIN
-#include "locking/secure_wipe.h"
+#include "core/locking/secure_wipe.h"
 #endif
 
 namespace {

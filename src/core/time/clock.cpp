@@ -1,4 +1,4 @@
-#include "time/clock.h"
+#include "core/time/clock.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
-#include "todo/todo_edits.h"
+#include "core/todo/todo_edits.h"
 
-#include "todo/todo_lines.h"
+#include "core/todo/todo_lines.h"
 
 namespace {
 

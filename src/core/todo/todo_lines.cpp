@@ -1,4 +1,4 @@
-#include "todo/todo_lines.h"
+#include "core/todo/todo_lines.h"
 
 bool isTodoMarker(const QString &firstLine)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/note_kind.h"
+#include "core/notes/note_kind.h"
 
 #include <QList>
 #include <QString>

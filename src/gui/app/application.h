@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "app/main_window.h"
+#include "gui/notes_window/main_window.h"
 
 
 // The application object: reports an unexpected error the way the program

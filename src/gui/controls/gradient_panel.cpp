@@ -1,6 +1,6 @@
-#include "controls/gradient_panel.h"
+#include "gui/controls/gradient_panel.h"
 
-#include "controls/gradient_bands.h"
+#include "core/controls/gradient_bands.h"
 
 #include <QPainter>
 

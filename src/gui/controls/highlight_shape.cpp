@@ -1,4 +1,4 @@
-#include "controls/highlight_shape.h"
+#include "gui/controls/highlight_shape.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "controls/hot_key.h"
+#include "gui/controls/hot_key.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QPointer>
 

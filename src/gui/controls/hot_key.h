@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/shortcut_text.h"
+#include "core/settings/shortcut_text.h"
 
 #include <QObject>
 

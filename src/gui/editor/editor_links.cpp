@@ -1,9 +1,9 @@
-#include "editor/editor_links.h"
+#include "gui/editor/editor_links.h"
 
-#include "app/translate.h"
-#include "editor/link_highlighter.h"
-#include "editor/link_opener.h"
-#include "editor/note_editor.h"
+#include "gui/common/translate.h"
+#include "gui/editor/link_highlighter.h"
+#include "gui/editor/link_opener.h"
+#include "gui/editor/note_editor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/link_spans.h"
+#include "core/editor/link_spans.h"
 
 #include <QObject>
 #include <QPoint>

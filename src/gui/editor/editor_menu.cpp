@@ -1,15 +1,15 @@
-#include "editor/editor_menu.h"
+#include "gui/editor/editor_menu.h"
 
-#include "app/main_window.h"
-#include "app/translate.h"
-#include "editor/date_stamp.h"
-#include "editor/editor_links.h"
-#include "editor/find_replace.h"
-#include "editor/find_dialog.h"
-#include "editor/note_editor.h"
-#include "editor/note_printer.h"
-#include "editor/text_file_transfer.h"
-#include "app/prompts.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/common/translate.h"
+#include "core/editor/date_stamp.h"
+#include "gui/editor/editor_links.h"
+#include "gui/editor/find_replace.h"
+#include "gui/editor/find_dialog.h"
+#include "gui/editor/note_editor.h"
+#include "gui/editor/note_printer.h"
+#include "gui/editor/text_file_transfer.h"
+#include "gui/common/prompts.h"
 
 #include <QAction>
 #include <QApplication>

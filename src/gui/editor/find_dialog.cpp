@@ -1,6 +1,6 @@
-#include "editor/find_dialog.h"
+#include "gui/editor/find_dialog.h"
 
-#include "app/translate.h"
+#include "gui/common/translate.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/text_search.h"
+#include "core/editor/text_search.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "editor/find_replace.h"
+#include "gui/editor/find_replace.h"
 
-#include "app/prompts.h"
-#include "app/translate.h"
-#include "editor/find_dialog.h"
-#include "editor/note_editor.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/editor/find_dialog.h"
+#include "gui/editor/note_editor.h"
 
 #include <QLineEdit>
 #include <QTextCursor>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "editor/text_search.h"
+#include "core/editor/text_search.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include "editor/find_dialog.h"
+#include "gui/editor/find_dialog.h"
 class NoteEditor;
 class QWidget;
 

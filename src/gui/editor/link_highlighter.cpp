@@ -1,6 +1,6 @@
-#include "editor/link_highlighter.h"
+#include "gui/editor/link_highlighter.h"
 
-#include "editor/link_spans.h"
+#include "core/editor/link_spans.h"
 
 LinkHighlighter::LinkHighlighter(QObject *parent)
     : QSyntaxHighlighter(parent)

@@ -1,4 +1,4 @@
-#include "editor/link_opener.h"
+#include "gui/editor/link_opener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

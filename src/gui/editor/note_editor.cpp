@@ -1,6 +1,6 @@
-#include "editor/note_editor.h"
+#include "gui/editor/note_editor.h"
 
-#include "editor/tab_stops.h"
+#include "core/editor/tab_stops.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "editor/note_printer.h"
+#include "gui/editor/note_printer.h"
 
-#include "editor/print_layout.h"
+#include "core/editor/print_layout.h"
 
 #include <QPainter>
 #include <QPrinter>

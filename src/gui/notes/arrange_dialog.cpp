@@ -1,7 +1,7 @@
-#include "notes/arrange_dialog.h"
+#include "gui/notes/arrange_dialog.h"
 
-#include "app/translate.h"
-#include "notes/dialog_header.h"
+#include "gui/common/translate.h"
+#include "gui/common/dialog_header.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
-#include "notes/name_dialog.h"
+#include "gui/notes/name_dialog.h"
 
-#include "app/prompts.h"
-#include "app/translate.h"
-#include "notes/dialog_header.h"
-#include "notes/note_names.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/common/dialog_header.h"
+#include "core/notes/note_names.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "notes/tab_strip.h"
+#include "gui/notes/tab_strip.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tab_layout.h"
+#include "core/shell/tab_layout.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "todo/check_glyph.h"
+#include "gui/todo/check_glyph.h"
 
-#include "controls/change_color.h"
+#include "core/controls/change_color.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
-#include "todo/todo_panel.h"
+#include "gui/todo/todo_panel.h"
 
-#include "app/translate.h"
-#include "controls/colours.h"
-#include "editor/note_editor.h"
-#include "text/line_change.h"
-#include "todo/check_glyph.h"
-#include "todo/todo_edits.h"
-#include "todo/todo_lines.h"
-#include "todo/todo_tree.h"
+#include "gui/common/translate.h"
+#include "gui/common/colours.h"
+#include "gui/editor/note_editor.h"
+#include "core/text/line_change.h"
+#include "gui/todo/check_glyph.h"
+#include "core/todo/todo_edits.h"
+#include "core/todo/todo_lines.h"
+#include "gui/todo/todo_tree.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,4 +1,4 @@
-#include "todo/todo_tree.h"
+#include "gui/todo/todo_tree.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

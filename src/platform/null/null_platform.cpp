@@ -1,4 +1,4 @@
-#include "null/null_platform.h"
+#include "platform/null/null_platform.h"
 
 std::unique_ptr<Platform> createNullPlatform()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 // Does nothing and reports nothing: the window-system services are absent.
 class NullPlatform : public Platform

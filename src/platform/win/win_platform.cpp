@@ -1,6 +1,6 @@
-#include "win/win_platform.h"
+#include "platform/win/win_platform.h"
 
-#include "settings/shortcut_text.h"
+#include "core/settings/shortcut_text.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 // Windows: RegisterHotKey with WM_HOTKEY taken from the thread's message
 // queue, GetAsyncKeyState, SetWindowPos, the extended window styles,

@@ -1,7 +1,7 @@
-#include "x11/x11_platform.h"
+#include "platform/x11/x11_platform.h"
 
-#include "io/atomic_write.h"
-#include "settings/shortcut_text.h"
+#include "core/io/atomic_write.h"
+#include "core/settings/shortcut_text.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

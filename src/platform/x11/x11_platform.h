@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 // X11 (through the xcb connection Qt already holds): XGrabKey on the root
 // window for the hot key, XQueryKeymap for the left Ctrl key, EWMH client

@@ -1,8 +1,8 @@
-#include "app/tray_icon.h"
+#include "gui/shell/tray_icon.h"
 
-#include "app/app_icon.h"
-#include "app/main_window.h"
-#include "app/translate.h"
+#include "gui/shell/app_icon.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/common/translate.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>

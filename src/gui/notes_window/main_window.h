@@ -1,9 +1,9 @@
 #pragma once
 
-#include "notes/note_store.h"
-#include "settings/colour_text.h"
-#include "settings/preferences_state.h"
-#include "text/text_codec.h"
+#include "core/notes/note_store.h"
+#include "core/settings/colour_text.h"
+#include "core/settings/preferences_state.h"
+#include "core/text/text_codec.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "notes/dialog_header.h"
+#include "gui/common/dialog_header.h"
 
-#include "app/translate.h"
+#include "gui/common/translate.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

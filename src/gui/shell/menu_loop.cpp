@@ -1,4 +1,4 @@
-#include "app/menu_loop.h"
+#include "gui/shell/menu_loop.h"
 
 #include <QApplication>
 #include <QEvent>

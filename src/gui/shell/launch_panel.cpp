@@ -1,13 +1,13 @@
-#include "app/launch_panel.h"
+#include "gui/shell/launch_panel.h"
 
-#include "app/app_icon.h"
-#include "app/main_window.h"
-#include "app/tray_icon.h"
-#include "controls/colours.h"
-#include "controls/gradient_panel.h"
-#include "ini/ini_file.h"
-#include "settings/settings_keys.h"
-#include "shell/launch_panel_snap.h"
+#include "gui/shell/app_icon.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/tray_icon.h"
+#include "gui/common/colours.h"
+#include "gui/controls/gradient_panel.h"
+#include "core/ini/ini_file.h"
+#include "core/settings/settings_keys.h"
+#include "core/shell/launch_panel_snap.h"
 
 #include <QGuiApplication>
 #include <QLabel>

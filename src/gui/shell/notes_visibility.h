@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/hot_spot.h"
-#include "shell/trim_counter.h"
+#include "core/shell/hot_spot.h"
+#include "core/shell/trim_counter.h"
 
 #include <QObject>
 #include <QPoint>

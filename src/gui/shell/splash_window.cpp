@@ -1,7 +1,7 @@
-#include "app/splash_window.h"
+#include "gui/shell/splash_window.h"
 
-#include "app/app_icon.h"
-#include "shell/fading.h"
+#include "gui/shell/app_icon.h"
+#include "core/shell/fading.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

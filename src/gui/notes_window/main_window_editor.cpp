@@ -1,10 +1,10 @@
 // The notes window's operations on its editor: commands, links, tab stops
 // and scroll bars.
-#include "app/main_window.h"
-#include "editor/editor_links.h"
-#include "editor/editor_menu.h"
-#include "editor/note_editor.h"
-#include "todo/todo_panel.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/editor/editor_links.h"
+#include "gui/editor/editor_menu.h"
+#include "gui/editor/note_editor.h"
+#include "gui/todo/todo_panel.h"
 
 #include <QAction>
 #include <QLabel>

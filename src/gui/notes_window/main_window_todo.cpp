@@ -1,8 +1,8 @@
 // The notes window's to-do view.
-#include "app/main_window.h"
-#include "controls/colours.h"
-#include "notes/tab_strip.h"
-#include "todo/todo_panel.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/common/colours.h"
+#include "gui/notes/tab_strip.h"
+#include "gui/todo/todo_panel.h"
 
 void TForm1::ToDo()
 {

@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "gui/shell/single_instance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "controls/colours.h"
+#include "gui/common/colours.h"
 
 #include <QApplication>
 #include <QPalette>

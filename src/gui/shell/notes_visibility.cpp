@@ -1,12 +1,12 @@
-#include "app/notes_visibility.h"
+#include "gui/shell/notes_visibility.h"
 
-#include "app/main_window.h"
-#include "app/tray_icon.h"
-#include "editor/note_editor.h"
-#include "platform.h"
-#include "settings/preferences_state.h"
-#include "shell/fading.h"
-#include "time/clock.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/tray_icon.h"
+#include "gui/editor/note_editor.h"
+#include "platform/platform.h"
+#include "core/settings/preferences_state.h"
+#include "core/shell/fading.h"
+#include "core/time/clock.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/app_icon.h"
+#include "gui/shell/app_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

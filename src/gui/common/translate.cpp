@@ -1,4 +1,4 @@
-#include "app/translate.h"
+#include "gui/common/translate.h"
 
 QString TranslateStr(const QString &text)
 {

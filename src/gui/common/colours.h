@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/colour_text.h"
-#include "settings/settings_keys.h"
+#include "core/settings/colour_text.h"
+#include "core/settings/settings_keys.h"
 
 #include <QColor>
 #include <QFont>
