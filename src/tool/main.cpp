@@ -2,6 +2,7 @@
 // file and reads data files, from the command line. It never changes a
 // notes folder: every output goes to the file named on the command line.
 #include "core/exchange/data_file.h"
+#include "core/io/file_messages.h"
 #include "core/exchange/file_times.h"
 #include "core/exchange/note_exchange.h"
 #include "core/io/atomic_write.h"
@@ -154,7 +155,7 @@ int runExport(const QStringList &args)
     const QString tabs = QDir(folder).filePath(QStringLiteral("Tabs.ini"));
     const auto lines = readTextLines(tabs);
     if (!lines)
-        return fail(QStringLiteral("Unable to read %1").arg(tabs));
+        return fail(unableToReadText(tabs));
     QStringList notes;
     for (const QString &name : *lines)
         if (!name.isEmpty())

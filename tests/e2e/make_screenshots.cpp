@@ -38,22 +38,9 @@ bool run(const QString &outDir)
     if (!x.start(&error) || !x.startTray(&error))
         return fail(qPrintable(error));
     QDir().mkpath(outDir);
-    QTemporaryDir home;
-    QFile settings(home.filePath("Settings.ini"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return fail("cannot write the settings");
-    settings.write("[Settings]\r\nShowSplash=1\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
-    settings.close();
-
-    QProcess program;
-    QProcessEnvironment env = x.environment();
-    env.insert("QUILLMERE_HOME", home.path());
-    // Nothing from the user's own data folder (a recovery file) may show up.
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QUILLMERE_EXE), {});
-    if (!program.waitForStarted(5000))
+    QuillmereRun program(x, QStringLiteral(QUILLMERE_EXE),
+                         "[Settings]\r\nShowSplash=1\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
+    if (!program.start())
         return fail("quillmere does not start");
     bool ok = true;
 
@@ -82,7 +69,6 @@ bool run(const QString &outDir)
     ok &= shoot(x, outDir + "/tray-menu.png", QRect(1024 - 300, 0, 300, 320));
     x.run("xdotool", { "key", "Escape" });
 
-    stopProcess(program, 8000);
     return ok;
 }
 

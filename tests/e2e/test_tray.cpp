@@ -13,65 +13,12 @@ namespace {
 constexpr int Deadline = 15000;
 
 // One run of quillmere with a fresh program folder.
-class Program
+struct Program : QuillmereRun
 {
-public:
     Program(XSession &session, const QByteArray &settings)
-        : m_session(session)
+        : QuillmereRun(session, QStringLiteral(QUILLMERE_EXE), settings)
     {
-        QFile f(m_home.filePath("Settings.ini"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(settings);
     }
-    ~Program() { stopProcess(m_process, 8000); }
-
-    QString home() const { return m_home.path(); }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = m_session.environment();
-        env.insert("QUILLMERE_HOME", m_home.path());
-        // Nothing from the user's own data folder (a recovery file) may show up.
-        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        return env;
-    }
-
-    bool start()
-    {
-        m_process.setProcessEnvironment(environment());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(QUILLMERE_EXE), {});
-        return m_process.waitForStarted(5000);
-    }
-
-    // A second copy in the same folder; its exit code, -1 when it hung.
-    int startSecondCopy()
-    {
-        QProcess second;
-        second.setProcessEnvironment(environment());
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(QUILLMERE_EXE), {});
-        if (!second.waitForFinished(Deadline)) {
-            stopProcess(second);
-            return -1;
-        }
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-    }
-
-    QByteArray file(const QString &name) const
-    {
-        QFile f(m_home.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-private:
-    XSession &m_session;
-    QTemporaryDir m_home;
-    QProcess m_process;
 };
 
 // Settings that leave out the splash, so that each run starts at once.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -334,4 +335,55 @@ unsigned long XSession::createOtherWindow()
     XSync(d->dpy, False);
     d->ownWindows << w;
     return w;
+}
+
+QuillmereRun::QuillmereRun(XSession &session, const QString &executable, const QByteArray &settings)
+    : m_session(session)
+    , m_executable(executable)
+{
+    QFile f(m_home.filePath("Settings.ini"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(settings);
+}
+
+QuillmereRun::~QuillmereRun()
+{
+    stopProcess(m_process, 8000);
+}
+
+QProcessEnvironment QuillmereRun::environment() const
+{
+    QProcessEnvironment env = m_session.environment();
+    env.insert("QUILLMERE_HOME", m_home.path());
+    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
+bool QuillmereRun::start()
+{
+    m_process.setProcessEnvironment(environment());
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(m_executable, {});
+    return m_process.waitForStarted(5000);
+}
+
+int QuillmereRun::startSecondCopy(int deadlineMs)
+{
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(m_executable, {});
+    if (!second.waitForFinished(deadlineMs)) {
+        stopProcess(second);
+        return -1;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+QByteArray QuillmereRun::file(const QString &name) const
+{
+    QFile f(m_home.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }

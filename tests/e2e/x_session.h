@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -67,3 +68,27 @@ private:
 
 // Stops a child process: SIGTERM, then SIGKILL after a grace time.
 void stopProcess(QProcess &process, int graceMs = 3000);
+
+// One run of quillmere with a fresh program folder of its own (and a data
+// folder of its own, so that nothing of the user's shows up), started in the
+// session with the given Settings.ini; stopped when the object goes.
+class QuillmereRun
+{
+public:
+    QuillmereRun(XSession &session, const QString &executable, const QByteArray &settings);
+    ~QuillmereRun();
+
+    QString home() const { return m_home.path(); }
+    QProcessEnvironment environment() const;
+    bool start();
+    // A second copy in the same folder; its exit code, -1 when it hung.
+    int startSecondCopy(int deadlineMs = 15000);
+    QByteArray file(const QString &name) const;
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    XSession &m_session;
+    QString m_executable;
+    QTemporaryDir m_home;
+    QProcess m_process;
+};

@@ -1,4 +1,5 @@
 // The notes editor's commands and links on the offscreen platform.
+#include "notes_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
@@ -107,7 +108,7 @@ private slots:
             f.select(0, 4);
         if (!clipboard.isEmpty())
             QApplication::clipboard()->setText(clipboard);
-        EditorMenu *m = f.w->Commands;
+        EditorMenu *m = inside(f.w).Commands;
         m->PopupMenu4Popup();
         QCOMPARE(m->Cut1->isEnabled(), select);
         QCOMPARE(m->Copy1->isEnabled(), select);
@@ -122,7 +123,7 @@ private slots:
     {
         WindowFixture f;
         QStringList captions;
-        for (QAction *a : f.w->Commands->PopupMenu4->actions())
+        for (QAction *a : inside(f.w).Commands->PopupMenu4->actions())
             captions << (a->isSeparator() ? "-" : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
         QCOMPARE(captions, (QStringList{"File", "Insert", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
                                         "Undo Ctrl+Z", "Select All Ctrl+A", "-", "Delete", "-", "WordWrap", "-",
@@ -154,7 +155,7 @@ private slots:
             data->setText("bold");
             QApplication::clipboard()->setMimeData(data);
         }
-        EditorMenu *m = f.w->Commands;
+        EditorMenu *m = inside(f.w).Commands;
         if (command == "copy")
             m->Copy1Click();
         else if (command == "cut")
@@ -178,7 +179,7 @@ private slots:
         WindowFixture f;
         f.setText("keep me");
         f.select(0, 4);
-        f.w->Commands->Paste1Click();
+        inside(f.w).Commands->Paste1Click();
         QTest::keyClick(f.editor(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(f.editor()->toPlainText(), QString("keep me"));
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("keep"));
@@ -198,7 +199,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, text);
         WindowFixture f;
-        EditorMenu *m = f.w->Commands;
+        EditorMenu *m = inside(f.w).Commands;
         m->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(14, 5, 59)); };
         m->locale = QLocale("en_GB");
         f.setText("xabcx");
@@ -224,7 +225,7 @@ private slots:
         writeFile(source, "one\r\ntwo\nthree\r\n");
         f.select(2, 2);
         Prompts::queueFileName(source);
-        f.w->Commands->OpeninCurrentTab1Click();
+        inside(f.w).Commands->OpeninCurrentTab1Click();
         QCOMPARE(f.editor()->toPlainText(), QString("one\ntwo\nthree"));
         QVERIFY(f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -249,7 +250,7 @@ private slots:
         const QString path = file.isEmpty() ? QString() : f.dir.filePath(file);
         if (!path.isEmpty())
             Prompts::queueFileName(path);
-        f.w->Commands->OpeninCurrentTab1Click();
+        inside(f.w).Commands->OpeninCurrentTab1Click();
         QCOMPARE(f.editor()->toPlainText(), QString("mine"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -274,7 +275,7 @@ private slots:
         f.setText("first\nsecond ü");
         writeFile(f.dir.filePath(written), "overwritten without a question");
         Prompts::queueFileName(f.dir.filePath(name));
-        f.w->Commands->SaveCurrentTabAs1Click();
+        inside(f.w).Commands->SaveCurrentTabAs1Click();
         QCOMPARE(readFile(f.dir.filePath(written)), QByteArray("first\r\nsecond \xc3\xbc\r\n"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -285,7 +286,7 @@ private slots:
         WindowFixture f;
         f.setText("x");
         Prompts::queueFileName(f.dir.filePath("no/such/folder/out.txt"));
-        f.w->Commands->SaveCurrentTabAs1Click();
+        inside(f.w).Commands->SaveCurrentTabAs1Click();
         QCOMPARE(Prompts::takeShown().size(), 1);
         QVERIFY(f.w->trayEnabled());
     }
@@ -321,8 +322,8 @@ private slots:
         f.setText(lines.join('\n'));
         const QString pdf = f.dir.filePath("out.pdf");
         Prompts::queueFileName(pdf);
-        f.w->Commands->Print1Click();
-        QCOMPARE(f.w->Commands->PrintLines, lines);
+        inside(f.w).Commands->Print1Click();
+        QCOMPARE(inside(f.w).Commands->PrintLines, lines);
         QCOMPARE(pdfPageCount(pdf), pages);
         QVERIFY(f.w->trayEnabled());
     }
@@ -331,7 +332,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("a");
-        f.w->Commands->Print1Click();
+        inside(f.w).Commands->Print1Click();
         QVERIFY(QDir(f.dir.path()).entryList({"*.pdf"}).isEmpty());
         QVERIFY(f.w->trayEnabled());
     }
@@ -342,8 +343,8 @@ private slots:
     {
         WindowFixture f;
         f.setText("Cat cat cat");
-        f.w->Commands->Find1Click();
-        FindDialog *d = f.w->Commands->FindReplace1->findDialog();
+        inside(f.w).Commands->Find1Click();
+        FindDialog *d = inside(f.w).Commands->FindReplace1->findDialog();
         QVERIFY(d && d->isVisible());
         d->FindEdit->setText("cat");
         d->MatchCase->setChecked(true);
@@ -351,7 +352,7 @@ private slots:
         QCOMPARE(f.editor()->textCursor().selectionStart(), 4);
         d->FindNext->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
-        QCOMPARE(f.w->Commands->FindReplace1->LastFindOptions, (FindOptions{true, true, false}));
+        QCOMPARE(inside(f.w).Commands->FindReplace1->LastFindOptions, (FindOptions{true, true, false}));
         d->FindNext->click();
         QCOMPARE(shownTexts(), QStringList{"Find: Search string 'cat' not found"});
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
@@ -361,7 +362,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("cat dog CAT dog");
-        FindReplace *fr = f.w->Commands->FindReplace1;
+        FindReplace *fr = inside(f.w).Commands->FindReplace1;
         // A search text given in a dialog, but nothing found yet.
         fr->findText = "cat";
         f.select(15, 15);
@@ -375,7 +376,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("text");
-        f.w->Commands->FindAgain1Click();
+        inside(f.w).Commands->FindAgain1Click();
         QCOMPARE(f.editor()->textCursor().position(), 0);
     }
 
@@ -383,14 +384,14 @@ private slots:
     {
         WindowFixture f;
         f.setText("zebra here");
-        f.w->Commands->Find1Click();
-        FindDialog *d = f.w->Commands->FindReplace1->findDialog();
+        inside(f.w).Commands->Find1Click();
+        FindDialog *d = inside(f.w).Commands->FindReplace1->findDialog();
         d->FindEdit->setText("zebra");
         d->FindNext->click();
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("zebra"));
         f.w->hide();
         QVERIFY(!d->isVisible());
-        QVERIFY(!f.w->Commands->FindReplace1->showDialogs());
+        QVERIFY(!inside(f.w).Commands->FindReplace1->showDialogs());
         f.w->show();
         QApplication::setActiveWindow(f.w.get());
         f.editor()->setFocus();
@@ -421,8 +422,8 @@ private slots:
         QFETCH(QStringList, messages);
         WindowFixture f;
         f.setText(text);
-        f.w->Commands->Replace1Click();
-        FindDialog *d = f.w->Commands->FindReplace1->replaceDialog();
+        inside(f.w).Commands->Replace1Click();
+        FindDialog *d = inside(f.w).Commands->FindReplace1->replaceDialog();
         QVERIFY(d && d->isVisible());
         d->FindEdit->setText("a");
         d->ReplaceEdit->setText("c");
@@ -457,12 +458,12 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(bool, horizontal);
         WindowFixture f({}, {}, {"[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0)});
-        QVERIFY(f.w->WordWrapOn);
+        QVERIFY(inside(f.w).WordWrapOn);
         f.w->WordWrap1Click();
         if (wrapAfter)
             f.w->WordWrap1Click();
         QCOMPARE(f.editor()->wordWrap(), wrapAfter);
-        QCOMPARE(f.w->WordWrap1->isChecked(), wrapAfter);
+        QCOMPARE(inside(f.w).WordWrap1->isChecked(), wrapAfter);
         QCOMPARE(f.editor()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, vertical);
         QCOMPARE(f.editor()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, horizontal);
     }
@@ -587,7 +588,7 @@ private slots:
         QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
         QCOMPARE(this->opened, opened);
         QVERIFY(!f.editor()->textCursor().hasSelection());
-        QCOMPARE(f.w->Commands->Links->CurrentLink, current);
+        QCOMPARE(inside(f.w).Commands->Links->CurrentLink, current);
     }
 
     void linkMenuCommands_data()
@@ -607,7 +608,7 @@ private slots:
         WindowFixture f;
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
-        EditorLinks *links = f.w->Commands->Links;
+        EditorLinks *links = inside(f.w).Commands->Links;
         const QPoint at = pointOf(f.editor(), 7);
         QVERIFY(links->contextMenuAt(at, f.editor()->viewport()->mapToGlobal(at)));
         QCOMPARE(links->CurrentLink, QString("www.a.org"));
@@ -630,7 +631,7 @@ private slots:
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
         const QPoint at = pointOf(f.editor(), 1);
-        QVERIFY(!f.w->Commands->Links->contextMenuAt(at, at));
+        QVERIFY(!inside(f.w).Commands->Links->contextMenuAt(at, at));
     }
 };
 

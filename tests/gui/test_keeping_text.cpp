@@ -1,6 +1,7 @@
 // The notes window never drops a word: saves that fail, notes that cannot be
 // read, renames the file system refuses, edits still open when the note
 // changes, and characters that must come back as they were typed.
+#include "notes_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
@@ -68,7 +69,7 @@ private slots:
         else
             f.w->CreateanewNote1Click();
         QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "A.txt") });
-        QVERIFY(f.w->CurrentTab != 0);
+        QVERIFY(inside(f.w).CurrentTab != 0);
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
 
         f.w->SelectCertainTab(0, false);
@@ -151,9 +152,9 @@ private slots:
         WindowFixture f(
             { "T", "P" }, { { "T.txt", "[todo]\r\n[0,1]one\r\n" }, { "P.txt", "plain\r\nsecond\r\n" } });
         QVERIFY(f.w->toDoPanelVisible());
-        TodoTree *tree = f.w->ToDoList->ElTree1;
+        TodoTree *tree = inside(f.w).ToDoList->ElTree1;
         tree->setCurrentItem(tree->topLevelItem(0));
-        f.w->ToDoList->Edit1Click();
+        inside(f.w).ToDoList->Edit1Click();
         auto *edit = tree->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->setText("one, edited");
@@ -186,7 +187,7 @@ private slots:
         WindowFixture f(
             { "N", "O" }, { { "N.txt", "[todo]\r\n[0,1]a" + nbsp + "b\r\n[0,1]c" + nbsp + "d\r\n" } });
         if (how == "todo") {
-            TodoTree *tree = f.w->ToDoList->ElTree1;
+            TodoTree *tree = inside(f.w).ToDoList->ElTree1;
             tree->setCurrentItem(tree->topLevelItem(1));
             f.w->todoSpace(); // checks the second task off
             f.w->NextTab();
@@ -203,7 +204,7 @@ private slots:
         } else {
             const QString out = f.dir.filePath("out.txt");
             Prompts::queueFileName(out);
-            f.w->Commands->SaveCurrentTabAs1->trigger();
+            inside(f.w).Commands->SaveCurrentTabAs1->trigger();
             QCOMPARE(readFile(out), "x" + nbsp + "y" + nbsp + "z\r\n");
         }
     }
@@ -213,7 +214,7 @@ private slots:
     void replaceNeverTouchesAToDoList()
     {
         WindowFixture f({ "P", "T" }, { { "P.txt", "one 1\r\n" }, { "T.txt", "[todo]\r\n[0,1]one\r\n" } });
-        FindReplace *fr = f.w->Commands->FindReplace1;
+        FindReplace *fr = inside(f.w).Commands->FindReplace1;
         fr->Replace1Click();
         FindDialog *replace = fr->replaceDialog();
         QVERIFY(replace && replace->isVisible());
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
         QCOMPARE(readFile(f.notes("Tabs.ini")), listBefore);
-        QCOMPARE(f.w->Panel4->tab(0)->text(), QString("Shopping"));
+        QCOMPARE(inside(f.w).Panel4->tab(0)->text(), QString("Shopping"));
         QCOMPARE(f.w->currentName(), QString("Shopping"));
         QCOMPARE(filesIn(f.notes("")), (QStringList { "Shopping.txt", "Tabs.ini" }));
         f.w->FormCloseQuery();
@@ -293,8 +294,8 @@ private slots:
     void damagedListIsRebuiltAndTold()
     {
         WindowFixture f({}, { { "Tabs.ini", "\x01\x02\x03" }, { "B.txt", "b\r\n" }, { "A.txt", "a\r\n" } });
-        QCOMPARE(f.w->Panel4->tab(0)->text(), QString("A"));
-        QCOMPARE(f.w->Panel4->tab(1)->text(), QString("B"));
+        QCOMPARE(inside(f.w).Panel4->tab(0)->text(), QString("A"));
+        QCOMPARE(inside(f.w).Panel4->tab(1)->text(), QString("B"));
         QCOMPARE(f.editor()->noteText(), QString("a"));
         f.w->Timer1Timer();
         const QStringList shown = shownTexts();

@@ -1,5 +1,6 @@
 // The notes window on the offscreen platform: notes and tabs, the frame, the
 // side panel and the name and arrange dialogs.
+#include "notes_window_inside.h"
 #include "gui/app/application.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/common/prompts.h"
@@ -23,52 +24,13 @@
 #include <QtTest>
 
 #include "test_files.h"
+#include "window_fixture.h"
 
 #include <memory>
 
 namespace {
 
-// A program folder with notes, the window and its dialogs.
-struct Fixture
-{
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm5> names;
-    std::unique_ptr<TForm6> arrange;
-
-    explicit Fixture(const QStringList &list = {}, const QMap<QString, QByteArray> &files = {})
-    {
-        if (!list.isEmpty())
-            writeFile(notes("Tabs.ini"), joinTextLines(list));
-        for (auto it = files.begin(); it != files.end(); ++it)
-            writeFile(notes(it.key()), it.value());
-        w = std::make_unique<TForm1>(dir.path(), nullptr);
-        names = std::make_unique<TForm5>();
-        arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
-        w->setDialogs(names.get(), arrange.get());
-        w->show();
-    }
-    QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
-    QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
-    QStringList tabCaptions() const
-    {
-        QStringList out;
-        for (int i = 0; i < w->Panel4->count(); ++i)
-            out << w->Panel4->tab(i)->text();
-        return out;
-    }
-    void type(const QString &text)
-    {
-        w->RichEdit1->setFocus();
-        w->RichEdit1->moveCursor(QTextCursor::End);
-        w->RichEdit1->insertPlainText(text);
-    }
-    void pressTab(int i, Qt::MouseButton b = Qt::LeftButton)
-    {
-        QTest::mousePress(w->Panel4->tab(i), b, {}, QPoint(3, 3));
-        QTest::mouseRelease(w->Panel4->tab(i), b, {}, QPoint(3, 3));
-    }
-};
+using Fixture = WindowFixture;
 
 QStringList shownTexts()
 {
@@ -100,9 +62,9 @@ private slots:
     void startShowsFirstNoteOfTheList()
     {
         Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
-        QCOMPARE(f.w->CurrentTab, 0);
-        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
-        QCOMPARE(f.w->Panel4->selected(), 0);
+        QCOMPARE(inside(f.w).CurrentTab, 0);
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
+        QCOMPARE(inside(f.w).Panel4->selected(), 0);
     }
 
     void kindsShowTheirView_data()
@@ -137,13 +99,13 @@ private slots:
             files["N.qmk"] = QByteArray(24, 'x');
         Fixture f({ "Other", "N" }, files);
         f.w->SelectCertainTab(1, false);
-        QCOMPARE(!f.w->RichEdit1->isHidden(), view == "editor");
+        QCOMPARE(!inside(f.w).RichEdit1->isHidden(), view == "editor");
         QCOMPARE(f.w->toDoPanelVisible(), view == "todo");
         QCOMPARE(f.w->lockedBannerVisible(), view == "banner");
-        QCOMPARE(f.w->RichEdit1->toPlainText(), text);
-        QCOMPARE(f.w->RichEdit1->isReadOnly(), view == "banner");
-        QVERIFY(!f.w->RichEdit1->isModified());
-        QCOMPARE(f.w->Panel1->geometry(), f.w->RichEdit1->geometry());
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), text);
+        QCOMPARE(inside(f.w).RichEdit1->isReadOnly(), view == "banner");
+        QVERIFY(!inside(f.w).RichEdit1->isModified());
+        QCOMPARE(inside(f.w).Panel1->geometry(), inside(f.w).RichEdit1->geometry());
     }
 
     void switchingSavesOnlyWhenModified()
@@ -155,7 +117,7 @@ private slots:
         f.type("new text");
         f.pressTab(0);
         QCOMPARE(readFile(f.notes("B.txt")), QByteArray("new text\r\n"));
-        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha"));
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
     }
 
     void pressOnSelectedTabDoesNotReload()
@@ -163,8 +125,8 @@ private slots:
         Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
         f.type(" typed");
         f.pressTab(0);
-        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("alpha typed"));
-        QVERIFY(f.w->RichEdit1->isModified());
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha typed"));
+        QVERIFY(inside(f.w).RichEdit1->isModified());
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
     }
 
@@ -172,11 +134,11 @@ private slots:
     {
         Fixture f({ "A", "B", "C" });
         f.w->PrevTab();
-        QCOMPARE(f.w->CurrentTab, 2);
+        QCOMPARE(inside(f.w).CurrentTab, 2);
         f.w->NextTab();
-        QCOMPARE(f.w->CurrentTab, 0);
+        QCOMPARE(inside(f.w).CurrentTab, 0);
         f.w->NextTab();
-        QCOMPARE(f.w->CurrentTab, 1);
+        QCOMPARE(inside(f.w).CurrentTab, 1);
     }
 
     void quickCreationSavesAndSelectsNewNote()
@@ -186,7 +148,7 @@ private slots:
         f.w->CreateanewNote1Click();
         QCOMPARE(f.tabCaptions(), (QStringList { "New Note 0", "New Note 2", "New Note 1" }));
         QCOMPARE(f.listOnDisk(), f.tabCaptions());
-        QCOMPARE(f.w->CurrentTab, 2);
+        QCOMPARE(inside(f.w).CurrentTab, 2);
         QCOMPARE(readFile(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
         // Leaving the new note without typing leaves no file behind.
         f.pressTab(0);
@@ -221,7 +183,7 @@ private slots:
         f.names->Button1Click();
         QVERIFY(!f.names->isVisible());
         QCOMPARE(f.listOnDisk(), (QStringList { "Work", "Shopping" }));
-        QCOMPARE(f.w->CurrentTab, 1);
+        QCOMPARE(inside(f.w).CurrentTab, 1);
         QVERIFY(f.w->toDoPanelVisible());
         f.pressTab(0);
         QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
@@ -259,7 +221,7 @@ private slots:
         if (message.isEmpty()) {
             // Nothing typed is lost by the rename.
             QCOMPARE(readFile(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
-            QCOMPARE(f.w->RichEdit1->toPlainText(), QString("milk and eggs"));
+            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("milk and eggs"));
         }
     }
 
@@ -327,14 +289,14 @@ private slots:
         QCOMPARE(f.listOnDisk(), list);
         QCOMPARE(f.tabCaptions(), list);
         if (answer == QMessageBox::Yes)
-            QCOMPARE(f.w->RichEdit1->toPlainText(), shown);
+            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), shown);
     }
 
     void deleteRefusedForTheOnlyNote()
     {
         Fixture f({ "A" });
         f.w->PopupMenu3Popup();
-        QVERIFY(!f.w->DeleteTab1->isEnabled());
+        QVERIFY(!inside(f.w).DeleteTab1->isEnabled());
         f.w->DeleteTab1Click();
         QCOMPARE(f.listOnDisk(), QStringList { "A" });
     }
@@ -342,35 +304,35 @@ private slots:
     void rightClickSelectsTabBeforeMenu()
     {
         Fixture f({ "A", "B" }, { { "B.txt", "b\r\n" } });
-        QTimer::singleShot(0, f.w->PopupMenu3, &QMenu::close);
-        QTest::mousePress(f.w->Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
-        QCOMPARE(f.w->CurrentTab, 1);
-        QCOMPARE(f.w->RichEdit1->toPlainText(), QString("b"));
-        f.w->PopupMenu3->close();
+        QTimer::singleShot(0, inside(f.w).PopupMenu3, &QMenu::close);
+        QTest::mousePress(inside(f.w).Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
+        QCOMPARE(inside(f.w).CurrentTab, 1);
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("b"));
+        inside(f.w).PopupMenu3->close();
     }
 
     void overflowHidesTabsAndListsThem()
     {
         Fixture f({ "First note", "Second note", "Third note", "Fourth note" });
         f.w->resize(600, 120);
-        QVERIFY(!f.w->Panel4->overflowVisible());
+        QVERIFY(!inside(f.w).Panel4->overflowVisible());
         f.w->resize(160, 120);
-        QVERIFY(f.w->Panel4->overflowVisible());
-        const QList<int> hidden = f.w->Panel4->hiddenTabs();
+        QVERIFY(inside(f.w).Panel4->overflowVisible());
+        const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
         QVERIFY(!hidden.isEmpty());
         QCOMPARE(hidden.last(), 3);
 
         // Selecting a hidden note gives the button the selected look.
         f.w->SelectCertainTab(3, false);
-        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
+        QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
         f.w->SelectCertainTab(0, false);
-        QCOMPARE(f.w->Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
+        QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
 
     void dragOfATabNeedsSevenPixels()
     {
         Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });
-        NoteTab *tab = f.w->Panel4->tab(1);
+        NoteTab *tab = inside(f.w).Panel4->tab(1);
         QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
         QMouseEvent six(QEvent::MouseMove, QPointF(8, 2), tab->mapToGlobal(QPointF(8, 2)), Qt::NoButton,
             Qt::LeftButton, {});
@@ -389,50 +351,50 @@ private slots:
     {
         Fixture f;
         f.w->resize(329, 114);
-        const QRect editor = f.w->RichEdit1->geometry();
-        const int stripLeft = f.w->Panel4->x();
-        f.w->ShowSidePanel1->trigger();
+        const QRect editor = inside(f.w).RichEdit1->geometry();
+        const int stripLeft = inside(f.w).Panel4->x();
+        inside(f.w).ShowSidePanel1->trigger();
         QVERIFY(!f.w->sidePanelShown());
-        QCOMPARE(f.w->RichEdit1->geometry(), editor.adjusted(-12, 0, 0, 0));
-        QCOMPARE(f.w->Panel4->x(), stripLeft - 12);
-        QVERIFY(f.w->HighlightShape1->isHidden());
-        f.w->ShowSidePanel1->trigger();
-        QCOMPARE(f.w->RichEdit1->geometry(), editor);
-        QCOMPARE(f.w->Panel4->x(), stripLeft);
+        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor.adjusted(-12, 0, 0, 0));
+        QCOMPARE(inside(f.w).Panel4->x(), stripLeft - 12);
+        QVERIFY(inside(f.w).HighlightShape1->isHidden());
+        inside(f.w).ShowSidePanel1->trigger();
+        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor);
+        QCOMPARE(inside(f.w).Panel4->x(), stripLeft);
     }
 
     void togglesAndMenuItemsAgree()
     {
         Fixture f;
-        QCOMPARE(f.w->HighlightShape6->tag, 1); // always on top by default
-        QTest::mousePress(f.w->HighlightShape6, Qt::LeftButton);
-        QCOMPARE(f.w->HighlightShape6->tag, 0);
-        QVERIFY(!f.w->AlwaysonTop1->isChecked());
-        QVERIFY(!f.w->AlwaysOnTop);
-        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c1());
-        f.w->AlwaysonTop1->trigger();
-        QCOMPARE(f.w->HighlightShape6->tag, 1);
-        QCOMPARE(f.w->HighlightShape6->brush(), f.w->c2());
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 1); // always on top by default
+        QTest::mousePress(inside(f.w).HighlightShape6, Qt::LeftButton);
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 0);
+        QVERIFY(!inside(f.w).AlwaysonTop1->isChecked());
+        QVERIFY(!inside(f.w).AlwaysOnTop);
+        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c1());
+        inside(f.w).AlwaysonTop1->trigger();
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 1);
+        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c2());
 
-        QTest::mousePress(f.w->HighlightShape3, Qt::LeftButton);
-        QVERIFY(!f.w->WordWrapOn);
-        QVERIFY(!f.w->RichEdit1->wordWrap());
+        QTest::mousePress(inside(f.w).HighlightShape3, Qt::LeftButton);
+        QVERIFY(!inside(f.w).WordWrapOn);
+        QVERIFY(!inside(f.w).RichEdit1->wordWrap());
     }
 
     void hoveringAToggleShowsItsTooltip()
     {
         Fixture f;
-        THighlightShape *s = f.w->HighlightShape2; // Lock Position, off
+        THighlightShape *s = inside(f.w).HighlightShape2; // Lock Position, off
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QApplication::sendEvent(s, &enter);
-        QVERIFY(f.w->Panel2->isVisible());
-        QCOMPARE(f.w->Label2->text(), QString("Lock Position"));
-        QCOMPARE(f.w->Panel2->y(), s->y() + 7);
+        QVERIFY(inside(f.w).Panel2->isVisible());
+        QCOMPARE(inside(f.w).Label2->text(), QString("Lock Position"));
+        QCOMPARE(inside(f.w).Panel2->y(), s->y() + 7);
         QCOMPARE(s->brush(), f.w->c2());
         QCOMPARE(s->pen(), QColor(Qt::black));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(s, &leave);
-        QVERIFY(!f.w->Panel2->isVisible());
+        QVERIFY(!inside(f.w).Panel2->isVisible());
         QCOMPARE(s->brush(), f.w->c1());
         QCOMPARE(s->pen(), f.w->c3());
     }
@@ -441,11 +403,11 @@ private slots:
     {
         Fixture f;
         f.w->setGeometry(100, 100, 329, 114);
-        f.w->LockPosition1->trigger();
+        inside(f.w).LockPosition1->trigger();
         const QRect before = f.w->geometry();
-        QTest::mousePress(f.w->GPanel1, Qt::LeftButton, {}, QPoint(100, 50));
-        QTest::mouseMove(f.w->GPanel1, QPoint(150, 80));
-        QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
+        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(inside(f.w).GPanel1, QPoint(150, 80));
+        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
         QCOMPARE(f.w->geometry(), before);
     }
 
@@ -454,10 +416,10 @@ private slots:
         Fixture f;
         f.w->setGeometry(100, 100, 329, 114);
         const auto cursorAt = [&f](QPoint p) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), f.w->GPanel1->mapToGlobal(QPointF(p)),
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), inside(f.w).GPanel1->mapToGlobal(QPointF(p)),
                 Qt::NoButton, Qt::NoButton, {});
-            QApplication::sendEvent(f.w->GPanel1, &move);
-            return f.w->GPanel1->cursor().shape();
+            QApplication::sendEvent(inside(f.w).GPanel1, &move);
+            return inside(f.w).GPanel1->cursor().shape();
         };
         // Panel coordinates are one pixel inside the window.
         QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
@@ -465,18 +427,18 @@ private slots:
         QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
         QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
         QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
-        f.w->LockPosition1->trigger();
+        inside(f.w).LockPosition1->trigger();
         QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
         QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
-        f.w->LockPosition1->trigger();
+        inside(f.w).LockPosition1->trigger();
         QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
     }
 
     void displayChangeKeepsRelativePlace()
     {
         Fixture f;
-        f.w->RelLeft = 512.0 / 1024;
-        f.w->RelTop = 384.0 / 768;
+        inside(f.w).RelLeft = 512.0 / 1024;
+        inside(f.w).RelTop = 384.0 / 768;
         f.w->WMDisplayChange(QSize(1280, 1024));
         QCOMPARE(f.w->pos(), QPoint(640, 512));
     }
@@ -492,7 +454,7 @@ private slots:
         QFETCH(bool, header);
         Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
-        QWidget *handle = header ? static_cast<QWidget *>(f.w->ToDoList->Panel8) : f.w->GPanel1;
+        QWidget *handle = header ? static_cast<QWidget *>(inside(f.w).ToDoList->Panel8) : inside(f.w).GPanel1;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
@@ -508,11 +470,11 @@ private slots:
         f.w->setGeometry(100, 100, 329, 114);
         // The bottom-right corner of the window lies at (327, 112) in the panel.
         const QPoint corner(326, 111);
-        QTest::mousePress(f.w->GPanel1, Qt::LeftButton, {}, corner);
+        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
         QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
-            f.w->GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(f.w->GPanel1, &move);
-        QTest::mouseRelease(f.w->GPanel1, Qt::LeftButton, {}, corner);
+            inside(f.w).GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(inside(f.w).GPanel1, &move);
+        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
         QCOMPARE(f.w->size(), QSize(75, 77));
     }
 
@@ -592,11 +554,11 @@ private slots:
         TForm1 w(dir.path(), nullptr);
         QCOMPARE(w.size(), size);
         QCOMPARE(w.sidePanelShown(), sidePanel);
-        QCOMPARE(w.ShowSidePanel1->isChecked(), sidePanel);
-        QCOMPARE(w.EditorFont.bold(), bold);
+        QCOMPARE(inside(&w).ShowSidePanel1->isChecked(), sidePanel);
+        QCOMPARE(inside(&w).EditorFont.bold(), bold);
         QCOMPARE(w.c1(), QColor(230, 228, 219));
-        QVERIFY(w.AlwaysOnTop && w.AlwaysonTop1->isChecked());
-        QVERIFY(w.RichEdit1->wordWrap());
+        QVERIFY(inside(&w).AlwaysOnTop && inside(&w).AlwaysonTop1->isChecked());
+        QVERIFY(inside(&w).RichEdit1->wordWrap());
         w.FormCloseQuery();
         const QStringList lines = splitTextLines(readFile(dir.filePath("Settings.ini")));
         // Keys the close does not own (C1 here) stay as the user left them.

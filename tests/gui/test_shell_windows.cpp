@@ -2,6 +2,7 @@
 // the hot key component, fades, the hot spot, the tray-enabled convention,
 // deactivation, the window's keys, the launch panel, the splash, the trim
 // timer and the end of the splash phase. Timers are ticked by hand.
+#include "notes_window_inside.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/notes_visibility.h"
@@ -78,7 +79,7 @@ struct Fixture
         // Timers are ticked by hand here.
         vis()->Timer5->stop();
         vis()->Timer6->stop();
-        w->CoolTray->setVisible(true);
+        inside(w).CoolTray->setVisible(true);
     }
     NotesVisibility *vis() const { return w->visibility(); }
     int opacity() const { return qRound(w->windowOpacity() * 255); }
@@ -106,8 +107,8 @@ struct Fixture
     }
     void type(const QString &text)
     {
-        w->RichEdit1->moveCursor(QTextCursor::End);
-        w->RichEdit1->insertPlainText(text);
+        inside(w).RichEdit1->moveCursor(QTextCursor::End);
+        inside(w).RichEdit1->insertPlainText(text);
     }
     QByteArray noteFile(const QString &name) const
     {
@@ -200,7 +201,7 @@ private slots:
     void hotKeyPressTogglesTheWindow()
     {
         Fixture f;
-        QVERIFY(f.w->HotKey->registered());
+        QVERIFY(inside(f.w).HotKey->registered());
         QCOMPARE(f.platform.log, QStringList{"grab Shift+Ctrl+S"});
         f.platform.pressed();
         QVERIFY(f.w->isVisible());
@@ -324,9 +325,9 @@ private slots:
         QFETCH(bool, shown);
         Fixture f;
         f.w->setTrayEnabled(trayEnabled);
-        f.w->CoolTray->setVisible(iconVisible);
+        inside(f.w).CoolTray->setVisible(iconVisible);
         if (trigger == "tray") {
-            f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+            inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         } else if (trigger == "hotkey") {
             f.platform.pressed();
         } else {
@@ -344,7 +345,7 @@ private slots:
         f.w->ShowNotes();
         QApplication::setActiveWindow(f.w.get());
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
-        QMenu *menu = f.w->PopupMenu3;
+        QMenu *menu = inside(f.w).PopupMenu3;
         menu->popup(QPoint(10, 10));
         QVERIFY(!f.w->trayEnabled());
         f.platform.pressed();
@@ -370,7 +371,7 @@ private slots:
         QFETCH(bool, trayEnabled);
         QFETCH(bool, shown);
         Fixture f;
-        f.w->StayVisible = stayVisible;
+        inside(f.w).StayVisible = stayVisible;
         f.w->ShowNotes();
         f.vis()->FormActivate();
         f.type("typed");
@@ -388,10 +389,10 @@ private slots:
         f.vis()->ApplicationEvents1Deactivate(); // the click itself switched away
         QVERIFY(!f.w->isVisible());
         f.clock.advance(50);
-        f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!f.w->isVisible());
         f.clock.advance(2000);
-        f.w->CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(f.w->isVisible());
     }
 
@@ -432,9 +433,9 @@ private slots:
         f.w->ShowNotes();
         QApplication::setActiveWindow(f.w.get());
         if (typedFirst)
-            QTest::keyClick(f.w->RichEdit1, Qt::Key_A);
-        QTest::keyClick(f.w->RichEdit1, Qt::Key(key), mods);
-        QCOMPARE(f.w->CurrentTab, tab);
+            QTest::keyClick(inside(f.w).RichEdit1, Qt::Key_A);
+        QTest::keyClick(inside(f.w).RichEdit1, Qt::Key(key), mods);
+        QCOMPARE(inside(f.w).CurrentTab, tab);
         QCOMPARE(f.w->isVisible(), shown);
     }
 
@@ -442,11 +443,11 @@ private slots:
     {
         Fixture f;
         f.w->ShowNotes();
-        f.w->TabDragArmed = true;
+        inside(f.w).TabDragArmed = true;
         QApplication::setOverrideCursor(Qt::DragMoveCursor);
         f.w->FormKeyDown(Qt::Key_Escape, {});
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(!f.w->TabDragArmed);
+        QVERIFY(!inside(f.w).TabDragArmed);
         QVERIFY(f.w->isVisible());
     }
 
@@ -488,24 +489,24 @@ private slots:
         QFETCH(bool, iconWithPanel);
         Fixture f;
         f.prefs.HideSysIcon = hideSysIcon;
-        TForm14 panel(f.w.get());
+        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
-        f.w->CoolTray->ShowLaunchPanel1->trigger();
+        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
         QVERIFY(panel.isVisible());
-        QVERIFY(f.w->LaunchPanelVisible);
-        QVERIFY(f.w->CoolTray->ShowLaunchPanel1->isChecked());
-        QCOMPARE(f.w->CoolTray->isVisible(), iconWithPanel);
-        f.w->CoolTray->ShowLaunchPanel1->trigger();
+        QVERIFY(inside(f.w).LaunchPanelVisible);
+        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
+        QCOMPARE(inside(f.w).CoolTray->isVisible(), iconWithPanel);
+        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
         QVERIFY(!panel.isVisible());
-        QVERIFY(!f.w->LaunchPanelVisible);
-        QVERIFY(f.w->CoolTray->isVisible());
+        QVERIFY(!inside(f.w).LaunchPanelVisible);
+        QVERIFY(inside(f.w).CoolTray->isVisible());
     }
 
     void launchPanelIconTogglesTheWindow()
     {
         Fixture f;
-        TForm14 panel(f.w.get());
+        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
         f.w->setLaunchPanel(&panel);
         QTest::mousePress(panel.Image1, Qt::LeftButton);
         QVERIFY(f.w->isVisible());
@@ -517,7 +518,7 @@ private slots:
     {
         Fixture f;
         writeFile(f.w->settingsPath(), "[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=200\r\n");
-        TForm14 panel(f.w.get());
+        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
         QCOMPARE(panel.size(), QSize(54, 20));
         QVERIFY(panel.isVisible());
         QCOMPARE(panel.pos(), QPoint(0, 200)); // 3 from the left edge snaps
@@ -537,18 +538,18 @@ private slots:
         QFETCH(bool, userShowsPanel);
         QFETCH(bool, panelAfter);
         Fixture f;
-        TForm14 panel(f.w.get());
+        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
         f.w->setLaunchPanel(&panel);
-        emit f.w->CoolTray->trayMissing();
+        emit inside(f.w).CoolTray->trayMissing();
         QVERIFY(panel.isVisible());
-        QVERIFY(!f.w->LaunchPanelVisible);
+        QVERIFY(!inside(f.w).LaunchPanelVisible);
         if (userShowsPanel) {
             // The item is unchecked while the stand-in shows: a click keeps
             // the panel for good.
-            f.w->CoolTray->ShowLaunchPanel1->trigger();
-            QVERIFY(f.w->LaunchPanelVisible);
+            inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+            QVERIFY(inside(f.w).LaunchPanelVisible);
         }
-        emit f.w->CoolTray->trayArrived();
+        emit inside(f.w).CoolTray->trayArrived();
         QCOMPARE(panel.isVisible(), panelAfter);
     }
 
@@ -556,7 +557,7 @@ private slots:
     {
         Fixture f;
         QStringList captions;
-        for (QAction *a : f.w->CoolTray->PopupMenu1->actions())
+        for (QAction *a : inside(f.w).CoolTray->PopupMenu1->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
         QCOMPARE(captions, (QStringList{"Language (hidden)", "Reminders", "-", "Import/Export Notes", "-",
                                         "Preferences...", "-", "Introduction...", "About Quillmere...",
@@ -620,14 +621,14 @@ private slots:
         QFETCH(bool, hideSysIcon);
         QFETCH(bool, icon);
         Fixture f;
-        f.w->CoolTray->setVisible(false);
-        f.w->LaunchPanelVisible = panelVisible;
+        inside(f.w).CoolTray->setVisible(false);
+        inside(f.w).LaunchPanelVisible = panelVisible;
         f.prefs.HideSysIcon = hideSysIcon;
         f.w->endSplashPhase();
-        QCOMPARE(f.w->CoolTray->isVisible(), icon);
-        QVERIFY(f.w->Timer1->isActive());
+        QCOMPARE(inside(f.w).CoolTray->isVisible(), icon);
+        QVERIFY(inside(f.w).Timer1->isActive());
         f.w->Timer1Timer();
-        QVERIFY(!f.w->Timer1->isActive());
+        QVERIFY(!inside(f.w).Timer1->isActive());
     }
 };
 

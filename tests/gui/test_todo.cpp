@@ -1,5 +1,6 @@
 // The to-do checklist on the offscreen platform: every gesture edits the row
 // and the note's line together.
+#include "notes_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
@@ -27,8 +28,8 @@ struct TodoFixture : WindowFixture
                         settings)
     {
     }
-    TodoPanel *panel() const { return w->ToDoList; }
-    TodoTree *tree() const { return w->ToDoList->ElTree1; }
+    TodoPanel *panel() const { return inside(w).ToDoList; }
+    TodoTree *tree() const { return inside(w).ToDoList->ElTree1; }
     QTreeWidgetItem *row(int i) const { return tree()->topLevelItem(i); }
     void selectRow(int i) const { tree()->setCurrentItem(row(i)); }
     QStringList rowLines() const { return editor()->toPlainText().split('\n').mid(1); }
@@ -133,7 +134,7 @@ private slots:
         f.w->todoSpace();
         QCOMPARE(f.visibleCaptions(), (QStringList{"a", "c"}));
         f.panel()->Show1Click();
-        QVERIFY(f.w->ShowCompleted);
+        QVERIFY(inside(f.w).ShowCompleted);
         QCOMPARE(f.visibleCaptions(), (QStringList{"a", "b", "c"}));
         QCOMPARE(f.rowLines(), (QStringList{"[0,1]a", "[1,1]b", "[0,1]c"}));
     }
@@ -366,7 +367,7 @@ private slots:
         QCOMPARE(p->Panel9->x(), p->Panel8->width() + 1);
         QCOMPARE(p->Panel10->x(), p->Panel9->geometry().right() + 2);
         QCOMPARE(p->Panel7->height(), f.tree()->rowHeight() + 4);
-        QCOMPARE(f.tree()->columnWidth(1), f.w->EditorFont.pointSize() + 10);
+        QCOMPARE(f.tree()->columnWidth(1), inside(f.w).EditorFont.pointSize() + 10);
         QCOMPARE(p->parentWidget()->geometry(), f.editor()->geometry());
     }
 
@@ -388,7 +389,7 @@ private slots:
         f.w->SelectCertainTab(1, false);
         QVERIFY(!f.w->toDoPanelVisible());
         QCOMPARE(f.editor()->wordWrap(), wrap);
-        QCOMPARE(f.w->Commands->Links->isOn(), links);
+        QCOMPARE(inside(f.w).Commands->Links->isOn(), links);
         const QTextBlock b = f.editor()->document()->firstBlock();
         QCOMPARE(!b.layout()->formats().isEmpty(), links);
     }

@@ -2,6 +2,7 @@
 
 // A program folder holding the given notes and the notes window over it,
 // shown on the offscreen platform.
+#include "notes_window_inside.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
@@ -59,7 +60,7 @@ struct WindowFixture
         editor()->setFocus();
     }
     QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
-    NoteEditor *editor() const { return w->RichEdit1; }
+    NoteEditor *editor() const { return inside(w).RichEdit1; }
     // False when the notes folder has no file system of its own (not root).
     bool setNotesReadOnly(bool readOnly)
     {
@@ -73,11 +74,19 @@ struct WindowFixture
         editor()->moveCursor(QTextCursor::End);
         editor()->insertPlainText(text);
     }
-    void pressTab(int i)
+    void pressTab(int i, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *tab = w->Panel4->tab(i);
-        QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(3, 3));
-        QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(3, 3));
+        QWidget *tab = inside(w).Panel4->tab(i);
+        QTest::mousePress(tab, button, {}, QPoint(3, 3));
+        QTest::mouseRelease(tab, button, {}, QPoint(3, 3));
+    }
+    QStringList listOnDisk() const { return splitTextLines(readFile(notes("Tabs.ini"))); }
+    QStringList tabCaptions() const
+    {
+        QStringList out;
+        for (int i = 0; i < inside(w).Panel4->count(); ++i)
+            out << inside(w).Panel4->tab(i)->text();
+        return out;
     }
     // Puts text in the editor as loaded (not modified), the caret at start.
     void setText(const QString &text)

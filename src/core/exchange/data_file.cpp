@@ -1,4 +1,5 @@
 #include "core/exchange/data_file.h"
+#include "core/io/file_messages.h"
 
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
@@ -59,7 +60,7 @@ TDataFile::TDataFile(const QString &fileName, const QByteArray &key)
     if (!m_exists)
         return;
     if (!m_file.open(QIODevice::ReadOnly)) {
-        setError(QStringLiteral("Unable to read %1").arg(fileName));
+        setError(unableToReadText(fileName));
         return;
     }
     scan();
@@ -145,7 +146,7 @@ bool TDataFile::readValue(qsizetype index, QByteArray &value)
     }
     value.resize(r.available);
     if (!m_file.seek(r.offset + kHeaderSize) || m_file.read(value.data(), r.available) != r.available) {
-        setError(QStringLiteral("Unable to read %1").arg(m_fileName));
+        setError(unableToReadText(m_fileName));
         value.clear();
         return false;
     }
@@ -353,7 +354,7 @@ bool TDataFile::commit()
     // replace a file that is still open.
     m_file.close();
     if (!written || !out.commit()) {
-        setError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        setError(unableToWriteText(m_fileName));
         if (m_exists)
             m_file.open(QIODevice::ReadOnly);
         return false;
@@ -375,7 +376,7 @@ bool TDataFile::commit()
     m_exists = true;
     m_dirty = false;
     if (!m_file.open(QIODevice::ReadOnly)) {
-        setError(QStringLiteral("Unable to read %1").arg(m_fileName));
+        setError(unableToReadText(m_fileName));
         return false;
     }
     return true;

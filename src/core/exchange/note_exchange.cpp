@@ -1,4 +1,5 @@
 #include "core/exchange/note_exchange.h"
+#include "core/io/file_messages.h"
 
 #include "core/exchange/file_times.h"
 #include "core/io/atomic_write.h"
@@ -71,7 +72,7 @@ ExchangeResult ExportTabs(
         }
         const auto content = readWholeFile(file);
         if (!content)
-            return { QStringLiteral("Unable to read %1").arg(file) };
+            return { unableToReadText(file) };
         data.WriteStream(name, kContent, *content);
     }
     if (!data.commit())
@@ -105,7 +106,7 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
 {
     ImportResult result;
     if (!QFileInfo(dataFilePath).isFile()) {
-        result.error = QStringLiteral("Unable to read %1").arg(dataFilePath);
+        result.error = unableToReadText(dataFilePath);
         return result;
     }
     TDataFile data(dataFilePath, key);

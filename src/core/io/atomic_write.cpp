@@ -1,4 +1,5 @@
 #include "core/io/atomic_write.h"
+#include "core/io/file_messages.h"
 
 #include <QSaveFile>
 
@@ -46,7 +47,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     }
     if (!written || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Unable to write to %1").arg(path);
+            *error = unableToWriteText(path);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "core/locking/locked_note_file.h"
+#include "core/io/file_messages.h"
 
 #include "core/locking/haval.h"
 #include "core/locking/raw_password_lock.h"
@@ -25,12 +26,12 @@ CipherResult failed(const QString &message)
 
 QString cannotRead(const QString &path)
 {
-    return QStringLiteral("Unable to read %1").arg(path);
+    return unableToReadText(path);
 }
 
 QString cannotWrite(const QString &path)
 {
-    return QStringLiteral("Unable to write to %1").arg(path);
+    return unableToWriteText(path);
 }
 
 // The bytes a password is hashed as, wiped when they go. Locking uses its

@@ -1,4 +1,5 @@
 #include "core/notes/note_store.h"
+#include "core/io/file_messages.h"
 
 #include "core/io/atomic_write.h"
 #include "core/notes/note_names.h"
@@ -315,7 +316,7 @@ bool canTakeSaveName(const QString &path)
 
 QString unableToWrite(const QString &path)
 {
-    return QStringLiteral("Unable to write to %1").arg(shown(path));
+    return unableToWriteText(shown(path));
 }
 
 } // namespace

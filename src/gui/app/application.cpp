@@ -166,9 +166,9 @@ int runQuillmere(int argc, char *argv[])
     splash.FormCreate(preferences.ShowSplash);
 
     TForm5 nameDialog;
-    TForm6 arrangeDialog(TranslateStr(main.ArangeTabs1->text()).chopped(3));
+    TForm6 arrangeDialog(TranslateStr(main.arrangeCommandText()).chopped(3));
     main.setDialogs(&nameDialog, &arrangeDialog);
-    TForm14 launchPanel(&main);
+    TForm14 launchPanel(main.launchPanelLook(), main.settingsPath());
     main.setLaunchPanel(&launchPanel);
 
     QObject::connect(&instance, &SingleInstance::InstanceDestroyed, &main, &TForm1::ShowNotes);
@@ -186,6 +186,6 @@ int runQuillmere(int argc, char *argv[])
         main.show();
         main.UpdateTopMosts(true);
     }
-    main.CoolTray->watchForTrayHost(3000);
+    main.watchForTrayHost(3000);
     return app.exec();
 }

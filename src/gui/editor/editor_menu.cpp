@@ -1,6 +1,6 @@
 #include "gui/editor/editor_menu.h"
 
-#include "gui/notes_window/main_window.h"
+#include "gui/common/modal_scope.h"
 #include "gui/common/translate.h"
 #include "core/editor/date_stamp.h"
 #include "gui/editor/editor_links.h"
@@ -33,23 +33,14 @@ QString dialogCaption(const QAction *item)
 
 template <typename F> auto EditorMenu::framed(F &&f)
 {
-    m_form->setTrayEnabled(false);
-    m_form->UpdateTopMosts(false);
-    struct Restore
-    {
-        TForm1 *form;
-        ~Restore()
-        {
-            form->UpdateTopMosts(true);
-            form->setTrayEnabled(true);
-        }
-    } restore { m_form };
+    const ModalScope scope(m_modalHost);
     return f();
 }
 
-EditorMenu::EditorMenu(TForm1 *form, NoteEditor *editor)
+EditorMenu::EditorMenu(QWidget *form, ModalHost *modalHost, NoteEditor *editor, QAction *wordWrap)
     : QObject(form)
     , m_form(form)
+    , m_modalHost(modalHost)
     , m_editor(editor)
 {
     Links = new EditorLinks(editor, form);
@@ -96,7 +87,7 @@ EditorMenu::EditorMenu(TForm1 *form, NoteEditor *editor)
     PopupMenu4->addSeparator();
     PopupMenu4->addAction(Delete1);
     PopupMenu4->addSeparator();
-    PopupMenu4->addAction(form->WordWrap1);
+    PopupMenu4->addAction(wordWrap);
     PopupMenu4->addSeparator();
     for (QAction *a : {Find1, FindAgain1, Replace1})
         PopupMenu4->addAction(a);

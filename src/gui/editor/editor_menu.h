@@ -11,8 +11,9 @@ class EditorLinks;
 class FindReplace;
 class NoteEditor;
 class QAction;
+class ModalHost;
 class QMenu;
-class TForm1;
+class QWidget;
 
 // The notes editor's menu (PopupMenu4) and the commands behind it:
 // clipboard, date and time, find and replace, printing and text files.
@@ -21,7 +22,9 @@ class EditorMenu : public QObject
 {
     Q_OBJECT
 public:
-    EditorMenu(TForm1 *form, NoteEditor *editor);
+    // window: the notes window (its dialogs' parent; hiding it ends the find
+    // dialogs' turn); wordWrap: its word-wrap toggle, listed in the menu.
+    EditorMenu(QWidget *window, ModalHost *modalHost, NoteEditor *editor, QAction *wordWrap);
 
     // Enabling, each time the menu opens: Cut, Copy and Delete need a
     // selection, Paste text on the clipboard, Undo something to undo.
@@ -64,6 +67,7 @@ private:
     // Runs a dialog with the tray icon off and the topmost windows demoted.
     template <typename F> auto framed(F &&f);
 
-    TForm1 *m_form;
+    QWidget *m_form;
+    ModalHost *m_modalHost;
     NoteEditor *m_editor;
 };

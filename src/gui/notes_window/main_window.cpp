@@ -142,19 +142,14 @@ void TForm1::buildWidgets()
     connect(Panel4, &TabStrip::tabDoubleClicked, this, [this](int) { RenameTab1Click(); });
     connect(Panel4, &TabStrip::overflowClicked, this, &TForm1::Panel5Click);
 
-    const int tops[] = { 2, 14, 26, 38, 50 };
-    THighlightShape **shapes[]
-        = { &HighlightShape1, &HighlightShape6, &HighlightShape2, &HighlightShape3, &HighlightShape4 };
-    const char *names[]
-        = { "HighlightShape1", "HighlightShape6", "HighlightShape2", "HighlightShape3", "HighlightShape4" };
-    for (int i = 0; i < 5; ++i) {
+    for (const SideToggle &t : SideToggles) {
         auto *s = new THighlightShape(this);
-        s->setObjectName(QLatin1String(names[i]));
-        s->setGeometry(4, tops[i], 6, 10);
+        s->setObjectName(QLatin1String(t.objectName));
+        s->setGeometry(4, t.top, 6, 10);
         connect(s, &THighlightShape::OnMouseEnter, this, &TForm1::toggleEntered);
         connect(s, &THighlightShape::OnMouseLeave, this, &TForm1::toggleLeft);
         connect(s, &THighlightShape::mouseDown, this, &TForm1::toggleClicked);
-        *shapes[i] = s;
+        this->*t.shape = s;
     }
 
     Panel2 = new QWidget(this);

@@ -4,6 +4,8 @@
 #include "core/settings/colour_text.h"
 #include "core/settings/preferences_state.h"
 #include "core/text/text_codec.h"
+#include "gui/shell/launch_panel.h"
+#include "gui/shell/notes_window_view.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,7 +18,6 @@ class NoteEditor;
 class NotesVisibility;
 class QTimer;
 class TfisHotKey;
-class TForm14;
 class TrayIcon;
 class Platform;
 class QAction;
@@ -31,17 +32,17 @@ class TodoPanel;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
-class TForm1 : public QWidget
+class TForm1 : public QWidget, public NotesWindowView
 {
     Q_OBJECT
 public:
-    static constexpr int VersionNumber = 100;
-
     TForm1(const QString &programFolder, Platform *platform, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The dialogs this window opens; made at start-up in their fixed order.
     void setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog);
+    // The arrange command's caption (the arrange dialog's title comes from it).
+    QString arrangeCommandText() const;
 
     const QString &programFolder() const { return m_programFolder; }
     NoteStore &store() { return m_store; }
@@ -50,7 +51,7 @@ public:
     // --- notes and tabs
     void LoadTab(const QString &name);
     void Savenote(const QString &name);
-    void saveCurrentNote();
+    void saveCurrentNote() override;
     QString currentName() const;
     void CreateTabs();
     void SelectCertainTab(int index, bool noSave);
@@ -75,7 +76,7 @@ public:
     // --- frame
     void HideShowPanel(bool show);
     void PosPanel();
-    void UpdateTopMosts(bool flag);
+    void UpdateTopMosts(bool flag) override;
     void Lock1Click();
     void AlwaysonTop1Click();
     void LockPosition1Click();
@@ -124,8 +125,8 @@ public:
 
     // The tray-enabled flag: cleared while a modal dialog or menu of the
     // program is open.
-    bool trayEnabled() const { return m_trayEnabled; }
-    void setTrayEnabled(bool on) { m_trayEnabled = on; }
+    bool trayEnabled() const override { return m_trayEnabled; }
+    void setTrayEnabled(bool on) override { m_trayEnabled = on; }
 
     // --- calling the window up and putting it away (shell_commands.cpp; the
     // work is done by NotesVisibility)
@@ -134,7 +135,7 @@ public:
     void toggleNotes();
     NotesVisibility *visibility() const { return m_visibility; }
     // The Preferences values this window reads; defaults until set.
-    const PreferencesState &preferences() const { return *m_prefs; }
+    const PreferencesState &preferences() const override { return *m_prefs; }
     void setPreferences(const PreferencesState *prefs);
     void setLaunchPanel(TForm14 *panel);
     TForm14 *launchPanel() const;
@@ -146,13 +147,42 @@ public:
     // post-start step.
     void endSplashPhase();
     void Timer1Timer();
-    // Without a tray host the launch panel stands in until one appears.
+    // Starts watching for a tray host; without one after graceMs the launch
+    // panel stands in until one appears.
+    void watchForTrayHost(int graceMs);
     void trayMissing();
     void trayArrived();
     // The window's own keys; they go on to the focused control afterwards.
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    // "Left", "Top", "Right" or "Bottom"; unchanged when unknown.
-    void TaskBarPos(QString &pos) const;
+
+    // The colours as set, for the windows that take the notes window's look.
+    QColor c1() const;
+    QColor c2() const;
+    QColor c3() const;
+    QColor editorColor() const;
+    QColor editorFontColor() const;
+    TForm14::Look launchPanelLook() const;
+
+    // What the shell needs of this window.
+    QWidget *notesWidget() override { return this; }
+    NoteEditor *noteEditor() const override { return RichEdit1; }
+    bool stayVisible() const override { return StayVisible; }
+    bool alwaysOnTop() const override { return AlwaysOnTop; }
+    bool trayIconVisible() const override;
+
+signals:
+    // A tab was dropped away from the strip: the float menu's turn.
+    void floatMenuRequested(QPoint globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Tests look inside through this, and only they.
+    friend struct NotesWindowInside;
 
     TfisHotKey *HotKey;
     TrayIcon *CoolTray;
@@ -184,11 +214,6 @@ public:
     ColourValue TabFontColor = 0;
     QFont EditorFont;
     QFont TabFont;
-    QColor c1() const;
-    QColor c2() const;
-    QColor c3() const;
-    QColor editorColor() const;
-    QColor editorFontColor() const;
     bool TabDragArmed = false;
     QPoint DragStart;
 
@@ -211,17 +236,23 @@ public:
         *CreateaFloatingNote1, *ArangeTabs1;
     QAction *Lock1, *AlwaysonTop1, *LockPosition1, *ShowSidePanel1, *WordWrap1, *ShowCompletedTasks1;
 
-signals:
-    // A tab was dropped away from the strip: the float menu's turn.
-    void floatMenuRequested(QPoint globalPos);
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The side panel's toggles, top to bottom: the shape, its menu action
+    // (none for link highlighting), the state it shows, its hint and what a
+    // click runs.
+    struct SideToggle
+    {
+        THighlightShape *TForm1::*shape;
+        const char *objectName;
+        int top;
+        QAction *TForm1::*action;
+        bool TForm1::*state;
+        const char *hint;
+        void (TForm1::*click)();
+    };
+    static const SideToggle SideToggles[5];
+    void toggleLinkHighlighting();
 
-private:
     void initShell();
     void buildWidgets();
     void buildMenus();
@@ -231,7 +262,7 @@ private:
     void toggleEntered(THighlightShape *shape);
     void toggleLeft(THighlightShape *shape);
     void toggleClicked(THighlightShape *shape);
-    QString toggleHint(THighlightShape *shape) const;
+    const SideToggle &sideToggle(const THighlightShape *shape) const;
     void updateGripCursor(QPoint windowPos);
 
     void tabPressed(int index, Qt::MouseButton button, QPoint globalPos);
@@ -288,5 +319,4 @@ private:
     int m_grip = 0;
     QPoint m_dragStartGlobal;
     QRect m_dragStartGeometry;
-    bool m_dragRecordsPosition = true;
 };

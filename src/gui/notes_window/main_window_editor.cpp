@@ -12,7 +12,7 @@
 
 void TForm1::buildEditorParts()
 {
-    Commands = new EditorMenu(this, RichEdit1);
+    Commands = new EditorMenu(this, this, RichEdit1, WordWrap1);
     ToDoList = new TodoPanel(RichEdit1, ShowCompletedTasks1, Panel6);
     auto *fill = new QVBoxLayout(Panel6);
     fill->setContentsMargins(0, 0, 0, 0);

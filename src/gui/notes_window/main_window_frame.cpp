@@ -62,6 +62,27 @@ Qt::CursorShape gripCursor(Grip g)
 } // namespace
 
 
+const TForm1::SideToggle TForm1::SideToggles[5] = {
+    { &TForm1::HighlightShape1, "HighlightShape1", 2, &TForm1::Lock1, &TForm1::StayVisible, "Stay Visible",
+        &TForm1::Lock1Click },
+    { &TForm1::HighlightShape6, "HighlightShape6", 14, &TForm1::AlwaysonTop1, &TForm1::AlwaysOnTop, "Always on Top",
+        &TForm1::AlwaysonTop1Click },
+    { &TForm1::HighlightShape2, "HighlightShape2", 26, &TForm1::LockPosition1, &TForm1::LockPosition,
+        "Lock Position", &TForm1::LockPosition1Click },
+    { &TForm1::HighlightShape3, "HighlightShape3", 38, &TForm1::WordWrap1, &TForm1::WordWrapOn, "WordWrap",
+        &TForm1::WordWrap1Click },
+    { &TForm1::HighlightShape4, "HighlightShape4", 50, nullptr, &TForm1::UrlOn, "URL-Highlighting",
+        &TForm1::toggleLinkHighlighting },
+};
+
+const TForm1::SideToggle &TForm1::sideToggle(const THighlightShape *shape) const
+{
+    for (const SideToggle &t : SideToggles)
+        if (this->*t.shape == shape)
+            return t;
+    return SideToggles[4];
+}
+
 bool TForm1::sidePanelShown() const
 {
     return !GPanel3->isHidden();
@@ -71,8 +92,8 @@ void TForm1::HideShowPanel(bool show)
 {
     m_editorLeftShift = show ? 0 : SidePanelWidth;
     GPanel3->setVisible(show);
-    for (QWidget *t : {HighlightShape1, HighlightShape6, HighlightShape2, HighlightShape3, HighlightShape4})
-        t->setVisible(show);
+    for (const SideToggle &t : SideToggles)
+        (this->*t.shape)->setVisible(show);
     layoutFrame();
     FormResize();
     PosPanel();
@@ -148,23 +169,15 @@ void TForm1::setLinkHighlighting(bool on)
     AutoLink(on);
 }
 
-QString TForm1::toggleHint(THighlightShape *shape) const
+void TForm1::toggleLinkHighlighting()
 {
-    if (shape == HighlightShape1)
-        return QStringLiteral("Stay Visible");
-    if (shape == HighlightShape6)
-        return QStringLiteral("Always on Top");
-    if (shape == HighlightShape2)
-        return QStringLiteral("Lock Position");
-    if (shape == HighlightShape3)
-        return QStringLiteral("WordWrap");
-    return QStringLiteral("URL-Highlighting");
+    setLinkHighlighting(!UrlOn);
 }
 
 void TForm1::toggleEntered(THighlightShape *shape)
 {
     Label2->setFont(TabFont);
-    Label2->setText(TranslateStr(toggleHint(shape)));
+    Label2->setText(TranslateStr(QLatin1String(sideToggle(shape).hint)));
     Label2->adjustSize();
     Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);
     QPalette p = Panel2->palette();
@@ -193,16 +206,7 @@ void TForm1::toggleClicked(THighlightShape *shape)
     Panel2->hide();
     shape->setBrush(shape->tag ? c1() : c2());
     shape->tag = shape->tag ? 0 : 1;
-    if (shape == HighlightShape1)
-        Lock1Click();
-    else if (shape == HighlightShape6)
-        AlwaysonTop1Click();
-    else if (shape == HighlightShape2)
-        LockPosition1Click();
-    else if (shape == HighlightShape3)
-        WordWrap1Click();
-    else
-        setLinkHighlighting(shape->tag == 1);
+    (this->*sideToggle(shape).click)();
 }
 
 void TForm1::FormResize()

@@ -4,6 +4,7 @@
 #include "gui/notes_window/main_window_util.h"
 
 #include "gui/shell/launch_panel.h"
+#include "gui/common/modal_scope.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/common/colours.h"
@@ -246,14 +247,11 @@ void TForm1::SelectCertainTab(int index, bool noSave)
 
 void TForm1::PositionTabs()
 {
+    // The editor keeps its least height: the window grows for it.
     const int stripHeight = Panel4->labelHeight() + 2;
-    int stripTop = height() - stripHeight - 3;
-    int editorHeight = stripTop - 4;
-    if (editorHeight < MinEditorHeight) {
+    const int editorHeight = height() - stripHeight - 3 - 4;
+    if (editorHeight < MinEditorHeight)
         resize(width(), height() + MinEditorHeight - editorHeight);
-        stripTop = height() - stripHeight - 3;
-        editorHeight = stripTop - 4;
-    }
     layoutFrame();
     FormResize();
 }
@@ -286,11 +284,8 @@ void TForm1::PrevTab()
 
 void TForm1::runModal(QDialog *dialog)
 {
-    m_trayEnabled = false;
-    UpdateTopMosts(false);
+    const ModalScope scope(this);
     dialog->exec();
-    UpdateTopMosts(true);
-    m_trayEnabled = true;
 }
 
 void TForm1::CreateanewNote1Click()
@@ -400,13 +395,9 @@ void TForm1::ArangeTabs1Click()
 {
     if (!m_arrangeDialog)
         return;
-    m_trayEnabled = false;
     m_arrangeDialog->setNames(m_store.noteList());
     saveCurrentNote();
-    UpdateTopMosts(false);
-    m_arrangeDialog->exec();
-    UpdateTopMosts(true);
-    m_trayEnabled = true;
+    runModal(m_arrangeDialog);
 }
 
 void TForm1::replaceOrder(const QStringList &names)

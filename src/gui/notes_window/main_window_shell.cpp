@@ -6,6 +6,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/menu_loop.h"
 #include "gui/shell/notes_visibility.h"
+#include "gui/common/colours.h"
 #include "gui/common/prompts.h"
 #include "gui/shell/tray_icon.h"
 #include "gui/controls/hot_key.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 
@@ -106,7 +108,8 @@ void TForm1::initShell()
                 d->close();
     });
 
-    CoolTray = new TrayIcon(this);
+    CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });
+    connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
     connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
     connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);
@@ -162,9 +165,18 @@ void TForm1::setPreferences(const PreferencesState *prefs)
         setWindowOpacity(m_prefs->AlphaValue / 255.0);
 }
 
+TForm14::Look TForm1::launchPanelLook() const
+{
+    return { c3(), c1(), c2(), toQColor(TabFontColor) };
+}
+
 void TForm1::setLaunchPanel(TForm14 *panel)
 {
     m_launchPanel = panel;
+    if (panel) {
+        connect(panel, &TForm14::iconClicked, this, &TForm1::toggleNotes);
+        connect(panel, &TForm14::menuRequested, this, [this](QPoint at) { CoolTray->PopupMenu1->popup(at); });
+    }
     // The settings are read by now.
     CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
     if (panel)
@@ -290,10 +302,17 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void TForm1::TaskBarPos(QString &pos) const
+bool TForm1::trayIconVisible() const
 {
-    if (!m_platform)
-        return;
-    if (const auto edge = m_platform->taskBarEdge())
-        pos = taskBarEdgeText(*edge);
+    return CoolTray && CoolTray->isVisible();
+}
+
+void TForm1::watchForTrayHost(int graceMs)
+{
+    CoolTray->watchForTrayHost(graceMs);
+}
+
+QString TForm1::arrangeCommandText() const
+{
+    return ArangeTabs1->text();
 }

@@ -1,8 +1,6 @@
 #include "gui/shell/launch_panel.h"
 
 #include "gui/shell/app_icon.h"
-#include "gui/notes_window/main_window.h"
-#include "gui/shell/tray_icon.h"
 #include "gui/common/colours.h"
 #include "gui/controls/gradient_panel.h"
 #include "core/ini/ini_file.h"
@@ -33,9 +31,9 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 }
 } // namespace
 
-TForm14::TForm14(TForm1 *main)
+TForm14::TForm14(const Look &look, const QString &settingsPath)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    , m_main(main)
+    , m_look(look)
 {
     setObjectName(QStringLiteral("TForm14"));
     setWindowTitle(QStringLiteral("Quillmere Launch Panel"));
@@ -65,7 +63,7 @@ TForm14::TForm14(TForm1 *main)
     setIcon(quillmereIcon());
     applyColours();
 
-    const IniFile ini(main->settingsPath());
+    const IniFile ini(settingsPath);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     namespace L = SettingKeys::LaunchPanel;
@@ -74,18 +72,24 @@ TForm14::TForm14(TForm1 *main)
         show();
 }
 
+void TForm14::setLook(const Look &look)
+{
+    m_look = look;
+    applyColours();
+}
+
 void TForm14::applyColours()
 {
     QPalette p = palette();
-    p.setColor(QPalette::Window, m_main->c3());
+    p.setColor(QPalette::Window, m_look.frame);
     setPalette(p);
     setAutoFillBackground(true);
-    GPanel1->setColor1(m_main->c1());
-    GPanel1->setColor2(m_main->c2());
-    GPanel1->setPlainColor(m_main->c2());
+    GPanel1->setColor1(m_look.gradientFrom);
+    GPanel1->setColor2(m_look.gradientTo);
+    GPanel1->setPlainColor(m_look.gradientTo);
     for (QLabel *l : { Label1, Label2 }) {
         QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, toQColor(m_main->TabFontColor));
+        lp.setColor(QPalette::WindowText, m_look.text);
         l->setPalette(lp);
     }
 }
@@ -116,9 +120,9 @@ bool TForm14::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image1) {
         if (type == QEvent::MouseButtonPress) {
             if (me->buttons() & Qt::LeftButton)
-                m_main->toggleNotes();
+                emit iconClicked();
             else if (me->button() == Qt::RightButton)
-                m_main->CoolTray->PopupMenu1->popup(global);
+                emit menuRequested(global);
         }
         return true;
     }

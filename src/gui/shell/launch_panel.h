@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QWidget>
 
 class QLabel;
-class TForm1;
 class TGPanel;
 
 // The launch panel: a tiny always-on-top bar to park anywhere on the desktop
@@ -15,13 +15,18 @@ class TForm14 : public QWidget
 {
     Q_OBJECT
 public:
-    // Creation: size, icon, colours from the notes window, placement from the
-    // settings, and shown when it was visible at the last close.
-    explicit TForm14(TForm1 *main);
-
-    // Colours of the notes window: frame C3, gradient C1 to C2, labels in the
+    // The notes window's colours: frame C3, gradient C1 to C2, labels in the
     // tab font's colour.
-    void applyColours();
+    struct Look
+    {
+        QColor frame, gradientFrom, gradientTo, text;
+    };
+
+    // Creation: size, icon, colours, placement from the settings, and shown
+    // when it was visible at the last close.
+    TForm14(const Look &look, const QString &settingsPath);
+
+    void setLook(const Look &look);
     void setIcon(const QIcon &icon);
     // Moves the panel as the snapping rule allows.
     void moveSnapped(QPoint topLeft);
@@ -32,11 +37,19 @@ public:
     QLabel *Label1;
     QLabel *Label2;
 
+signals:
+    // A left press on the icon: the notes window is called up or put away.
+    void iconClicked();
+    // A right press on the icon: the tray menu, at a global position.
+    void menuRequested(QPoint globalPos);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TForm1 *m_main;
+    void applyColours();
+
+    Look m_look;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

@@ -1,7 +1,6 @@
 #include "gui/shell/notes_visibility.h"
 
-#include "gui/notes_window/main_window.h"
-#include "gui/shell/tray_icon.h"
+#include "gui/shell/notes_window_view.h"
 #include "gui/editor/note_editor.h"
 #include "platform/platform.h"
 #include "core/settings/preferences_state.h"
@@ -21,9 +20,10 @@ namespace {
 constexpr qint64 ClickAfterSwitchMs = 400;
 } // namespace
 
-NotesVisibility::NotesVisibility(TForm1 *form, Platform *platform, Clock &clock)
-    : QObject(form)
-    , m_form(form)
+NotesVisibility::NotesVisibility(NotesWindowView *view, Platform *platform, Clock &clock)
+    : QObject(view->notesWidget())
+    , m_view(view)
+    , m_form(view->notesWidget())
     , m_platform(platform)
     , m_clock(&clock)
 {
@@ -41,7 +41,7 @@ NotesVisibility::NotesVisibility(TForm1 *form, Platform *platform, Clock &clock)
     pointerPos = [] { return QCursor::pos(); };
 
     m_form->installEventFilter(this);
-    m_form->RichEdit1->installEventFilter(this);
+    m_view->noteEditor()->installEventFilter(this);
     m_appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
@@ -64,13 +64,13 @@ void NotesVisibility::setOpacity(int alpha)
 
 void NotesVisibility::keepAboveWhileFading(bool on)
 {
-    if (m_platform && !m_form->AlwaysOnTop)
+    if (m_platform && !m_view->alwaysOnTop())
         m_platform->setTopmost(m_form->windowHandle(), on);
 }
 
 void NotesVisibility::ShowNotes()
 {
-    const PreferencesState &prefs = m_form->preferences();
+    const PreferencesState &prefs = m_view->preferences();
     if (m_form->isMinimized())
         m_form->showNormal();
     if (!m_form->isVisible() && prefs.fades())
@@ -79,7 +79,7 @@ void NotesVisibility::ShowNotes()
     m_form->raise();
     // Only a mapped window takes the "above" state on X11.
     if (m_platform)
-        m_platform->setTopmost(m_form->windowHandle(), m_form->AlwaysOnTop);
+        m_platform->setTopmost(m_form->windowHandle(), m_view->alwaysOnTop());
     m_form->activateWindow();
     if (prefs.fades()) {
         Timer2->start();
@@ -89,15 +89,15 @@ void NotesVisibility::ShowNotes()
     }
     m_form->activateWindow();
     ForceForegroundWindow();
-    if (!m_form->RichEdit1->isHidden() && m_form->isVisible())
-        m_form->RichEdit1->setFocus();
+    if (!m_view->noteEditor()->isHidden() && m_form->isVisible())
+        m_view->noteEditor()->setFocus();
 }
 
 void NotesVisibility::hideWindow()
 {
     m_form->hide();
-    if (m_form->RichEdit1->isModified())
-        m_form->saveCurrentNote();
+    if (m_view->noteEditor()->isModified())
+        m_view->saveCurrentNote();
 }
 
 void NotesVisibility::HideNotes()
@@ -106,7 +106,7 @@ void NotesVisibility::HideNotes()
     emit hiding();
     // A hide while fading in is dropped: the window stays shown.
     if (!Timer2->isActive()) {
-        if (m_form->preferences().fades()) {
+        if (m_view->preferences().fades()) {
             Timer3->start();
             Timer2->stop();
         } else {
@@ -126,7 +126,7 @@ void NotesVisibility::toggleNotes()
 
 void NotesVisibility::CoolTrayMouseDown()
 {
-    if (!m_form->trayEnabled())
+    if (!m_view->trayEnabled())
         return;
     if (m_form->isVisible()) {
         HideNotes();
@@ -139,13 +139,13 @@ void NotesVisibility::CoolTrayMouseDown()
 
 void NotesVisibility::HotKeyHotKey()
 {
-    if (m_form->trayEnabled() && m_form->CoolTray->isVisible())
+    if (m_view->trayEnabled() && m_view->trayIconVisible())
         toggleNotes();
 }
 
 void NotesVisibility::Timer2Timer()
 {
-    const FadeInTick t = fadeInTick(FadeAlpha, m_form->preferences().targetOpacity());
+    const FadeInTick t = fadeInTick(FadeAlpha, m_view->preferences().targetOpacity());
     FadeAlpha = t.alpha;
     if (t.stop)
         Timer2->stop();
@@ -169,7 +169,7 @@ void NotesVisibility::Timer3Timer()
 void NotesVisibility::Timer5Timer()
 {
     const QPoint pointer = pointerPos();
-    const PreferencesState &prefs = m_form->preferences();
+    const PreferencesState &prefs = m_view->preferences();
     if (!prefs.HotSpotEnabled)
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -221,8 +221,8 @@ void NotesVisibility::ApplicationEvents1Activate()
 
 void NotesVisibility::ApplicationEvents1Deactivate()
 {
-    if (!m_form->StayVisible) {
-        if (m_form->trayEnabled()) {
+    if (!m_view->stayVisible()) {
+        if (m_view->trayEnabled()) {
             if (m_form->isVisible())
                 m_hiddenBySwitchAt = m_clock->nowMs();
             HideNotes();
@@ -243,7 +243,7 @@ void NotesVisibility::FormActivate()
 void NotesVisibility::FormDeactivate()
 {
     FormIsActive = false;
-    m_form->saveCurrentNote();
+    m_view->saveCurrentNote();
     startTrim();
 }
 

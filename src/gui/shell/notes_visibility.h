@@ -11,7 +11,8 @@
 class Clock;
 class Platform;
 class QTimer;
-class TForm1;
+class NotesWindowView;
+class QWidget;
 
 // Calls the notes window up and puts it away: ShowNotes and HideNotes with
 // their fades, the hot spot, the rules of activation and deactivation, the
@@ -21,7 +22,7 @@ class NotesVisibility : public QObject
 {
     Q_OBJECT
 public:
-    NotesVisibility(TForm1 *form, Platform *platform, Clock &clock);
+    NotesVisibility(NotesWindowView *view, Platform *platform, Clock &clock);
     void setClock(Clock &clock) { m_clock = &clock; }
 
     void ShowNotes();
@@ -77,7 +78,8 @@ private:
     void hideWindow();
     void keepAboveWhileFading(bool on);
 
-    TForm1 *m_form;
+    NotesWindowView *m_view;
+    QWidget *m_form; // the notes window itself
     Platform *m_platform;
     Clock *m_clock;
     HotSpotCounter m_hotSpot;

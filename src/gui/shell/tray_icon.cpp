@@ -1,7 +1,7 @@
 #include "gui/shell/tray_icon.h"
 
 #include "gui/shell/app_icon.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/common/modal_scope.h"
 #include "gui/common/translate.h"
 
 #include <QCursor>
@@ -10,16 +10,16 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-TrayIcon::TrayIcon(TForm1 *form)
+TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &windowToggles)
     : QObject(form)
-    , m_form(form)
+    , m_modalHost(modalHost)
 {
     m_icon = new QSystemTrayIcon(quillmereIcon(), this);
     m_icon->setToolTip(QStringLiteral("Quillmere"));
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
 
-    const auto item = [form](QMenu *menu, const char *caption, bool enabled = true) {
+    const auto item = [](QMenu *menu, const char *caption, bool enabled = true) {
         QAction *a = menu->addAction(TranslateStr(QString::fromLatin1(caption)));
         a->setEnabled(enabled);
         return a;
@@ -49,15 +49,11 @@ TrayIcon::TrayIcon(TForm1 *form)
     About1 = item(PopupMenu1, "About Quillmere...", false);
     Donate1 = item(PopupMenu1, "Support the development", false);
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(form->ShowSidePanel1);
-    PopupMenu1->addAction(form->Lock1);
-    PopupMenu1->addAction(form->AlwaysonTop1);
-    PopupMenu1->addAction(form->LockPosition1);
+    PopupMenu1->addActions(windowToggles);
     ShowLaunchPanel1 = item(PopupMenu1, "Show Launch Panel");
     ShowLaunchPanel1->setCheckable(true);
     PopupMenu1->addSeparator();
     Close1 = item(PopupMenu1, "Close");
-    connect(Close1, &QAction::triggered, form, &QWidget::close);
 }
 
 void TrayIcon::setVisible(bool on)
@@ -69,7 +65,7 @@ void TrayIcon::setVisible(bool on)
 void TrayIcon::activated(int reason)
 {
     // While the flag is clear the icon takes no clicks and shows no menu.
-    if (!m_form->trayEnabled())
+    if (m_modalHost && !m_modalHost->trayEnabled())
         return;
     // Every press toggles: a second press soon after the first arrives as a
     // double click.

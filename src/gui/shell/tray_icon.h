@@ -2,14 +2,18 @@
 
 #include <QObject>
 
+#include <QList>
+
+class ModalHost;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
-class TForm1;
+class QWidget;
 
-// The tray icon with its menu. Its enabled state is the notes window's
-// tray-enabled flag: while that is clear, the icon ignores the mouse.
+// The tray icon with its menu. Its enabled state is the tray-enabled flag of
+// the modal host: while that is clear, the icon ignores the mouse. Close1 and
+// the other items are wired by the notes window.
 //
 // Without a tray host the icon waits and docks when one appears; after a
 // grace time without a host it reports trayMissing, so that the program can
@@ -18,7 +22,9 @@ class TrayIcon : public QObject
 {
     Q_OBJECT
 public:
-    explicit TrayIcon(TForm1 *form);
+    // windowToggles: the notes window's toggles, listed in the menu before
+    // "Show Launch Panel".
+    TrayIcon(QWidget *menuParent, ModalHost *modalHost, const QList<QAction *> &windowToggles);
 
     bool isVisible() const { return m_visible; }
     void setVisible(bool on);
@@ -49,7 +55,7 @@ signals:
 private:
     void activated(int reason);
 
-    TForm1 *m_form;
+    ModalHost *m_modalHost;
     QSystemTrayIcon *m_icon;
     QTimer *m_watch = nullptr;
     bool m_visible = false;
