@@ -63,3 +63,8 @@ public:
 // implementation when the window system is not reachable (offscreen tests).
 std::unique_ptr<Platform> createPlatform();
 std::unique_ptr<Platform> createNullPlatform();
+
+// The system's own implementation, defined once in x11/, win/ or null/ (the
+// build compiles only the one for its system); null when this session has
+// no window system to talk to.
+std::unique_ptr<Platform> createSystemPlatform();

@@ -9,6 +9,7 @@
 #include "core/locking/locked_note_file.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
+#include "platform/system/echo_off.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
@@ -19,11 +20,6 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -43,43 +39,31 @@ int fail(const QString &message, int status = kFailed)
     return status;
 }
 
-// Turns terminal echo off while a password is typed, when stdin is one.
-class EchoOff
+// Asks for the password only where someone types it, with echo off, and
+// then ends the prompt's line, which the unechoed Enter did not.
+class PasswordPrompt
 {
 public:
-    EchoOff()
+    PasswordPrompt()
     {
-#ifdef Q_OS_UNIX
-        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &m_saved) == 0) {
-            termios quiet = m_saved;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            m_active = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        if (m_echoOff.onTerminal())
             std::fputs("Password: ", stderr);
-        }
-#endif
     }
-    ~EchoOff()
+    ~PasswordPrompt()
     {
-#ifdef Q_OS_UNIX
-        if (m_active) {
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+        if (m_echoOff.active())
             std::fputs("\n", stderr);
-        }
-#endif
     }
 
 private:
-#ifdef Q_OS_UNIX
-    termios m_saved {};
-#endif
-    bool m_active = false;
+    const EchoOff m_echoOff;
 };
 
 // One line of standard input, without its CR LF or LF; nullopt when there
 // is no line at all.
 std::optional<QString> readPassword()
 {
-    const EchoOff echoOff;
+    const PasswordPrompt prompt;
     // Byte by byte from the descriptor: no stdio buffer keeps a copy of the
     // password, and nothing after its line is consumed.
     std::setvbuf(stdin, nullptr, _IONBF, 0);

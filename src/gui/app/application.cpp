@@ -16,19 +16,13 @@
 #include "platform/platform.h"
 #include "core/settings/preferences_state.h"
 #include "core/settings/settings_keys.h"
+#include "platform/system/termination_watch.h"
 
 #include <QDir>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <exception>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 QuillmereApplication::QuillmereApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -70,52 +64,16 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
 
 namespace {
 
-#ifdef Q_OS_UNIX
-int signalPipe[2] = { -1, -1 };
-
-void onTerminationSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
-}
-
-// SIGTERM and SIGINT close the program the normal way, with every save. The
-// handlers go in first thing, so that a signal that comes while the windows
-// are still being made waits in the pipe until the event loop runs.
-void catchTerminationSignals()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    struct sigaction sa = {};
-    sa.sa_handler = onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-}
-
+// SIGTERM and SIGINT close the program the normal way, with every save.
 void closeOnTerminationSignals(TForm1 *window)
 {
-    if (signalPipe[0] < 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        notifier->setEnabled(false);
+    auto *watch = new TerminationWatch(window);
+    QObject::connect(watch, &TerminationWatch::terminationRequested, window, [window] {
         // Nobody may be there to answer: the close must not wait on a box.
         Prompts::setUnattended(true);
         window->close();
     });
 }
-#else
-void catchTerminationSignals()
-{
-}
-void closeOnTerminationSignals(TForm1 *)
-{
-}
-#endif
 
 void offerRecoveredText(QWidget *parent)
 {
@@ -132,7 +90,9 @@ void offerRecoveredText(QWidget *parent)
 
 int runQuillmere(int argc, char *argv[])
 {
-    catchTerminationSignals();
+    // First thing, so that a signal that comes while the windows are still
+    // being made waits until the event loop runs.
+    installTerminationWatch();
     QuillmereApplication app(argc, argv);
     const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
 

@@ -1,5 +1,7 @@
 #include "gui/shell/single_instance.h"
 
+#include "platform/system/user_tag.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,23 +10,9 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 constexpr int ConnectWaitMs = 1000;
 constexpr int LockWaitMs = 5000;
-
-QString userTag()
-{
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    QString user = qEnvironmentVariable("USERNAME");
-    return user.isEmpty() ? QStringLiteral("user") : user;
-#endif
-}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)

@@ -1,4 +1,7 @@
-#include "platform/win/win_platform.h"
+// Windows: RegisterHotKey with WM_HOTKEY taken from the thread's message
+// queue, GetAsyncKeyState, SetWindowPos, the extended window styles,
+// SetProcessWorkingSetSize, SHAppBarMessage and the per-user Run key.
+#include "platform/platform.h"
 
 #include "core/settings/shortcut_text.h"
 
@@ -180,7 +183,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> createWinPlatform()
+std::unique_ptr<Platform> createSystemPlatform()
 {
     return std::make_unique<WinPlatform>();
 }

@@ -358,7 +358,7 @@ QByteArray autostartDesktopEntry(const QString &name, const QString &command)
     return out;
 }
 
-std::unique_ptr<Platform> createX11Platform()
+std::unique_ptr<Platform> createSystemPlatform()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection() || !x11->display())

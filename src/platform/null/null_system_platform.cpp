@@ -1,0 +1,8 @@
+#include "platform/platform.h"
+
+// A build for a system without an implementation of its own: createPlatform
+// falls back to the null one.
+std::unique_ptr<Platform> createSystemPlatform()
+{
+    return nullptr;
+}
