@@ -1,6 +1,7 @@
 // The notes window on the offscreen platform: notes and tabs, the frame, the
 // side panel and the name and arrange dialogs.
 #include "app/application.h"
+#include "app/launch_panel.h"
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "controls/gradient_panel.h"
@@ -602,6 +603,41 @@ private slots:
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
             QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    // The whole file the close writes, byte for byte, against files kept
+    // from an earlier build: which keys are written, in which order, where
+    // new keys land, and that unknown keys, comments and the file's legacy
+    // encoding survive.
+    void settingsFileAfterClose_data()
+    {
+        QTest::addColumn<QString>("before"); // file in the data folder, or none
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no file") << QString() << QString("after_no_file.ini");
+        QTest::newRow("rich, legacy encoding") << QString("rich.ini") << QString("after_rich.ini");
+        QTest::newRow("partial, lower case, LF, sections in another order")
+            << QString("partial.ini") << QString("after_partial.ini");
+    }
+    void settingsFileAfterClose()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const QDir data(QStringLiteral(QM_TEST_DATA_DIR "/settings"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        if (!before.isEmpty())
+            writeFile(path, readFile(data.filePath(before)));
+        {
+            TForm1 w(dir.path(), nullptr);
+            w.show();
+            TForm14 panel(&w);
+            w.setLaunchPanel(&panel);
+            w.FormCloseQuery();
+        }
+        const QByteArray written = readFile(path);
+        const QByteArray expected = readFile(data.filePath(after));
+        QCOMPARE(splitTextLines(written), splitTextLines(expected));
+        QCOMPARE(written, expected);
     }
 
     void closeSavesNoteAndList()
