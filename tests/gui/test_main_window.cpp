@@ -7,6 +7,7 @@
 #include "controls/gradient_panel.h"
 #include "controls/highlight_shape.h"
 #include "editor/note_editor.h"
+#include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
 #include "notes/tab_strip.h"
@@ -43,7 +44,7 @@ struct Fixture
             writeFile(notes("Tabs.ini"), joinTextLines(list));
         for (auto it = files.begin(); it != files.end(); ++it)
             writeFile(notes(it.key()), it.value());
-        w = std::make_unique<TForm1>(dir.path(), nullptr);
+        w = std::make_unique<TForm1>(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         names = std::make_unique<TForm5>();
         arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
         w->setDialogs(names.get(), arrange.get());
@@ -590,7 +591,7 @@ private slots:
         QTemporaryDir dir;
         if (!ini.isEmpty())
             writeFile(dir.filePath("Settings.ini"), ini);
-        TForm1 w(dir.path(), nullptr);
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         QCOMPARE(w.size(), size);
         QCOMPARE(w.sidePanelShown(), sidePanel);
         QCOMPARE(w.ShowSidePanel1->isChecked(), sidePanel);
@@ -628,9 +629,11 @@ private slots:
         if (!before.isEmpty())
             writeFile(path, readFile(data.filePath(before)));
         {
-            TForm1 w(dir.path(), nullptr);
+            // Read once, as at start-up: both windows take their keys from it.
+            const IniFile settings(path);
+            TForm1 w(dir.path(), nullptr, settings);
             w.show();
-            TForm14 panel(&w);
+            TForm14 panel(&w, settings);
             w.setLaunchPanel(&panel);
             w.FormCloseQuery();
         }

@@ -4,6 +4,7 @@
 // shown on the offscreen platform.
 #include "app/main_window.h"
 #include "editor/note_editor.h"
+#include "ini/ini_file.h"
 #include "notes/arrange_dialog.h"
 #include "notes/name_dialog.h"
 #include "notes/tab_strip.h"
@@ -49,7 +50,7 @@ struct WindowFixture
             writeFile(notes(it.key()), it.value());
         if (!settings.isEmpty())
             writeFile(dir.filePath("Settings.ini"), joinTextLines(settings));
-        w = std::make_unique<TForm1>(dir.path(), nullptr);
+        w = std::make_unique<TForm1>(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         names = std::make_unique<TForm5>();
         arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
         w->setDialogs(names.get(), arrange.get());

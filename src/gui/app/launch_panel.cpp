@@ -5,8 +5,6 @@
 #include "app/tray_icon.h"
 #include "controls/colours.h"
 #include "controls/gradient_panel.h"
-#include "ini/ini_file.h"
-#include "settings/settings_keys.h"
 #include "shell/launch_panel_snap.h"
 
 #include <QGuiApplication>
@@ -33,8 +31,9 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 }
 } // namespace
 
-TForm14::TForm14(TForm1 *main)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+TForm14::TForm14(TForm1 *main, const IniFile &settings)
+    : QWidget(
+        nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_main(main)
 {
     setObjectName(QStringLiteral("TForm14"));
@@ -65,13 +64,15 @@ TForm14::TForm14(TForm1 *main)
     setIcon(quillmereIcon());
     applyColours();
 
-    const IniFile ini(main->settingsPath());
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    namespace L = SettingKeys::LaunchPanel;
-    moveSnapped(QPoint(readSetting(ini, L::XPos, workArea, size()), readSetting(ini, L::YPos, workArea, size())));
-    if (readSetting(ini, L::Visible))
-        show();
+    const LaunchPanelSettings s = LaunchPanelSettings::read(settings, workArea, size());
+    moveSnapped(QPoint(s.XPos, s.YPos));
+}
+
+LaunchPanelSettings TForm14::settings() const
+{
+    return { x(), y() };
 }
 
 void TForm14::applyColours()

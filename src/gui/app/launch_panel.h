@@ -1,8 +1,11 @@
 #pragma once
 
+#include "settings/launch_panel_settings.h"
+
 #include <QPoint>
 #include <QWidget>
 
+class IniFile;
 class QLabel;
 class TForm1;
 class TGPanel;
@@ -15,9 +18,10 @@ class TForm14 : public QWidget
 {
     Q_OBJECT
 public:
-    // Creation: size, icon, colours from the notes window, placement from the
-    // settings, and shown when it was visible at the last close.
-    explicit TForm14(TForm1 *main);
+    // Creation: size, icon, colours from the notes window, placement from
+    // the start-up parse of Settings.ini. The notes window shows it when
+    // its "Show Launch Panel" is checked (TForm1::setLaunchPanel).
+    TForm14(TForm1 *main, const IniFile &settings);
 
     // Colours of the notes window: frame C3, gradient C1 to C2, labels in the
     // tab font's colour.
@@ -25,6 +29,8 @@ public:
     void setIcon(const QIcon &icon);
     // Moves the panel as the snapping rule allows.
     void moveSnapped(QPoint topLeft);
+    // Its keys for the close's save: where it stands now, shown or not.
+    LaunchPanelSettings settings() const;
 
     TGPanel *GPanel1;
     QLabel *Image1;
