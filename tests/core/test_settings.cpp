@@ -1009,14 +1009,32 @@ private slots:
         QCOMPARE(f.readAll(), writtenTheEarlierWay(noFile ? QByteArray() : file, notes, place));
     }
 
-    void oneSaveThatCannotWrite()
+    // A save that fails says why and leaves what is on disk as it was.
+    void oneSaveThatFails_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder to write to") << false << "Unable to write to %1";
+        // Read with the file's other keys unknown, the file would lose them.
+        QTest::newRow("a file that cannot be read") << true << "Unable to read %1";
+    }
+    void oneSaveThatFails()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString path = dir.filePath("missing/Settings.ini");
+        const QString path = dir.filePath(unreadable ? "Settings.ini" : "missing/Settings.ini");
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        if (unreadable)
+            QVERIFY(QFile::link("/proc/self/mem", path));
         QString error;
-        QVERIFY(!saveSettingsFile(path, readNotes({}), std::nullopt, &error));
-        QCOMPARE(error, "Unable to write to " + QDir::toNativeSeparators(path));
-        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!saveSettingsFile(path, readNotes({}), LaunchPanelSettings {}, &error));
+        QCOMPARE(error, message.arg(QDir::toNativeSeparators(path)));
+        if (unreadable)
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+        else
+            QVERIFY(!QFileInfo::exists(path));
     }
 };
 

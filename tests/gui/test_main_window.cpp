@@ -643,6 +643,22 @@ private slots:
         QCOMPARE(written, expected);
     }
 
+    // A Settings.ini that cannot be read is not replaced by the close's keys
+    // alone, and the user is told.
+    void unreadableSettingsAreNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        QVERIFY(QFile::link("/proc/self/mem", path));
+        TForm1 w(dir.path(), nullptr, IniFile(path));
+        QCOMPARE(w.size(), QSize(329, 114));
+        w.FormCloseQuery();
+        QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+    }
+
     void closeSavesNoteAndList()
     {
         Fixture f({ "A" });

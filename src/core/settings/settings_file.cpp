@@ -1,11 +1,19 @@
 #include "settings/settings_file.h"
 
 #include "ini/ini_file.h"
+#include "io/file_messages.h"
+
+#include <QFileInfo>
 
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     const std::optional<LaunchPanelSettings> &panel, QString *error)
 {
     IniFile ini(path);
+    if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
+        if (error)
+            *error = unableToReadText(path);
+        return false;
+    }
     notes.write(ini);
     // The panel's keys come after the window's last, TabStops, which could
     // go either side of them with the same bytes: it goes into [Settings],
