@@ -1,9 +1,13 @@
-// Settings: colour text, shortcut text, font style, value ranges and the key
-// table with its typed reads and writes.
+// Settings: colour text, shortcut text, font style, value ranges, the key
+// table with its typed reads and writes, the windows' state objects and the
+// close's one save.
 #include "core/ini/ini_file.h"
 #include "core/settings/colour_text.h"
 #include "core/settings/font_style.h"
+#include "core/settings/launch_panel_settings.h"
+#include "core/settings/notes_window_settings.h"
 #include "core/settings/setting_ranges.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/shortcut_text.h"
 #include "core/text/text_codec.h"
@@ -12,10 +16,13 @@
 #include <QtTest>
 
 #include <climits>
+#include <functional>
 
 Q_DECLARE_METATYPE(AnySettingKey)
 Q_DECLARE_METATYPE(QKeyCombination)
 Q_DECLARE_METATYPE(FontStyle)
+using NotesChange = std::function<void(NotesWindowSettings &)>;
+Q_DECLARE_METATYPE(NotesChange)
 
 namespace {
 
@@ -56,6 +63,72 @@ QString readAndWriteBack(const IniFile &ini, const AnySettingKey &key)
         },
         key);
     return out.readString(sectionOf(key), nameOf(key), "<not written>");
+}
+
+// The notes window's smallest size, as the window has it.
+const QSize kMinimum(75, 77);
+const QSize kPanel(54, 20);
+
+NotesWindowSettings readNotes(const QByteArray &bytes)
+{
+    return NotesWindowSettings::read(IniFile::fromBytes(bytes), kWorkArea, kMinimum);
+}
+
+QString fontText(const FontSetting &f)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(colourToText(f.colour), f.name).arg(f.size).arg(f.style.bits());
+}
+
+// Every field by name, so that a failure shows which one differs.
+QStringList fieldsOf(const NotesWindowSettings &s)
+{
+    return { "LanguageFile " + s.LanguageFile, "C1 " + colourToText(s.C1), "C2 " + colourToText(s.C2),
+        "C3 " + colourToText(s.C3), QString("ColorSchemeIndex %1").arg(s.ColorSchemeIndex),
+        QString("ShowSidePanel %1").arg(s.ShowSidePanel), QString("Width %1").arg(s.Width),
+        QString("Height %1").arg(s.Height), QString("XPos %1").arg(s.XPos), QString("YPos %1").arg(s.YPos),
+        QString("StayVisible %1").arg(s.StayVisible), QString("AlwaysOnTop %1").arg(s.AlwaysOnTop),
+        QString("LockPosition %1").arg(s.LockPosition), QString("WordWrapOn %1").arg(s.WordWrapOn),
+        "EditorColor " + colourToText(s.EditorColor), QString("FirstLaunch %1").arg(s.FirstLaunch),
+        "EditorFont " + fontText(s.EditorFont), "TabFont " + fontText(s.TabFont),
+        QString("UrlOn %1").arg(s.UrlOn), QString("HideScrollbars %1").arg(s.HideScrollbars),
+        QString("VisOnStart %1").arg(s.VisOnStart), QString("ShowCompleted %1").arg(s.ShowCompleted),
+        QString("LaunchPanelVisible %1").arg(s.LaunchPanelVisible), QString("TabSize %1").arg(s.TabSize) };
+}
+
+// The close's writes in the order they were made before the windows kept
+// their keys in state objects: the launch panel's place before TabStops.
+QByteArray writtenTheEarlierWay(
+    const QByteArray &file, const NotesWindowSettings &s, const std::optional<LaunchPanelSettings> &panel)
+{
+    namespace W = SettingKeys::WindowsProps;
+    namespace S = SettingKeys::Settings;
+    namespace L = SettingKeys::LaunchPanel;
+    IniFile ini = IniFile::fromBytes(file);
+    writeSetting(ini, W::Language, s.LanguageFile);
+    writeSetting(ini, W::ColorScheme, s.ColorSchemeIndex);
+    writeSetting(ini, W::Width, s.Width);
+    writeSetting(ini, W::Height, s.Height);
+    writeSetting(ini, W::XPos, s.XPos);
+    writeSetting(ini, W::YPos, s.YPos);
+    writeSetting(ini, W::StayVisible, s.StayVisible);
+    writeSetting(ini, W::AlwaysOnTop, s.AlwaysOnTop);
+    writeSetting(ini, W::LockPosition, s.LockPosition);
+    writeSetting(ini, W::WordWrap, s.WordWrapOn);
+    writeSetting(ini, W::ShowSidePanel, s.ShowSidePanel);
+    writeSetting(ini, W::Color, s.EditorColor);
+    writeSetting(ini, W::FirstLaunch_100, s.FirstLaunch);
+    writeFont(ini, SettingKeys::EditorFont, s.EditorFont);
+    writeFont(ini, SettingKeys::TabFont, s.TabFont);
+    writeSetting(ini, S::Url, s.UrlOn);
+    writeSetting(ini, S::VisOnStart, s.VisOnStart);
+    writeSetting(ini, S::ShowCompleted, s.ShowCompleted);
+    writeSetting(ini, L::Visible, s.LaunchPanelVisible);
+    if (panel) {
+        writeSetting(ini, L::XPos, panel->XPos);
+        writeSetting(ini, L::YPos, panel->YPos);
+    }
+    writeSetting(ini, S::TabStops, s.TabSize);
+    return ini.toBytes();
 }
 
 } // namespace
@@ -719,6 +792,249 @@ private slots:
         QCOMPARE(readSetting(ini, SettingKeys::HotSpot::Delay), 2);
         QCOMPARE(
             ini.toBytes(), QByteArray("[WindowsProps]\r\nFirstLaunch_100=0\r\n[Hot Spot]\r\nDelay=2\r\n"));
+    }
+
+    // ---- the notes window's and the launch panel's state --------------
+
+    // One key in the file: the state read from it (the empty file's state
+    // with that change), and the key's text after the state is written back
+    // into the same file.
+    void notesWindowKeys_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<NotesChange>("change");
+        QTest::addColumn<QString>("key"); // section/name
+        QTest::addColumn<QString>("written");
+        const auto row = [](const char *name, const QByteArray &file, NotesChange change, const char *key,
+                             const char *written) {
+            QTest::newRow(name) << file << change << QString(key) << QString(written);
+        };
+        const NotesChange none = [](NotesWindowSettings &) {};
+        row(
+            "language", "[WindowsProps]\r\nLanguage=Deutsch.lng\r\n",
+            [](auto &s) { s.LanguageFile = "Deutsch.lng"; }, "WindowsProps/Language", "Deutsch.lng");
+        row(
+            "a scheme colour is read, its line left to Preferences", "[WindowsProps]\r\nC1=$00808080\r\n",
+            [](auto &s) { s.C1 = Colours::Gray; }, "WindowsProps/C1", "$00808080");
+        row("damaged scheme colour: the default, the line kept", "[WindowsProps]\r\nC2=abc\r\n", none,
+            "WindowsProps/C2", "abc");
+        row(
+            "colour scheme", "[WindowsProps]\r\nColorScheme=6\r\n", [](auto &s) { s.ColorSchemeIndex = 6; },
+            "WindowsProps/ColorScheme", "6");
+        row(
+            "side panel hidden", "[WindowsProps]\r\nShowSidePanel=0\r\n",
+            [](auto &s) { s.ShowSidePanel = false; }, "WindowsProps/ShowSidePanel", "0");
+        row("damaged width: the default", "[WindowsProps]\r\nWidth=abc\r\n", none, "WindowsProps/Width",
+            "329");
+        row(
+            "hex width, the default place centres it", "[WindowsProps]\r\nWidth=$200\r\n",
+            [](auto &s) {
+                s.Width = 512;
+                s.XPos = 256;
+            },
+            "WindowsProps/Width", "512");
+        row(
+            "height under the minimum: centred at the minimum", "[WindowsProps]\r\nHeight=40\r\n",
+            [](auto &s) {
+                s.Height = 40;
+                s.YPos = 370 - 77 / 2;
+            },
+            "WindowsProps/Height", "40");
+        row(
+            "place off the left edge", "[WindowsProps]\r\nXPos=-20\r\n", [](auto &s) { s.XPos = -20; },
+            "WindowsProps/XPos", "-20");
+        row("damaged place: centred", "[WindowsProps]\r\nYPos=top\r\n", none, "WindowsProps/YPos", "313");
+        row(
+            "stay visible", "[WindowsProps]\r\nStayVisible=1\r\n", [](auto &s) { s.StayVisible = true; },
+            "WindowsProps/StayVisible", "1");
+        row(
+            "lock position", "[WindowsProps]\r\nLockPosition=1\r\n", [](auto &s) { s.LockPosition = true; },
+            "WindowsProps/LockPosition", "1");
+        row(
+            "not on top", "[WindowsProps]\r\nAlwaysOnTop=0\r\n", [](auto &s) { s.AlwaysOnTop = false; },
+            "WindowsProps/AlwaysOnTop", "0");
+        row("damaged flag: the default", "[WindowsProps]\r\nAlwaysOnTop=no\r\n", none,
+            "WindowsProps/AlwaysOnTop", "1");
+        row(
+            "no word wrap", "[WindowsProps]\r\nWordWrap=0\r\n", [](auto &s) { s.WordWrapOn = false; },
+            "WindowsProps/WordWrap", "0");
+        row(
+            "editor colour", "[WindowsProps]\r\nColor=$000000FF\r\n",
+            [](auto &s) { s.EditorColor = 0x000000FF; }, "WindowsProps/Color", "clRed");
+        row(
+            "introduction shown", "[WindowsProps]\r\nFirstLaunch_100=0\r\n",
+            [](auto &s) { s.FirstLaunch = false; }, "WindowsProps/FirstLaunch_100", "0");
+        row(
+            "editor font bold", "[Font]\r\nBold=1\r\n", [](auto &s) { s.EditorFont.style.bold = true; },
+            "Font/Bold", "1");
+        row("damaged font size: the default", "[Font]\r\nSize=abc\r\n", none, "Font/Size", "7");
+        row(
+            "tab font colour", "[TabFont]\r\nColor=clNavy\r\n",
+            [](auto &s) { s.TabFont.colour = 0x00800000; }, "TabFont/Color", "clNavy");
+        row(
+            "links", "[Settings]\r\nUrl=1\r\n", [](auto &s) { s.UrlOn = true; }, "Settings/Url", "1");
+        row(
+            "scroll bars hidden, the line left to Preferences", "[Settings]\r\nHideScrollbars=1\r\n",
+            [](auto &s) { s.HideScrollbars = true; }, "Settings/HideScrollbars", "1");
+        row("damaged scroll bar flag: the default, the line kept", "[Settings]\r\nHideScrollbars=yes\r\n",
+            none, "Settings/HideScrollbars", "yes");
+        row(
+            "visible on start", "[Settings]\r\nVisOnStart=1\r\n", [](auto &s) { s.VisOnStart = true; },
+            "Settings/VisOnStart", "1");
+        row(
+            "completed tasks hidden", "[Settings]\r\nShowCompleted=0\r\n",
+            [](auto &s) { s.ShowCompleted = false; }, "Settings/ShowCompleted", "0");
+        row(
+            "tab stops above the range", "[Settings]\r\nTabStops=120\r\n", [](auto &s) { s.TabSize = 90; },
+            "Settings/TabStops", "90");
+        row(
+            "tab stops below the range", "[Settings]\r\nTabStops=-5\r\n", [](auto &s) { s.TabSize = 0; },
+            "Settings/TabStops", "0");
+        row("damaged tab stops: the default", "[Settings]\r\nTabStops=x\r\n", none, "Settings/TabStops",
+            "30");
+        row(
+            "launch panel shown", "[LaunchPanel]\r\nVisible=1\r\n",
+            [](auto &s) { s.LaunchPanelVisible = true; }, "LaunchPanel/Visible", "1");
+        row(
+            "names in any case", "[windowsprops]\r\nalwaysontop=0\r\n",
+            [](auto &s) { s.AlwaysOnTop = false; }, "WindowsProps/AlwaysOnTop", "0");
+    }
+    void notesWindowKeys()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(NotesChange, change);
+        QFETCH(QString, key);
+        QFETCH(QString, written);
+        NotesWindowSettings expected = readNotes({});
+        change(expected);
+        const IniFile ini = IniFile::fromBytes(file);
+        const NotesWindowSettings s = NotesWindowSettings::read(ini, kWorkArea, kMinimum);
+        QCOMPARE(fieldsOf(s), fieldsOf(expected));
+        QVERIFY(s == expected);
+        IniFile out = ini;
+        s.write(out);
+        QCOMPARE(out.readString(key.section('/', 0, 0), key.section('/', 1), "<not written>"), written);
+    }
+
+    // Every key the window owns, in the order of the writes, and none of
+    // the keys it only reads.
+    void notesWindowWritesItsKeysInOrder()
+    {
+        IniFile ini = IniFile::fromBytes({});
+        readNotes({}).write(ini);
+        QCOMPARE(ini.toBytes(),
+            QByteArray("[WindowsProps]\r\nLanguage=\r\nColorScheme=0\r\nWidth=329\r\nHeight=114\r\n"
+                       "XPos=348\r\nYPos=313\r\nStayVisible=0\r\nAlwaysOnTop=1\r\nLockPosition=0\r\n"
+                       "WordWrap=1\r\nShowSidePanel=1\r\nColor=clCream\r\nFirstLaunch_100=1\r\n"
+                       "[Font]\r\nColor=clWindowText\r\nName=Tahoma\r\nSize=7\r\nBold=0\r\nItalic=0\r\n"
+                       "Underline=0\r\nStrikeout=0\r\n"
+                       "[TabFont]\r\nColor=clBlack\r\nName=Small Fonts\r\nSize=6\r\nBold=0\r\nItalic=0\r\n"
+                       "Underline=0\r\nStrikeout=0\r\n"
+                       "[Settings]\r\nUrl=0\r\nVisOnStart=0\r\nShowCompleted=1\r\nTabStops=30\r\n"
+                       "[LaunchPanel]\r\nVisible=0\r\n"));
+    }
+
+    void launchPanelKeys_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no keys: centred")
+            << QByteArray() << QPoint(485, 360) << QByteArray("[LaunchPanel]\r\nXPos=485\r\nYPos=360\r\n");
+        QTest::newRow("stored place, Visible left to the notes window")
+            << QByteArray("[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=-200\r\n") << QPoint(3, -200)
+            << QByteArray("[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=-200\r\n");
+        QTest::newRow("damaged place: centred")
+            << QByteArray("[LaunchPanel]\r\nXPos=far\r\nYPos=$10\r\n") << QPoint(485, 16)
+            << QByteArray("[LaunchPanel]\r\nXPos=485\r\nYPos=16\r\n");
+    }
+    void launchPanelKeys()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QPoint, place);
+        QFETCH(QByteArray, written);
+        IniFile ini = IniFile::fromBytes(file);
+        const LaunchPanelSettings s = LaunchPanelSettings::read(ini, kWorkArea, kPanel);
+        QCOMPARE(QPoint(s.XPos, s.YPos), place);
+        s.write(ini);
+        QCOMPARE(ini.toBytes(), written);
+    }
+
+    // The one save writes the bytes the close always wrote, whatever order
+    // and case the file's sections are in and whichever of them it lacks.
+    void oneSaveWritesTheEarlierBytes_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "<none>": no file
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("no file") << QByteArray("<none>") << true;
+        QTest::newRow("no file, no launch panel") << QByteArray("<none>") << false;
+        QTest::newRow("[Settings] last, blank lines after it")
+            << QByteArray("[WindowsProps]\r\nWidth=400\r\n[Settings]\r\nAlphaValue=99\r\n\r\n\r\n") << true;
+        QTest::newRow("[LaunchPanel] before [Settings]")
+            << QByteArray("[LaunchPanel]\r\nXPos=1\r\n; mine\r\n[Settings]\r\nAlphaValue=99\r\n") << true;
+        QTest::newRow("[LaunchPanel] but no [Settings]")
+            << QByteArray("[LaunchPanel]\r\nVisible=1\r\n") << true;
+        QTest::newRow("sections twice, in other cases") << QByteArray(
+            "[Settings]\r\nA=1\r\n[LaunchPanel]\r\nB=2\r\n[settings]\r\nTabStops=3\r\n"
+            "[launchpanel]\r\nYPos=4\r\n") << true;
+        QTest::newRow("every key there, another order") << QByteArray(
+            "[Settings]\r\nTabStops=1\r\nShowCompleted=0\r\n[LaunchPanel]\r\nYPos=1\r\nXPos=2\r\n"
+            "Visible=1\r\n[TabFont]\r\nName=x\r\n[WindowsProps]\r\nWidth=1\r\n")
+                                                        << true;
+    }
+    void oneSaveWritesTheEarlierBytes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, panel);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SettingsFileName);
+        const bool noFile = file == "<none>";
+        if (!noFile) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        NotesWindowSettings notes = readNotes({});
+        notes.LanguageFile = "Deutsch.lng";
+        notes.Width = 500;
+        notes.TabSize = 45;
+        notes.LaunchPanelVisible = true;
+        const std::optional<LaunchPanelSettings> place
+            = panel ? std::optional(LaunchPanelSettings { 10, 20 }) : std::nullopt;
+        QString error;
+        QVERIFY(saveSettingsFile(path, notes, place, &error));
+        QCOMPARE(error, QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), writtenTheEarlierWay(noFile ? QByteArray() : file, notes, place));
+    }
+
+    // A save that fails says why and leaves what is on disk as it was.
+    void oneSaveThatFails_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder to write to") << false << "Unable to write to %1";
+        // Read with the file's other keys unknown, the file would lose them.
+        QTest::newRow("a file that cannot be read") << true << "Unable to read %1";
+    }
+    void oneSaveThatFails()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(unreadable ? "Settings.ini" : "missing/Settings.ini");
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        if (unreadable)
+            QVERIFY(QFile::link("/proc/self/mem", path));
+        QString error;
+        QVERIFY(!saveSettingsFile(path, readNotes({}), LaunchPanelSettings {}, &error));
+        QCOMPARE(error, message.arg(QDir::toNativeSeparators(path)));
+        if (unreadable)
+            QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+        else
+            QVERIFY(!QFileInfo::exists(path));
     }
 };
 

@@ -2,11 +2,13 @@
 // side panel and the name and arrange dialogs.
 #include "notes_window_inside.h"
 #include "gui/app/application.h"
+#include "gui/shell/launch_panel.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
+#include "core/ini/ini_file.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
@@ -551,7 +553,7 @@ private slots:
         QTemporaryDir dir;
         if (!ini.isEmpty())
             writeFile(dir.filePath("Settings.ini"), ini);
-        TForm1 w(dir.path(), nullptr);
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         QCOMPARE(w.size(), size);
         QCOMPARE(w.sidePanelShown(), sidePanel);
         QCOMPARE(inside(&w).ShowSidePanel1->isChecked(), sidePanel);
@@ -564,6 +566,59 @@ private slots:
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
             QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    // The whole file the close writes, byte for byte, against files kept
+    // from an earlier build: which keys are written, in which order, where
+    // new keys land, and that unknown keys, comments and the file's legacy
+    // encoding survive.
+    void settingsFileAfterClose_data()
+    {
+        QTest::addColumn<QString>("before"); // file in the data folder, or none
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no file") << QString() << QString("after_no_file.ini");
+        QTest::newRow("rich, legacy encoding") << QString("rich.ini") << QString("after_rich.ini");
+        QTest::newRow("partial, lower case, LF, sections in another order")
+            << QString("partial.ini") << QString("after_partial.ini");
+    }
+    void settingsFileAfterClose()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const QDir data(QStringLiteral(QM_TEST_DATA_DIR "/settings"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        if (!before.isEmpty())
+            writeFile(path, readFile(data.filePath(before)));
+        {
+            // Read once, as at start-up: both windows take their keys from it.
+            const IniFile settings(path);
+            TForm1 w(dir.path(), nullptr, settings);
+            w.show();
+            TForm14 panel(w.launchPanelLook(), settings);
+            w.setLaunchPanel(&panel);
+            w.FormCloseQuery();
+        }
+        const QByteArray written = readFile(path);
+        const QByteArray expected = readFile(data.filePath(after));
+        QCOMPARE(splitTextLines(written), splitTextLines(expected));
+        QCOMPARE(written, expected);
+    }
+
+    // A Settings.ini that cannot be read is not replaced by the close's keys
+    // alone, and the user is told.
+    void unreadableSettingsAreNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        QVERIFY(QFile::link("/proc/self/mem", path));
+        TForm1 w(dir.path(), nullptr, IniFile(path));
+        QCOMPARE(w.size(), QSize(329, 114));
+        w.FormCloseQuery();
+        QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
     }
 
     void closeSavesNoteAndList()

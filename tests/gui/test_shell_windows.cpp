@@ -11,6 +11,7 @@
 #include "gui/shell/tray_icon.h"
 #include "gui/controls/hot_key.h"
 #include "gui/editor/note_editor.h"
+#include "core/ini/ini_file.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "platform/null/null_platform.h"
@@ -67,13 +68,16 @@ struct Fixture
     std::unique_ptr<TForm1> w;
     std::unique_ptr<TForm14> panel;
 
-    explicit Fixture(const QStringList &notes = {}, bool fades = false)
+    // settingsFile: the bytes of Settings.ini at start, none when empty.
+    explicit Fixture(const QStringList &notes = {}, bool fades = false, const QByteArray &settingsFile = {})
     {
         if (!notes.isEmpty())
             writeFile(dir.filePath("Notes/Tabs.ini"), joinTextLines(notes));
+        if (!settingsFile.isEmpty())
+            writeFile(dir.filePath("Settings.ini"), settingsFile);
         prefs.AlphaFade = fades;
         prefs.HotKey = ShortcutBits::Shift | ShortcutBits::Ctrl | 'S';
-        w = std::make_unique<TForm1>(dir.path(), &platform);
+        w = std::make_unique<TForm1>(dir.path(), &platform, settings());
         w->setPreferences(&prefs);
         vis()->setClock(clock);
         // Timers are ticked by hand here.
@@ -81,6 +85,7 @@ struct Fixture
         vis()->Timer6->stop();
         inside(w).CoolTray->setVisible(true);
     }
+    IniFile settings() const { return IniFile(dir.filePath("Settings.ini")); }
     NotesVisibility *vis() const { return w->visibility(); }
     int opacity() const { return qRound(w->windowOpacity() * 255); }
     // Ticks the fade-in timer until it stops; the opacities it set.
@@ -489,7 +494,7 @@ private slots:
         QFETCH(bool, iconWithPanel);
         Fixture f;
         f.prefs.HideSysIcon = hideSysIcon;
-        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
         inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
@@ -506,7 +511,7 @@ private slots:
     void launchPanelIconTogglesTheWindow()
     {
         Fixture f;
-        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QTest::mousePress(panel.Image1, Qt::LeftButton);
         QVERIFY(f.w->isVisible());
@@ -516,14 +521,18 @@ private slots:
 
     void launchPanelPlacementAndSize()
     {
-        Fixture f;
-        writeFile(f.w->settingsPath(), "[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=200\r\n");
-        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
+        Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=200\r\n");
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
         QCOMPARE(panel.size(), QSize(54, 20));
-        QVERIFY(panel.isVisible());
         QCOMPARE(panel.pos(), QPoint(0, 200)); // 3 from the left edge snaps
+        // Visible is the notes window's key: it shows the panel.
+        f.w->setLaunchPanel(&panel);
+        QVERIFY(panel.isVisible());
+        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
         panel.moveSnapped(QPoint(6, 300));
         QCOMPARE(panel.pos(), QPoint(6, 300));
+        QCOMPARE(panel.settings().XPos, 6);
+        QCOMPARE(panel.settings().YPos, 300);
     }
 
     void missingTrayShowsThePanelUntilATrayComes_data()
@@ -538,7 +547,7 @@ private slots:
         QFETCH(bool, userShowsPanel);
         QFETCH(bool, panelAfter);
         Fixture f;
-        TForm14 panel(f.w->launchPanelLook(), f.w->settingsPath());
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         emit inside(f.w).CoolTray->trayMissing();
         QVERIFY(panel.isVisible());

@@ -5,6 +5,7 @@
 #include "notes_window_inside.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/editor/note_editor.h"
+#include "core/ini/ini_file.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
@@ -50,7 +51,7 @@ struct WindowFixture
             writeFile(notes(it.key()), it.value());
         if (!settings.isEmpty())
             writeFile(dir.filePath("Settings.ini"), joinTextLines(settings));
-        w = std::make_unique<TForm1>(dir.path(), nullptr);
+        w = std::make_unique<TForm1>(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         names = std::make_unique<TForm5>();
         arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
         w->setDialogs(names.get(), arrange.get());

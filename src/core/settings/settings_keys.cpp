@@ -159,6 +159,12 @@ FontSetting readFont(const IniFile &ini, const FontKeys &keys)
     return f;
 }
 
+FontSetting fontDefaults(const FontKeys &keys)
+{
+    return { keys.colour.def, text(keys.name.def), keys.size.def,
+        { keys.bold.def, keys.italic.def, keys.underline.def, keys.strikeout.def } };
+}
+
 void writeFont(IniFile &ini, const FontKeys &keys, const FontSetting &font)
 {
     writeSetting(ini, keys.colour, font.colour);

@@ -227,5 +227,7 @@ struct FontSetting
     friend bool operator==(const FontSetting &, const FontSetting &) = default;
 };
 FontSetting readFont(const IniFile &ini, const FontKeys &keys);
+// What readFont gives for a file without the section.
+FontSetting fontDefaults(const FontKeys &keys);
 // Writes colour, name, size and the four style flags, in that order.
 void writeFont(IniFile &ini, const FontKeys &keys, const FontSetting &font);

@@ -103,14 +103,16 @@ int runQuillmere(int argc, char *argv[])
 
     std::unique_ptr<Platform> platform = createPlatform();
 
+    // Settings.ini is read once; every window takes its own keys from this
+    // one parse, and the close writes them back in one save.
+    const IniFile settings(QDir(folder).filePath(QLatin1String(SettingsFileName)));
     // The tray icon's start-up decision, read before the window's creation.
-    const IniFile trayStart(QDir(folder).filePath(QLatin1String(SettingsFileName)));
-    const bool showMainForm = readSetting(trayStart, SettingKeys::Settings::VisOnStart);
-    const int startAlpha = readSetting(trayStart, SettingKeys::Settings::AlphaValueAtTrayStart);
+    const bool showMainForm = readSetting(settings, SettingKeys::Settings::VisOnStart);
+    const int startAlpha = readSetting(settings, SettingKeys::Settings::AlphaValueAtTrayStart);
 
     // The windows, in their fixed order. Windows of features still to come
     // are not made yet.
-    TForm1 main(folder, platform.get());
+    TForm1 main(folder, platform.get(), settings);
     app.setMainWindow(&main);
     if (showMainForm) {
         main.setWindowOpacity(startAlpha / 255.0);
@@ -118,7 +120,7 @@ int runQuillmere(int argc, char *argv[])
     }
     // Preferences come second; until their dialog exists, their values are
     // read into the plain state that dialog will own.
-    const PreferencesState preferences = PreferencesState::read(IniFile(main.settingsPath()));
+    const PreferencesState preferences = PreferencesState::read(settings);
     main.setPreferences(&preferences);
 
     TForm3 splash(platform->supportsOpacity());
@@ -128,7 +130,7 @@ int runQuillmere(int argc, char *argv[])
     TForm5 nameDialog;
     TForm6 arrangeDialog(TranslateStr(main.arrangeCommandText()).chopped(3));
     main.setDialogs(&nameDialog, &arrangeDialog);
-    TForm14 launchPanel(main.launchPanelLook(), main.settingsPath());
+    TForm14 launchPanel(main.launchPanelLook(), settings);
     main.setLaunchPanel(&launchPanel);
 
     QObject::connect(&instance, &SingleInstance::InstanceDestroyed, &main, &TForm1::ShowNotes);

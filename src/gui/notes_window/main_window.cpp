@@ -43,7 +43,7 @@
 
 using namespace mainwindow;
 
-TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent)
+TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &settings, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , m_programFolder(programFolder)
     , m_platform(platform)
@@ -63,7 +63,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, QWidget *parent
 
     // FormCreate, in its order.
     QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
-    loadsettings();
+    loadsettings(settings);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
     const QString ftabs = QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));

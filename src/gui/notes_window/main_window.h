@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class EditorMenu;
+class IniFile;
 class NoteEditor;
 class NotesVisibility;
 class QTimer;
@@ -36,7 +37,9 @@ class TForm1 : public QWidget, public NotesWindowView
 {
     Q_OBJECT
 public:
-    TForm1(const QString &programFolder, Platform *platform, QWidget *parent = nullptr);
+    // settings: the one parse of Settings.ini made at start-up.
+    TForm1(
+        const QString &programFolder, Platform *platform, const IniFile &settings, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The dialogs this window opens; made at start-up in their fixed order.
@@ -101,7 +104,9 @@ public:
 
     // --- settings
     QString settingsPath() const;
-    void loadsettings();
+    // Applies the window's keys read from the start-up parse.
+    void loadsettings(const IniFile &settings);
+    // The close's one save: this window's keys, then the launch panel's.
     void savesettings();
     // The looks of colours and fonts, applied to every part of the window.
     void applyColours();

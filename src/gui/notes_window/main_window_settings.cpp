@@ -18,7 +18,7 @@
 #include "core/notes/note_text.h"
 #include "gui/notes/tab_strip.h"
 #include "platform/platform.h"
-#include "core/settings/setting_ranges.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
 #include "core/shell/tab_layout.h"
@@ -86,35 +86,31 @@ QRect workArea()
 }
 } // namespace
 
-void TForm1::loadsettings()
+void TForm1::loadsettings(const IniFile &settings)
 {
-    namespace W = SettingKeys::WindowsProps;
-    namespace S = SettingKeys::Settings;
-    const IniFile ini(settingsPath());
+    const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
 
-    LanguageFile = readSetting(ini, W::Language);
+    LanguageFile = s.LanguageFile;
     const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
     LanguagePath = !LanguageFile.isEmpty() && QFileInfo(language).isFile() ? language : QString();
 
-    C1 = readSetting(ini, W::C1);
-    C2 = readSetting(ini, W::C2);
-    C3 = readSetting(ini, W::C3);
-    ColorSchemeIndex = readSetting(ini, W::ColorScheme);
-    ShowSidePanel = readSetting(ini, W::ShowSidePanel);
+    C1 = s.C1;
+    C2 = s.C2;
+    C3 = s.C3;
+    ColorSchemeIndex = s.ColorSchemeIndex;
+    ShowSidePanel = s.ShowSidePanel;
     if (!ShowSidePanel)
         HideShowPanel(false);
 
-    const QSize size(readSetting(ini, W::Width), readSetting(ini, W::Height));
-    resize(size);
-    const QRect area = workArea();
-    move(readSetting(ini, W::XPos, area, this->size()), readSetting(ini, W::YPos, area, this->size()));
+    resize(s.Width, s.Height);
+    move(s.XPos, s.YPos);
 
-    StayVisible = readSetting(ini, W::StayVisible);
-    LockPosition = readSetting(ini, W::LockPosition);
-    AlwaysOnTop = readSetting(ini, W::AlwaysOnTop);
-    WordWrapOn = readSetting(ini, W::WordWrap);
-    FirstLaunch = readSetting(ini, W::FirstLaunch_100);
-    VisOnStart = readSetting(ini, S::VisOnStart);
+    StayVisible = s.StayVisible;
+    LockPosition = s.LockPosition;
+    AlwaysOnTop = s.AlwaysOnTop;
+    WordWrapOn = s.WordWrapOn;
+    FirstLaunch = s.FirstLaunch;
+    VisOnStart = s.VisOnStart;
     recordRelativePosition();
     RichEdit1->setWordWrap(WordWrapOn);
 
@@ -127,58 +123,53 @@ void TForm1::loadsettings()
     WordWrap1->setChecked(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
     ShowSidePanel1->setChecked(ShowSidePanel);
-    setLinkHighlighting(readSetting(ini, S::Url));
+    setLinkHighlighting(s.UrlOn);
 
-    LaunchPanelVisible = readSetting(ini, SettingKeys::LaunchPanel::Visible);
+    LaunchPanelVisible = s.LaunchPanelVisible;
 
-    EditorColor = readSetting(ini, W::Color);
-    const FontSetting editorFont = readFont(ini, SettingKeys::EditorFont);
-    EditorFontColor = editorFont.colour;
-    EditorFont = toQFont(editorFont, EditorFont);
-    const FontSetting tabFont = readFont(ini, SettingKeys::TabFont);
-    TabFontColor = tabFont.colour;
-    TabFont = toQFont(tabFont, TabFont);
+    EditorColor = s.EditorColor;
+    EditorFontColor = s.EditorFont.colour;
+    EditorFont = toQFont(s.EditorFont, EditorFont);
+    TabFontColor = s.TabFont.colour;
+    TabFont = toQFont(s.TabFont, TabFont);
     applyColours();
 
-    TabSize = clampTabStops(readSetting(ini, S::TabStops));
+    TabSize = s.TabSize;
     SetTabStops(TabSize);
-    applyHideScrollbars(readSetting(ini, S::HideScrollbars));
-    ShowCompleted = readSetting(ini, S::ShowCompleted);
+    applyHideScrollbars(s.HideScrollbars);
+    ShowCompleted = s.ShowCompleted;
     ShowCompletedTasks1->setChecked(ShowCompleted);
 }
 
 void TForm1::savesettings()
 {
-    namespace W = SettingKeys::WindowsProps;
-    namespace S = SettingKeys::Settings;
-    IniFile ini(settingsPath());
-    writeSetting(ini, W::Language, LanguageFile);
-    writeSetting(ini, W::ColorScheme, ColorSchemeIndex);
-    writeSetting(ini, W::Width, width());
-    writeSetting(ini, W::Height, height());
-    writeSetting(ini, W::XPos, x());
-    writeSetting(ini, W::YPos, y());
-    writeSetting(ini, W::StayVisible, StayVisible);
-    writeSetting(ini, W::AlwaysOnTop, AlwaysOnTop);
-    writeSetting(ini, W::LockPosition, LockPosition);
-    writeSetting(ini, W::WordWrap, WordWrapOn);
-    writeSetting(ini, W::ShowSidePanel, ShowSidePanel);
-    writeSetting(ini, W::Color, EditorColor);
-    writeSetting(ini, W::FirstLaunch_100, FirstLaunch);
-    writeFont(ini, SettingKeys::EditorFont, fromQFont(EditorFont, EditorFontColor));
-    writeFont(ini, SettingKeys::TabFont, fromQFont(TabFont, TabFontColor));
-    // The other Preferences flags are written by the Preferences dialog.
-    writeSetting(ini, S::Url, UrlOn);
-    writeSetting(ini, S::VisOnStart, VisOnStart);
-    writeSetting(ini, S::ShowCompleted, ShowCompleted);
-    writeSetting(ini, SettingKeys::LaunchPanel::Visible, LaunchPanelVisible);
-    if (m_launchPanel) {
-        writeSetting(ini, SettingKeys::LaunchPanel::XPos, m_launchPanel->x());
-        writeSetting(ini, SettingKeys::LaunchPanel::YPos, m_launchPanel->y());
-    }
-    writeSetting(ini, S::TabStops, TabSize);
+    // The scheme's colours and the scroll bars are not written here: the
+    // Preferences dialog owns them.
+    NotesWindowSettings s;
+    s.LanguageFile = LanguageFile;
+    s.ColorSchemeIndex = ColorSchemeIndex;
+    s.Width = width();
+    s.Height = height();
+    s.XPos = x();
+    s.YPos = y();
+    s.StayVisible = StayVisible;
+    s.AlwaysOnTop = AlwaysOnTop;
+    s.LockPosition = LockPosition;
+    s.WordWrapOn = WordWrapOn;
+    s.ShowSidePanel = ShowSidePanel;
+    s.EditorColor = EditorColor;
+    s.FirstLaunch = FirstLaunch;
+    s.EditorFont = fromQFont(EditorFont, EditorFontColor);
+    s.TabFont = fromQFont(TabFont, TabFontColor);
+    s.UrlOn = UrlOn;
+    s.VisOnStart = VisOnStart;
+    s.ShowCompleted = ShowCompleted;
+    s.LaunchPanelVisible = LaunchPanelVisible;
+    s.TabSize = TabSize;
+    std::optional<LaunchPanelSettings> panel;
+    if (m_launchPanel)
+        panel = m_launchPanel->settings();
     QString error;
-    if (!ini.save(&error))
+    if (!saveSettingsFile(settingsPath(), s, panel, &error))
         Prompts::error(this, error);
 }
-

@@ -3,8 +3,6 @@
 #include "gui/shell/app_icon.h"
 #include "gui/common/colours.h"
 #include "gui/controls/gradient_panel.h"
-#include "core/ini/ini_file.h"
-#include "core/settings/settings_keys.h"
 #include "core/shell/launch_panel_snap.h"
 
 #include <QGuiApplication>
@@ -31,7 +29,7 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 }
 } // namespace
 
-TForm14::TForm14(const Look &look, const QString &settingsPath)
+TForm14::TForm14(const Look &look, const IniFile &settings)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_look(look)
 {
@@ -63,13 +61,15 @@ TForm14::TForm14(const Look &look, const QString &settingsPath)
     setIcon(quillmereIcon());
     applyColours();
 
-    const IniFile ini(settingsPath);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    namespace L = SettingKeys::LaunchPanel;
-    moveSnapped(QPoint(readSetting(ini, L::XPos, workArea, size()), readSetting(ini, L::YPos, workArea, size())));
-    if (readSetting(ini, L::Visible))
-        show();
+    const LaunchPanelSettings s = LaunchPanelSettings::read(settings, workArea, size());
+    moveSnapped(QPoint(s.XPos, s.YPos));
+}
+
+LaunchPanelSettings TForm14::settings() const
+{
+    return { x(), y() };
 }
 
 void TForm14::setLook(const Look &look)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/settings/launch_panel_settings.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QWidget>
 
+class IniFile;
 class QLabel;
 class TGPanel;
 
@@ -22,14 +25,17 @@ public:
         QColor frame, gradientFrom, gradientTo, text;
     };
 
-    // Creation: size, icon, colours, placement from the settings, and shown
-    // when it was visible at the last close.
-    TForm14(const Look &look, const QString &settingsPath);
+    // Creation: size, icon, colours, placement from the start-up parse of
+    // Settings.ini. The notes window shows it when its "Show Launch Panel" is
+    // checked (TForm1::setLaunchPanel).
+    TForm14(const Look &look, const IniFile &settings);
 
     void setLook(const Look &look);
     void setIcon(const QIcon &icon);
     // Moves the panel as the snapping rule allows.
     void moveSnapped(QPoint topLeft);
+    // Its keys for the close's save: where it stands now, shown or not.
+    LaunchPanelSettings settings() const;
 
     TGPanel *GPanel1;
     QLabel *Image1;

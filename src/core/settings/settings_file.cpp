@@ -1,0 +1,26 @@
+#include "core/settings/settings_file.h"
+
+#include "core/ini/ini_file.h"
+#include "core/io/file_messages.h"
+
+#include <QFileInfo>
+
+bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
+    const std::optional<LaunchPanelSettings> &panel, QString *error)
+{
+    IniFile ini(path);
+    if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
+        if (error)
+            *error = unableToReadText(path);
+        return false;
+    }
+    notes.write(ini);
+    // The panel's keys come after the window's last, TabStops, which could
+    // go either side of them with the same bytes: it goes into [Settings],
+    // which the window's earlier keys have made, they go into [LaunchPanel],
+    // which its Visible has made, and a write into a section that is there
+    // moves no line of another.
+    if (panel)
+        panel->write(ini);
+    return ini.save(error);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/settings/launch_panel_settings.h"
+#include "core/settings/notes_window_settings.h"
+
+#include <QString>
+
+#include <optional>
+
+// The close's one save of Settings.ini. The file is read as it is on disk
+// now, so that keys other windows wrote while the program ran stay; each
+// owner writes its keys over it, the notes window's then the launch panel's
+// (none without a panel); the file is saved atomically, once.
+//
+// A file that is there but could not be read is not written over: every key
+// but ours would be lost. *error then says "Unable to read <path>"; a failed
+// write says "Unable to write to <path>" and leaves the file as it was.
+bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
+    const std::optional<LaunchPanelSettings> &panel, QString *error = nullptr);
