@@ -47,8 +47,7 @@ Files &files()
 }
 
 // One file-to-file operation over the 64 MB note, repeated.
-template <typename Operation>
-void fileToFile(benchmark::State &state, Operation operation)
+template <typename Operation> void fileToFile(benchmark::State &state, Operation operation)
 {
     Files &f = files(); // made once, outside the timed loop
     for (auto _ : state)
@@ -58,7 +57,8 @@ void fileToFile(benchmark::State &state, Operation operation)
 
 void EncryptNoteFile64MB(benchmark::State &state)
 {
-    fileToFile(state, [](Files &f) { return EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"); });
+    fileToFile(
+        state, [](Files &f) { return EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"); });
 }
 
 void DecryptNoteFile64MB(benchmark::State &state)

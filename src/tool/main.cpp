@@ -2,16 +2,16 @@
 // file and reads data files, from the command line. It never changes a
 // notes folder: every output goes to the file named on the command line.
 #include "core/exchange/data_file.h"
-#include "core/io/file_messages.h"
 #include "core/exchange/file_times.h"
 #include "core/exchange/note_exchange.h"
 #include "core/io/atomic_write.h"
+#include "core/io/file_messages.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
-#include "platform/system/echo_off.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
+#include "platform/system/echo_off.h"
 
 #include <QCoreApplication>
 #include <QDir>

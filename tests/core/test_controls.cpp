@@ -20,8 +20,8 @@ class TestControls : public QObject
 private slots:
     void colorValueIsBlueGreenRed()
     {
-        QCOMPARE(rgb(0x00DBE4E6), (GradientRgb{0xE6, 0xE4, 0xDB}));
-        QCOMPARE(rgb(0xFF0000FF), (GradientRgb{0xFF, 0, 0}));
+        QCOMPARE(rgb(0x00DBE4E6), (GradientRgb { 0xE6, 0xE4, 0xDB }));
+        QCOMPARE(rgb(0xFF0000FF), (GradientRgb { 0xFF, 0, 0 }));
     }
 
     void paintsNothing_data()
@@ -55,9 +55,9 @@ private slots:
         QCOMPARE(bands[61].size, 4);
         QCOMPARE(bands.first().color, rgb(0x00DBE4E6));
         // Steps of (difference * 100 div 61) * i div 100 from the start.
-        QCOMPARE(bands[1].color, (GradientRgb{0xE6 - 0, 0xE4 - 0, 0xDB - 1}));
-        QCOMPARE(bands[10].color, (GradientRgb{0xE6 - 8, 0xE4 - 9, 0xDB - 10}));
-        QCOMPARE(bands[61].color, (GradientRgb{0xE6 - 52, 0xE4 - 55, 0xDB - 66}));
+        QCOMPARE(bands[1].color, (GradientRgb { 0xE6 - 0, 0xE4 - 0, 0xDB - 1 }));
+        QCOMPARE(bands[10].color, (GradientRgb { 0xE6 - 8, 0xE4 - 9, 0xDB - 10 }));
+        QCOMPARE(bands[61].color, (GradientRgb { 0xE6 - 52, 0xE4 - 55, 0xDB - 66 }));
     }
 
     void bandSizes_data()
@@ -71,7 +71,8 @@ private slots:
         QTest::addColumn<quint32>("lastColor");
         QTest::newRow("more steps than pixels: one pixel each")
             << quint32(0x000000) << quint32(0x0000FF) << 10 << 10 << 1 << 1 << quint32(0x0000E5);
-        QTest::newRow("one pixel") << quint32(0x000000) << quint32(0x0000FF) << 1 << 1 << 1 << 1 << quint32(0);
+        QTest::newRow("one pixel") << quint32(0x000000) << quint32(0x0000FF) << 1 << 1 << 1 << 1
+                                   << quint32(0);
         QTest::newRow("one step over many pixels")
             << quint32(0x000010) << quint32(0x000011) << 100 << 1 << 100 << 100 << quint32(0x000010);
         QTest::newRow("length a multiple of the band size")
@@ -105,8 +106,8 @@ private slots:
         QTest::addColumn<quint32>("from");
         QTest::addColumn<quint32>("to");
         QTest::addColumn<int>("length");
-        const quint32 colours[] = {0x000000, 0xFFFFFF, 0x00DBE4E6, 0x0098ACB1, 0x00010203, 0x00808080};
-        const int lengths[] = {1, 2, 3, 7, 64, 255, 256, 309, 1000, 4099};
+        const quint32 colours[] = { 0x000000, 0xFFFFFF, 0x00DBE4E6, 0x0098ACB1, 0x00010203, 0x00808080 };
+        const int lengths[] = { 1, 2, 3, 7, 64, 255, 256, 309, 1000, 4099 };
         for (quint32 from : colours)
             for (quint32 to : colours)
                 if (from != to)
@@ -126,7 +127,8 @@ private slots:
             QCOMPARE(band.offset, next);
             QVERIFY(band.size > 0);
             next += band.size;
-            const auto within = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+            const auto within
+                = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
             QVERIFY(within(band.color.red, a.red, b.red));
             QVERIFY(within(band.color.green, a.green, b.green));
             QVERIFY(within(band.color.blue, a.blue, b.blue));
@@ -196,12 +198,12 @@ private slots:
         QTest::addColumn<int>("firstOffset");
         QTest::newRow("100 percent ignores the third colour")
             << quint32(0) << quint32(0x0A) << quint32(0xFF00FF) << 100 << 100 << 10 << 0;
-        QTest::newRow("equal first colours, 100 percent") << quint32(0x55) << quint32(0x55) << quint32(0) << 100
-                                                          << 100 << 0 << 0;
+        QTest::newRow("equal first colours, 100 percent")
+            << quint32(0x55) << quint32(0x55) << quint32(0) << 100 << 100 << 0 << 0;
         QTest::newRow("equal first colours paint only the second part")
             << quint32(0x55) << quint32(0x55) << quint32(0x5F) << 100 << 50 << 10 << 50;
-        QTest::newRow("above 100 acts as 100") << quint32(0) << quint32(0x0A) << quint32(0xFF) << 100 << 250 << 10
-                                               << 0;
+        QTest::newRow("above 100 acts as 100")
+            << quint32(0) << quint32(0x0A) << quint32(0xFF) << 100 << 250 << 10 << 0;
         QTest::newRow("0 acts as 1") << quint32(0) << quint32(0x0A) << quint32(0) << 100 << 0 << 11 << 0;
         QTest::newRow("no length") << quint32(0) << quint32(0x0A) << quint32(0xFF) << 0 << 50 << 0 << 0;
     }
@@ -229,7 +231,8 @@ private slots:
         QTest::newRow("black becomes the new colour")
             << 24 << quint32(0) << QByteArray("\x12\x34\x56\xff\xff\xff__\x10\x20\x30\x12\x34\x56__", 16);
         QTest::newRow("colour value is red + green*256 + blue*65536")
-            << 24 << quint32(0x102030) << QByteArray("\x00\x00\x00\xff\xff\xff__\x12\x34\x56\x00\x00\x00__", 16);
+            << 24 << quint32(0x102030)
+            << QByteArray("\x00\x00\x00\xff\xff\xff__\x12\x34\x56\x00\x00\x00__", 16);
         QTest::newRow("a system colour never matches") << 24 << quint32(0xFF000000) << before;
         QTest::newRow("32-bit picture unchanged") << 32 << quint32(0) << before;
         QTest::newRow("8-bit picture unchanged") << 8 << quint32(0) << before;
@@ -240,7 +243,8 @@ private slots:
         QFETCH(quint32, oldColour);
         QFETCH(QByteArray, after);
         QByteArray bits("\x00\x00\x00\xff\xff\xff__\x10\x20\x30\x00\x00\x00__", 16);
-        ChangeColor(reinterpret_cast<std::uint8_t *>(bits.data()), 2, 2, 8, bitsPerPixel, oldColour, 0x00123456);
+        ChangeColor(
+            reinterpret_cast<std::uint8_t *>(bits.data()), 2, 2, 8, bitsPerPixel, oldColour, 0x00123456);
         QCOMPARE(bits.toHex(' '), after.toHex(' '));
     }
 

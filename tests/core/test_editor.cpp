@@ -89,13 +89,13 @@ private slots:
         QTest::addColumn<int>("baseUnit");
         QTest::addColumn<Stops>("dialogUnits");
         QTest::addColumn<Stops>("pixels");
-        QTest::newRow("default spacing, base 8") << 30 << 8 << Stops { 15, 30, 45, 60, 75 }
-                                                 << Stops { 30, 60, 90, 120, 150 };
-        QTest::newRow("truncation toward zero") << 30 << 7 << Stops { 17, 34, 51, 68, 85 }
-                                                << Stops { 29, 59, 89, 119, 148 };
+        QTest::newRow("default spacing, base 8")
+            << 30 << 8 << Stops { 15, 30, 45, 60, 75 } << Stops { 30, 60, 90, 120, 150 };
+        QTest::newRow("truncation toward zero")
+            << 30 << 7 << Stops { 17, 34, 51, 68, 85 } << Stops { 29, 59, 89, 119, 148 };
         QTest::newRow("zero puts every stop at 0") << 0 << 8 << Stops {} << Stops {};
-        QTest::newRow("no base unit counts as one pixel") << 10 << 0 << Stops { 40, 80, 120, 160, 200 }
-                                                          << Stops { 10, 20, 30, 40, 50 };
+        QTest::newRow("no base unit counts as one pixel")
+            << 10 << 0 << Stops { 40, 80, 120, 160, 200 } << Stops { 10, 20, 30, 40, 50 };
     }
     void tabStops()
     {
@@ -119,15 +119,18 @@ private slots:
         QTest::newRow("down from the start") << t << "cat" << 0 << 0 << opts(true) << 0;
         QTest::newRow("down starts after the selection") << t << "cat" << 0 << 3 << opts(true) << 4;
         QTest::newRow("down with case") << t << "cat" << 0 << 3 << opts(true, true) << 11;
-        QTest::newRow("down whole word skips concat") << t << "cat" << 5 << 7 << opts(true, false, true) << 15;
+        QTest::newRow("down whole word skips concat")
+            << t << "cat" << 5 << 7 << opts(true, false, true) << 15;
         QTest::newRow("down past the last match") << t << "cat" << 15 << 18 << opts(true) << -1;
         QTest::newRow("empty set searches upward") << t << "cat" << 15 << 18 << FindOptions {} << 11;
         QTest::newRow("up ends at the selection start") << t << "cat" << 4 << 7 << opts(false) << 0;
         QTest::newRow("up from the start finds nothing") << t << "cat" << 0 << 3 << opts(false) << -1;
         QTest::newRow("up whole word") << t << "cat" << 18 << 18 << opts(false, false, true) << 15;
         QTest::newRow("empty search text") << t << "" << 0 << 0 << opts(true) << -1;
-        QTest::newRow("longer than the text") << "ab" << "abc" << 0 << 0 << opts(true) << -1;
-        QTest::newRow("underscore joins words") << "a_cat cat" << "cat" << 0 << 0 << opts(true, false, true) << 6;
+        QTest::newRow("longer than the text") << "ab"
+                                              << "abc" << 0 << 0 << opts(true) << -1;
+        QTest::newRow("underscore joins words") << "a_cat cat"
+                                                << "cat" << 0 << 0 << opts(true, false, true) << 6;
         QTest::newRow("selection beyond the text") << t << "cat" << 99 << 99 << opts(false) << 15;
     }
     void findText()
@@ -150,10 +153,14 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::addColumn<FindOptions>("options");
         QTest::addColumn<QList<int>>("starts");
-        QTest::newRow("overlapping candidates") << "aaaa" << "aa" << FindOptions {} << QList<int> { 0, 2 };
-        QTest::newRow("case") << "Ab ab AB" << "ab" << opts(false, true) << QList<int> { 3 };
-        QTest::newRow("whole words") << "ab abc ab" << "ab" << opts(false, false, true) << QList<int> { 0, 7 };
-        QTest::newRow("nothing to find") << "xyz" << "" << FindOptions {} << QList<int> {};
+        QTest::newRow("overlapping candidates") << "aaaa"
+                                                << "aa" << FindOptions {} << QList<int> { 0, 2 };
+        QTest::newRow("case") << "Ab ab AB"
+                              << "ab" << opts(false, true) << QList<int> { 3 };
+        QTest::newRow("whole words") << "ab abc ab"
+                                     << "ab" << opts(false, false, true) << QList<int> { 0, 7 };
+        QTest::newRow("nothing to find") << "xyz"
+                                         << "" << FindOptions {} << QList<int> {};
     }
     void findAllMatchesDoNotOverlap()
     {
@@ -192,8 +199,14 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("both");
-        QTest::newRow("day month year") << "en_GB" << "14/12/2026" << "14:05" << "14:05 14/12/2026";
-        QTest::newRow("german") << "de_DE" << "14.12.26" << "14:05" << "14:05 14.12.26";
+        QTest::newRow("day month year") << "en_GB"
+                                        << "14/12/2026"
+                                        << "14:05"
+                                        << "14:05 14/12/2026";
+        QTest::newRow("german") << "de_DE"
+                                << "14.12.26"
+                                << "14:05"
+                                << "14:05 14.12.26";
     }
     void dateStamps()
     {

@@ -847,25 +847,26 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("blocked"), "a file where a folder should be");
-        const QStringList folders{dir.filePath("blocked/Recovery"), dir.filePath("second")};
+        const QStringList folders { dir.filePath("blocked/Recovery"), dir.filePath("second") };
         const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
-        const QList<RecoveredNote> notes{{"A", "one\ntwo"}, {"B", ""}};
+        const QList<RecoveredNote> notes { { "A", "one\ntwo" }, { "B", "" } };
 
         const QString first = writeRecoveryFile(folders, notes, when);
         QCOMPARE(first, dir.filePath("second/Quillmere recovery 2026-03-04 050607.txt"));
         QCOMPARE(readFile(first),
-                 QByteArray("Quillmere could not save the text of these notes when it ended on 2026-03-04 05:06:07.\r\n"
-                            "Each note's text follows the line with its name.\r\n\r\n"
-                            "==== Note: A ====\r\none\r\ntwo\r\n\r\n"
-                            "==== Note: B ====\r\n\r\n\r\n"));
+            QByteArray(
+                "Quillmere could not save the text of these notes when it ended on 2026-03-04 05:06:07.\r\n"
+                "Each note's text follows the line with its name.\r\n\r\n"
+                "==== Note: A ====\r\none\r\ntwo\r\n\r\n"
+                "==== Note: B ====\r\n\r\n\r\n"));
         const QString again = writeRecoveryFile(folders, notes, when);
         QCOMPARE(again, dir.filePath("second/Quillmere recovery 2026-03-04 050607 (2).txt"));
         QCOMPARE(readFile(first), readFile(again));
 
         QCOMPARE(takeRecoveryFilesToOffer(folders).size(), 2);
-        QCOMPARE(takeRecoveryFilesToOffer(folders), QStringList{});
+        QCOMPARE(takeRecoveryFilesToOffer(folders), QStringList {});
         QCOMPARE(filesIn(dir.filePath("second/Offered")).size(), 2);
-        QCOMPARE(writeRecoveryFile({dir.filePath("blocked/x")}, notes, when), QString());
+        QCOMPARE(writeRecoveryFile({ dir.filePath("blocked/x") }, notes, when), QString());
     }
 };
 

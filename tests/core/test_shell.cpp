@@ -102,12 +102,12 @@ private slots:
         QTest::newRow("right wider") << Grip::Right << QPoint(30, 99) << QRect(100, 100, 230, 150);
         QTest::newRow("left narrower") << Grip::Left << QPoint(20, 0) << QRect(120, 100, 180, 150);
         QTest::newRow("top-left grow") << Grip::TopLeft << QPoint(-10, -20) << QRect(90, 80, 210, 170);
-        QTest::newRow("bottom-right shrink below min") << Grip::BottomRight << QPoint(-500, -500)
-                                                       << QRect(100, 100, 75, 77);
-        QTest::newRow("left shrink below min keeps right edge") << Grip::Left << QPoint(500, 0)
-                                                                << QRect(225, 100, 75, 150);
-        QTest::newRow("top shrink below min keeps bottom edge") << Grip::Top << QPoint(0, 500)
-                                                                << QRect(100, 173, 200, 77);
+        QTest::newRow("bottom-right shrink below min")
+            << Grip::BottomRight << QPoint(-500, -500) << QRect(100, 100, 75, 77);
+        QTest::newRow("left shrink below min keeps right edge")
+            << Grip::Left << QPoint(500, 0) << QRect(225, 100, 75, 150);
+        QTest::newRow("top shrink below min keeps bottom edge")
+            << Grip::Top << QPoint(0, 500) << QRect(100, 173, 200, 77);
         QTest::newRow("no grip, no change") << Grip::None << QPoint(40, 40) << start;
     }
     void resizeKeepsMinimum()
@@ -146,8 +146,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("left");
         QTest::newRow("512 of 1024 to 1280") << 512.0 / 1024 << 1280 << 640;
-        QTest::newRow("half rounds to even down") << 0.5 / 1000 * 5 << 1000 << 2;   // 2.5
-        QTest::newRow("half rounds to even up") << 3.5 / 1000 << 1000 << 4;          // 3.5
+        QTest::newRow("half rounds to even down") << 0.5 / 1000 * 5 << 1000 << 2; // 2.5
+        QTest::newRow("half rounds to even up") << 3.5 / 1000 << 1000 << 4; // 3.5
         QTest::newRow("ordinary rounding") << 0.3337 << 1000 << 334;
     }
     void placementAfterResolutionChange()
@@ -160,19 +160,20 @@ private slots:
 
     void tabLayout()
     {
-        const auto tabs = layoutTabs({20, 35, 10});
+        const auto tabs = layoutTabs({ 20, 35, 10 });
         QCOMPARE(tabs.size(), 3);
         QCOMPARE(tabs[0].left, 1);
         QCOMPARE(tabs[0].width, 29);
         QCOMPARE(tabs[1].left, 31);
         QCOMPARE(tabs[2].left, 31 + 44 + 1);
         QCOMPARE(stripWidthFor(tabs), 76 + 19 + 1);
-        QCOMPARE(tabFitWidths(tabs, 18, 17), (QList<int>{1 + 18 + 29 + 17 + 7, 31 + 18 + 44 + 17 + 7, 76 + 18 + 19 + 17 + 7}));
+        QCOMPARE(tabFitWidths(tabs, 18, 17),
+            (QList<int> { 1 + 18 + 29 + 17 + 7, 31 + 18 + 44 + 17 + 7, 76 + 18 + 19 + 17 + 7 }));
     }
 
     void overflowHysteresis()
     {
-        const auto tabs = layoutTabs({20, 20, 20});
+        const auto tabs = layoutTabs({ 20, 20, 20 });
         const auto fits = tabFitWidths(tabs, 18, 17);
         const int justWide = fits.last() + SidePanelExtra;
 
@@ -183,7 +184,7 @@ private slots:
 
         s = computeOverflow(tabs, fits, justWide - 1, false, true);
         QVERIFY(s.overflowed);
-        QCOMPARE(s.visible, (QList<bool>{true, true, false}));
+        QCOMPARE(s.visible, (QList<bool> { true, true, false }));
         QCOMPARE(s.leadingVisible, 2);
         QCOMPARE(s.stripWidth, tabs[1].left + tabs[1].width + 1);
 
@@ -196,7 +197,7 @@ private slots:
 
     void overflowNothingFits()
     {
-        const auto tabs = layoutTabs({20, 20});
+        const auto tabs = layoutTabs({ 20, 20 });
         const auto s = computeOverflow(tabs, tabFitWidths(tabs, 18, 17), 10, false, true);
         QCOMPARE(s.leadingVisible, 0);
         QCOMPARE(s.stripWidth, 0);
@@ -230,8 +231,8 @@ private slots:
         QTest::newRow("0 to 224 ends on the target") << 0 << 224 << (steps(20, 220, 20) << 224);
         QTest::newRow("0 to 200 lands on a step") << 0 << 200 << steps(20, 200, 20);
         QTest::newRow("from a fade-out at 64") << 64 << 224 << (steps(84, 204, 20) << 224);
-        QTest::newRow("already on the target") << 224 << 224 << QList<int>{224};
-        QTest::newRow("above the target stays") << 250 << 224 << QList<int>{250};
+        QTest::newRow("already on the target") << 224 << 224 << QList<int> { 224 };
+        QTest::newRow("above the target stays") << 250 << 224 << QList<int> { 250 };
         QTest::newRow("0 to 255") << 0 << 255 << (steps(20, 240, 20) << 255);
     }
     void fadeIn()
@@ -249,8 +250,8 @@ private slots:
         QTest::addColumn<int>("hidingTick");
         QTest::newRow("224 down to 4, clamped to 0") << 224 << (steps(204, 4, -20) << 0) << 13;
         QTest::newRow("200 reaches 0 on a step") << 200 << steps(180, 0, -20) << 11;
-        QTest::newRow("already 0 hides at once") << 0 << QList<int>{} << 1;
-        QTest::newRow("a fade-in stopped at 20") << 20 << QList<int>{0} << 2;
+        QTest::newRow("already 0 hides at once") << 0 << QList<int> {} << 1;
+        QTest::newRow("a fade-in stopped at 20") << 20 << QList<int> { 0 } << 2;
     }
     void fadeOut()
     {
@@ -379,7 +380,8 @@ private slots:
         QTest::newRow("6 from the top stays") << QPoint(300, 36) << taskbarTop << QPoint(300, 36);
         QTest::newRow("5 from the left snaps") << QPoint(5, 300) << full << QPoint(0, 300);
         QTest::newRow("6 from the left stays") << QPoint(6, 300) << full << QPoint(6, 300);
-        QTest::newRow("bottom snaps above the taskbar") << QPoint(300, 713) << taskbarBottom << QPoint(300, 718);
+        QTest::newRow("bottom snaps above the taskbar")
+            << QPoint(300, 713) << taskbarBottom << QPoint(300, 718);
         QTest::newRow("bottom 6 away stays") << QPoint(300, 712) << taskbarBottom << QPoint(300, 712);
         QTest::newRow("right edge of the desktop, under a right taskbar")
             << QPoint(965, 300) << taskbarRight << QPoint(970, 300);
@@ -432,40 +434,42 @@ private slots:
         const Qt::KeyboardModifiers alt = Qt::AltModifier;
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
         const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-        row("Esc hides") << int(Qt::Key_Escape) << none << false << false << false << 2 << QList{A::HideNotes};
-        row("Esc during a tab drag disarms") << int(Qt::Key_Escape) << none << true << false << false << 2
-                                             << QList{A::DisarmTabDrag};
-        row("Delete in a to-do list") << int(Qt::Key_Delete) << none << false << true << false << 2
-                                      << QList{A::DeleteTask};
-        row("Delete elsewhere does nothing") << int(Qt::Key_Delete) << none << false << false << false << 2
-                                             << QList<A>{};
+        row("Esc hides") << int(Qt::Key_Escape) << none << false << false << false << 2
+                         << QList { A::HideNotes };
+        row("Esc during a tab drag disarms")
+            << int(Qt::Key_Escape) << none << true << false << false << 2 << QList { A::DisarmTabDrag };
+        row("Delete in a to-do list")
+            << int(Qt::Key_Delete) << none << false << true << false << 2 << QList { A::DeleteTask };
+        row("Delete elsewhere does nothing")
+            << int(Qt::Key_Delete) << none << false << false << false << 2 << QList<A> {};
         row("Space in a to-do list") << int(Qt::Key_Space) << none << false << true << false << 2
-                                     << QList{A::ToggleTask};
-        row("Space while editing a task") << int(Qt::Key_Space) << none << false << false << false << 2
-                                          << QList<A>{};
-        row("Alt+Right") << int(Qt::Key_Right) << alt << false << false << false << 2 << QList{A::NextTab};
-        row("Right alone") << int(Qt::Key_Right) << none << false << false << false << 2 << QList<A>{};
-        row("Ctrl+F6") << int(Qt::Key_F6) << ctrl << false << false << false << 2 << QList{A::NextTab};
-        row("Alt+Left") << int(Qt::Key_Left) << alt << false << false << false << 2 << QList{A::PrevTab};
-        row("Ctrl+N") << int(Qt::Key_N) << ctrl << false << false << false << 2 << QList{A::NewNote};
-        row("Ctrl+Shift+N: Shift is not looked at")
-            << int(Qt::Key_N) << (ctrl | Qt::ShiftModifier) << false << false << false << 2 << QList{A::NewNote};
-        row("N alone types") << int(Qt::Key_N) << none << false << false << false << 2 << QList<A>{};
-        row("Ctrl+Q") << int(Qt::Key_Q) << ctrl << false << false << false << 2 << QList{A::QuickNote};
-        row("F2") << int(Qt::Key_F2) << none << false << false << false << 2 << QList{A::RenameNote};
-        row("F1") << int(Qt::Key_F1) << none << false << false << false << 2 << QList{A::Introduction};
-        row("Alt+Delete with two notes") << int(Qt::Key_Delete) << alt << false << false << false << 2
-                                         << QList{A::DeleteNote};
-        row("Alt+Delete with one note") << int(Qt::Key_Delete) << alt << false << false << false << 1
-                                        << QList<A>{};
-        row("Alt+Delete on a locked note") << int(Qt::Key_Delete) << alt << false << false << true << 3
-                                           << QList<A>{};
-        row("Alt+Delete in a to-do list does both") << int(Qt::Key_Delete) << alt << false << true << false << 2
-                                                    << QList{A::DeleteTask, A::DeleteNote};
-        row("F11") << int(Qt::Key_F11) << none << false << false << false << 2 << QList{A::LockUnlock};
-        row("F8") << int(Qt::Key_F8) << none << false << false << false << 2 << QList{A::NewReminder};
-        row("Alt+A") << int(Qt::Key_A) << alt << false << false << false << 2 << QList{A::ArrangeNotes};
-        row("Ctrl+A is the editor's") << int(Qt::Key_A) << ctrl << false << false << false << 2 << QList<A>{};
+                                     << QList { A::ToggleTask };
+        row("Space while editing a task")
+            << int(Qt::Key_Space) << none << false << false << false << 2 << QList<A> {};
+        row("Alt+Right") << int(Qt::Key_Right) << alt << false << false << false << 2 << QList { A::NextTab };
+        row("Right alone") << int(Qt::Key_Right) << none << false << false << false << 2 << QList<A> {};
+        row("Ctrl+F6") << int(Qt::Key_F6) << ctrl << false << false << false << 2 << QList { A::NextTab };
+        row("Alt+Left") << int(Qt::Key_Left) << alt << false << false << false << 2 << QList { A::PrevTab };
+        row("Ctrl+N") << int(Qt::Key_N) << ctrl << false << false << false << 2 << QList { A::NewNote };
+        row("Ctrl+Shift+N: Shift is not looked at") << int(Qt::Key_N) << (ctrl | Qt::ShiftModifier) << false
+                                                    << false << false << 2 << QList { A::NewNote };
+        row("N alone types") << int(Qt::Key_N) << none << false << false << false << 2 << QList<A> {};
+        row("Ctrl+Q") << int(Qt::Key_Q) << ctrl << false << false << false << 2 << QList { A::QuickNote };
+        row("F2") << int(Qt::Key_F2) << none << false << false << false << 2 << QList { A::RenameNote };
+        row("F1") << int(Qt::Key_F1) << none << false << false << false << 2 << QList { A::Introduction };
+        row("Alt+Delete with two notes")
+            << int(Qt::Key_Delete) << alt << false << false << false << 2 << QList { A::DeleteNote };
+        row("Alt+Delete with one note")
+            << int(Qt::Key_Delete) << alt << false << false << false << 1 << QList<A> {};
+        row("Alt+Delete on a locked note")
+            << int(Qt::Key_Delete) << alt << false << false << true << 3 << QList<A> {};
+        row("Alt+Delete in a to-do list does both") << int(Qt::Key_Delete) << alt << false << true << false
+                                                    << 2 << QList { A::DeleteTask, A::DeleteNote };
+        row("F11") << int(Qt::Key_F11) << none << false << false << false << 2 << QList { A::LockUnlock };
+        row("F8") << int(Qt::Key_F8) << none << false << false << false << 2 << QList { A::NewReminder };
+        row("Alt+A") << int(Qt::Key_A) << alt << false << false << false << 2 << QList { A::ArrangeNotes };
+        row("Ctrl+A is the editor's")
+            << int(Qt::Key_A) << ctrl << false << false << false << 2 << QList<A> {};
     }
     void formKeys()
     {
@@ -494,22 +498,23 @@ private slots:
         QTest::newRow("no alpha blending: opaque, no fade")
             << QByteArray("[Settings]\r\nAlphaBlend=0\r\nAlphaValue=100\r\n") << false << 255
             << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
-        QTest::newRow("fade off, opacity above the range") << QByteArray("[Settings]\r\nAlphaFade=0\r\nAlphaValue=300\r\n") << false << 255
-                                  << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
-        QTest::newRow("opacity below the range") << QByteArray("[Settings]\r\nAlphaValue=10\r\n") << true << 64
-                                                 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("fade off, opacity above the range")
+            << QByteArray("[Settings]\r\nAlphaFade=0\r\nAlphaValue=300\r\n") << false << 255
+            << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+        QTest::newRow("opacity below the range") << QByteArray("[Settings]\r\nAlphaValue=10\r\n") << true
+                                                 << 64 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
         QTest::newRow("as the program writes the edges")
-            << QByteArray("[Hot Spot]\r\nTop=1\r\nBottom=0\r\nLeft=0\r\nRight=0\r\nDelay=7\r\n") << true << 224
-            << HotSpotEdge::Top << 3 << "Shift+Ctrl+S";
-        QTest::newRow("top alone: the left default wins")
-            << QByteArray("[Hot Spot]\r\nTop=1\r\n") << true << 224 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
+            << QByteArray("[Hot Spot]\r\nTop=1\r\nBottom=0\r\nLeft=0\r\nRight=0\r\nDelay=7\r\n") << true
+            << 224 << HotSpotEdge::Top << 3 << "Shift+Ctrl+S";
+        QTest::newRow("top alone: the left default wins") << QByteArray("[Hot Spot]\r\nTop=1\r\n") << true
+                                                          << 224 << HotSpotEdge::Left << 0 << "Shift+Ctrl+S";
         QTest::newRow("two edges on: the later one")
             << QByteArray("[Hot Spot]\r\nLeft=1\r\nRight=1\r\n") << true << 224 << HotSpotEdge::Right << 0
             << "Shift+Ctrl+S";
         QTest::newRow("another hot key") << QByteArray("[Settings]\r\nHotKey=Alt+F12\r\n") << true << 224
                                          << HotSpotEdge::Left << 0 << "Alt+F12";
-        QTest::newRow("an unreadable hot key is none") << QByteArray("[Settings]\r\nHotKey=Ctrl+Nothing\r\n") << true
-                                                       << 224 << HotSpotEdge::Left << 0 << "";
+        QTest::newRow("an unreadable hot key is none") << QByteArray("[Settings]\r\nHotKey=Ctrl+Nothing\r\n")
+                                                       << true << 224 << HotSpotEdge::Left << 0 << "";
     }
     void preferencesForTheShell()
     {

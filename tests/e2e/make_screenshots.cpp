@@ -15,10 +15,11 @@ namespace {
 bool shoot(XSession &x, const QString &file, const QRect &area, int scale = 1)
 {
     QStringList args { "-window", "root", "-crop",
-                       QString("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                       "+repage" };
+        QString("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()), "+repage" };
     if (scale > 1)
-        args << "-filter" << "point" << "-resize" << QString("%1%").arg(scale * 100);
+        args << "-filter"
+             << "point"
+             << "-resize" << QString("%1%").arg(scale * 100);
     args << file;
     const bool ok = x.run("import", args, 30000) == 0;
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
@@ -39,7 +40,7 @@ bool run(const QString &outDir)
         return fail(qPrintable(error));
     QDir().mkpath(outDir);
     QuillmereRun program(x, QStringLiteral(QUILLMERE_EXE),
-                         "[Settings]\r\nShowSplash=1\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
+        "[Settings]\r\nShowSplash=1\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
     if (!program.start())
         return fail("quillmere does not start");
     bool ok = true;
@@ -63,8 +64,9 @@ bool run(const QString &outDir)
     x.waitFor([&] { return !x.isViewable(x.windowByRole("notes")); }, 15000);
 
     const QRect icon = x.rootGeometry(x.trayIcon("Quillmere"));
-    x.run("xdotool", { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-                       "3" });
+    x.run("xdotool",
+        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+            "3" });
     x.waitFor([] { return false; }, 800);
     ok &= shoot(x, outDir + "/tray-menu.png", QRect(1024 - 300, 0, 300, 320));
     x.run("xdotool", { "key", "Escape" });

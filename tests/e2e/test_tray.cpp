@@ -151,7 +151,8 @@ private slots:
 
     void restingOnTheHotSpotShows()
     {
-        Program p(*x, NoSplash + "[Hot Spot]\r\nEnabled=1\r\nTop=0\r\nBottom=0\r\nLeft=1\r\nRight=0\r\nDelay=0\r\n");
+        Program p(*x,
+            NoSplash + "[Hot Spot]\r\nEnabled=1\r\nTop=0\r\nBottom=0\r\nLeft=1\r\nRight=0\r\nDelay=0\r\n");
         QVERIFY(p.start());
         QVERIFY(waitForDockedIcon());
         QVERIFY(!notesShown());
@@ -180,7 +181,8 @@ private slots:
         QVERIFY(showByHotKey());
         QVERIFY(waitUntilActive());
         QVERIFY(key("ctrl+n"));
-        QVERIFY(x->waitFor([this] { return x->activeWindow() && x->activeWindow() != notesWindow(); }, Deadline));
+        QVERIFY(
+            x->waitFor([this] { return x->activeWindow() && x->activeWindow() != notesWindow(); }, Deadline));
         QVERIFY(key("Escape"));
         QVERIFY(x->waitFor([this] { return x->activeWindow() == notesWindow(); }, Deadline));
         QVERIFY(key("Escape"));

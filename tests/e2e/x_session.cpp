@@ -26,8 +26,8 @@ struct XSession::Impl
         unsigned long n, after;
         unsigned char *data = nullptr;
         QByteArray out;
-        if (XGetWindowProperty(dpy, w, atom(name), 0, 1024, False, AnyPropertyType, &type, &format, &n, &after,
-                               &data)
+        if (XGetWindowProperty(
+                dpy, w, atom(name), 0, 1024, False, AnyPropertyType, &type, &format, &n, &after, &data)
                 == Success
             && data) {
             out = QByteArray(reinterpret_cast<const char *>(data), int(n));
@@ -42,8 +42,8 @@ struct XSession::Impl
         int format;
         unsigned long n, after;
         unsigned char *data = nullptr;
-        const bool ok = XGetWindowProperty(dpy, w, atom(name), 0, 1, False, AnyPropertyType, &type, &format, &n,
-                                           &after, &data)
+        const bool ok = XGetWindowProperty(dpy, w, atom(name), 0, 1, False, AnyPropertyType, &type, &format,
+                            &n, &after, &data)
             == Success;
         if (data)
             XFree(data);
@@ -71,7 +71,8 @@ struct XSession::Impl
         unsigned long n, after;
         unsigned char *data = nullptr;
         long out = -1;
-        if (XGetWindowProperty(dpy, w, a, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success
+        if (XGetWindowProperty(dpy, w, a, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data)
+                == Success
             && data && n == 1)
             out = long(quint32(*reinterpret_cast<unsigned long *>(data))); // 32 bits, sign-extended by Xlib
         if (data)
@@ -84,7 +85,8 @@ struct XSession::Impl
         while (dpy && XPending(dpy)) {
             XEvent ev;
             XNextEvent(dpy, &ev);
-            if (ev.type == PropertyNotify && ev.xproperty.window == watched && ev.xproperty.atom == opacityAtom) {
+            if (ev.type == PropertyNotify && ev.xproperty.window == watched
+                && ev.xproperty.atom == opacityAtom) {
                 const long v = cardinal(watched, opacityAtom);
                 if (v >= 0)
                     opacityChanges << int(qRound64(double(quint32(v)) * 255.0 / 0xffffffffu));
@@ -149,9 +151,9 @@ bool XSession::start(QString *error)
 {
     // -displayfd lets the server pick a free display and tell us its number.
     m_xvfb.setProgram(QStringLiteral("Xvfb"));
-    m_xvfb.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp") });
+    m_xvfb.setArguments(
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
     m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     m_xvfb.start();
@@ -160,10 +162,12 @@ bool XSession::start(QString *error)
         return false;
     }
     QByteArray number;
-    const bool told = waitFor([&] {
-        number += m_xvfb.readAllStandardOutput();
-        return number.contains('\n');
-    }, 15000);
+    const bool told = waitFor(
+        [&] {
+            number += m_xvfb.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        15000);
     if (!told) {
         *error = QStringLiteral("Xvfb did not report its display");
         return false;
@@ -199,11 +203,11 @@ bool XSession::startTray(QString *error)
     m_trayer.setStandardOutputFile(QProcess::nullDevice());
     m_trayer.setStandardErrorFile(QProcess::nullDevice());
     m_trayer.start(QStringLiteral("trayer"),
-                   { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                     QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
-                     QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                     QStringLiteral("--transparent"), QStringLiteral("false") });
+        { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+            QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+            QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24"),
+            QStringLiteral("--SetDockType"), QStringLiteral("true"), QStringLiteral("--transparent"),
+            QStringLiteral("false") });
     if (!m_trayer.waitForStarted(5000) || !waitFor([this] { return trayHostRunning(); }, 15000)) {
         *error = QStringLiteral("trayer did not take the tray selection");
         return false;
@@ -276,7 +280,7 @@ unsigned long XSession::activeWindow() const
     unsigned char *data = nullptr;
     unsigned long out = 0;
     if (XGetWindowProperty(d->dpy, DefaultRootWindow(d->dpy), d->atom("_NET_ACTIVE_WINDOW"), 0, 1, False,
-                           XA_WINDOW, &type, &format, &n, &after, &data)
+            XA_WINDOW, &type, &format, &n, &after, &data)
             == Success
         && data && n == 1)
         out = *reinterpret_cast<unsigned long *>(data);
@@ -329,7 +333,8 @@ QList<int> XSession::takeOpacityChanges()
 
 unsigned long XSession::createOtherWindow()
 {
-    const Window w = XCreateSimpleWindow(d->dpy, DefaultRootWindow(d->dpy), 600, 400, 200, 120, 0, 0, 0xffffff);
+    const Window w
+        = XCreateSimpleWindow(d->dpy, DefaultRootWindow(d->dpy), 600, 400, 200, 120, 0, 0, 0xffffff);
     XStoreName(d->dpy, w, "other application");
     XMapWindow(d->dpy, w);
     XSync(d->dpy, False);

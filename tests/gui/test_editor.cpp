@@ -1,12 +1,12 @@
 // The notes editor's commands and links on the offscreen platform.
-#include "notes_window_inside.h"
+#include "core/editor/print_layout.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
 #include "gui/editor/find_replace.h"
 #include "gui/editor/link_opener.h"
-#include "core/editor/print_layout.h"
+#include "notes_window_inside.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(m->Delete1->isEnabled(), select);
         QCOMPARE(m->Paste1->isEnabled(), !clipboard.isEmpty());
         QCOMPARE(m->Undo1->isEnabled(), edited);
-        for (QAction *a : {m->SelectAll1, m->Find1, m->FindAgain1, m->Replace1, m->Print1, m->CurentDate1})
+        for (QAction *a : { m->SelectAll1, m->Find1, m->FindAgain1, m->Replace1, m->Print1, m->CurentDate1 })
             QVERIFY(a->isEnabled());
     }
 
@@ -124,10 +124,13 @@ private slots:
         WindowFixture f;
         QStringList captions;
         for (QAction *a : inside(f.w).Commands->PopupMenu4->actions())
-            captions << (a->isSeparator() ? "-" : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
-        QCOMPARE(captions, (QStringList{"File", "Insert", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
-                                        "Undo Ctrl+Z", "Select All Ctrl+A", "-", "Delete", "-", "WordWrap", "-",
-                                        "Find... Ctrl+F", "Find Again F3", "Replace... Ctrl+R", "-", "Print Ctrl+P"}));
+            captions << (a->isSeparator()
+                    ? "-"
+                    : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
+        QCOMPARE(captions,
+            (QStringList { "File", "Insert", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Undo Ctrl+Z",
+                "Select All Ctrl+A", "-", "Delete", "-", "WordWrap", "-", "Find... Ctrl+F", "Find Again F3",
+                "Replace... Ctrl+R", "-", "Print Ctrl+P" }));
     }
 
     void clipboardIsPlainText_data()
@@ -135,11 +138,21 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("clipboardAfter");
         QTest::addColumn<QString>("textAfter");
-        QTest::newRow("copy") << "copy" << "two\nlines" << "two\nlines!";
-        QTest::newRow("cut") << "cut" << "two\nlines" << "!";
-        QTest::newRow("paste html brings its text") << "paste" << "<b>bold</b>" << "bold!";
-        QTest::newRow("shift+insert as paste") << "shift+insert" << "<b>bold</b>" << "bold!";
-        QTest::newRow("delete") << "delete" << "" << "!";
+        QTest::newRow("copy") << "copy"
+                              << "two\nlines"
+                              << "two\nlines!";
+        QTest::newRow("cut") << "cut"
+                             << "two\nlines"
+                             << "!";
+        QTest::newRow("paste html brings its text") << "paste"
+                                                    << "<b>bold</b>"
+                                                    << "bold!";
+        QTest::newRow("shift+insert as paste") << "shift+insert"
+                                               << "<b>bold</b>"
+                                               << "bold!";
+        QTest::newRow("delete") << "delete"
+                                << ""
+                                << "!";
     }
     void clipboardIsPlainText()
     {
@@ -189,10 +202,14 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("text");
-        QTest::newRow("both is time then date") << "both" << "x14:05 14/12/2026abcx";
-        QTest::newRow("date") << "date" << "x14/12/2026abcx";
-        QTest::newRow("time") << "time" << "x14:05abcx";
-        QTest::newRow("F5 key") << "F5" << "x14:05 14/12/2026abcx";
+        QTest::newRow("both is time then date") << "both"
+                                                << "x14:05 14/12/2026abcx";
+        QTest::newRow("date") << "date"
+                              << "x14/12/2026abcx";
+        QTest::newRow("time") << "time"
+                              << "x14:05abcx";
+        QTest::newRow("F5 key") << "F5"
+                                << "x14:05 14/12/2026abcx";
     }
     void dateAndTimeGoBeforeTheSelection()
     {
@@ -220,7 +237,7 @@ private slots:
 
     void importReplacesTextAndSwitchingSavesIt()
     {
-        WindowFixture f({"A", "B"}, {{"A.txt", "old text\r\n"}});
+        WindowFixture f({ "A", "B" }, { { "A.txt", "old text\r\n" } });
         const QString source = f.dir.filePath("in.txt");
         writeFile(source, "one\r\ntwo\nthree\r\n");
         f.select(2, 2);
@@ -238,8 +255,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancelled") << "" << QStringList();
-        QTest::newRow("missing file") << "missing.txt" << QStringList{"Quillmere: Cannot read the file %1."};
-        QTest::newRow("a folder") << "." << QStringList{"Quillmere: Cannot read the file %1."};
+        QTest::newRow("missing file")
+            << "missing.txt" << QStringList { "Quillmere: Cannot read the file %1." };
+        QTest::newRow("a folder") << "." << QStringList { "Quillmere: Cannot read the file %1." };
     }
     void importCancelledOrUnreadableChangesNothing()
     {
@@ -263,9 +281,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("written");
-        QTest::newRow("with extension") << "out.txt" << "out.txt";
-        QTest::newRow("default extension") << "out" << "out.txt";
-        QTest::newRow("other extension kept") << "out.log" << "out.log";
+        QTest::newRow("with extension") << "out.txt"
+                                        << "out.txt";
+        QTest::newRow("default extension") << "out"
+                                           << "out.txt";
+        QTest::newRow("other extension kept") << "out.log"
+                                              << "out.log";
     }
     void exportWritesCrLfLinesAndKeepsTheNote()
     {
@@ -333,7 +354,7 @@ private slots:
         WindowFixture f;
         f.setText("a");
         inside(f.w).Commands->Print1Click();
-        QVERIFY(QDir(f.dir.path()).entryList({"*.pdf"}).isEmpty());
+        QVERIFY(QDir(f.dir.path()).entryList({ "*.pdf" }).isEmpty());
         QVERIFY(f.w->trayEnabled());
     }
 
@@ -352,9 +373,9 @@ private slots:
         QCOMPARE(f.editor()->textCursor().selectionStart(), 4);
         d->FindNext->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
-        QCOMPARE(inside(f.w).Commands->FindReplace1->LastFindOptions, (FindOptions{true, true, false}));
+        QCOMPARE(inside(f.w).Commands->FindReplace1->LastFindOptions, (FindOptions { true, true, false }));
         d->FindNext->click();
-        QCOMPARE(shownTexts(), QStringList{"Find: Search string 'cat' not found"});
+        QCOMPARE(shownTexts(), QStringList { "Find: Search string 'cat' not found" });
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
     }
 
@@ -397,7 +418,7 @@ private slots:
         f.editor()->setFocus();
         f.setText("no stripes");
         QTest::keyClick(f.editor(), Qt::Key_F3);
-        QCOMPARE(shownTexts(), QStringList{"Quillmere: Text not found!"});
+        QCOMPARE(shownTexts(), QStringList { "Quillmere: Text not found!" });
         QVERIFY(!d->isVisible());
     }
 
@@ -408,11 +429,19 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("replace all counts")
-            << "a b A a" << "all" << "c b c c" << QStringList{"Replace: 3 occurence(s) of 'a' were replaced"};
+            << "a b A a"
+            << "all"
+            << "c b c c" << QStringList { "Replace: 3 occurence(s) of 'a' were replaced" };
         QTest::newRow("replace all finds none")
-            << "x y" << "all" << "x y" << QStringList{"Replace: Search string 'a' not found"};
-        QTest::newRow("replace selects first, then replaces it") << "b a a" << "one" << "b a a" << QStringList();
-        QTest::newRow("replace twice") << "b a a" << "twice" << "b c a" << QStringList();
+            << "x y"
+            << "all"
+            << "x y" << QStringList { "Replace: Search string 'a' not found" };
+        QTest::newRow("replace selects first, then replaces it") << "b a a"
+                                                                 << "one"
+                                                                 << "b a a" << QStringList();
+        QTest::newRow("replace twice") << "b a a"
+                                       << "twice"
+                                       << "b c a" << QStringList();
     }
     void replaceOneAndAll()
     {
@@ -457,7 +486,7 @@ private slots:
         QFETCH(bool, wrapAfter);
         QFETCH(bool, vertical);
         QFETCH(bool, horizontal);
-        WindowFixture f({}, {}, {"[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0)});
+        WindowFixture f({}, {}, { "[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0) });
         QVERIFY(inside(f.w).WordWrapOn);
         f.w->WordWrap1Click();
         if (wrapAfter)
@@ -479,7 +508,7 @@ private slots:
     {
         QFETCH(bool, hidden);
         QFETCH(int, afterOneStep);
-        WindowFixture f({}, {}, {"[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0)});
+        WindowFixture f({}, {}, { "[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0) });
         QStringList lines;
         for (int i = 0; i < 200; ++i)
             lines << QString::number(i);
@@ -487,8 +516,8 @@ private slots:
         QScrollBar *bar = f.editor()->verticalScrollBar();
         bar->setValue(0);
         const QPoint at = f.editor()->viewport()->rect().center();
-        QWheelEvent down(at, f.editor()->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
-                         Qt::NoScrollPhase, false);
+        QWheelEvent down(at, f.editor()->viewport()->mapToGlobal(at), {}, { 0, -120 }, Qt::NoButton, {},
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.editor()->viewport(), &down);
         QCOMPARE(bar->value(), afterOneStep);
     }
@@ -504,7 +533,7 @@ private slots:
     {
         QFETCH(int, size);
         QFETCH(bool, allAtZero);
-        WindowFixture f({}, {}, {"[Settings]", QString("TabStops=%1").arg(size)});
+        WindowFixture f({}, {}, { "[Settings]", QString("TabStops=%1").arg(size) });
         const QList<qreal> stops = f.editor()->tabStopPositions();
         QCOMPARE(stops.size(), 5);
         for (int i = 0; i < 5; ++i) {
@@ -567,11 +596,11 @@ private slots:
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QString>("current");
         QTest::newRow("host prefix gets its scheme")
-            << "see www.a.org now" << 6 << true << QStringList{"http://www.a.org"} << "www.a.org";
-        QTest::newRow("mail address") << "to bob@ex.com" << 5 << true << QStringList{"mailto:bob@ex.com"}
-                                      << "bob@ex.com";
-        QTest::newRow("scheme as it is") << "https://b.org/x" << 3 << true << QStringList{"https://b.org/x"}
-                                         << "https://b.org/x";
+            << "see www.a.org now" << 6 << true << QStringList { "http://www.a.org" } << "www.a.org";
+        QTest::newRow("mail address")
+            << "to bob@ex.com" << 5 << true << QStringList { "mailto:bob@ex.com" } << "bob@ex.com";
+        QTest::newRow("scheme as it is")
+            << "https://b.org/x" << 3 << true << QStringList { "https://b.org/x" } << "https://b.org/x";
         QTest::newRow("not a link") << "see www.a.org now" << 1 << true << QStringList() << "";
         QTest::newRow("highlighting off") << "see www.a.org now" << 6 << false << QStringList() << "";
     }
@@ -596,8 +625,8 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("open") << "open" << QStringList{"http://www.a.org"} << "";
-        QTest::newRow("open new") << "new" << QStringList{"http://www.a.org"} << "";
+        QTest::newRow("open") << "open" << QStringList { "http://www.a.org" } << "";
+        QTest::newRow("open new") << "new" << QStringList { "http://www.a.org" } << "";
         QTest::newRow("copy location") << "copy" << QStringList() << "www.a.org";
     }
     void linkMenuCommands()

@@ -1,14 +1,14 @@
 // The notes window never drops a word: saves that fail, notes that cannot be
 // read, renames the file system refuses, edits still open when the note
 // changes, and characters that must come back as they were typed.
-#include "notes_window_inside.h"
+#include "core/notes/recovery_file.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
 #include "gui/editor/find_replace.h"
-#include "core/notes/recovery_file.h"
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
+#include "notes_window_inside.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>

@@ -1,19 +1,19 @@
 // The notes window on the offscreen platform: notes and tabs, the frame, the
 // side panel and the name and arrange dialogs.
-#include "notes_window_inside.h"
+#include "core/ini/ini_file.h"
+#include "core/text/lines.h"
 #include "gui/app/application.h"
-#include "gui/shell/launch_panel.h"
-#include "gui/notes_window/main_window.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
-#include "core/ini/ini_file.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
-#include "core/text/lines.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/launch_panel.h"
 #include "gui/todo/todo_panel.h"
+#include "notes_window_inside.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -326,7 +326,8 @@ private slots:
 
         // Selecting a hidden note gives the button the selected look.
         f.w->SelectCertainTab(3, false);
-        QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
+        QCOMPARE(
+            inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
         f.w->SelectCertainTab(0, false);
         QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
@@ -474,7 +475,8 @@ private slots:
         const QPoint corner(326, 111);
         QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
         QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
-            inside(f.w).GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton, Qt::LeftButton, {});
+            inside(f.w).GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
+            Qt::LeftButton, {});
         QApplication::sendEvent(inside(f.w).GPanel1, &move);
         QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
         QCOMPARE(f.w->size(), QSize(75, 77));

@@ -2,25 +2,25 @@
 // the hot key component, fades, the hot spot, the tray-enabled convention,
 // deactivation, the window's keys, the launch panel, the splash, the trim
 // timer and the end of the splash phase. Timers are ticked by hand.
-#include "notes_window_inside.h"
-#include "gui/shell/launch_panel.h"
-#include "gui/notes_window/main_window.h"
-#include "gui/shell/notes_visibility.h"
-#include "gui/common/prompts.h"
-#include "gui/shell/splash_window.h"
-#include "gui/shell/tray_icon.h"
-#include "gui/controls/hot_key.h"
-#include "gui/editor/note_editor.h"
 #include "core/ini/ini_file.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
-#include "platform/null/null_platform.h"
 #include "core/text/lines.h"
 #include "core/time/clock.h"
+#include "gui/common/prompts.h"
+#include "gui/controls/hot_key.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/launch_panel.h"
+#include "gui/shell/notes_visibility.h"
+#include "gui/shell/splash_window.h"
+#include "gui/shell/tray_icon.h"
+#include "notes_window_inside.h"
+#include "platform/null/null_platform.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -57,7 +57,6 @@ public:
     std::function<void()> pressed;
     int trims = 0;
 };
-
 
 struct Fixture
 {
@@ -158,27 +157,27 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<bool>("registered");
-        QTest::newRow("a key while enabled grabs") << QStringList{"enable", "key Ctrl+K"} << QStringList{"grab Ctrl+K"}
-                                                   << true;
-        QTest::newRow("no key, no grab") << QStringList{"enable"} << QStringList{} << false;
-        QTest::newRow("disabled: the key waits") << QStringList{"key Ctrl+K"} << QStringList{} << false;
-        QTest::newRow("enabling later grabs") << QStringList{"key Ctrl+K", "enable"} << QStringList{"grab Ctrl+K"}
-                                              << true;
+        QTest::newRow("a key while enabled grabs")
+            << QStringList { "enable", "key Ctrl+K" } << QStringList { "grab Ctrl+K" } << true;
+        QTest::newRow("no key, no grab") << QStringList { "enable" } << QStringList {} << false;
+        QTest::newRow("disabled: the key waits") << QStringList { "key Ctrl+K" } << QStringList {} << false;
+        QTest::newRow("enabling later grabs")
+            << QStringList { "key Ctrl+K", "enable" } << QStringList { "grab Ctrl+K" } << true;
         QTest::newRow("the same key again changes nothing")
-            << QStringList{"enable", "key Ctrl+K", "key Ctrl+K"} << QStringList{"grab Ctrl+K"} << true;
+            << QStringList { "enable", "key Ctrl+K", "key Ctrl+K" } << QStringList { "grab Ctrl+K" } << true;
         QTest::newRow("a new key grabs again")
-            << QStringList{"enable", "key Ctrl+K", "key Alt+F12"}
-            << QStringList{"grab Ctrl+K", "release", "grab Alt+F12"} << true;
+            << QStringList { "enable", "key Ctrl+K", "key Alt+F12" }
+            << QStringList { "grab Ctrl+K", "release", "grab Alt+F12" } << true;
         QTest::newRow("off and on again grabs again")
-            << QStringList{"enable", "key Ctrl+K", "disable", "enable"}
-            << QStringList{"grab Ctrl+K", "release", "grab Ctrl+K"} << true;
+            << QStringList { "enable", "key Ctrl+K", "disable", "enable" }
+            << QStringList { "grab Ctrl+K", "release", "grab Ctrl+K" } << true;
         QTest::newRow("held by another program: silent, not registered")
-            << QStringList{"refuse", "enable", "key Ctrl+K"} << QStringList{"grab Ctrl+K"} << false;
+            << QStringList { "refuse", "enable", "key Ctrl+K" } << QStringList { "grab Ctrl+K" } << false;
         QTest::newRow("refused, then the next change tries again")
-            << QStringList{"refuse", "enable", "key Ctrl+K", "accept", "key Ctrl+J"}
-            << QStringList{"grab Ctrl+K", "grab Ctrl+J"} << true;
-        QTest::newRow("key 0 releases") << QStringList{"enable", "key Ctrl+K", "key none"}
-                                        << QStringList{"grab Ctrl+K", "release"} << false;
+            << QStringList { "refuse", "enable", "key Ctrl+K", "accept", "key Ctrl+J" }
+            << QStringList { "grab Ctrl+K", "grab Ctrl+J" } << true;
+        QTest::newRow("key 0 releases") << QStringList { "enable", "key Ctrl+K", "key none" }
+                                        << QStringList { "grab Ctrl+K", "release" } << false;
     }
     void hotKeyRegistration()
     {
@@ -207,7 +206,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(inside(f.w).HotKey->registered());
-        QCOMPARE(f.platform.log, QStringList{"grab Shift+Ctrl+S"});
+        QCOMPARE(f.platform.log, QStringList { "grab Shift+Ctrl+S" });
         f.platform.pressed();
         QVERIFY(f.w->isVisible());
         f.platform.pressed();
@@ -420,8 +419,10 @@ private slots:
                 << typed << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier) << 2 << true;
             QTest::newRow("Ctrl+F6" + after)
                 << typed << int(Qt::Key_F6) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << true;
-            QTest::newRow("Esc hides" + after) << typed << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
-            QTest::newRow("a letter types" + after) << typed << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
+            QTest::newRow("Esc hides" + after)
+                << typed << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0 << false;
+            QTest::newRow("a letter types" + after)
+                << typed << int(Qt::Key_X) << Qt::KeyboardModifiers() << 0 << true;
             // Once: the note menu shows the key but must not act on it too.
             QTest::newRow("Ctrl+Q makes one note" + after)
                 << typed << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << true;
@@ -434,7 +435,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, mods);
         QFETCH(int, tab);
         QFETCH(bool, shown);
-        Fixture f({"A", "B", "C"});
+        Fixture f({ "A", "B", "C" });
         f.w->ShowNotes();
         QApplication::setActiveWindow(f.w.get());
         if (typedFirst)
@@ -458,10 +459,10 @@ private slots:
 
     void altDeleteDeletesTheNote()
     {
-        Fixture f({"A", "B"});
+        Fixture f({ "A", "B" });
         Prompts::queueAnswer(QMessageBox::Yes);
         f.w->FormKeyDown(Qt::Key_Delete, Qt::AltModifier);
-        QCOMPARE(f.w->store().noteList(), QStringList{"B"});
+        QCOMPARE(f.w->store().noteList(), QStringList { "B" });
         Prompts::takeShown();
     }
 
@@ -568,10 +569,11 @@ private slots:
         QStringList captions;
         for (QAction *a : inside(f.w).CoolTray->PopupMenu1->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
-        QCOMPARE(captions, (QStringList{"Language (hidden)", "Reminders", "-", "Import/Export Notes", "-",
-                                        "Preferences...", "-", "Introduction...", "About Quillmere...",
-                                        "Support the development", "-", "Show Side-Panel", "Stay Visible",
-                                        "Always on Top", "Lock Position", "Show Launch Panel", "-", "Close"}));
+        QCOMPARE(captions,
+            (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes", "-",
+                "Preferences...", "-", "Introduction...", "About Quillmere...", "Support the development",
+                "-", "Show Side-Panel", "Stay Visible", "Always on Top", "Lock Position", "Show Launch Panel",
+                "-", "Close" }));
     }
 
     // ------------------------------------------------------------ splash and the end of its phase

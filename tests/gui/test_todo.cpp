@@ -1,12 +1,12 @@
 // The to-do checklist on the offscreen platform: every gesture edits the row
 // and the note's line together.
-#include "notes_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/todo/check_glyph.h"
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
+#include "notes_window_inside.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -23,9 +23,10 @@ namespace {
 struct TodoFixture : WindowFixture
 {
     explicit TodoFixture(const QStringList &rows, const QStringList &settings = {})
-        : WindowFixture({"L", "P"},
-                        {{"L.txt", joinTextLines(QStringList{"[todo]"} + rows)}, {"P.txt", "plain www.p.org\r\n"}},
-                        settings)
+        : WindowFixture({ "L", "P" },
+            { { "L.txt", joinTextLines(QStringList { "[todo]" } + rows) },
+                { "P.txt", "plain www.p.org\r\n" } },
+            settings)
     {
     }
     TodoPanel *panel() const { return inside(w).ToDoList; }
@@ -52,7 +53,7 @@ struct TodoFixture : WindowFixture
     void saveAndReadBack(const QStringList &rows) const
     {
         w->saveCurrentNote();
-        QCOMPARE(splitTextLines(readFile(notes("L.txt"))), QStringList{"[todo]"} + rows);
+        QCOMPARE(splitTextLines(readFile(notes("L.txt"))), QStringList { "[todo]" } + rows);
     }
 };
 
@@ -68,11 +69,11 @@ private slots:
 
     void rowsFromLines()
     {
-        TodoFixture f({"[1,3]Buy milk", "[---]Today", "[0,5]Call", "x"});
+        TodoFixture f({ "[1,3]Buy milk", "[---]Today", "[0,5]Call", "x" });
         QVERIFY(f.w->toDoPanelVisible());
         QVERIFY(f.editor()->isHidden());
         QVERIFY(!f.editor()->wordWrap());
-        QCOMPARE(f.captions(), (QStringList{"Buy milk", "Today", "Call", ""}));
+        QCOMPARE(f.captions(), (QStringList { "Buy milk", "Today", "Call", "" }));
         QCOMPARE(f.row(0)->checkState(0), Qt::Checked);
         QCOMPARE(f.row(0)->text(1), QString("3"));
         QVERIFY(TodoTree::isSeparator(f.row(1)));
@@ -85,15 +86,15 @@ private slots:
     {
         QTest::addColumn<bool>("showCompleted");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("shown") << true << QStringList{"Buy milk", "Today", "Call"};
-        QTest::newRow("not shown") << false << QStringList{"Today", "Call"};
+        QTest::newRow("shown") << true << QStringList { "Buy milk", "Today", "Call" };
+        QTest::newRow("not shown") << false << QStringList { "Today", "Call" };
     }
     void doneTasksHiddenOnlyWhenCompletedAreNotShown()
     {
         QFETCH(bool, showCompleted);
         QFETCH(QStringList, visible);
-        TodoFixture f({"[1,3]Buy milk", "[---]Today", "[0,5]Call"},
-                      {"[Settings]", QString("ShowCompleted=%1").arg(showCompleted ? 1 : 0)});
+        TodoFixture f({ "[1,3]Buy milk", "[---]Today", "[0,5]Call" },
+            { "[Settings]", QString("ShowCompleted=%1").arg(showCompleted ? 1 : 0) });
         QCOMPARE(f.visibleCaptions(), visible);
     }
 
@@ -102,17 +103,25 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("after");
-        QTest::newRow("uncheck by click") << "[1,3]Buy milk" << "click" << "[0,3]Buy milk";
-        QTest::newRow("check by Space") << "[0,3]Buy milk" << "space" << "[1,3]Buy milk";
-        QTest::newRow("Space on a separator") << "[---]Today" << "space" << "[---]Today";
-        QTest::newRow("click on a separator's left") << "[---]Today" << "click" << "[---]Today";
+        QTest::newRow("uncheck by click") << "[1,3]Buy milk"
+                                          << "click"
+                                          << "[0,3]Buy milk";
+        QTest::newRow("check by Space") << "[0,3]Buy milk"
+                                        << "space"
+                                        << "[1,3]Buy milk";
+        QTest::newRow("Space on a separator") << "[---]Today"
+                                              << "space"
+                                              << "[---]Today";
+        QTest::newRow("click on a separator's left") << "[---]Today"
+                                                     << "click"
+                                                     << "[---]Today";
     }
     void checkingEditsTheLine()
     {
         QFETCH(QString, line);
         QFETCH(QString, how);
         QFETCH(QString, after);
-        TodoFixture f({line, "[0,1]other"});
+        TodoFixture f({ line, "[0,1]other" });
         if (how == "click") {
             const QRect box = f.tree()->checkBoxRect(f.row(0));
             QTest::mouseClick(f.tree()->viewport(), Qt::LeftButton, {}, box.center());
@@ -121,22 +130,22 @@ private slots:
             f.tree()->setFocus();
             QTest::keyClick(f.tree(), Qt::Key_Space);
         }
-        QCOMPARE(f.rowLines(), (QStringList{after, "[0,1]other"}));
+        QCOMPARE(f.rowLines(), (QStringList { after, "[0,1]other" }));
         QCOMPARE(f.editor()->isModified(), after != line);
         if (after != line)
-            f.saveAndReadBack({after, "[0,1]other"});
+            f.saveAndReadBack({ after, "[0,1]other" });
     }
 
     void checkingHidesAndShowingBringsBack()
     {
-        TodoFixture f({"[0,1]a", "[0,1]b", "[0,1]c"}, {"[Settings]", "ShowCompleted=0"});
+        TodoFixture f({ "[0,1]a", "[0,1]b", "[0,1]c" }, { "[Settings]", "ShowCompleted=0" });
         f.selectRow(1);
         f.w->todoSpace();
-        QCOMPARE(f.visibleCaptions(), (QStringList{"a", "c"}));
+        QCOMPARE(f.visibleCaptions(), (QStringList { "a", "c" }));
         f.panel()->Show1Click();
         QVERIFY(inside(f.w).ShowCompleted);
-        QCOMPARE(f.visibleCaptions(), (QStringList{"a", "b", "c"}));
-        QCOMPARE(f.rowLines(), (QStringList{"[0,1]a", "[1,1]b", "[0,1]c"}));
+        QCOMPARE(f.visibleCaptions(), (QStringList { "a", "b", "c" }));
+        QCOMPARE(f.rowLines(), (QStringList { "[0,1]a", "[1,1]b", "[0,1]c" }));
     }
 
     void priority_data()
@@ -150,13 +159,13 @@ private slots:
     {
         QFETCH(int, priority);
         QFETCH(QString, after);
-        TodoFixture f({"[0,3]Buy milk"});
+        TodoFixture f({ "[0,3]Buy milk" });
         f.selectRow(0);
         f.panel()->PopupMenu7Popup();
         QVERIFY(f.panel()->N31->isChecked());
         QAction *item = f.panel()->Priority1->actions().at(5 - priority);
         item->trigger();
-        QCOMPARE(f.rowLines(), QStringList{after});
+        QCOMPARE(f.rowLines(), QStringList { after });
         QCOMPARE(f.row(0)->text(1), after.mid(3, 1));
         QCOMPARE(f.editor()->isModified(), priority != 3);
     }
@@ -177,15 +186,15 @@ private slots:
         QFETCH(bool, adds);
         QFETCH(QString, edit);
         QFETCH(bool, priority);
-        TodoFixture f({"[0,2]task", "[---]sep"});
+        TodoFixture f({ "[0,2]task", "[---]sep" });
         if (select >= 0)
             f.selectRow(select);
         TodoPanel *p = f.panel();
         p->PopupMenu7Popup();
         QCOMPARE(p->NewTask1->isVisible(), adds);
         QCOMPARE(p->AddNewSeparator1->isVisible(), adds);
-        for (QAction *a : {p->InsertNewTask1, p->InsertNewSeparator1, p->Edit1, p->Priority1Item, p->Delete2,
-                           p->CreateanewReminderfromthisTask1})
+        for (QAction *a : { p->InsertNewTask1, p->InsertNewSeparator1, p->Edit1, p->Priority1Item, p->Delete2,
+                 p->CreateanewReminderfromthisTask1 })
             QCOMPARE(a->isVisible(), !adds);
         QVERIFY(p->Show1->isVisible());
         if (!adds) {
@@ -212,15 +221,17 @@ private slots:
         QTest::addColumn<int>("select");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("newRow");
-        const QStringList rows{"[0,1]a", "[0,1]b", "[0,1]c"};
-        QTest::newRow("add task") << "addTask" << -1 << (rows + QStringList{"[0,1]New Task"}) << 3;
-        QTest::newRow("add separator") << "addSeparator" << -1 << (rows + QStringList{"[---]New Separator"}) << 3;
+        const QStringList rows { "[0,1]a", "[0,1]b", "[0,1]c" };
+        QTest::newRow("add task") << "addTask" << -1 << (rows + QStringList { "[0,1]New Task" }) << 3;
+        QTest::newRow("add separator")
+            << "addSeparator" << -1 << (rows + QStringList { "[---]New Separator" }) << 3;
         QTest::newRow("insert task at the third row")
-            << "insertTask" << 2 << QStringList{"[0,1]a", "[0,1]b", "[0,1]New Task", "[0,1]c"} << 2;
+            << "insertTask" << 2 << QStringList { "[0,1]a", "[0,1]b", "[0,1]New Task", "[0,1]c" } << 2;
         QTest::newRow("insert separator at the first row")
-            << "insertSeparator" << 0 << QStringList{"[---]New Separator", "[0,1]a", "[0,1]b", "[0,1]c"} << 0;
-        QTest::newRow("double click on no row adds") << "doubleClick" << -1
-                                                     << (rows + QStringList{"[0,1]New Task"}) << 3;
+            << "insertSeparator" << 0 << QStringList { "[---]New Separator", "[0,1]a", "[0,1]b", "[0,1]c" }
+            << 0;
+        QTest::newRow("double click on no row adds")
+            << "doubleClick" << -1 << (rows + QStringList { "[0,1]New Task" }) << 3;
     }
     void addAndInsert()
     {
@@ -228,7 +239,7 @@ private slots:
         QFETCH(int, select);
         QFETCH(QStringList, lines);
         QFETCH(int, newRow);
-        TodoFixture f({"[0,1]a", "[0,1]b", "[0,1]c"});
+        TodoFixture f({ "[0,1]a", "[0,1]b", "[0,1]c" });
         if (select >= 0)
             f.selectRow(select);
         TodoPanel *p = f.panel();
@@ -257,15 +268,19 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("separator") << "[---]Today" << "Tomorrow" << "[---]Tomorrow";
-        QTest::newRow("task keeps done and priority") << "[1,4]old" << "new" << "[1,4]new";
+        QTest::newRow("separator") << "[---]Today"
+                                   << "Tomorrow"
+                                   << "[---]Tomorrow";
+        QTest::newRow("task keeps done and priority") << "[1,4]old"
+                                                      << "new"
+                                                      << "[1,4]new";
     }
     void editInPlace()
     {
         QFETCH(QString, line);
         QFETCH(QString, typed);
         QFETCH(QString, after);
-        TodoFixture f({"[0,1]first", line});
+        TodoFixture f({ "[0,1]first", line });
         f.selectRow(1);
         f.panel()->Edit1Click();
         QVERIFY(f.tree()->editingInPlace());
@@ -274,13 +289,13 @@ private slots:
         edit->setText(typed);
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_VERIFY(!f.tree()->editingInPlace());
-        QCOMPARE(f.rowLines(), (QStringList{"[0,1]first", after}));
+        QCOMPARE(f.rowLines(), (QStringList { "[0,1]first", after }));
         QCOMPARE(f.row(1)->text(0), typed);
     }
 
     void deleteKeyWhileEditingDeletesCharacters()
     {
-        TodoFixture f({"[0,1]abc", "[0,1]second"});
+        TodoFixture f({ "[0,1]abc", "[0,1]second" });
         f.selectRow(0);
         f.panel()->Edit1Click();
         auto *edit = f.tree()->findChild<QLineEdit *>();
@@ -290,7 +305,7 @@ private slots:
         f.w->todoDelete();
         QCOMPARE(edit->text(), QString("bc"));
         QCOMPARE(f.tree()->topLevelItemCount(), 2);
-        QCOMPARE(f.rowLines(), (QStringList{"[0,1]abc", "[0,1]second"}));
+        QCOMPARE(f.rowLines(), (QStringList { "[0,1]abc", "[0,1]second" }));
     }
 
     void deleteRemovesRowAndLine_data()
@@ -302,7 +317,7 @@ private slots:
     void deleteRemovesRowAndLine()
     {
         QFETCH(QString, how);
-        TodoFixture f({"[0,1]a", "[---]b", "[0,1]c"});
+        TodoFixture f({ "[0,1]a", "[---]b", "[0,1]c" });
         f.selectRow(1);
         if (how == "menu") {
             f.panel()->Delete2Click();
@@ -310,30 +325,30 @@ private slots:
             f.tree()->setFocus();
             QTest::keyClick(f.tree(), Qt::Key_Delete);
         }
-        QCOMPARE(f.captions(), (QStringList{"a", "c"}));
-        f.saveAndReadBack({"[0,1]a", "[0,1]c"});
+        QCOMPARE(f.captions(), (QStringList { "a", "c" }));
+        f.saveAndReadBack({ "[0,1]a", "[0,1]c" });
     }
 
     void dragFirstOverThird()
     {
-        TodoFixture f({"[0,1]a", "[0,1]b", "[0,1]c"});
+        TodoFixture f({ "[0,1]a", "[0,1]b", "[0,1]c" });
         f.selectRow(0);
         QWidget *vp = f.tree()->viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, f.rowCentre(0));
         QVERIFY(f.tree()->dragArmed());
         QMouseEvent move(QEvent::MouseMove, f.rowCentre(2), vp->mapToGlobal(f.rowCentre(2)), Qt::NoButton,
-                         Qt::LeftButton, {});
+            Qt::LeftButton, {});
         QApplication::sendEvent(vp, &move);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, f.rowCentre(2));
         QVERIFY(!f.tree()->dragArmed());
-        QCOMPARE(f.rowLines(), (QStringList{"[0,1]b", "[0,1]c", "[0,1]a"}));
-        QCOMPARE(f.captions(), (QStringList{"b", "c", "a"}));
+        QCOMPARE(f.rowLines(), (QStringList { "[0,1]b", "[0,1]c", "[0,1]a" }));
+        QCOMPARE(f.captions(), (QStringList { "b", "c", "a" }));
         QCOMPARE(f.panel()->selectedIndex(), 2);
     }
 
     void pressOnAnotherRowDoesNotDrag()
     {
-        TodoFixture f({"[0,1]a", "[0,1]b", "[0,1]c"});
+        TodoFixture f({ "[0,1]a", "[0,1]b", "[0,1]c" });
         f.selectRow(0);
         QTest::mousePress(f.tree()->viewport(), Qt::LeftButton, {}, f.rowCentre(1));
         QVERIFY(!f.tree()->dragArmed());
@@ -352,7 +367,8 @@ private slots:
         QWidget *vp = f.tree()->viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, f.rowCentre(0));
         const QPoint nearBottom(5, vp->height() - 3);
-        QMouseEvent move(QEvent::MouseMove, nearBottom, vp->mapToGlobal(nearBottom), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(
+            QEvent::MouseMove, nearBottom, vp->mapToGlobal(nearBottom), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(vp, &move);
         QVERIFY(bar->value() >= 1);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, nearBottom);
@@ -360,7 +376,7 @@ private slots:
 
     void headerFollowsColumns()
     {
-        TodoFixture f({"[0,1]a"});
+        TodoFixture f({ "[0,1]a" });
         TodoPanel *p = f.panel();
         QCOMPARE(p->Panel8->text(), QString(" Task"));
         QCOMPARE(p->Panel9->width(), f.tree()->columnWidth(1) + 4);
@@ -383,8 +399,9 @@ private slots:
     {
         QFETCH(bool, wrap);
         QFETCH(bool, links);
-        TodoFixture f({"[0,1]a"}, {"[WindowsProps]", QString("WordWrap=%1").arg(wrap), "[Settings]",
-                                   QString("Url=%1").arg(links)});
+        TodoFixture f({ "[0,1]a" },
+            { "[WindowsProps]", QString("WordWrap=%1").arg(wrap), "[Settings]",
+                QString("Url=%1").arg(links) });
         QVERIFY(f.w->toDoPanelVisible());
         f.w->SelectCertainTab(1, false);
         QVERIFY(!f.w->toDoPanelVisible());

@@ -2,15 +2,15 @@
 
 // A program folder holding the given notes and the notes window over it,
 // shown on the offscreen platform.
-#include "notes_window_inside.h"
-#include "gui/notes_window/main_window.h"
-#include "gui/editor/note_editor.h"
 #include "core/ini/ini_file.h"
+#include "core/text/lines.h"
+#include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
+#include "gui/notes_window/main_window.h"
+#include "notes_window_inside.h"
 #include "test_files.h"
-#include "core/text/lines.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,4 +11,4 @@
 // system colour (top byte FF) never matches. A picture of any other depth is
 // left alone. bytesPerLine is the stride; rows may be padded.
 void ChangeColor(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
-                 ColourValue oldColour, ColourValue newColour);
+    ColourValue oldColour, ColourValue newColour);

@@ -12,7 +12,8 @@ bool isWordChar(QChar c)
 bool isWholeWord(const QString &text, qsizetype start, qsizetype length)
 {
     const qsizetype end = start + length;
-    return (start == 0 || !isWordChar(text.at(start - 1))) && (end >= text.size() || !isWordChar(text.at(end)));
+    return (start == 0 || !isWordChar(text.at(start - 1)))
+        && (end >= text.size() || !isWordChar(text.at(end)));
 }
 
 Qt::CaseSensitivity caseOf(const FindOptions &options)
@@ -28,7 +29,7 @@ bool acceptable(const QString &text, qsizetype at, qsizetype length, const FindO
 } // namespace
 
 std::optional<TextMatch> findText(const QString &text, const QString &what, qsizetype selectionStart,
-                                  qsizetype selectionEnd, const FindOptions &options)
+    qsizetype selectionEnd, const FindOptions &options)
 {
     if (what.isEmpty() || what.size() > text.size())
         return std::nullopt;

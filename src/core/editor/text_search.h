@@ -29,7 +29,7 @@ struct TextMatch
 // ending at or before its start). An empty search text finds nothing. A
 // whole word has no letter, digit or underscore right before or after it.
 std::optional<TextMatch> findText(const QString &text, const QString &what, qsizetype selectionStart,
-                                  qsizetype selectionEnd, const FindOptions &options);
+    qsizetype selectionEnd, const FindOptions &options);
 
 // Every match from the start of the text, without overlaps, for Replace All
 // (the direction does not matter).

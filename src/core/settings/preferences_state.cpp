@@ -33,7 +33,7 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.AutoStart = readSetting(ini, S::AutoStart);
     p.HotSpotEnabled = readSetting(ini, H::Enabled);
     p.HotSpotSide = hotSpotEdgeFromKeys(readSetting(ini, H::Top), readSetting(ini, H::Bottom),
-                                        readSetting(ini, H::Left), readSetting(ini, H::Right));
+        readSetting(ini, H::Left), readSetting(ini, H::Right));
     p.HotSpotDelay = clampHotSpotDelay(readSetting(ini, H::Delay));
     return p;
 }

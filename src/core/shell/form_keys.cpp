@@ -7,7 +7,9 @@ QList<FormKeyAction> formKeyActions(int key, Qt::KeyboardModifiers modifiers, co
     QList<FormKeyAction> out;
     using A = FormKeyAction;
     switch (key) {
-    case Qt::Key_Escape: out << (state.tabDragShown ? A::DisarmTabDrag : A::HideNotes); break;
+    case Qt::Key_Escape:
+        out << (state.tabDragShown ? A::DisarmTabDrag : A::HideNotes);
+        break;
     case Qt::Key_Delete:
         if (state.taskReady)
             out << A::DeleteTask;
@@ -38,15 +40,24 @@ QList<FormKeyAction> formKeyActions(int key, Qt::KeyboardModifiers modifiers, co
         if (ctrl)
             out << A::QuickNote;
         break;
-    case Qt::Key_F2: out << A::RenameNote; break;
-    case Qt::Key_F1: out << A::Introduction; break;
-    case Qt::Key_F11: out << A::LockUnlock; break;
-    case Qt::Key_F8: out << A::NewReminder; break;
+    case Qt::Key_F2:
+        out << A::RenameNote;
+        break;
+    case Qt::Key_F1:
+        out << A::Introduction;
+        break;
+    case Qt::Key_F11:
+        out << A::LockUnlock;
+        break;
+    case Qt::Key_F8:
+        out << A::NewReminder;
+        break;
     case Qt::Key_A:
         if (alt)
             out << A::ArrangeNotes;
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }

@@ -7,21 +7,22 @@
 // control and does not consume it. "Alt" and "Ctrl" mean that key is held;
 // other modifiers are not looked at.
 
-enum class FormKeyAction {
+enum class FormKeyAction
+{
     DisarmTabDrag, // Esc while a tab is dragged: reset the cursor
-    HideNotes,     // Esc
-    DeleteTask,    // Delete in a to-do list
-    ToggleTask,    // Space in a to-do list
-    NextTab,       // Alt+Right, Ctrl+F6
-    PrevTab,       // Alt+Left
-    NewNote,       // Ctrl+N
-    QuickNote,     // Ctrl+Q
-    RenameNote,    // F2
-    Introduction,  // F1
-    DeleteNote,    // Alt+Delete
-    LockUnlock,    // F11
-    NewReminder,   // F8
-    ArrangeNotes,  // Alt+A
+    HideNotes, // Esc
+    DeleteTask, // Delete in a to-do list
+    ToggleTask, // Space in a to-do list
+    NextTab, // Alt+Right, Ctrl+F6
+    PrevTab, // Alt+Left
+    NewNote, // Ctrl+N
+    QuickNote, // Ctrl+Q
+    RenameNote, // F2
+    Introduction, // F1
+    DeleteNote, // Alt+Delete
+    LockUnlock, // F11
+    NewReminder, // F8
+    ArrangeNotes, // Alt+A
 };
 
 struct FormKeyState

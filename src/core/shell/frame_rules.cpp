@@ -37,15 +37,32 @@ GripEdges gripEdges(Grip grip)
 {
     GripEdges e;
     switch (grip) {
-    case Grip::TopLeft: e.top = e.left = true; break;
-    case Grip::TopRight: e.top = e.right = true; break;
-    case Grip::Top: e.top = true; break;
-    case Grip::Bottom: e.bottom = true; break;
-    case Grip::BottomLeft: e.bottom = e.left = true; break;
-    case Grip::BottomRight: e.bottom = e.right = true; break;
-    case Grip::Left: e.left = true; break;
-    case Grip::Right: e.right = true; break;
-    case Grip::None: break;
+    case Grip::TopLeft:
+        e.top = e.left = true;
+        break;
+    case Grip::TopRight:
+        e.top = e.right = true;
+        break;
+    case Grip::Top:
+        e.top = true;
+        break;
+    case Grip::Bottom:
+        e.bottom = true;
+        break;
+    case Grip::BottomLeft:
+        e.bottom = e.left = true;
+        break;
+    case Grip::BottomRight:
+        e.bottom = e.right = true;
+        break;
+    case Grip::Left:
+        e.left = true;
+        break;
+    case Grip::Right:
+        e.right = true;
+        break;
+    case Grip::None:
+        break;
     }
     return e;
 }
@@ -55,7 +72,7 @@ QRect resizeByGrip(const QRect &start, Grip grip, QPoint delta)
     const GripEdges e = gripEdges(grip);
     int left = start.left();
     int top = start.top();
-    int right = start.left() + start.width();  // exclusive
+    int right = start.left() + start.width(); // exclusive
     int bottom = start.top() + start.height(); // exclusive
     if (e.left)
         left = std::min(left + delta.x(), right - MinWindowWidth);
@@ -82,7 +99,7 @@ QPoint snapToWorkArea(QPoint topLeft, QSize size, const QRect &workArea)
         y = workArea.top();
     else if (std::abs(waBottom - (y + size.height())) < SnapDistance)
         y = waBottom - size.height();
-    return {x, y};
+    return { x, y };
 }
 
 int roundHalfToEven(double v)
@@ -92,5 +109,5 @@ int roundHalfToEven(double v)
 
 QPoint placeByFractions(double relLeft, double relTop, QSize screen)
 {
-    return {roundHalfToEven(relLeft * screen.width()), roundHalfToEven(relTop * screen.height())};
+    return { roundHalfToEven(relLeft * screen.width()), roundHalfToEven(relTop * screen.height()) };
 }

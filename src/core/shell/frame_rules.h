@@ -12,7 +12,8 @@ inline constexpr int MinWindowWidth = 75;
 inline constexpr int MinWindowHeight = 77;
 inline constexpr int SnapDistance = 5;
 
-enum class Grip {
+enum class Grip
+{
     None,
     TopLeft,
     TopRight,

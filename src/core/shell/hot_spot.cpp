@@ -5,10 +5,14 @@
 bool pointerOnEdge(QPoint pointer, const QRect &screen, HotSpotEdge edge)
 {
     switch (edge) {
-    case HotSpotEdge::Top: return pointer.y() == screen.top();
-    case HotSpotEdge::Bottom: return pointer.y() == screen.bottom();
-    case HotSpotEdge::Left: return pointer.x() == screen.left();
-    case HotSpotEdge::Right: return pointer.x() == screen.right();
+    case HotSpotEdge::Top:
+        return pointer.y() == screen.top();
+    case HotSpotEdge::Bottom:
+        return pointer.y() == screen.bottom();
+    case HotSpotEdge::Left:
+        return pointer.x() == screen.left();
+    case HotSpotEdge::Right:
+        return pointer.x() == screen.right();
     }
     return false;
 }

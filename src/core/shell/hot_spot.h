@@ -8,7 +8,13 @@
 
 inline constexpr int HotSpotIntervalMs = 200;
 
-enum class HotSpotEdge { Top, Bottom, Left, Right };
+enum class HotSpotEdge
+{
+    Top,
+    Bottom,
+    Left,
+    Right
+};
 
 // Whether the pointer lies on the edge: the first or last row or column of
 // the screen.

@@ -8,7 +8,7 @@ QList<TabGeometry> layoutTabs(const QList<int> &captionWidths)
     tabs.reserve(captionWidths.size());
     int x = 1;
     for (int w : captionWidths) {
-        const TabGeometry t{x, w + TabPadding};
+        const TabGeometry t { x, w + TabPadding };
         tabs.append(t);
         x += t.width + 1;
     }
@@ -30,10 +30,11 @@ QList<int> tabFitWidths(const QList<TabGeometry> &tabs, int stripLeft, int scrol
 }
 
 OverflowState computeOverflow(const QList<TabGeometry> &tabs, const QList<int> &fitWidths, int windowWidth,
-                              bool overflowButtonVisible, bool sidePanelShown)
+    bool overflowButtonVisible, bool sidePanelShown)
 {
     OverflowState s;
-    const int extra = (overflowButtonVisible ? OverflowButtonExtra : 0) + (sidePanelShown ? SidePanelExtra : 0);
+    const int extra
+        = (overflowButtonVisible ? OverflowButtonExtra : 0) + (sidePanelShown ? SidePanelExtra : 0);
     s.visible.reserve(tabs.size());
     for (int i = 0; i < tabs.size(); ++i) {
         const bool hidden = fitWidths.value(i) + extra > windowWidth;

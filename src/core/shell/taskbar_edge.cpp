@@ -3,10 +3,14 @@
 QString taskBarEdgeText(TaskBarEdge edge)
 {
     switch (edge) {
-    case TaskBarEdge::Left: return QStringLiteral("Left");
-    case TaskBarEdge::Top: return QStringLiteral("Top");
-    case TaskBarEdge::Right: return QStringLiteral("Right");
-    case TaskBarEdge::Bottom: return QStringLiteral("Bottom");
+    case TaskBarEdge::Left:
+        return QStringLiteral("Left");
+    case TaskBarEdge::Top:
+        return QStringLiteral("Top");
+    case TaskBarEdge::Right:
+        return QStringLiteral("Right");
+    case TaskBarEdge::Bottom:
+        return QStringLiteral("Bottom");
     }
     return {};
 }

@@ -6,7 +6,13 @@
 #include <optional>
 
 // The screen edge where the taskbar lies; pop-ups are placed by it.
-enum class TaskBarEdge { Left, Top, Right, Bottom };
+enum class TaskBarEdge
+{
+    Left,
+    Top,
+    Right,
+    Bottom
+};
 
 // "Left", "Top", "Right", "Bottom".
 QString taskBarEdgeText(TaskBarEdge edge);

@@ -9,7 +9,11 @@ inline constexpr int TrimIntervalMs = 500;
 class TrimCounter
 {
 public:
-    enum class Tick { Trim, Stop };
+    enum class Tick
+    {
+        Trim,
+        Stop
+    };
     Tick tick()
     {
         if (++m_count <= 9)

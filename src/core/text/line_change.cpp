@@ -10,7 +10,7 @@ LineChange lineChange(const QStringList &before, const QStringList &after)
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < common - prefix
-           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
         ++suffix;
     return { prefix, before.size() - prefix - suffix, after.size() - prefix - suffix };
 }

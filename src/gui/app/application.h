@@ -5,7 +5,6 @@
 
 #include "gui/notes_window/main_window.h"
 
-
 // The application object: reports an unexpected error the way the program
 // promises (a message, the user's text kept, then the end) instead of
 // letting it tear the process down.

@@ -58,7 +58,7 @@ void TGPanel::paintEvent(QPaintEvent *)
     p.fillRect(rect(), m_plain);
     if (!m_active)
         return;
-    const auto rgb = [](const QColor &c) { return GradientRgb{c.red(), c.green(), c.blue()}; };
+    const auto rgb = [](const QColor &c) { return GradientRgb { c.red(), c.green(), c.blue() }; };
     const int length = m_horizontal ? width() : height();
     const auto bands = panelGradientBands(rgb(m_color1), rgb(m_color2), rgb(m_color3), length, m_percent);
     for (const GradientBand &b : bands) {

@@ -146,8 +146,8 @@ bool EditorLinks::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->buttons() == Qt::NoButton)
-            m_editor->viewport()->setCursor(linkAt(me->position().toPoint()) ? Qt::PointingHandCursor
-                                                                             : Qt::IBeamCursor);
+            m_editor->viewport()->setCursor(
+                linkAt(me->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
         return false;
     }
     default:

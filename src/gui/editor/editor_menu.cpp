@@ -1,15 +1,15 @@
 #include "gui/editor/editor_menu.h"
 
-#include "gui/common/modal_scope.h"
-#include "gui/common/translate.h"
 #include "core/editor/date_stamp.h"
+#include "gui/common/modal_scope.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
 #include "gui/editor/editor_links.h"
-#include "gui/editor/find_replace.h"
 #include "gui/editor/find_dialog.h"
+#include "gui/editor/find_replace.h"
 #include "gui/editor/note_editor.h"
 #include "gui/editor/note_printer.h"
 #include "gui/editor/text_file_transfer.h"
-#include "gui/common/prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,16 +46,17 @@ EditorMenu::EditorMenu(QWidget *form, ModalHost *modalHost, NoteEditor *editor, 
     Links = new EditorLinks(editor, form);
     FindReplace1 = new FindReplace(editor, form);
 
-    const auto item = [this, editor](const char *caption, const QKeySequence &key, void (EditorMenu::*slot)()) {
-        auto *a = new QAction(TranslateStr(QLatin1String(caption)), this);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetShortcut);
-            editor->addAction(a);
-        }
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
+    const auto item
+        = [this, editor](const char *caption, const QKeySequence &key, void (EditorMenu::*slot)()) {
+              auto *a = new QAction(TranslateStr(QLatin1String(caption)), this);
+              if (!key.isEmpty()) {
+                  a->setShortcut(key);
+                  a->setShortcutContext(Qt::WidgetShortcut);
+                  editor->addAction(a);
+              }
+              connect(a, &QAction::triggered, this, slot);
+              return a;
+          };
     OpeninCurrentTab1 = item("Import from Text File...", {}, &EditorMenu::OpeninCurrentTab1Click);
     SaveCurrentTabAs1 = item("Export to Text File...", {}, &EditorMenu::SaveCurrentTabAs1Click);
     CurentDate1 = item("Current Date", QKeySequence(Qt::CTRL | Qt::Key_D), &EditorMenu::CurentDate1Click);
@@ -82,14 +83,14 @@ EditorMenu::EditorMenu(QWidget *form, ModalHost *modalHost, NoteEditor *editor, 
     Insert1->addAction(CurentTime1);
     Insert1->addAction(BothDateandTime1);
     PopupMenu4->addSeparator();
-    for (QAction *a : {Cut1, Copy1, Paste1, Undo1, SelectAll1})
+    for (QAction *a : { Cut1, Copy1, Paste1, Undo1, SelectAll1 })
         PopupMenu4->addAction(a);
     PopupMenu4->addSeparator();
     PopupMenu4->addAction(Delete1);
     PopupMenu4->addSeparator();
     PopupMenu4->addAction(wordWrap);
     PopupMenu4->addSeparator();
-    for (QAction *a : {Find1, FindAgain1, Replace1})
+    for (QAction *a : { Find1, FindAgain1, Replace1 })
         PopupMenu4->addAction(a);
     PopupMenu4->addSeparator();
     PopupMenu4->addAction(Print1);

@@ -47,8 +47,8 @@ public:
     void Print1Click();
 
     QMenu *PopupMenu4, *File2, *Insert1;
-    QAction *OpeninCurrentTab1, *SaveCurrentTabAs1, *CurentDate1, *CurentTime1, *BothDateandTime1, *Cut1, *Copy1,
-        *Paste1, *Undo1, *SelectAll1, *Delete1, *Find1, *FindAgain1, *Replace1, *Print1;
+    QAction *OpeninCurrentTab1, *SaveCurrentTabAs1, *CurentDate1, *CurentTime1, *BothDateandTime1, *Cut1,
+        *Copy1, *Paste1, *Undo1, *SelectAll1, *Delete1, *Find1, *FindAgain1, *Replace1, *Print1;
 
     EditorLinks *Links;
     FindReplace *FindReplace1;

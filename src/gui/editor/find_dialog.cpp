@@ -87,7 +87,7 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
     // Nothing to find: nothing to press.
     const auto enable = [this] {
         const bool any = !FindEdit->text().isEmpty();
-        for (QPushButton *b : {FindNext, Replace, ReplaceAll})
+        for (QPushButton *b : { FindNext, Replace, ReplaceAll })
             if (b)
                 b->setEnabled(any);
     };

@@ -16,7 +16,11 @@ class FindDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Kind { Find, Replace };
+    enum class Kind
+    {
+        Find,
+        Replace
+    };
     FindDialog(Kind kind, QWidget *parent);
 
     Kind kind() const { return m_kind; }

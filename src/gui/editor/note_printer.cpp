@@ -26,7 +26,7 @@ bool PrintMemo(const QStringList &PrintLines, const QFont &font, QPrinter &print
             page = placed.at(i).page;
         }
         painter.drawText(QRect(margins.left, placed.at(i).y, wide, lineHeight),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, PrintLines.at(i));
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, PrintLines.at(i));
     }
     painter.end();
     return true;

@@ -1,10 +1,10 @@
 #include "gui/editor/text_file_transfer.h"
 
+#include "core/io/atomic_write.h"
+#include "core/notes/note_text.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/editor/note_editor.h"
-#include "core/io/atomic_write.h"
-#include "core/notes/note_text.h"
 
 #include <QFileInfo>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 #include "gui/notes/arrange_dialog.h"
 
-#include "gui/common/translate.h"
 #include "gui/common/dialog_header.h"
+#include "gui/common/translate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +27,7 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));
     List->setColumnCount(1);
-    List->setHeaderLabels({TranslateStr(QStringLiteral("Notes"))});
+    List->setHeaderLabels({ TranslateStr(QStringLiteral("Notes")) });
     List->header()->setFixedHeight(19);
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
@@ -56,7 +56,7 @@ void TForm6::setNames(const QStringList &names)
 {
     List->clear();
     for (const QString &n : names)
-        List->addTopLevelItem(new QTreeWidgetItem(QStringList{n}));
+        List->addTopLevelItem(new QTreeWidgetItem(QStringList { n }));
     OrderChanged = false;
     m_dragging = false;
 }

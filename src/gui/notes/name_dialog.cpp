@@ -1,9 +1,9 @@
 #include "gui/notes/name_dialog.h"
 
+#include "core/notes/note_names.h"
+#include "gui/common/dialog_header.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
-#include "gui/common/dialog_header.h"
-#include "core/notes/note_names.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -62,7 +62,8 @@ void TForm5::prepareNew(const QString &caption, const QString &proposedName)
 {
     DialogMode = Mode::New;
     setWindowTitle(caption);
-    Header->text()->setText(TranslateStr(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
+    Header->text()->setText(
+        TranslateStr(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
     EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
     Header->picture()->show();
     LabeledEdit1->setText(proposedName);
@@ -72,7 +73,8 @@ void TForm5::prepareRename(const QString &name, int index)
 {
     DialogMode = Mode::Rename;
     setWindowTitle(TranslateStr(QStringLiteral("Rename Note")));
-    Header->text()->setText(TranslateStr(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
+    Header->text()->setText(
+        TranslateStr(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
     EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
     Header->picture()->show();
     LabeledEdit1->setText(name);
@@ -99,15 +101,17 @@ void TForm5::Button1Click()
         QStringList chars;
         for (const QChar c : forbiddenNoteNameCharacters())
             chars << QString(c);
-        Prompts::error(this, TranslateStr(QStringLiteral("A Note name cannot contain any of the following characters:"))
-                                 + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
+        Prompts::error(this,
+            TranslateStr(QStringLiteral("A Note name cannot contain any of the following characters:"))
+                + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
         LabeledEdit1->setFocus();
         return;
     }
     const bool done = DialogMode == Mode::New ? createNote && createNote(name, CheckBox1->isChecked())
                                               : renameNote && renameNote(OldName, name, RenameIndex);
     if (!done) {
-        Prompts::error(this, TranslateStr(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
+        Prompts::error(this,
+            TranslateStr(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
         LabeledEdit1->setFocus();
         return;
     }

@@ -18,7 +18,11 @@ class TForm5 : public QDialog
 public:
     explicit TForm5(QWidget *parent = nullptr);
 
-    enum class Mode { New, Rename };
+    enum class Mode
+    {
+        New,
+        Rename
+    };
     // What OK does once the name has passed the character check. Each returns
     // false when the name clashes with another note; the dialog then stays.
     std::function<bool(const QString &name, bool toDo)> createNote;

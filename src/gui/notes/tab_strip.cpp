@@ -135,7 +135,8 @@ void TabStrip::setSelected(int index)
 
 void TabStrip::applyOverflow(int windowWidth, bool sidePanelShown)
 {
-    const OverflowState s = computeOverflow(m_geometry, m_fitWidths, windowWidth, overflowVisible(), sidePanelShown);
+    const OverflowState s
+        = computeOverflow(m_geometry, m_fitWidths, windowWidth, overflowVisible(), sidePanelShown);
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->setVisible(s.visible[i]);
     resize(s.stripWidth, height());

@@ -43,12 +43,12 @@ public:
 
     struct Look
     {
-        QColor unselectedBack;  // C1
-        QColor selectedBack;    // the editor's background
-        QColor selectedText;    // the editor's text colour
-        QColor buttonFrame;     // C3
-        QFont font;             // the tab font
-        QColor fontColor;       // the tab font's colour
+        QColor unselectedBack; // C1
+        QColor selectedBack; // the editor's background
+        QColor selectedText; // the editor's text colour
+        QColor buttonFrame; // C3
+        QFont font; // the tab font
+        QColor fontColor; // the tab font's colour
     };
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
@@ -90,6 +90,6 @@ private:
     QList<TabGeometry> m_geometry;
     QList<int> m_fitWidths;
     int m_selected = -1;
-    QWidget *m_button = nullptr;     // Panel3
+    QWidget *m_button = nullptr; // Panel3
     QLabel *m_buttonCaption = nullptr; // Panel5
 };

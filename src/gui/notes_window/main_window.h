@@ -133,7 +133,7 @@ public:
     bool trayEnabled() const override { return m_trayEnabled; }
     void setTrayEnabled(bool on) override { m_trayEnabled = on; }
 
-    // --- calling the window up and putting it away (shell_commands.cpp; the
+    // --- calling the window up and putting it away (main_window_shell.cpp; the
     // work is done by NotesVisibility)
     void ShowNotes();
     void HideNotes();
@@ -240,7 +240,6 @@ private:
     QAction *NewTab1, *CreateanewNote1, *RenameTab1, *DeleteTab1, *AttachanalarmtothisTab1, *LockUnlockTab1,
         *CreateaFloatingNote1, *ArangeTabs1;
     QAction *Lock1, *AlwaysonTop1, *LockPosition1, *ShowSidePanel1, *WordWrap1, *ShowCompletedTasks1;
-
 
     // The side panel's toggles, top to bottom: the shape, its menu action
     // (none for link highlighting), the state it shows, its hint and what a

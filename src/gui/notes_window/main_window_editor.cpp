@@ -1,9 +1,9 @@
 // The notes window's operations on its editor: commands, links, tab stops
 // and scroll bars.
-#include "gui/notes_window/main_window.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/note_editor.h"
+#include "gui/notes_window/main_window.h"
 #include "gui/todo/todo_panel.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@ void TForm1::buildEditorParts()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ToDoList);
     // The to-do header moves the window like the background does.
-    for (QWidget *header : {ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10})
+    for (QWidget *header : { ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10 })
         header->installEventFilter(this);
     connect(ShowCompletedTasks1, &QAction::toggled, this, [this](bool on) {
         ShowCompleted = on;

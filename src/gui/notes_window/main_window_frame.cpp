@@ -3,26 +3,26 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
 
-#include "gui/shell/launch_panel.h"
-#include "gui/common/prompts.h"
-#include "gui/common/translate.h"
-#include "gui/common/colours.h"
-#include "gui/controls/gradient_panel.h"
-#include "gui/controls/highlight_shape.h"
-#include "gui/editor/note_editor.h"
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
-#include "gui/notes/tab_strip.h"
-#include "platform/platform.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
 #include "core/shell/tab_layout.h"
+#include "gui/common/colours.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/controls/gradient_panel.h"
+#include "gui/controls/highlight_shape.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "gui/notes/tab_strip.h"
+#include "gui/shell/launch_panel.h"
 #include "gui/todo/todo_panel.h"
+#include "platform/platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,26 +47,30 @@ Qt::CursorShape gripCursor(Grip g)
 {
     switch (g) {
     case Grip::TopLeft:
-    case Grip::BottomRight: return Qt::SizeFDiagCursor;
+    case Grip::BottomRight:
+        return Qt::SizeFDiagCursor;
     case Grip::TopRight:
-    case Grip::BottomLeft: return Qt::SizeBDiagCursor;
+    case Grip::BottomLeft:
+        return Qt::SizeBDiagCursor;
     case Grip::Top:
-    case Grip::Bottom: return Qt::SizeVerCursor;
+    case Grip::Bottom:
+        return Qt::SizeVerCursor;
     case Grip::Left:
-    case Grip::Right: return Qt::SizeHorCursor;
-    case Grip::None: break;
+    case Grip::Right:
+        return Qt::SizeHorCursor;
+    case Grip::None:
+        break;
     }
     return Qt::ArrowCursor;
 }
 
 } // namespace
 
-
 const TForm1::SideToggle TForm1::SideToggles[5] = {
     { &TForm1::HighlightShape1, "HighlightShape1", 2, &TForm1::Lock1, &TForm1::StayVisible, "Stay Visible",
         &TForm1::Lock1Click },
-    { &TForm1::HighlightShape6, "HighlightShape6", 14, &TForm1::AlwaysonTop1, &TForm1::AlwaysOnTop, "Always on Top",
-        &TForm1::AlwaysonTop1Click },
+    { &TForm1::HighlightShape6, "HighlightShape6", 14, &TForm1::AlwaysonTop1, &TForm1::AlwaysOnTop,
+        "Always on Top", &TForm1::AlwaysonTop1Click },
     { &TForm1::HighlightShape2, "HighlightShape2", 26, &TForm1::LockPosition1, &TForm1::LockPosition,
         "Lock Position", &TForm1::LockPosition1Click },
     { &TForm1::HighlightShape3, "HighlightShape3", 38, &TForm1::WordWrap1, &TForm1::WordWrapOn, "WordWrap",
@@ -184,8 +188,8 @@ void TForm1::toggleEntered(THighlightShape *shape)
     p.setColor(QPalette::Window, c1());
     Panel2->setPalette(p);
     Panel2->setAutoFillBackground(true);
-    Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid %1; background: %2; }")
-                              .arg(c3().name(), c1().name()));
+    Panel2->setStyleSheet(
+        QStringLiteral("#Panel2 { border: 1px solid %1; background: %2; }").arg(c3().name(), c1().name()));
     Panel2->show();
     Panel2->raise();
     if (shape->tag == 0)
@@ -303,4 +307,3 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 }
-

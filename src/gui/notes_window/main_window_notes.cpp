@@ -3,47 +3,29 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
 
-#include "gui/shell/launch_panel.h"
-#include "gui/common/modal_scope.h"
-#include "gui/common/prompts.h"
-#include "gui/common/translate.h"
-#include "gui/common/colours.h"
-#include "gui/controls/gradient_panel.h"
-#include "gui/controls/highlight_shape.h"
-#include "gui/editor/editor_menu.h"
-#include "gui/editor/find_replace.h"
-#include "gui/editor/note_editor.h"
-#include "core/floating/float_sections.h"
-#include "core/ini/ini_file.h"
 #include "core/io/file_messages.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
-#include "gui/notes/tab_strip.h"
-#include "platform/platform.h"
-#include "core/settings/setting_ranges.h"
-#include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
-#include "core/shell/tab_layout.h"
+#include "gui/common/modal_scope.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/controls/gradient_panel.h"
+#include "gui/editor/editor_menu.h"
+#include "gui/editor/find_replace.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_dialog.h"
+#include "gui/notes/name_dialog.h"
+#include "gui/notes/tab_strip.h"
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QTextBlock>
-#include <QTimer>
-#include <QWindow>
 
 using namespace mainwindow;
 

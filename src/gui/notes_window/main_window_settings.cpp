@@ -3,49 +3,44 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
 
-#include "gui/shell/launch_panel.h"
-#include "gui/common/prompts.h"
-#include "gui/common/translate.h"
+#include "core/ini/ini_file.h"
+#include "core/settings/settings_file.h"
 #include "gui/common/colours.h"
+#include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
-#include "core/floating/float_sections.h"
-#include "core/ini/ini_file.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
-#include "core/notes/note_names.h"
-#include "core/notes/note_text.h"
 #include "gui/notes/tab_strip.h"
-#include "platform/platform.h"
-#include "core/settings/settings_file.h"
-#include "core/settings/settings_keys.h"
-#include "core/shell/frame_rules.h"
-#include "core/shell/tab_layout.h"
+#include "gui/shell/launch_panel.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTimer>
-#include <QWindow>
 
 using namespace mainwindow;
 
-
-QColor TForm1::c1() const { return toQColor(C1); }
-QColor TForm1::c2() const { return toQColor(C2); }
-QColor TForm1::c3() const { return toQColor(C3); }
-QColor TForm1::editorColor() const { return toQColor(EditorColor); }
-QColor TForm1::editorFontColor() const { return toQColor(EditorFontColor); }
+QColor TForm1::c1() const
+{
+    return toQColor(C1);
+}
+QColor TForm1::c2() const
+{
+    return toQColor(C2);
+}
+QColor TForm1::c3() const
+{
+    return toQColor(C3);
+}
+QColor TForm1::editorColor() const
+{
+    return toQColor(EditorColor);
+}
+QColor TForm1::editorFontColor() const
+{
+    return toQColor(EditorFontColor);
+}
 
 void TForm1::applyColours()
 {
@@ -54,7 +49,8 @@ void TForm1::applyColours()
     GPanel1->setColor1(c1());
     GPanel1->setColor2(c2());
     GPanel1->setPlainColor(c2());
-    for (THighlightShape *s : {HighlightShape1, HighlightShape6, HighlightShape2, HighlightShape3, HighlightShape4}) {
+    for (const SideToggle &t : SideToggles) {
+        THighlightShape *s = this->*t.shape;
         s->setPen(c3());
         s->setBrush(s->tag ? c2() : c1());
     }
@@ -63,6 +59,8 @@ void TForm1::applyColours()
     p.setColor(QPalette::Text, editorFontColor());
     RichEdit1->setPalette(p);
     RichEdit1->setFont(EditorFont);
+    if (m_launchPanel)
+        m_launchPanel->setLook(launchPanelLook());
     TabStrip::Look look;
     look.unselectedBack = c1();
     look.selectedBack = editorColor();
@@ -114,14 +112,12 @@ void TForm1::loadsettings(const IniFile &settings)
     recordRelativePosition();
     RichEdit1->setWordWrap(WordWrapOn);
 
-    Lock1->setChecked(StayVisible);
-    setToggle(HighlightShape1, StayVisible);
-    AlwaysonTop1->setChecked(AlwaysOnTop);
-    setToggle(HighlightShape6, AlwaysOnTop);
-    LockPosition1->setChecked(LockPosition);
-    setToggle(HighlightShape2, LockPosition);
-    WordWrap1->setChecked(WordWrapOn);
-    setToggle(HighlightShape3, WordWrapOn);
+    for (const SideToggle &t : SideToggles) {
+        if (!t.action)
+            continue; // link highlighting is set just below
+        (this->*t.action)->setChecked(this->*t.state);
+        setToggle(this->*t.shape, this->*t.state);
+    }
     ShowSidePanel1->setChecked(ShowSidePanel);
     setLinkHighlighting(s.UrlOn);
 

@@ -2,20 +2,20 @@
 // icon, the hot key, the launch panel, the menu loop, the end of the splash
 // phase and the window's own keys. The rules live in NotesVisibility and in
 // core/shell; this is wiring.
-#include "gui/shell/launch_panel.h"
-#include "gui/notes_window/main_window.h"
-#include "gui/shell/menu_loop.h"
-#include "gui/shell/notes_visibility.h"
+#include "core/shell/form_keys.h"
+#include "core/time/clock.h"
 #include "gui/common/colours.h"
 #include "gui/common/prompts.h"
-#include "gui/shell/tray_icon.h"
 #include "gui/controls/hot_key.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
 #include "gui/editor/find_replace.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/launch_panel.h"
+#include "gui/shell/menu_loop.h"
+#include "gui/shell/notes_visibility.h"
+#include "gui/shell/tray_icon.h"
 #include "platform/platform.h"
-#include "core/shell/form_keys.h"
-#include "core/time/clock.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The notes window's to-do view.
-#include "gui/notes_window/main_window.h"
 #include "gui/common/colours.h"
 #include "gui/notes/tab_strip.h"
+#include "gui/notes_window/main_window.h"
 #include "gui/todo/todo_panel.h"
 
 void TForm1::ToDo()

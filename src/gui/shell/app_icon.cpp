@@ -65,12 +65,13 @@ QPixmap splashPicture(QSize size)
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0x3e, 0x4a, 0x5c));
-    p.drawText(QRect(74, 10, size.width() - 80, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmere"));
+    p.drawText(
+        QRect(74, 10, size.width() - 80, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmere"));
     QFont sub(QStringLiteral("Sans Serif"));
     sub.setPixelSize(12);
     p.setFont(sub);
     p.setPen(QColor(0x4a, 0x4a, 0x4a));
     p.drawText(QRect(76, 50, size.width() - 80, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("notes from the tray"));
+        QStringLiteral("notes from the tray"));
     return pm;
 }

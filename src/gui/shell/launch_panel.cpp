@@ -1,9 +1,9 @@
 #include "gui/shell/launch_panel.h"
 
-#include "gui/shell/app_icon.h"
+#include "core/shell/launch_panel_snap.h"
 #include "gui/common/colours.h"
 #include "gui/controls/gradient_panel.h"
-#include "core/shell/launch_panel_snap.h"
+#include "gui/shell/app_icon.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,7 +30,8 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 } // namespace
 
 TForm14::TForm14(const Look &look, const IniFile &settings)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(
+        nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_look(look)
 {
     setObjectName(QStringLiteral("TForm14"));
@@ -55,7 +56,7 @@ TForm14::TForm14(const Look &look, const IniFile &settings)
     Label1 = smallLabel(QStringLiteral("Quill"), GPanel1, QPoint(23, 0));
     Label2 = smallLabel(QStringLiteral("mere"), GPanel1, QPoint(35, 8));
     for (QWidget *w : { static_cast<QWidget *>(GPanel1), static_cast<QWidget *>(Label1),
-                        static_cast<QWidget *>(Label2), static_cast<QWidget *>(Image1) })
+             static_cast<QWidget *>(Label2), static_cast<QWidget *>(Image1) })
         w->installEventFilter(this);
 
     setIcon(quillmereIcon());

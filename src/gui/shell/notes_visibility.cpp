@@ -1,11 +1,11 @@
 #include "gui/shell/notes_visibility.h"
 
-#include "gui/shell/notes_window_view.h"
-#include "gui/editor/note_editor.h"
-#include "platform/platform.h"
 #include "core/settings/preferences_state.h"
 #include "core/shell/fading.h"
 #include "core/time/clock.h"
+#include "gui/editor/note_editor.h"
+#include "gui/shell/notes_window_view.h"
+#include "platform/platform.h"
 
 #include <QCursor>
 #include <QEvent>

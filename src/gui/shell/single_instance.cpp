@@ -26,8 +26,8 @@ SingleInstance::~SingleInstance() = default;
 QString SingleInstance::serverName(const QString &programFolder)
 {
     const QString canonical = QFileInfo(programFolder).canonicalFilePath();
-    const QByteArray digest = QCryptographicHash::hash((canonical.isEmpty() ? programFolder : canonical).toUtf8(),
-                                                       QCryptographicHash::Sha256)
+    const QByteArray digest = QCryptographicHash::hash(
+        (canonical.isEmpty() ? programFolder : canonical).toUtf8(), QCryptographicHash::Sha256)
                                   .toHex()
                                   .left(16);
     return QStringLiteral("quillmere-%1-%2").arg(userTag(), QString::fromLatin1(digest));

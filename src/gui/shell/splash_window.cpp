@@ -1,7 +1,7 @@
 #include "gui/shell/splash_window.h"
 
-#include "gui/shell/app_icon.h"
 #include "core/shell/fading.h"
+#include "gui/shell/app_icon.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "gui/shell/tray_icon.h"
 
-#include "gui/shell/app_icon.h"
 #include "gui/common/modal_scope.h"
 #include "gui/common/translate.h"
+#include "gui/shell/app_icon.h"
 
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -17,7 +17,7 @@ TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &
     m_icon = new QSystemTrayIcon(quillmereIcon(), this);
     m_icon->setToolTip(QStringLiteral("Quillmere"));
     connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
+        [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
 
     const auto item = [](QMenu *menu, const char *caption, bool enabled = true) {
         QAction *a = menu->addAction(TranslateStr(QString::fromLatin1(caption)));

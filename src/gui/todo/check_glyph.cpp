@@ -9,7 +9,7 @@ void ChangeColor(QImage &bitmap, ColourValue oldColour, ColourValue newColour)
     if (bitmap.format() != QImage::Format_BGR888)
         return;
     ::ChangeColor(bitmap.bits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(), bitmap.depth(),
-                  oldColour, newColour);
+        oldColour, newColour);
 }
 
 QImage checkGlyph(bool checked, ColourValue ringColour, ColourValue fillColour)

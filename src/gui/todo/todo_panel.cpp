@@ -1,12 +1,12 @@
 #include "gui/todo/todo_panel.h"
 
-#include "gui/common/translate.h"
-#include "gui/common/colours.h"
-#include "gui/editor/note_editor.h"
 #include "core/text/line_change.h"
-#include "gui/todo/check_glyph.h"
 #include "core/todo/todo_edits.h"
 #include "core/todo/todo_lines.h"
+#include "gui/common/colours.h"
+#include "gui/common/translate.h"
+#include "gui/editor/note_editor.h"
+#include "gui/todo/check_glyph.h"
 #include "gui/todo/todo_tree.h"
 
 #include <QAction>
@@ -68,7 +68,8 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     InsertNewSeparator1 = item("Insert New Separator", &TodoPanel::InsertNewSeparator1Click);
     Edit1 = item("Edit Task", &TodoPanel::Edit1Click);
     Delete2 = item("Delete", &TodoPanel::Delete2Click);
-    CreateanewReminderfromthisTask1 = new QAction(TranslateStr(QStringLiteral("Create a new Reminder from this Task")), this);
+    CreateanewReminderfromthisTask1
+        = new QAction(TranslateStr(QStringLiteral("Create a new Reminder from this Task")), this);
     Show1 = showCompleted;
 
     PopupMenu7 = new QMenu(this);
@@ -76,7 +77,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     Priority1 = new QMenu(TranslateStr(QStringLiteral("Priority")), PopupMenu7);
     m_priorities = new QActionGroup(this);
     m_priorities->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    QAction **digits[] = {&N51, &N41, &N31, &N21, &N16};
+    QAction **digits[] = { &N51, &N41, &N31, &N21, &N16 };
     for (int i = 0; i < 5; ++i) {
         const int priority = 5 - i;
         QAction *a = Priority1->addAction(QString::number(priority));
@@ -101,7 +102,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     PopupMenu7->addAction(Show1);
     connect(PopupMenu7, &QMenu::aboutToShow, this, &TodoPanel::PopupMenu7Popup);
     connect(ElTree1, &QWidget::customContextMenuRequested, this,
-            [this](QPoint pos) { PopupMenu7->popup(ElTree1->viewport()->mapToGlobal(pos)); });
+        [this](QPoint pos) { PopupMenu7->popup(ElTree1->viewport()->mapToGlobal(pos)); });
 }
 
 // ---------------------------------------------------------------- building
@@ -164,7 +165,7 @@ void TodoPanel::ToDo(const Look &look)
     ElTree1->setLook({ toQColor(look.c1), toQColor(look.stripBack), look.stripFontColour,
         checkGlyph(true, look.stripBack, look.c1), checkGlyph(false, look.stripBack, look.c1) });
     paint(Panel7, toQColor(look.stripBack));
-    for (QLabel *l : {Panel8, Panel9, Panel10}) {
+    for (QLabel *l : { Panel8, Panel9, Panel10 }) {
         paint(l, toQColor(look.c1), look.stripFontColour);
         l->setFont(look.font);
     }
@@ -249,8 +250,8 @@ void TodoPanel::PopupMenu7Popup()
     const bool any = selected != nullptr;
     NewTask1->setVisible(!any);
     AddNewSeparator1->setVisible(!any);
-    for (QAction *a : {InsertNewTask1, InsertNewSeparator1, Edit1, Priority1Item, Delete2,
-                       CreateanewReminderfromthisTask1})
+    for (QAction *a : { InsertNewTask1, InsertNewSeparator1, Edit1, Priority1Item, Delete2,
+             CreateanewReminderfromthisTask1 })
         a->setVisible(any);
     if (!any)
         return;
@@ -265,7 +266,8 @@ void TodoPanel::PopupMenu7Popup()
 
 void TodoPanel::addRow(bool separator, bool insert)
 {
-    const QString text = TranslateStr(separator ? QStringLiteral("New Separator") : QStringLiteral("New Task"));
+    const QString text
+        = TranslateStr(separator ? QStringLiteral("New Separator") : QStringLiteral("New Task"));
     const QString line = separator ? newSeparatorLine(text) : newTaskLine(text);
     QStringList changed = lines();
     int at = ElTree1->topLevelItemCount();

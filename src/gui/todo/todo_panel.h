@@ -64,8 +64,8 @@ public:
     QWidget *Panel7;
     QLabel *Panel8, *Panel9, *Panel10;
     QMenu *PopupMenu7, *Priority1;
-    QAction *NewTask1, *AddNewSeparator1, *InsertNewTask1, *InsertNewSeparator1, *Edit1, *Priority1Item, *Delete2,
-        *CreateanewReminderfromthisTask1, *Show1;
+    QAction *NewTask1, *AddNewSeparator1, *InsertNewTask1, *InsertNewSeparator1, *Edit1, *Priority1Item,
+        *Delete2, *CreateanewReminderfromthisTask1, *Show1;
     QAction *N51, *N41, *N31, *N21, *N16;
 
 protected:

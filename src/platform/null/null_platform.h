@@ -7,13 +7,13 @@ class NullPlatform : public Platform
 {
 public:
     const char *name() const override { return "null"; }
-    void setTopmost(QWindow *, bool) override {}
+    void setTopmost(QWindow *, bool) override { }
     bool grabHotKey(quint16, std::function<void()>) override { return false; }
-    void releaseHotKey() override {}
+    void releaseHotKey() override { }
     bool leftCtrlDown() const override { return false; }
-    void setToolWindow(QWindow *, bool) override {}
+    void setToolWindow(QWindow *, bool) override { }
     bool forceForeground(QWindow *) override { return false; }
-    void trimWorkingSet() override {}
+    void trimWorkingSet() override { }
     std::optional<TaskBarEdge> taskBarEdge() const override { return std::nullopt; }
     // The offscreen platform keeps a window's opacity, so fades run there.
     bool supportsOpacity() const override { return true; }

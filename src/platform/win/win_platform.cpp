@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <QWindow>
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace {
 
@@ -40,8 +40,8 @@ public:
     void setTopmost(QWindow *window, bool on) override
     {
         if (HWND h = hwndOf(window))
-            SetWindowPos(h, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(
+                h, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     bool grabHotKey(quint16 shortcut, std::function<void()> onPressed) override
@@ -103,7 +103,7 @@ public:
             style = (style & ~LONG_PTR(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW;
         SetWindowLongPtrW(h, GWL_EXSTYLE, style);
         SetWindowPos(h, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
     bool forceForeground(QWindow *window) override
@@ -130,8 +130,8 @@ public:
             SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, SPIF_SENDCHANGE);
             BringWindowToTop(h);
             SetForegroundWindow(h);
-            SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<PVOID>(UINT_PTR(timeout)),
-                                  SPIF_SENDCHANGE);
+            SystemParametersInfoW(
+                SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<PVOID>(UINT_PTR(timeout)), SPIF_SENDCHANGE);
         }
         return GetForegroundWindow() == h;
     }
@@ -145,11 +145,16 @@ public:
         if (!SHAppBarMessage(ABM_GETTASKBARPOS, &data))
             return std::nullopt;
         switch (data.uEdge) {
-        case ABE_LEFT: return TaskBarEdge::Left;
-        case ABE_TOP: return TaskBarEdge::Top;
-        case ABE_RIGHT: return TaskBarEdge::Right;
-        case ABE_BOTTOM: return TaskBarEdge::Bottom;
-        default: return std::nullopt;
+        case ABE_LEFT:
+            return TaskBarEdge::Left;
+        case ABE_TOP:
+            return TaskBarEdge::Top;
+        case ABE_RIGHT:
+            return TaskBarEdge::Right;
+        case ABE_BOTTOM:
+            return TaskBarEdge::Bottom;
+        default:
+            return std::nullopt;
         }
     }
 

@@ -35,50 +35,94 @@ unsigned long keysymForVirtualKey(int vk)
     if (vk >= 0x70 && vk <= 0x87)
         return XK_F1 + (vk - 0x70);
     switch (vk) {
-    case 0x03: return XK_Break;
-    case 0x08: return XK_BackSpace;
-    case 0x09: return XK_Tab;
-    case 0x0C: return XK_Clear;
-    case 0x0D: return XK_Return;
-    case 0x13: return XK_Pause;
-    case 0x14: return XK_Caps_Lock;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
-    case 0x21: return XK_Prior;
-    case 0x22: return XK_Next;
-    case 0x23: return XK_End;
-    case 0x24: return XK_Home;
-    case 0x25: return XK_Left;
-    case 0x26: return XK_Up;
-    case 0x27: return XK_Right;
-    case 0x28: return XK_Down;
-    case 0x29: return XK_Select;
-    case 0x2A: return XK_Print;
-    case 0x2B: return XK_Execute;
-    case 0x2C: return XK_Print;
-    case 0x2D: return XK_Insert;
-    case 0x2E: return XK_Delete;
-    case 0x2F: return XK_Help;
-    case 0x5D: return XK_Menu;
-    case 0x6A: return XK_KP_Multiply;
-    case 0x6B: return XK_KP_Add;
-    case 0x6D: return XK_KP_Subtract;
-    case 0x6E: return XK_KP_Decimal;
-    case 0x6F: return XK_KP_Divide;
-    case 0x90: return XK_Num_Lock;
-    case 0x91: return XK_Scroll_Lock;
-    case 0xBA: return XK_semicolon;
-    case 0xBB: return XK_equal;
-    case 0xBC: return XK_comma;
-    case 0xBD: return XK_minus;
-    case 0xBE: return XK_period;
-    case 0xBF: return XK_slash;
-    case 0xC0: return XK_grave;
-    case 0xDB: return XK_bracketleft;
-    case 0xDC: return XK_backslash;
-    case 0xDD: return XK_bracketright;
-    case 0xDE: return XK_apostrophe;
-    default: return 0;
+    case 0x03:
+        return XK_Break;
+    case 0x08:
+        return XK_BackSpace;
+    case 0x09:
+        return XK_Tab;
+    case 0x0C:
+        return XK_Clear;
+    case 0x0D:
+        return XK_Return;
+    case 0x13:
+        return XK_Pause;
+    case 0x14:
+        return XK_Caps_Lock;
+    case 0x1B:
+        return XK_Escape;
+    case 0x20:
+        return XK_space;
+    case 0x21:
+        return XK_Prior;
+    case 0x22:
+        return XK_Next;
+    case 0x23:
+        return XK_End;
+    case 0x24:
+        return XK_Home;
+    case 0x25:
+        return XK_Left;
+    case 0x26:
+        return XK_Up;
+    case 0x27:
+        return XK_Right;
+    case 0x28:
+        return XK_Down;
+    case 0x29:
+        return XK_Select;
+    case 0x2A:
+        return XK_Print;
+    case 0x2B:
+        return XK_Execute;
+    case 0x2C:
+        return XK_Print;
+    case 0x2D:
+        return XK_Insert;
+    case 0x2E:
+        return XK_Delete;
+    case 0x2F:
+        return XK_Help;
+    case 0x5D:
+        return XK_Menu;
+    case 0x6A:
+        return XK_KP_Multiply;
+    case 0x6B:
+        return XK_KP_Add;
+    case 0x6D:
+        return XK_KP_Subtract;
+    case 0x6E:
+        return XK_KP_Decimal;
+    case 0x6F:
+        return XK_KP_Divide;
+    case 0x90:
+        return XK_Num_Lock;
+    case 0x91:
+        return XK_Scroll_Lock;
+    case 0xBA:
+        return XK_semicolon;
+    case 0xBB:
+        return XK_equal;
+    case 0xBC:
+        return XK_comma;
+    case 0xBD:
+        return XK_minus;
+    case 0xBE:
+        return XK_period;
+    case 0xBF:
+        return XK_slash;
+    case 0xC0:
+        return XK_grave;
+    case 0xDB:
+        return XK_bracketleft;
+    case 0xDC:
+        return XK_backslash;
+    case 0xDD:
+        return XK_bracketright;
+    case 0xDE:
+        return XK_apostrophe;
+    default:
+        return 0;
     }
 }
 
@@ -193,7 +237,8 @@ public:
         if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
             return false;
         auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
-        constexpr uint16_t looked = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+        constexpr uint16_t looked
+            = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
         if (key->event != m_root || key->detail != m_code || (key->state & looked) != m_mods)
             return false;
         if (m_onPressed) {
@@ -233,8 +278,8 @@ public:
         ev.data.data32[0] = 2;
         ev.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&ev));
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&ev));
         xcb_flush(m_connection);
         window->requestActivate();
         return activeWindow() == xcb_window_t(window->winId());
@@ -255,7 +300,10 @@ public:
         return taskBarEdgeFromWorkArea(screen->geometry(), screen->availableGeometry());
     }
 
-    bool supportsOpacity() const override { return true; }
+    bool supportsOpacity() const override
+    {
+        return true;
+    }
 
     bool setAutostart(const QString &name, const QString &command, bool on, QString *error) override
     {
@@ -271,12 +319,16 @@ public:
         return writeFileAtomically(path, autostartDesktopEntry(name, command), error);
     }
 
-    bool hasAutostart(const QString &name) const override { return QFile::exists(autostartPath(name)); }
+    bool hasAutostart(const QString &name) const override
+    {
+        return QFile::exists(autostartPath(name));
+    }
 
 private:
     xcb_atom_t atom(const char *name) const
     {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name);
+        const xcb_intern_atom_cookie_t cookie
+            = xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name);
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
@@ -300,8 +352,8 @@ private:
         ev.data.data32[2] = second ? uint32_t(atom(second)) : uint32_t(0);
         ev.data.data32[3] = 1;
         xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&ev));
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&ev));
         xcb_flush(m_connection);
     }
 
