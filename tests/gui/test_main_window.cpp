@@ -3,6 +3,7 @@
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "gui/app/application.h"
+#include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
@@ -17,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -621,6 +624,22 @@ private slots:
         w.FormCloseQuery();
         QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
         QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+    }
+
+    // The default fonts keep their names and sizes in the settings, but are
+    // drawn with an installed family at a readable size.
+    void defaultFontsAreDrawnLegibly()
+    {
+        Fixture f({ "A" });
+        QCOMPARE(inside(f.w).TabFont.family(), QString("Small Fonts"));
+        QCOMPARE(inside(f.w).TabFont.pointSize(), 6);
+        const QStringList installed = QFontDatabase::families();
+        for (const QFont &drawn : { inside(f.w).RichEdit1->font(), inside(f.w).Panel4->tab(0)->font() }) {
+            const QFontInfo info(drawn);
+            QVERIFY2(installed.contains(info.family()), qPrintable(info.family()));
+            QVERIFY2(
+                info.pixelSize() >= SmallestReadablePixelSize, qPrintable(QString::number(info.pixelSize())));
+        }
     }
 
     void closeSavesNoteAndList()

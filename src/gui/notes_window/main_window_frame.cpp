@@ -12,6 +12,7 @@
 #include "core/shell/frame_rules.h"
 #include "core/shell/tab_layout.h"
 #include "gui/common/colours.h"
+#include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
@@ -180,7 +181,7 @@ void TForm1::toggleLinkHighlighting()
 
 void TForm1::toggleEntered(THighlightShape *shape)
 {
-    Label2->setFont(TabFont);
+    Label2->setFont(legibleFont(TabFont));
     Label2->setText(TranslateStr(QLatin1String(sideToggle(shape).hint)));
     Label2->adjustSize();
     Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);

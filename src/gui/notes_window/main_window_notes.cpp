@@ -8,6 +8,7 @@
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
 #include "core/shell/frame_rules.h"
+#include "gui/common/fonts.h"
 #include "gui/common/modal_scope.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
@@ -84,7 +85,7 @@ void TForm1::LoadTab(const QString &name)
         p.setColor(QPalette::WindowText, editorFontColor());
         Panel1->setPalette(p);
         Panel1->setAutoFillBackground(true);
-        Panel1->setFont(EditorFont);
+        Panel1->setFont(legibleFont(EditorFont));
         Panel1->show();
         Panel1->raise();
         showToDoPanel(false);

@@ -6,6 +6,7 @@
 #include "core/ini/ini_file.h"
 #include "core/settings/settings_file.h"
 #include "gui/common/colours.h"
+#include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
@@ -58,7 +59,7 @@ void TForm1::applyColours()
     p.setColor(QPalette::Base, editorColor());
     p.setColor(QPalette::Text, editorFontColor());
     RichEdit1->setPalette(p);
-    RichEdit1->setFont(EditorFont);
+    RichEdit1->setFont(legibleFont(EditorFont));
     if (m_launchPanel)
         m_launchPanel->setLook(launchPanelLook());
     TabStrip::Look look;
@@ -66,7 +67,7 @@ void TForm1::applyColours()
     look.selectedBack = editorColor();
     look.selectedText = editorFontColor();
     look.buttonFrame = c3();
-    look.font = TabFont;
+    look.font = legibleFont(TabFont);
     look.fontColor = toQColor(TabFontColor);
     Panel4->setLook(look);
 }

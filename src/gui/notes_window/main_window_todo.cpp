@@ -1,5 +1,6 @@
 // The notes window's to-do view.
 #include "gui/common/colours.h"
+#include "gui/common/fonts.h"
 #include "gui/notes/tab_strip.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/todo/todo_panel.h"
@@ -12,7 +13,7 @@ void TForm1::ToDo()
     look.c1 = C1;
     look.stripBack = C3;
     look.stripFontColour = toQColor(TabFontColor);
-    look.font = EditorFont;
+    look.font = legibleFont(EditorFont);
     look.fontColour = editorFontColor();
     look.background = editorColor();
     ToDoList->ToDo(look);
