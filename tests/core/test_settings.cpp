@@ -10,10 +10,14 @@
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/shortcut_text.h"
+#include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include "test_files.h"
 
 #include <climits>
 #include <functional>
@@ -1002,7 +1006,7 @@ private slots:
         const std::optional<LaunchPanelSettings> place
             = panel ? std::optional(LaunchPanelSettings { 10, 20 }) : std::nullopt;
         QString error;
-        QVERIFY(saveSettingsFile(path, notes, place, &error));
+        QVERIFY(saveSettingsFile(path, notes, nullptr, place, &error));
         QCOMPARE(error, QString());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -1029,12 +1033,37 @@ private slots:
         if (unreadable)
             QVERIFY(QFile::link("/proc/self/mem", path));
         QString error;
-        QVERIFY(!saveSettingsFile(path, readNotes({}), LaunchPanelSettings {}, &error));
+        QVERIFY(!saveSettingsFile(path, readNotes({}), nullptr, LaunchPanelSettings {}, &error));
         QCOMPARE(error, message.arg(QDir::toNativeSeparators(path)));
         if (unreadable)
             QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
         else
             QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // The close writes the Preferences values back between the fonts and
+    // Url, in their order, into a file that has none of them.
+    void closeWritesPreferencesInOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        PreferencesState prefs;
+        prefs.AutoStart = false;
+        prefs.HideScrollbars = true;
+        QString error;
+        QVERIFY(saveSettingsFile(path, readNotes({}), &prefs, std::nullopt, &error));
+        QStringList keys;
+        for (const QString &line : splitTextLines(readFile(path)))
+            if (line.startsWith('[') || line.contains('='))
+                keys << line.section('=', 0, 0);
+        const qsizetype at = keys.indexOf("[Settings]");
+        QVERIFY(at > keys.indexOf("[TabFont]"));
+        QCOMPARE(keys.mid(at, 8),
+            (QStringList { "[Settings]", "AutoStart", "ShowSplash", "AlphaBlend", "AlphaFade", "HotKey",
+                "HideScrollbars", "Url" }));
+        const IniFile back(path);
+        QCOMPARE(back.readString("Settings", "AutoStart"), QString("0"));
+        QCOMPARE(back.readString("Settings", "HideScrollbars"), QString("1"));
     }
 };
 

@@ -361,6 +361,7 @@ QProcessEnvironment QuillmereRun::environment() const
     QProcessEnvironment env = m_session.environment();
     env.insert("QUILLMERE_HOME", m_home.path());
     env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "xcb");
     return env;
 }

@@ -599,12 +599,18 @@ private slots:
             // Read once, as at start-up: both windows take their keys from it.
             const IniFile settings(path);
             TForm1 w(dir.path(), nullptr, settings);
+            const PreferencesState preferences = PreferencesState::read(settings);
+            w.setPreferences(&preferences);
             w.show();
             TForm14 panel(w.launchPanelLook(), settings);
             w.setLaunchPanel(&panel);
             w.FormCloseQuery();
         }
         const QByteArray written = readFile(path);
+        // QM_UPDATE_GOLDEN=1 writes the files anew after an intended change
+        // of what the close writes; look at their diff before committing.
+        if (qEnvironmentVariableIsSet("QM_UPDATE_GOLDEN"))
+            writeFile(data.filePath(after), written);
         const QByteArray expected = readFile(data.filePath(after));
         QCOMPARE(splitTextLines(written), splitTextLines(expected));
         QCOMPARE(written, expected);

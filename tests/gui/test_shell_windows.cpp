@@ -51,6 +51,11 @@ public:
         pressed = nullptr;
     }
     void trimWorkingSet() override { ++trims; }
+    bool setAutostart(const QString &name, const QString &command, bool on, QString *) override
+    {
+        log << QStringLiteral("autostart %1 %2 %3").arg(name, on ? "on" : "off", command);
+        return true;
+    }
 
     QStringList log;
     bool refuse = false;
@@ -640,6 +645,25 @@ private slots:
         QVERIFY(inside(f.w).Timer1->isActive());
         f.w->Timer1Timer();
         QVERIFY(!inside(f.w).Timer1->isActive());
+    }
+
+    // The close writes the autostart entry, or removes it, as AutoStart says.
+    void closeFollowsAutoStart_data()
+    {
+        QTest::addColumn<bool>("autoStart");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void closeFollowsAutoStart()
+    {
+        QFETCH(bool, autoStart);
+        Fixture f;
+        f.prefs.AutoStart = autoStart;
+        f.platform.log.clear();
+        f.w->FormCloseQuery();
+        QCOMPARE(f.platform.log.filter("autostart"),
+            QStringList { QString("autostart Quillmere %1 %2")
+                              .arg(autoStart ? "on" : "off", QCoreApplication::applicationFilePath()) });
     }
 };
 

@@ -7,7 +7,8 @@ namespace {
 
 // Every key of the notes window with its field. The order is the order of
 // the writes: keep it, or files that lack keys get them in other places.
-template <typename Settings, typename Visit> void forEachKey(Settings &s, Visit &&visit)
+// The Preferences keys the close writes go between the two parts.
+template <typename Settings, typename Visit> void forEachKeyBeforePreferences(Settings &s, Visit &&visit)
 {
     namespace W = SettingKeys::WindowsProps;
     namespace S = SettingKeys::Settings;
@@ -30,6 +31,11 @@ template <typename Settings, typename Visit> void forEachKey(Settings &s, Visit 
     visit(W::FirstLaunch_100, s.FirstLaunch);
     visit(SettingKeys::EditorFont, s.EditorFont);
     visit(SettingKeys::TabFont, s.TabFont);
+}
+
+template <typename Settings, typename Visit> void forEachKeyAfterPreferences(Settings &s, Visit &&visit)
+{
+    namespace S = SettingKeys::Settings;
     visit(S::Url, s.UrlOn);
     visit(ReadOnlyKey { S::HideScrollbars }, s.HideScrollbars);
     visit(S::VisOnStart, s.VisOnStart);
@@ -44,14 +50,19 @@ NotesWindowSettings NotesWindowSettings::read(
     const IniFile &ini, const QRect &workArea, const QSize &minimumSize)
 {
     NotesWindowSettings s;
-    forEachKey(s, SettingsTableReader(ini, workArea, [&s, minimumSize] {
-        return QSize(s.Width, s.Height).expandedTo(minimumSize);
-    }));
+    const SettingsTableReader reader(
+        ini, workArea, [&s, minimumSize] { return QSize(s.Width, s.Height).expandedTo(minimumSize); });
+    forEachKeyBeforePreferences(s, reader);
+    forEachKeyAfterPreferences(s, reader);
     s.TabSize = clampTabStops(s.TabSize);
     return s;
 }
 
-void NotesWindowSettings::write(IniFile &ini) const
+void NotesWindowSettings::write(IniFile &ini, const std::function<void(IniFile &)> &preferencesKeys) const
 {
-    forEachKey(*this, SettingsTableWriter(ini));
+    const SettingsTableWriter writer(ini);
+    forEachKeyBeforePreferences(*this, writer);
+    if (preferencesKeys)
+        preferencesKeys(ini);
+    forEachKeyAfterPreferences(*this, writer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/settings/settings_keys.h"
 
 #include <QRect>
@@ -49,7 +51,9 @@ struct NotesWindowSettings
     // will take it.
     static NotesWindowSettings read(const IniFile &ini, const QRect &workArea, const QSize &minimumSize);
     // The keys the window owns, in the order they have always been written.
-    void write(IniFile &ini) const;
+    // preferencesKeys: writes the Preferences keys the close saves, in their
+    // place between the fonts and Url.
+    void write(IniFile &ini, const std::function<void(IniFile &)> &preferencesKeys = {}) const;
 
     friend bool operator==(const NotesWindowSettings &, const NotesWindowSettings &) = default;
 };

@@ -31,9 +31,21 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.LPDropShadow = readSetting(ini, S::LPDropShadow);
     p.HideSysIcon = readSetting(ini, S::HideSysIcon);
     p.AutoStart = readSetting(ini, S::AutoStart);
+    p.HideScrollbars = readSetting(ini, S::HideScrollbars);
     p.HotSpotEnabled = readSetting(ini, H::Enabled);
     p.HotSpotSide = hotSpotEdgeFromKeys(readSetting(ini, H::Top), readSetting(ini, H::Bottom),
         readSetting(ini, H::Left), readSetting(ini, H::Right));
     p.HotSpotDelay = clampHotSpotDelay(readSetting(ini, H::Delay));
     return p;
+}
+
+void PreferencesState::writeExitKeys(IniFile &ini) const
+{
+    namespace S = SettingKeys::Settings;
+    writeSetting(ini, S::AutoStart, AutoStart);
+    writeSetting(ini, S::ShowSplash, ShowSplash);
+    writeSetting(ini, S::AlphaBlend, AlphaBlend);
+    writeSetting(ini, S::AlphaFade, AlphaFade);
+    writeSetting(ini, S::HotKey, HotKey);
+    writeSetting(ini, S::HideScrollbars, HideScrollbars);
 }

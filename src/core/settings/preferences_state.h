@@ -15,11 +15,12 @@ struct PreferencesState
     bool AlphaBlend = true;
     bool AlphaFade = true;
     int AlphaValue = 224; // 64..255
-    ShortcutValue HotKey = 0;
+    ShortcutValue HotKey = ShortcutBits::Shift | ShortcutBits::Ctrl | 'S';
     bool DropShadow = false;
     bool LPDropShadow = false;
     bool HideSysIcon = false;
     bool AutoStart = true;
+    bool HideScrollbars = false;
     bool HotSpotEnabled = false;
     HotSpotEdge HotSpotSide = HotSpotEdge::Left;
     int HotSpotDelay = 0; // 0..3
@@ -27,6 +28,9 @@ struct PreferencesState
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.
     static PreferencesState read(const IniFile &ini);
+    // The keys the close writes back, in their order: AutoStart, ShowSplash,
+    // AlphaBlend, AlphaFade, HotKey, HideScrollbars.
+    void writeExitKeys(IniFile &ini) const;
 
     // Fading needs opacity: without alpha blending nothing fades.
     bool fades() const { return AlphaBlend && AlphaFade; }

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
-    const std::optional<LaunchPanelSettings> &panel, QString *error)
+    const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel, QString *error)
 {
     IniFile ini(path);
     if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
@@ -14,7 +14,10 @@ bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
             *error = unableToReadText(path);
         return false;
     }
-    notes.write(ini);
+    notes.write(ini, [preferences](IniFile &file) {
+        if (preferences)
+            preferences->writeExitKeys(file);
+    });
     // The panel's keys come after the window's last, TabStops, which could
     // go either side of them with the same bytes: it goes into [Settings],
     // which the window's earlier keys have made, they go into [LaunchPanel],

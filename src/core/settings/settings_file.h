@@ -2,6 +2,7 @@
 
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
+#include "core/settings/preferences_state.h"
 
 #include <QString>
 
@@ -15,5 +16,8 @@
 // A file that is there but could not be read is not written over: every key
 // but ours would be lost. *error then says "Unable to read <path>"; a failed
 // write says "Unable to write to <path>" and leaves the file as it was.
+// preferences (when given): the Preferences values the close writes back,
+// between the notes window's fonts and its Url key.
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
-    const std::optional<LaunchPanelSettings> &panel, QString *error = nullptr);
+    const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel,
+    QString *error = nullptr);

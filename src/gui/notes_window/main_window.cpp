@@ -241,6 +241,13 @@ void TForm1::FormCloseQuery()
     keepUnsavedForRecovery();
     m_store.saveList();
     savesettings();
+    // The autostart entry follows the preference: written, or removed.
+    if (m_platform) {
+        QString error;
+        if (!m_platform->setAutostart(QStringLiteral("Quillmere"), QCoreApplication::applicationFilePath(),
+                preferences().AutoStart, &error))
+            Prompts::error(this, error);
+    }
 }
 
 QString TForm1::keepUnsavedForRecovery()

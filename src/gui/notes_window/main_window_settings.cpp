@@ -167,6 +167,6 @@ void TForm1::savesettings()
     if (m_launchPanel)
         panel = m_launchPanel->settings();
     QString error;
-    if (!saveSettingsFile(settingsPath(), s, panel, &error))
+    if (!saveSettingsFile(settingsPath(), s, &preferences(), panel, &error))
         Prompts::error(this, error);
 }
