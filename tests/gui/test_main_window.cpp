@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -568,6 +569,37 @@ private slots:
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
             QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    // Hand-edited or stale places and sizes still give a window on the
+    // screen, of a size between the minimum and the work area.
+    void windowOutOfReachComesBack_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size"); // empty: the work area's width
+        QTest::newRow("far below and right")
+            << QByteArray("[WindowsProps]\r\nXPos=5000\r\nYPos=3000\r\n") << QSize(329, 114);
+        QTest::newRow("above and left")
+            << QByteArray("[WindowsProps]\r\nXPos=-5000\r\nYPos=-3000\r\n") << QSize(329, 114);
+        QTest::newRow("huge width, negative height")
+            << QByteArray("[WindowsProps]\r\nXPos=0\r\nYPos=0\r\nWidth=999999999\r\nHeight=-500\r\n")
+            << QSize(-1, 77);
+    }
+    void windowOutOfReachComesBack()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Settings.ini"), ini);
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (size.width() < 0)
+            size.setWidth(area.width());
+        QCOMPARE(w.size(), size);
+        QVERIFY2(area.contains(w.geometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+        // The tab strip's layout took the sane width too.
+        QVERIFY(inside(&w).Panel4->width() <= area.width());
     }
 
     // The whole file the close writes, byte for byte, against files kept

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -534,6 +535,19 @@ private slots:
         QCOMPARE(panel.pos(), QPoint(6, 300));
         QCOMPARE(panel.settings().XPos, 6);
         QCOMPARE(panel.settings().YPos, 300);
+    }
+
+    void launchPanelOffEveryScreenComesBack()
+    {
+        Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=5000\r\nYPos=-3000\r\n");
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(panel.geometry()));
+        // And again when the screens change under it.
+        panel.move(area.right() - 10, 40);
+        f.w->setLaunchPanel(&panel);
+        f.w->keepWindowsOnScreen();
+        QCOMPARE(panel.pos(), QPoint(area.right() + 1 - panel.width(), 40));
     }
 
     void missingTrayShowsThePanelUntilATrayComes_data()

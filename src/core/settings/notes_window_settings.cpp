@@ -48,6 +48,8 @@ NotesWindowSettings NotesWindowSettings::read(
         return QSize(s.Width, s.Height).expandedTo(minimumSize);
     }));
     s.TabSize = clampTabStops(s.TabSize);
+    s.EditorFont.size = clampFontSize(s.EditorFont.size);
+    s.TabFont.size = clampFontSize(s.TabFont.size);
     return s;
 }
 

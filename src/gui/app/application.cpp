@@ -4,6 +4,7 @@
 #include "core/notes/recovery_file.h"
 #include "core/paths/program_folder.h"
 #include "core/settings/preferences_state.h"
+#include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
@@ -108,7 +109,10 @@ int runQuillmere(int argc, char *argv[])
     const IniFile settings(QDir(folder).filePath(QLatin1String(SettingsFileName)));
     // The tray icon's start-up decision, read before the window's creation.
     const bool showMainForm = readSetting(settings, SettingKeys::Settings::VisOnStart);
-    const int startAlpha = readSetting(settings, SettingKeys::Settings::AlphaValueAtTrayStart);
+    // Held to the range of later shows: a hand-edited 0 would show an
+    // invisible window.
+    const int startAlpha
+        = clampAlphaValue(readSetting(settings, SettingKeys::Settings::AlphaValueAtTrayStart));
 
     // The windows, in their fixed order. Windows of features still to come
     // are not made yet.

@@ -100,6 +100,9 @@ public:
     void FormResize();
     // A change of the screen's size: the window keeps its relative place.
     void WMDisplayChange(QSize screen);
+    // Puts the notes window and the launch panel back on a screen, at a size
+    // that fits it, after screens changed.
+    void keepWindowsOnScreen();
     void recordRelativePosition();
 
     // --- settings

@@ -10,9 +10,11 @@
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
+#include "core/shell/on_screen.h"
 #include "core/shell/tab_layout.h"
 #include "gui/common/colours.h"
 #include "gui/common/prompts.h"
+#include "gui/common/screens.h"
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
@@ -230,6 +232,19 @@ void TForm1::recordRelativePosition()
 void TForm1::WMDisplayChange(QSize screenSize)
 {
     move(placeByFractions(RelLeft, RelTop, screenSize));
+    keepWindowsOnScreen();
+}
+
+void TForm1::keepWindowsOnScreen()
+{
+    const QList<QRect> areas = screenWorkAreas();
+    const QRect placed = keepOnScreen(pos(), size(), minimumSize(), areas);
+    if (placed.size() != size())
+        resize(placed.size());
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
+    if (m_launchPanel)
+        m_launchPanel->keepReachable();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)
