@@ -333,6 +333,36 @@ private slots:
         QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
 
+    // Straight after start, the tabs hidden in the overflow are those that
+    // building the strip again (as any change of the list does) hides. The
+    // widths step by less than the strip's offset, so some width puts a
+    // tab's edge where a layout from the wrong place would go wrong.
+    void overflowIsRightFromTheStart_data()
+    {
+        QTest::addColumn<bool>("sidePanel");
+        QTest::newRow("side panel shown") << true;
+        QTest::newRow("side panel hidden") << false;
+    }
+    void overflowIsRightFromTheStart()
+    {
+        QFETCH(bool, sidePanel);
+        const QStringList list { "First note", "Second note", "Third note", "Fourth note", "Fifth" };
+        bool someOverflow = false;
+        for (int width = 120; width <= 420; width += 5) {
+            Fixture f(list, {},
+                { "[WindowsProps]", QString("Width=%1").arg(width), "XPos=0", "YPos=0",
+                    QString("ShowSidePanel=%1").arg(sidePanel ? 1 : 0) });
+            QCOMPARE(f.w->width(), width);
+            const bool overflow = inside(f.w).Panel4->overflowVisible();
+            const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+            someOverflow = someOverflow || overflow;
+            f.w->CreateTabs();
+            QVERIFY2(inside(f.w).Panel4->overflowVisible() == overflow, qPrintable(QString::number(width)));
+            QVERIFY2(inside(f.w).Panel4->hiddenTabs() == hidden, qPrintable(QString::number(width)));
+        }
+        QVERIFY(someOverflow);
+    }
+
     void dragOfATabNeedsSevenPixels()
     {
         Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });

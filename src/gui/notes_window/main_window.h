@@ -265,6 +265,8 @@ private:
     void buildMenus();
     void buildEditorParts();
     void layoutFrame();
+    // Where the tab strip's left edge goes, laid out or not yet.
+    int stripLeft() const;
     void setToggle(THighlightShape *shape, bool on);
     void toggleEntered(THighlightShape *shape);
     void toggleLeft(THighlightShape *shape);

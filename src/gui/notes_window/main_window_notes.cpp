@@ -208,7 +208,9 @@ void TForm1::saveCurrentNote()
 
 void TForm1::CreateTabs()
 {
-    Panel4->rebuild(m_store.noteList(), Panel4->x());
+    // Where the strip will be, not where it is: before the first layout it
+    // is still at 0, and every tab would fit 18 px later than it does.
+    Panel4->rebuild(m_store.noteList(), stripLeft());
     FormResize();
     const int last = m_store.count() - 1;
     SelectCertainTab(CurrentTab < last ? CurrentTab : last, true);
@@ -250,8 +252,13 @@ void TForm1::layoutFrame()
     const int editorHeight = std::max(1, stripTop - 4);
     RichEdit1->setGeometry(editorLeft, 4, editorWidth, editorHeight);
     Shape1->setGeometry(editorLeft - 2, 2, editorWidth + 3, editorHeight + 3);
-    Panel4->setGeometry(18 - m_editorLeftShift, stripTop, Panel4->width(), stripHeight);
+    Panel4->setGeometry(stripLeft(), stripTop, Panel4->width(), stripHeight);
     PosPanel();
+}
+
+int TForm1::stripLeft() const
+{
+    return 18 - m_editorLeftShift;
 }
 
 void TForm1::NextTab()
