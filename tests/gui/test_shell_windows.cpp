@@ -52,7 +52,9 @@ public:
         pressed = nullptr;
     }
     void trimWorkingSet() override { ++trims; }
+    void setTopmost(QWindow *window, bool on) override { topmost.append({ window, on }); }
 
+    QList<QPair<QWindow *, bool>> topmost; // every call, in order
     QStringList log;
     bool refuse = false;
     std::function<void()> pressed;
@@ -548,6 +550,45 @@ private slots:
         f.w->setLaunchPanel(&panel);
         f.w->keepWindowsOnScreen();
         QCOMPARE(panel.pos(), QPoint(area.right() + 1 - panel.width(), 40));
+    }
+
+    // The window made topmost last lies on top: the launch panel's turn comes
+    // after the notes window's, whenever the notes window is put on top.
+    void launchPanelStaysAboveTheNotes_data()
+    {
+        QTest::addColumn<bool>("alwaysOnTop");
+        QTest::addColumn<bool>("byShow"); // else: topmost windows put back after a dialog
+        QTest::newRow("show, always on top") << true << true;
+        QTest::newRow("show, not on top") << false << true;
+        QTest::newRow("after a dialog, always on top") << true << false;
+    }
+    void launchPanelStaysAboveTheNotes()
+    {
+        QFETCH(bool, alwaysOnTop);
+        QFETCH(bool, byShow);
+        Fixture f;
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        f.w->setLaunchPanel(&panel);
+        panel.show();
+        inside(f.w).AlwaysOnTop = alwaysOnTop;
+        f.platform.topmost.clear();
+        if (byShow)
+            f.vis()->ShowNotes();
+        else
+            f.w->UpdateTopMosts(true);
+        const auto &calls = f.platform.topmost;
+        qsizetype notes = -1, last = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].first == f.w->windowHandle())
+                notes = i;
+        QVERIFY(notes >= 0);
+        QCOMPARE(calls[notes].second, alwaysOnTop);
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].first == panel.windowHandle())
+                last = i;
+        QVERIFY2(last > notes, "the panel is put above after the notes window");
+        QVERIFY(calls[last].second);
+        QVERIFY(panel.isVisible());
     }
 
     void missingTrayShowsThePanelUntilATrayComes_data()

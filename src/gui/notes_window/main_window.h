@@ -177,6 +177,7 @@ public:
     bool stayVisible() const override { return StayVisible; }
     bool alwaysOnTop() const override { return AlwaysOnTop; }
     bool trayIconVisible() const override;
+    void keepLaunchPanelAbove() override;
 
 signals:
     // A tab was dropped away from the strip: the float menu's turn.

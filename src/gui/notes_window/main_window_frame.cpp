@@ -113,11 +113,20 @@ void TForm1::PosPanel()
 
 void TForm1::UpdateTopMosts(bool flag)
 {
-    if (!m_platform)
+    // The notes window first: the window made topmost last lies on top.
+    if (m_platform)
+        m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+    keepLaunchPanelAbove();
+}
+
+void TForm1::keepLaunchPanelAbove()
+{
+    if (!m_launchPanel)
         return;
-    if (m_launchPanel)
+    if (!m_launchPanel->isHidden())
+        m_launchPanel->raise();
+    if (m_platform)
         m_platform->setTopmost(m_launchPanel->windowHandle(), true);
-    m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
 }
 
 void TForm1::setToggle(THighlightShape *shape, bool on)
