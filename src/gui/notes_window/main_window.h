@@ -72,6 +72,8 @@ public:
     bool createNamedNote(const QString &name, bool toDo);
     bool renameNote(const QString &oldName, const QString &newName, int index);
     void replaceOrder(const QStringList &names);
+    // Tells the user when the last change of the list could not be written.
+    void reportListError();
 
     bool lockedBannerVisible() const;
     bool toDoPanelVisible() const;

@@ -279,10 +279,9 @@ void TForm1::runModal(QDialog *dialog)
 
 void TForm1::CreateanewNote1Click()
 {
-    const QString name = nextFreeDefaultName(m_store.noteList());
     saveCurrentNote();
-    m_store.appendName(name);
-    m_store.saveList();
+    m_store.createQuick();
+    reportListError();
     CreateTabs();
     SelectCertainTab(m_store.count() - 1, false);
 }
@@ -301,6 +300,7 @@ bool TForm1::createNamedNote(const QString &name, bool toDo)
         return false;
     saveCurrentNote();
     m_store.createNamed(name);
+    reportListError();
     CreateTabs();
     SelectCertainTab(m_store.count() - 1, false);
     if (toDo) {
@@ -342,6 +342,7 @@ bool TForm1::renameNote(const QString &oldName, const QString &newName, int inde
     case NoteStore::RenameResult::Renamed:
         break;
     }
+    reportListError();
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
     if (m_reportedFailure.contains(oldName))
@@ -368,6 +369,7 @@ void TForm1::DeleteTab1Click()
         return;
     const QString name = currentName();
     m_store.remove(CurrentTab);
+    reportListError();
     // The deleted note's unsaved text goes with it.
     m_unsaved.remove(name);
     m_reportedFailure.remove(name);
@@ -392,7 +394,16 @@ void TForm1::ArangeTabs1Click()
 void TForm1::replaceOrder(const QStringList &names)
 {
     m_store.setOrder(names);
+    reportListError();
     CreateTabs();
+}
+
+void TForm1::reportListError()
+{
+    // The change stays in memory and reaches the file with the next
+    // rewrite; the user hears of each failed write once, when it happens.
+    if (!m_store.listError().isEmpty())
+        Prompts::error(this, m_store.listError());
 }
 
 void TForm1::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)
