@@ -13,6 +13,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
+#include "gui/shell/single_instance.h"
 #include "gui/shell/splash_window.h"
 #include "gui/shell/tray_icon.h"
 #include "notes_window_inside.h"
@@ -695,6 +696,69 @@ private slots:
         QVERIFY(inside(f.w).Timer1->isActive());
         f.w->Timer1Timer();
         QVERIFY(!inside(f.w).Timer1->isActive());
+    }
+
+    // A second start while the splash runs is kept until the splash phase
+    // ends; after it, the notes show at once.
+    void secondStartDuringTheSplashShowsAfterIt()
+    {
+        Fixture f;
+        f.w->secondCopyStarted();
+        QVERIFY(!f.w->isVisible());
+        f.w->endSplashPhase();
+        QVERIFY(f.w->isVisible());
+        f.w->hide();
+        QVERIFY(!f.w->isVisible());
+        f.w->secondCopyStarted();
+        QVERIFY(f.w->isVisible());
+    }
+
+    // One copy per user and display: program folders tell copies apart only
+    // where no display is shared.
+    void singleInstanceNames_data()
+    {
+        QTest::addColumn<QString>("displayA");
+        QTest::addColumn<QString>("folderA");
+        QTest::addColumn<QString>("displayB");
+        QTest::addColumn<QString>("folderB");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("one display, two folders") << "x11::1"
+                                                  << "/a"
+                                                  << "x11::1"
+                                                  << "/b" << true;
+        QTest::newRow("two displays, one folder") << "x11::1"
+                                                  << "/a"
+                                                  << "x11::2"
+                                                  << "/a" << false;
+        QTest::newRow("X and Wayland") << "x11::0"
+                                       << "/a"
+                                       << "wayland:wayland-0"
+                                       << "/a" << false;
+        QTest::newRow("no display, two folders") << ""
+                                                 << "/a"
+                                                 << ""
+                                                 << "/b" << false;
+        QTest::newRow("no display, one folder") << ""
+                                                << "/a"
+                                                << ""
+                                                << "/a" << true;
+    }
+    void singleInstanceNames()
+    {
+        QFETCH(QString, displayA);
+        QFETCH(QString, folderA);
+        QFETCH(QString, displayB);
+        QFETCH(QString, folderB);
+        QFETCH(bool, same);
+        const QString a = SingleInstance::serverName(displayA, folderA);
+        QCOMPARE(a == SingleInstance::serverName(displayB, folderB), same);
+        QVERIFY(a.startsWith("quillmere-"));
+    }
+
+    void currentDisplayIsNoneOffscreen()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("offscreen"));
+        QCOMPARE(SingleInstance::currentDisplay(), QString());
     }
 };
 

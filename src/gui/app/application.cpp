@@ -143,6 +143,10 @@ int runQuillmere(int argc, char *argv[])
         // come are not made yet.
         main = std::make_unique<TForm1>(folder, platform.get(), settings);
         app.setMainWindow(main.get());
+        // Before the splash: its phase runs the events, and a second copy
+        // started meanwhile must not go unheard.
+        QObject::connect(
+            &instance, &SingleInstance::InstanceDestroyed, main.get(), &TForm1::secondCopyStarted);
         if (showMainForm) {
             main->setWindowOpacity(startAlpha / 255.0);
             main->visibility()->FadeAlpha = startAlpha;
@@ -163,7 +167,6 @@ int runQuillmere(int argc, char *argv[])
         main->setLaunchPanel(launchPanel.get());
 
         TForm1 *window = main.get();
-        QObject::connect(&instance, &SingleInstance::InstanceDestroyed, window, &TForm1::ShowNotes);
         closeOnTerminationSignals(window);
         // The end of the desktop session, or any other quit, saves as a
         // close does, without waiting on anyone.

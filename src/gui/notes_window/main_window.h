@@ -156,6 +156,9 @@ public:
     // The end of the splash phase: the tray icon's visibility, then the
     // post-start step.
     void endSplashPhase();
+    // Another copy was started and handed over: the notes are shown, and
+    // when that happens during the splash, once the splash phase has ended.
+    void secondCopyStarted();
     void Timer1Timer();
     // Starts watching for a tray host; without one after graceMs the launch
     // panel stands in until one appears.
@@ -294,6 +297,8 @@ private:
     QPointer<TForm6> m_arrangeDialog;
     bool m_trayEnabled = true;
     bool m_closed = false;
+    bool m_splashPhaseEnded = false;
+    bool m_showAfterSplash = false; // a second copy came during the splash
     bool m_destroying = false;
     NotesVisibility *m_visibility = nullptr;
     PreferencesState m_defaultPrefs;
