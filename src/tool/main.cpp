@@ -39,34 +39,10 @@ int fail(const QString &message, int status = kFailed)
     return status;
 }
 
-// Asks for the password only where someone types it, with echo off, and
-// then ends the prompt's line, which the unechoed Enter did not.
-class PasswordPrompt
-{
-public:
-    PasswordPrompt()
-    {
-        if (m_echoOff.onTerminal())
-            std::fputs("Password: ", stderr);
-    }
-    ~PasswordPrompt()
-    {
-        if (m_echoOff.active())
-            std::fputs("\n", stderr);
-    }
-
-private:
-    const EchoOff m_echoOff;
-};
-
 // One line of standard input, without its CR LF or LF; nullopt when there
 // is no line at all.
-std::optional<QString> readPassword()
+std::optional<QString> readPasswordLine()
 {
-    const PasswordPrompt prompt;
-    // Byte by byte from the descriptor: no stdio buffer keeps a copy of the
-    // password, and nothing after its line is consumed.
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
     QByteArray bytes;
     bytes.reserve(256);
     int c;
@@ -104,6 +80,57 @@ void wipe(QString &text)
     text.clear();
 }
 
+void wipe(std::optional<QString> &text)
+{
+    if (text)
+        wipe(*text);
+}
+
+// The password from standard input. Where someone types it, echo is off for
+// every prompt (one EchoOff: turning echo off flushes typed-ahead input), and
+// a new password is asked twice, since a typing error would otherwise lock
+// the note with a password nobody knows.
+struct PasswordRead
+{
+    std::optional<QString> password;
+    bool mismatch = false;
+};
+
+PasswordRead readPassword(bool confirm)
+{
+    // Byte by byte from the descriptor: no stdio buffer keeps a copy of the
+    // password, and nothing after its line is consumed.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    const EchoOff echoOff;
+    const auto prompt = [&](const char *text) {
+        if (!echoOff.onTerminal())
+            return;
+        std::fputs(text, stderr);
+        std::fflush(stderr);
+    };
+    // Ends the prompt's line, which the unechoed Enter did not.
+    const auto endLine = [&] {
+        if (echoOff.active())
+            std::fputs("\n", stderr);
+    };
+    PasswordRead read;
+    prompt("Password: ");
+    read.password = readPasswordLine();
+    endLine();
+    if (!read.password || !confirm || !echoOff.onTerminal())
+        return read;
+    prompt("Password again: ");
+    std::optional<QString> again = readPasswordLine();
+    endLine();
+    if (again != read.password) {
+        read.mismatch = true;
+        wipe(read.password);
+        read.password.reset();
+    }
+    wipe(again);
+    return read;
+}
+
 struct Command
 {
     const char *name;
@@ -114,18 +141,58 @@ struct Command
     std::function<int(const QStringList &)> run;
 };
 
+// Whether two paths name the same file, through links and other spellings
+// of the path too. A file that does not exist yet is named by its folder's
+// real path and its own name.
+QString realPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return realPath(a) == realPath(b);
+}
+
+int refuseSameFile(const QString &in, const QString &out)
+{
+    return fail(QStringLiteral("%1 and %2 are the same file; the output must be another file").arg(in, out));
+}
+
+// Reads the first bytes of IN: when they are plain text it is no locked
+// note, which the user should hear rather than "wrong password".
+bool holdsPlainText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // the unlock itself names the read error
+    constexpr qint64 kLook = 4096;
+    const QByteArray head = file.read(kLook);
+    return isPlainTextNotLocked(head, head.size() == kLook && file.size() > kLook);
+}
+
 // lock / unlock: the password comes from standard input, never from the
 // command line, where other users could read it.
 int runCipher(const QStringList &args, bool locking)
 {
-    std::optional<QString> password = readPassword();
-    if (!password)
+    if (sameFile(args[0], args[1]))
+        return refuseSameFile(args[0], args[1]);
+    if (!locking && holdsPlainText(args[0]))
+        return fail(QStringLiteral("%1 is not a locked note (it holds plain text)").arg(args[0]));
+    PasswordRead read = readPassword(locking);
+    if (read.mismatch)
+        return fail(QStringLiteral("the passwords do not match; nothing was locked"));
+    if (!read.password)
         return fail(QStringLiteral("no password on standard input"));
-    if (password->isEmpty())
+    if (read.password->isEmpty())
         return fail(QStringLiteral("the password is empty"));
-    const CipherResult r
-        = locking ? lockNoteFile(args[0], args[1], *password) : unlockNoteFile(args[0], args[1], *password);
-    wipe(*password);
+    const CipherResult r = locking ? lockNoteFile(args[0], args[1], *read.password)
+                                   : unlockNoteFile(args[0], args[1], *read.password);
+    wipe(read.password);
     if (r.status == CipherStatus::WrongPassword)
         return fail(QStringLiteral("wrong password for %1").arg(args[0]));
     if (!r.ok())
@@ -193,6 +260,8 @@ int runExtract(const QStringList &args)
 {
     if (!requireFile(args[0]))
         return fail(QStringLiteral("no such file: %1").arg(args[0]));
+    if (sameFile(args[0], args[2]))
+        return refuseSameFile(args[0], args[2]);
     TDataFile data(args[0]);
     QByteArray content;
     const bool found = data.ReadStream(args[1], QStringLiteral("Content"), content) >= 0;
@@ -211,12 +280,14 @@ const QList<Command> &commands()
     static const QList<Command> list {
         { "lock", "IN OUT",
             "Locks the plain note file IN into the locked file OUT (.qmk), with the marker\n"
-            "line put in front. The password is read from standard input (one line).",
+            "line put in front. The password is read from standard input (one line); on a\n"
+            "terminal it is asked twice, and nothing is locked when the two differ. IN and\n"
+            "OUT must be different files.",
             2, 2, [](const QStringList &a) { return runCipher(a, true); } },
         { "unlock", "IN OUT",
             "Unlocks the locked file IN into the plain note file OUT. The password is read\n"
-            "from standard input (one line). A wrong password creates no OUT and exits\n"
-            "with status 1.",
+            "from standard input (one line). A wrong password, or an IN that holds plain\n"
+            "text, creates no OUT and exits with status 1.",
             2, 2, [](const QStringList &a) { return runCipher(a, false); } },
         { "export", "NOTES_FOLDER OUT.qmx [NAME...]",
             "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
@@ -240,7 +311,8 @@ QString usage()
     QString text = QStringLiteral("Usage: quillmere-tool COMMAND ARGUMENTS...\n\nCommands:\n");
     for (const Command &c : commands())
         text += QStringLiteral("  %1 %2\n").arg(QLatin1String(c.name), QLatin1String(c.arguments));
-    text += QStringLiteral("\nquillmere-tool COMMAND --help describes a command. Exit status: 0 on success,\n"
+    text += QStringLiteral("\nquillmere-tool --version prints the version.\n"
+                           "quillmere-tool COMMAND --help describes a command. Exit status: 0 on success,\n"
                            "1 when the operation fails, 2 for a wrong command line.\n");
     return text;
 }
@@ -256,6 +328,10 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         print(stdout, usage());
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        print(stdout, QStringLiteral("quillmere-tool %1\n").arg(QStringLiteral(QM_VERSION)));
         return 0;
     }
     for (const Command &c : commands()) {

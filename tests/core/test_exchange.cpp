@@ -653,6 +653,26 @@ private slots:
         QCOMPARE(filesIn(n.notes()), (QStringList { "A.txt", "x.qmx" }));
     }
 
+    // Too short for one record: no list of notes can be in it, and an empty
+    // listing would pass it off as a data file without notes.
+    void listingOfAFileWithoutRecords_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("shorter than a header") << QByteArray(79, 'r');
+    }
+    void listingOfAFileWithoutRecords()
+    {
+        QFETCH(QByteArray, content);
+        NotesFixture n;
+        const QString qmx = n.path("x.qmx");
+        writeFile(qmx, content);
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QCOMPARE(listed.error, QString("Invalid file format."));
+        QVERIFY(listed.rows.isEmpty());
+        QCOMPARE(readFile(qmx), content);
+    }
+
     void exportRefusesNamesTooLongForTheFile()
     {
         NotesFixture n;

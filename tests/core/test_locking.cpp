@@ -62,6 +62,47 @@ class TestLocking : public QObject
     Q_OBJECT
 
 private slots:
+    // What tells a file that is no locked note from one whose password is
+    // wrong.
+    void plainTextIsNoLockedNote_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("cutShort");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("an unlocked note") << QByteArray("QMLOCKED\r\nsome text\r\n") << false << true;
+        QTest::newRow("UTF-8 text with tabs")
+            << QByteArray("Gr\xc3\xbc\xc3\x9f\x65\tand \xe2\x82\xac 5\n") << false << true;
+        QTest::newRow("cut inside a character")
+            << QByteArray("sixteen bytes or more \xe2\x82") << true << true;
+        QTest::newRow("ends inside a character")
+            << QByteArray("sixteen bytes or more \xe2\x82") << false << false;
+        QTest::newRow("a control character") << QByteArray("sixteen bytes\x01 or more") << false << false;
+        QTest::newRow("a NUL") << QByteArray("sixteen bytes or\0more", 22) << false << false;
+        QTest::newRow("Windows-1252 text: left to the password")
+            << QByteArray("Gr\xfc\xdf\x65 sixteen bytes") << false << false;
+        QTest::newRow("overlong encoding") << QByteArray("sixteen bytes \xc0\xaf more") << false << false;
+        QTest::newRow("shorter than salt and IV") << QByteArray("short text") << false << false;
+    }
+    void plainTextIsNoLockedNote()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, cutShort);
+        QFETCH(bool, plain);
+        QCOMPARE(isPlainTextNotLocked(head, cutShort), plain);
+    }
+
+    // Real locked files, of every short length, never pass for text.
+    void lockedFilesAreNotText()
+    {
+        QTemporaryDir dir;
+        for (int length = 0; length < 64; ++length) {
+            writeFile(dir.filePath("p.txt"), QByteArray(length, 'a'));
+            QVERIFY(lockNoteFile(dir.filePath("p.txt"), dir.filePath("p.qmk"), "pw").ok());
+            QVERIFY2(
+                !isPlainTextNotLocked(readFile(dir.filePath("p.qmk")), false), QByteArray::number(length));
+        }
+    }
+
     // --- HAVAL-256, 5 passes ---
 
     void havalKnownAnswers_data()

@@ -342,6 +342,8 @@ private slots:
         QTest::newRow("names that point elsewhere dropped")
             << QByteArray("A\r\n../../etc/x\r\nC:\\x\r\nB\r\n") << QStringList { "A", "B" };
         QTest::newRow("LF and CR breaks") << QByteArray("A\nB\rC") << QStringList { "A", "B", "C" };
+        QTest::newRow("blank lines name no note")
+            << QByteArray("A\r\n\r\nB\r\n\r\n") << QStringList { "A", "B" };
         // Names made before control characters were refused still name
         // their files; only the nine forbidden characters drop a line.
         QTest::newRow("control characters in a name kept")

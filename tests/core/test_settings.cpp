@@ -873,6 +873,15 @@ private slots:
             "Font/Bold", "1");
         row("damaged font size: the default", "[Font]\r\nSize=abc\r\n", none, "Font/Size", "7");
         row(
+            "font size above the range", "[Font]\r\nSize=500\r\n", [](auto &s) { s.EditorFont.size = 72; },
+            "Font/Size", "72");
+        row(
+            "font size below the range", "[Font]\r\nSize=-3\r\n", [](auto &s) { s.EditorFont.size = 6; },
+            "Font/Size", "6");
+        row(
+            "tab font size below the range", "[TabFont]\r\nSize=0\r\n", [](auto &s) { s.TabFont.size = 6; },
+            "TabFont/Size", "6");
+        row(
             "tab font colour", "[TabFont]\r\nColor=clNavy\r\n",
             [](auto &s) { s.TabFont.colour = 0x00800000; }, "TabFont/Color", "clNavy");
         row(

@@ -8,6 +8,7 @@
 #include "core/shell/frame_rules.h"
 #include "core/shell/hot_spot.h"
 #include "core/shell/launch_panel_snap.h"
+#include "core/shell/on_screen.h"
 #include "core/shell/tab_layout.h"
 #include "core/shell/taskbar_edge.h"
 #include "core/shell/trim_counter.h"
@@ -65,6 +66,53 @@ class TestShell : public QObject
     Q_OBJECT
 
 private slots:
+    // Windows read from the settings, or left over by a display change, end
+    // up on a screen at a size that can be used. Screens: 1024 x 768 with a
+    // 40 px taskbar at the bottom; a second one of 800 x 600 on its right.
+    void keepOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QRect>>("areas");
+        QTest::addColumn<QRect>("placed");
+        const QRect one(0, 0, 1024, 728), two(1024, 0, 800, 560);
+        const QList<QRect> single { one }, both { one, two };
+        QTest::newRow("well placed: unchanged")
+            << QPoint(100, 50) << QSize(400, 300) << single << QRect(100, 50, 400, 300);
+        QTest::newRow("partly off, enough visible: unchanged")
+            << QPoint(900, 600) << QSize(400, 300) << single << QRect(900, 600, 400, 300);
+        QTest::newRow("far beyond the screen: moved just inside")
+            << QPoint(5000, 3000) << QSize(400, 300) << single << QRect(624, 428, 400, 300);
+        QTest::newRow("less than the minimum visible: moved")
+            << QPoint(990, 100) << QSize(400, 300) << single << QRect(624, 100, 400, 300);
+        QTest::newRow("above and left of the screen")
+            << QPoint(-1000, -299) << QSize(400, 300) << single << QRect(0, 0, 400, 300);
+        QTest::newRow("huge width, negative height")
+            << QPoint(0, 0) << QSize(999999999, -500) << single << QRect(0, 0, 1024, 77);
+        QTest::newRow("extreme position and size")
+            << QPoint(2147483000, -2147483000) << QSize(2147483647, 1) << single << QRect(0, 0, 1024, 77);
+        QTest::newRow("below the minimum: grown")
+            << QPoint(10, 10) << QSize(20, 20) << single << QRect(10, 10, 75, 77);
+        QTest::newRow("on the second screen: kept there")
+            << QPoint(1100, 100) << QSize(400, 300) << both << QRect(1100, 100, 400, 300);
+        QTest::newRow("too big for the second screen: fitted to it")
+            << QPoint(1100, 0) << QSize(900, 700) << both << QRect(1100, 0, 800, 560);
+        QTest::newRow("beyond the second screen: onto it")
+            << QPoint(4000, 200) << QSize(400, 300) << both << QRect(1424, 200, 400, 300);
+        QTest::newRow("below the first screen: onto it")
+            << QPoint(100, 2000) << QSize(400, 300) << both << QRect(100, 428, 400, 300);
+        QTest::newRow("no screen: size bounded only") << QPoint(5000, 3000) << QSize(999999999, -500)
+                                                      << QList<QRect> {} << QRect(5000, 3000, 32767, 77);
+    }
+    void keepOnScreen()
+    {
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, size);
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QRect, placed);
+        QCOMPARE(::keepOnScreen(pos, size, QSize(MinWindowWidth, MinWindowHeight), areas), placed);
+    }
+
     void grips_data()
     {
         QTest::addColumn<QPoint>("point");

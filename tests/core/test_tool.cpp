@@ -11,6 +11,11 @@
 
 #include "test_files.h"
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -39,6 +44,56 @@ Run runTool(const QStringList &args, const QByteArray &input = {}, const QString
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
+    return r;
+}
+
+// Runs the tool on a pseudo-terminal, as someone typing: each line of input
+// is sent once the terminal output shows the text before it.
+Run runOnTerminal(const QStringList &args, const QList<QPair<QByteArray, QByteArray>> &dialogue)
+{
+    Run r;
+    QList<QByteArray> argBytes { QByteArray(QM_TOOL_PATH) };
+    for (const QString &a : args)
+        argBytes.append(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return r;
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    QByteArray seen;
+    // Reads what the terminal shows until it holds `wanted` (or the end).
+    const auto readUntil = [&](const QByteArray &wanted) {
+        QDeadlineTimer deadline(30000);
+        while (wanted.isEmpty() || !seen.contains(wanted)) {
+            pollfd p { master, POLLIN, 0 };
+            if (poll(&p, 1, int(deadline.remainingTime())) <= 0)
+                return false;
+            char buffer[256];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                return wanted.isEmpty(); // the tool ended
+            seen.append(buffer, n);
+        }
+        return true;
+    };
+    for (const auto &[prompt, line] : dialogue) {
+        if (!readUntil(prompt))
+            break;
+        (void)!write(master, line.constData(), size_t(line.size()));
+    }
+    readUntil({});
+    close(master);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    r.out = seen; // stdout and stderr are the one terminal
     return r;
 }
 
@@ -77,6 +132,10 @@ private slots:
         QVERIFY(ExportTabs(path("all.qmx"), path("Notes"), { "Plain", "Secret", "Empty" }).ok());
         writeFile(path("junk.qmx"), QByteArray(300, 'j'));
         writeFile(path("short.qmk"), QByteArray(15, 's'));
+        writeFile(path("short.qmx"), QByteArray(40, 's'));
+        writeFile(path("empty.qmx"), QByteArray());
+        writeFile(path("unlocked.txt"), "QMLOCKED\r\nwas locked once, Gr\xc3\xbc\xc3\x9f\xc3\xa9\r\n");
+        QVERIFY(QFile::link(path("note.txt"), path("link.txt")));
     }
 
     void help_data()
@@ -139,6 +198,29 @@ private slots:
             << QStringList { "list", "none.qmx" } << QByteArray() << 1 << QByteArray("none.qmx") << "";
         QTest::newRow("list a foreign file") << QStringList { "list", "junk.qmx" } << QByteArray() << 1
                                              << QByteArray("Invalid file format.") << "";
+        QTest::newRow("list a file shorter than a record")
+            << QStringList { "list", "short.qmx" } << QByteArray() << 1 << QByteArray("Invalid file format.")
+            << "";
+        QTest::newRow("list an empty file") << QStringList { "list", "empty.qmx" } << QByteArray() << 1
+                                            << QByteArray("Invalid file format.") << "";
+        QTest::newRow("unlock a plain note")
+            << QStringList { "unlock", "note.txt", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("note.txt is not a locked note") << "out.txt";
+        QTest::newRow("unlock an unlocked note")
+            << QStringList { "unlock", "unlocked.txt", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("not a locked note") << "out.txt";
+        QTest::newRow("lock into itself") << QStringList { "lock", "note.txt", "note.txt" }
+                                          << QByteArray("pw\n") << 1 << QByteArray("same file") << "";
+        QTest::newRow("lock into itself through a link")
+            << QStringList { "lock", "note.txt", "link.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("same file") << "";
+        QTest::newRow("unlock into itself, spelt otherwise")
+            << QStringList { "unlock", "note.qmk",
+                   "../" + QFileInfo(m_dir.path()).fileName() + "/./note.qmk" }
+            << QByteArray("pw\n") << 1 << QByteArray("same file") << "";
+        QTest::newRow("extract into the data file")
+            << QStringList { "extract", "all.qmx", "Plain", "./all.qmx" } << QByteArray() << 1
+            << QByteArray("same file") << "";
         QTest::newRow("extract an unknown note") << QStringList { "extract", "all.qmx", "Nope", "out.txt" }
                                                  << QByteArray() << 1 << QByteArray("Nope") << "out.txt";
         QTest::newRow("extract a note without content")
@@ -207,6 +289,52 @@ private slots:
         QVERIFY(r.out.isEmpty() && r.err.isEmpty());
         QCOMPARE(readFile(dir.filePath("out.txt")), unlocked);
         QVERIFY(QFile::exists(dir.filePath("n.qmk")));
+    }
+
+    void version()
+    {
+        const Run r = runTool({ "--version" });
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("quillmere-tool " QM_VERSION "\n"));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    // Typed on a terminal, a new password is asked twice; a typing error
+    // locks nothing. Unlocking asks once.
+    void passwordOnATerminal_data()
+    {
+        QTest::addColumn<bool>("locking");
+        QTest::addColumn<QByteArray>("again"); // the second line typed; empty: none asked
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("lock, both the same") << true << QByteArray("Typed1\n") << 0 << QByteArray();
+        QTest::newRow("lock, a typing error")
+            << true << QByteArray("Typed2\n") << 1 << QByteArray("passwords do not match");
+        QTest::newRow("unlock asks once") << false << QByteArray() << 0 << QByteArray();
+    }
+    void passwordOnATerminal()
+    {
+        QFETCH(bool, locking);
+        QFETCH(QByteArray, again);
+        QFETCH(int, status);
+        QFETCH(QByteArray, shown);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.txt"), "typed note");
+        if (!locking)
+            QVERIFY(lockNoteFile(dir.filePath("in.txt"), dir.filePath("in.qmk"), "Typed1").ok());
+        const QString in = dir.filePath(locking ? "in.txt" : "in.qmk");
+        const QString out = dir.filePath(locking ? "out.qmk" : "out.txt");
+        QList<QPair<QByteArray, QByteArray>> dialogue { { "Password: ", "Typed1\n" } };
+        if (!again.isEmpty())
+            dialogue.append({ "again: ", again });
+        const Run r = runOnTerminal({ locking ? "lock" : "unlock", in, out }, dialogue);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.out.contains(shown), r.out.constData());
+        QVERIFY2(!r.out.contains("Typed"), r.out.constData()); // echo was off
+        QCOMPARE(r.out.contains("again"), locking);
+        QCOMPARE(QFile::exists(out), status == 0);
+        if (locking && status == 0)
+            QVERIFY(unlockNoteFile(out, dir.filePath("check.txt"), "Typed1").ok());
     }
 
     void passwordNeverShows()

@@ -149,6 +149,19 @@ private slots:
         QCOMPARE(QDir(p.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
+    // A second start while the splash still shows is not lost: the notes
+    // show once the splash phase has ended. Tabs.ini appears when the first
+    // copy listens and makes its windows, before its splash.
+    void secondStartDuringTheSplashShowsTheNotes()
+    {
+        Program p(*x, "[Settings]\r\nShowSplash=1\r\n");
+        QVERIFY(p.start());
+        QVERIFY(x->waitFor([&] { return p.file("Notes/Tabs.ini") != "<missing>"; }, Deadline));
+        QCOMPARE(p.startSecondCopy(), 0);
+        QVERIFY(x->waitFor([this] { return notesShown(); }, Deadline));
+        QVERIFY(p.running());
+    }
+
     void restingOnTheHotSpotShows()
     {
         Program p(*x,

@@ -68,7 +68,10 @@ private slots:
             f.w->NextTab();
         else
             f.w->CreateanewNote1Click();
-        QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "A.txt") });
+        QStringList told { unableToWrite(f, "A.txt") };
+        if (how == "quick") // the new note's place in the list cannot be written either
+            told << unableToWrite(f, "Tabs.ini");
+        QCOMPARE(shownTexts(), told);
         QVERIFY(inside(f.w).CurrentTab != 0);
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
 
@@ -85,6 +88,44 @@ private slots:
         f.w->SelectCertainTab(0, false);
         QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
         QVERIFY(!f.editor()->isModified());
+    }
+
+    // A change of the list that cannot be written stays in memory and is
+    // told once, when it happens; the next write that works saves it.
+    void listWriteFailureIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("quick note") << "quick" << QStringList { "A", "B", "New Note 0" };
+        QTest::newRow("named note") << "named" << QStringList { "A", "B", "C" };
+        QTest::newRow("delete") << "delete" << QStringList { "B" };
+        QTest::newRow("new order") << "order" << QStringList { "B", "A" };
+    }
+    void listWriteFailureIsToldOnce()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, after);
+        WindowFixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } }, {}, { true });
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs root to mount a file system of its own");
+        if (operation == "quick") {
+            f.w->CreateanewNote1Click();
+        } else if (operation == "named") {
+            QVERIFY(f.w->createNamedNote("C", false));
+        } else if (operation == "delete") {
+            Prompts::queueAnswer(QMessageBox::Yes);
+            f.w->DeleteTab1Click();
+        } else {
+            f.w->replaceOrder({ "B", "A" });
+        }
+        QCOMPARE(shownTexts().count(unableToWrite(f, "Tabs.ini")), 1);
+        QCOMPARE(f.w->store().noteList(), after);
+        QCOMPARE(f.listOnDisk(), (QStringList { "A", "B" }));
+
+        QVERIFY(f.setNotesReadOnly(false));
+        f.w->replaceOrder(after);
+        QCOMPARE(shownTexts(), QStringList {});
+        QCOMPARE(f.listOnDisk(), after);
     }
 
     // A close that cannot save (a signal, the session's end) asks nobody and

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -335,6 +336,36 @@ private slots:
         QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
 
+    // Straight after start, the tabs hidden in the overflow are those that
+    // building the strip again (as any change of the list does) hides. The
+    // widths step by less than the strip's offset, so some width puts a
+    // tab's edge where a layout from the wrong place would go wrong.
+    void overflowIsRightFromTheStart_data()
+    {
+        QTest::addColumn<bool>("sidePanel");
+        QTest::newRow("side panel shown") << true;
+        QTest::newRow("side panel hidden") << false;
+    }
+    void overflowIsRightFromTheStart()
+    {
+        QFETCH(bool, sidePanel);
+        const QStringList list { "First note", "Second note", "Third note", "Fourth note", "Fifth" };
+        bool someOverflow = false;
+        for (int width = 120; width <= 420; width += 5) {
+            Fixture f(list, {},
+                { "[WindowsProps]", QString("Width=%1").arg(width), "XPos=0", "YPos=0",
+                    QString("ShowSidePanel=%1").arg(sidePanel ? 1 : 0) });
+            QCOMPARE(f.w->width(), width);
+            const bool overflow = inside(f.w).Panel4->overflowVisible();
+            const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+            someOverflow = someOverflow || overflow;
+            f.w->CreateTabs();
+            QVERIFY2(inside(f.w).Panel4->overflowVisible() == overflow, qPrintable(QString::number(width)));
+            QVERIFY2(inside(f.w).Panel4->hiddenTabs() == hidden, qPrintable(QString::number(width)));
+        }
+        QVERIFY(someOverflow);
+    }
+
     void dragOfATabNeedsSevenPixels()
     {
         Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });
@@ -571,6 +602,37 @@ private slots:
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
             QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    // Hand-edited or stale places and sizes still give a window on the
+    // screen, of a size between the minimum and the work area.
+    void windowOutOfReachComesBack_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size"); // empty: the work area's width
+        QTest::newRow("far below and right")
+            << QByteArray("[WindowsProps]\r\nXPos=5000\r\nYPos=3000\r\n") << QSize(329, 114);
+        QTest::newRow("above and left")
+            << QByteArray("[WindowsProps]\r\nXPos=-5000\r\nYPos=-3000\r\n") << QSize(329, 114);
+        QTest::newRow("huge width, negative height")
+            << QByteArray("[WindowsProps]\r\nXPos=0\r\nYPos=0\r\nWidth=999999999\r\nHeight=-500\r\n")
+            << QSize(-1, 77);
+    }
+    void windowOutOfReachComesBack()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Settings.ini"), ini);
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (size.width() < 0)
+            size.setWidth(area.width());
+        QCOMPARE(w.size(), size);
+        QVERIFY2(area.contains(w.geometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+        // The tab strip's layout took the sane width too.
+        QVERIFY(inside(&w).Panel4->width() <= area.width());
     }
 
     // The whole file the close writes, byte for byte, against files kept

@@ -13,6 +13,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
+#include "gui/shell/single_instance.h"
 #include "gui/shell/splash_window.h"
 #include "gui/shell/tray_icon.h"
 #include "notes_window_inside.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -56,7 +58,9 @@ public:
         log << QStringLiteral("autostart %1 %2 %3").arg(name, on ? "on" : "off", command);
         return true;
     }
+    void setTopmost(QWindow *window, bool on) override { topmost.append({ window, on }); }
 
+    QList<QPair<QWindow *, bool>> topmost; // every call, in order
     QStringList log;
     bool refuse = false;
     std::function<void()> pressed;
@@ -541,6 +545,58 @@ private slots:
         QCOMPARE(panel.settings().YPos, 300);
     }
 
+    void launchPanelOffEveryScreenComesBack()
+    {
+        Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=5000\r\nYPos=-3000\r\n");
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(panel.geometry()));
+        // And again when the screens change under it.
+        panel.move(area.right() - 10, 40);
+        f.w->setLaunchPanel(&panel);
+        f.w->keepWindowsOnScreen();
+        QCOMPARE(panel.pos(), QPoint(area.right() + 1 - panel.width(), 40));
+    }
+
+    // The window made topmost last lies on top: the launch panel's turn comes
+    // after the notes window's, whenever the notes window is put on top.
+    void launchPanelStaysAboveTheNotes_data()
+    {
+        QTest::addColumn<bool>("alwaysOnTop");
+        QTest::addColumn<bool>("byShow"); // else: topmost windows put back after a dialog
+        QTest::newRow("show, always on top") << true << true;
+        QTest::newRow("show, not on top") << false << true;
+        QTest::newRow("after a dialog, always on top") << true << false;
+    }
+    void launchPanelStaysAboveTheNotes()
+    {
+        QFETCH(bool, alwaysOnTop);
+        QFETCH(bool, byShow);
+        Fixture f;
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        f.w->setLaunchPanel(&panel);
+        panel.show();
+        inside(f.w).AlwaysOnTop = alwaysOnTop;
+        f.platform.topmost.clear();
+        if (byShow)
+            f.vis()->ShowNotes();
+        else
+            f.w->UpdateTopMosts(true);
+        const auto &calls = f.platform.topmost;
+        qsizetype notes = -1, last = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].first == f.w->windowHandle())
+                notes = i;
+        QVERIFY(notes >= 0);
+        QCOMPARE(calls[notes].second, alwaysOnTop);
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].first == panel.windowHandle())
+                last = i;
+        QVERIFY2(last > notes, "the panel is put above after the notes window");
+        QVERIFY(calls[last].second);
+        QVERIFY(panel.isVisible());
+    }
+
     void missingTrayShowsThePanelUntilATrayComes_data()
     {
         QTest::addColumn<bool>("userShowsPanel");
@@ -664,6 +720,69 @@ private slots:
         QCOMPARE(f.platform.log.filter("autostart"),
             QStringList { QString("autostart Quillmere %1 %2")
                               .arg(autoStart ? "on" : "off", QCoreApplication::applicationFilePath()) });
+    }
+
+    // A second start while the splash runs is kept until the splash phase
+    // ends; after it, the notes show at once.
+    void secondStartDuringTheSplashShowsAfterIt()
+    {
+        Fixture f;
+        f.w->secondCopyStarted();
+        QVERIFY(!f.w->isVisible());
+        f.w->endSplashPhase();
+        QVERIFY(f.w->isVisible());
+        f.w->hide();
+        QVERIFY(!f.w->isVisible());
+        f.w->secondCopyStarted();
+        QVERIFY(f.w->isVisible());
+    }
+
+    // One copy per user and display: program folders tell copies apart only
+    // where no display is shared.
+    void singleInstanceNames_data()
+    {
+        QTest::addColumn<QString>("displayA");
+        QTest::addColumn<QString>("folderA");
+        QTest::addColumn<QString>("displayB");
+        QTest::addColumn<QString>("folderB");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("one display, two folders") << "x11::1"
+                                                  << "/a"
+                                                  << "x11::1"
+                                                  << "/b" << true;
+        QTest::newRow("two displays, one folder") << "x11::1"
+                                                  << "/a"
+                                                  << "x11::2"
+                                                  << "/a" << false;
+        QTest::newRow("X and Wayland") << "x11::0"
+                                       << "/a"
+                                       << "wayland:wayland-0"
+                                       << "/a" << false;
+        QTest::newRow("no display, two folders") << ""
+                                                 << "/a"
+                                                 << ""
+                                                 << "/b" << false;
+        QTest::newRow("no display, one folder") << ""
+                                                << "/a"
+                                                << ""
+                                                << "/a" << true;
+    }
+    void singleInstanceNames()
+    {
+        QFETCH(QString, displayA);
+        QFETCH(QString, folderA);
+        QFETCH(QString, displayB);
+        QFETCH(QString, folderB);
+        QFETCH(bool, same);
+        const QString a = SingleInstance::serverName(displayA, folderA);
+        QCOMPARE(a == SingleInstance::serverName(displayB, folderB), same);
+        QVERIFY(a.startsWith("quillmere-"));
+    }
+
+    void currentDisplayIsNoneOffscreen()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("offscreen"));
+        QCOMPARE(SingleInstance::currentDisplay(), QString());
     }
 };
 

@@ -86,6 +86,11 @@ DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &
     if (!QFileInfo::exists(dataFilePath))
         return listing;
     TDataFile data(dataFilePath, key);
+    if (data.hasError())
+        return { {}, data.errorString() };
+    // Shorter than one record, or empty: not a data file, whatever its name.
+    if (data.holdsNoRecord())
+        return { {}, QString::fromLatin1(kInvalidFileFormat) };
     QStringList names;
     data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (const QString &name : names)

@@ -51,7 +51,8 @@ struct DataFileListing
     bool ok() const { return error.isEmpty(); }
 };
 
-// The notes a data file lists, in order; a missing file lists none.
+// The notes a data file lists, in order; a missing file lists none, a file
+// that is not a data file (no sound record in it) gives "Invalid file format."
 DataFileListing ListTabsFromFile(
     const QString &dataFilePath, const QByteArray &key = QByteArray(kDefaultDataFileKey));
 

@@ -446,3 +446,53 @@ CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath,
     return withEachSpelling(
         password, [&](QByteArrayView bytes) { return unlockWith(lockedPath, plainPath, bytes); });
 }
+
+bool isPlainTextNotLocked(QByteArrayView head, bool cutShort)
+{
+    if (head.size() < 16)
+        return false;
+    qsizetype i = 0;
+    while (i < head.size()) {
+        const auto c = uchar(head[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f)
+                return false;
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((c & 0xe0) == 0xc0) {
+            more = 1, code = c & 0x1f, least = 0x80;
+        } else if ((c & 0xf0) == 0xe0) {
+            more = 2, code = c & 0x0f, least = 0x800;
+        } else if ((c & 0xf8) == 0xf0) {
+            more = 3, code = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + more >= head.size()) {
+            // The sequence runs past the bytes given.
+            if (!cutShort)
+                return false;
+            for (qsizetype j = i + 1; j < head.size(); ++j)
+                if ((uchar(head[j]) & 0xc0) != 0x80)
+                    return false;
+            return true;
+        }
+        for (int j = 1; j <= more; ++j) {
+            const auto d = uchar(head[i + j]);
+            if ((d & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (d & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        // C1 controls do not occur in text either.
+        if (code < 0xa0)
+            return false;
+        i += 1 + more;
+    }
+    return true;
+}

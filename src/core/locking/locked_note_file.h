@@ -60,6 +60,14 @@ CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, c
 // is. A wrong password writes nothing.
 CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
 
+// Whether the first bytes of a file (at least 16 of them) show that it is no
+// locked note: a locked file begins with random salt and IV and goes on with
+// ciphertext, which is as good as never valid UTF-8 free of control
+// characters, while an unlocked note or any other text file is. An
+// incomplete sequence at the very end counts as text when the bytes were cut
+// from a longer file.
+bool isPlainTextNotLocked(QByteArrayView head, bool cutShort);
+
 // Salt and IV chosen by the caller instead of drawn at random: only for
 // checking the byte layout against known answers. Never use for real locks.
 struct FixedSaltAndIv

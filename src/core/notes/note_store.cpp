@@ -84,8 +84,10 @@ QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *fo
         *readable = lines.has_value();
     if (!lines)
         return names;
+    // A blank line names no note: taken as one, it would be saved as a
+    // hidden ".txt".
     for (const QString &name : *lines)
-        if (hasNoForbiddenNameCharacter(name))
+        if (!name.isEmpty() && hasNoForbiddenNameCharacter(name))
             names.append(name);
     return names;
 }

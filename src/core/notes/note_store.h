@@ -142,9 +142,9 @@ QString findTabsFile(const QString &folder, int depthLimit = NoteStore::FindTabs
 // there is none.
 QString tabsFilePath(const QString &folder);
 
-// Reads a list file; names that hold a forbidden character are dropped (the
-// program never makes such a name, and one from a damaged file could point
-// outside the notes folder). A name with a control character is kept: the
+// Reads a list file; blank lines are skipped, and names that hold a
+// forbidden character are dropped (the program never makes such a name, and
+// one from a damaged file could point outside the notes folder). A name with a control character is kept: the
 // program no longer makes one, but a tab in a file name is real here, and
 // dropping the name would hide its note. Empty when the file is missing or
 // holds no name.

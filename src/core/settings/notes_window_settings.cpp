@@ -55,6 +55,8 @@ NotesWindowSettings NotesWindowSettings::read(
     forEachKeyBeforePreferences(s, reader);
     forEachKeyAfterPreferences(s, reader);
     s.TabSize = clampTabStops(s.TabSize);
+    s.EditorFont.size = clampFontSize(s.EditorFont.size);
+    s.TabFont.size = clampFontSize(s.TabFont.size);
     return s;
 }
 

@@ -22,6 +22,13 @@ constexpr int clampTabStops(int pixels)
     return pixels < 0 ? 0 : pixels > 90 ? 90 : pixels;
 }
 
+// Point size of the window's fonts: smaller cannot be read, larger leaves
+// no room for the text.
+constexpr int clampFontSize(int points)
+{
+    return points < 6 ? 6 : points > 72 ? 72 : points;
+}
+
 // Opacity (0-255) of a new floating note for the level chosen in the list
 // "100%" ... "20%" (index 0-8). Below 1, also -1 for nothing chosen, gives
 // 255. Above 8 also gives 255: the list cannot select such an index, so it

@@ -4,6 +4,7 @@
 #include "core/notes/recovery_file.h"
 #include "core/paths/program_folder.h"
 #include "core/settings/preferences_state.h"
+#include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
@@ -47,7 +48,23 @@ void QuillmereApplication::ApplicationEvents1Exception(const QString &message)
         m_main->saveTextBeforeFailing();
     Prompts::error(m_main, errorText(message));
     // The close saves must not run: the state may be what went wrong.
-    std::_Exit(1);
+    if (m_end)
+        m_end(1);
+    else
+        std::_Exit(1);
+}
+
+bool QuillmereApplication::buildGuarded(const std::function<void()> &build)
+{
+    try {
+        build();
+        return true;
+    } catch (const std::exception &e) {
+        ApplicationEvents1Exception(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("Unknown error"));
+    }
+    return false;
 }
 
 bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
@@ -108,46 +125,65 @@ int runQuillmere(int argc, char *argv[])
     const IniFile settings(QDir(folder).filePath(QLatin1String(SettingsFileName)));
     // The tray icon's start-up decision, read before the window's creation.
     const bool showMainForm = readSetting(settings, SettingKeys::Settings::VisOnStart);
-    const int startAlpha = readSetting(settings, SettingKeys::Settings::AlphaValueAtTrayStart);
+    // Held to the range of later shows: a hand-edited 0 would show an
+    // invisible window.
+    const int startAlpha
+        = clampAlphaValue(readSetting(settings, SettingKeys::Settings::AlphaValueAtTrayStart));
 
-    // The windows, in their fixed order. Windows of features still to come
-    // are not made yet.
-    TForm1 main(folder, platform.get(), settings);
-    app.setMainWindow(&main);
-    if (showMainForm) {
-        main.setWindowOpacity(startAlpha / 255.0);
-        main.visibility()->FadeAlpha = startAlpha;
-    }
-    // Preferences come second; until their dialog exists, their values are
-    // read into the plain state that dialog will own.
-    const PreferencesState preferences = PreferencesState::read(settings);
-    main.setPreferences(&preferences);
+    // The windows live here, outside the guarded making, so that an error
+    // half-way can still save the text of the notes window.
+    std::unique_ptr<TForm1> main;
+    PreferencesState preferences;
+    std::unique_ptr<TForm3> splash;
+    std::unique_ptr<TForm5> nameDialog;
+    std::unique_ptr<TForm6> arrangeDialog;
+    std::unique_ptr<TForm14> launchPanel;
+    const bool built = app.buildGuarded([&] {
+        // The windows, in their fixed order. Windows of features still to
+        // come are not made yet.
+        main = std::make_unique<TForm1>(folder, platform.get(), settings);
+        app.setMainWindow(main.get());
+        // Before the splash: its phase runs the events, and a second copy
+        // started meanwhile must not go unheard.
+        QObject::connect(
+            &instance, &SingleInstance::InstanceDestroyed, main.get(), &TForm1::secondCopyStarted);
+        if (showMainForm) {
+            main->setWindowOpacity(startAlpha / 255.0);
+            main->visibility()->FadeAlpha = startAlpha;
+        }
+        // Preferences come second; until their dialog exists, their values
+        // are read into the plain state that dialog will own.
+        preferences = PreferencesState::read(settings);
+        main->setPreferences(&preferences);
 
-    TForm3 splash(platform->supportsOpacity());
-    QObject::connect(&splash, &TForm3::splashPhaseEnded, &main, &TForm1::endSplashPhase);
-    splash.FormCreate(preferences.ShowSplash);
+        splash = std::make_unique<TForm3>(platform->supportsOpacity());
+        QObject::connect(splash.get(), &TForm3::splashPhaseEnded, main.get(), &TForm1::endSplashPhase);
+        splash->FormCreate(preferences.ShowSplash);
 
-    TForm5 nameDialog;
-    TForm6 arrangeDialog(TranslateStr(main.arrangeCommandText()).chopped(3));
-    main.setDialogs(&nameDialog, &arrangeDialog);
-    TForm14 launchPanel(main.launchPanelLook(), settings);
-    main.setLaunchPanel(&launchPanel);
+        nameDialog = std::make_unique<TForm5>();
+        arrangeDialog = std::make_unique<TForm6>(TranslateStr(main->arrangeCommandText()).chopped(3));
+        main->setDialogs(nameDialog.get(), arrangeDialog.get());
+        launchPanel = std::make_unique<TForm14>(main->launchPanelLook(), settings);
+        main->setLaunchPanel(launchPanel.get());
 
-    QObject::connect(&instance, &SingleInstance::InstanceDestroyed, &main, &TForm1::ShowNotes);
-    closeOnTerminationSignals(&main);
-    // The end of the desktop session, or any other quit, saves as a close
-    // does, without waiting on anyone.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] {
-        Prompts::setUnattended(true);
-        main.FormCloseQuery();
+        TForm1 *window = main.get();
+        closeOnTerminationSignals(window);
+        // The end of the desktop session, or any other quit, saves as a
+        // close does, without waiting on anyone.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] {
+            Prompts::setUnattended(true);
+            window->FormCloseQuery();
+        });
+        // Text kept from an end that could not save it is offered back.
+        QTimer::singleShot(0, window, [window] { offerRecoveredText(window); });
+
+        if (showMainForm) {
+            main->show();
+            main->UpdateTopMosts(true);
+        }
+        main->watchForTrayHost(3000);
     });
-    // Text kept from an end that could not save it is offered back.
-    QTimer::singleShot(0, &main, [&main] { offerRecoveredText(&main); });
-
-    if (showMainForm) {
-        main.show();
-        main.UpdateTopMosts(true);
-    }
-    main.watchForTrayHost(3000);
+    if (!built)
+        return 1;
     return app.exec();
 }

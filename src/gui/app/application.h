@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <functional>
+
 #include "gui/notes_window/main_window.h"
 
 // The application object: reports an unexpected error the way the program
@@ -20,10 +22,23 @@ public:
     // (only a modified note's text is kept).
     void ApplicationEvents1Exception(const QString &message);
     static QString errorText(const QString &message);
+    // Runs build, the making of the windows before the event loop runs. An
+    // exception on the way goes to ApplicationEvents1Exception like one from
+    // the event loop, instead of ending the program without a word; false
+    // then. What build made must outlive it, so that the text can be saved.
+    bool buildGuarded(const std::function<void()> &build);
+    // How the program ends after an error: std::_Exit, or what a test puts
+    // in its place (the handler then takes the next error too).
+    void setEndForTesting(std::function<void(int)> end)
+    {
+        m_end = std::move(end);
+        m_failing = false;
+    }
 
 private:
     QPointer<TForm1> m_main;
     bool m_failing = false;
+    std::function<void(int)> m_end;
 };
 
 // The program: start-up in its fixed order, the event loop, the end.

@@ -77,6 +77,9 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
+    // A screen that goes away may take the windows with it.
+    connect(
+        qApp, &QGuiApplication::screenRemoved, this, [this] { keepWindowsOnScreen(); }, Qt::QueuedConnection);
 }
 
 TForm1::~TForm1()

@@ -72,6 +72,8 @@ public:
     bool createNamedNote(const QString &name, bool toDo);
     bool renameNote(const QString &oldName, const QString &newName, int index);
     void replaceOrder(const QStringList &names);
+    // Tells the user when the last change of the list could not be written.
+    void reportListError();
 
     bool lockedBannerVisible() const;
     bool toDoPanelVisible() const;
@@ -100,6 +102,9 @@ public:
     void FormResize();
     // A change of the screen's size: the window keeps its relative place.
     void WMDisplayChange(QSize screen);
+    // Puts the notes window and the launch panel back on a screen, at a size
+    // that fits it, after screens changed.
+    void keepWindowsOnScreen();
     void recordRelativePosition();
 
     // --- settings
@@ -151,6 +156,9 @@ public:
     // The end of the splash phase: the tray icon's visibility, then the
     // post-start step.
     void endSplashPhase();
+    // Another copy was started and handed over: the notes are shown, and
+    // when that happens during the splash, once the splash phase has ended.
+    void secondCopyStarted();
     void Timer1Timer();
     // Starts watching for a tray host; without one after graceMs the launch
     // panel stands in until one appears.
@@ -174,6 +182,7 @@ public:
     bool stayVisible() const override { return StayVisible; }
     bool alwaysOnTop() const override { return AlwaysOnTop; }
     bool trayIconVisible() const override;
+    void keepLaunchPanelAbove() override;
 
 signals:
     // A tab was dropped away from the strip: the float menu's turn.
@@ -262,6 +271,8 @@ private:
     void buildMenus();
     void buildEditorParts();
     void layoutFrame();
+    // Where the tab strip's left edge goes, laid out or not yet.
+    int stripLeft() const;
     void setToggle(THighlightShape *shape, bool on);
     void toggleEntered(THighlightShape *shape);
     void toggleLeft(THighlightShape *shape);
@@ -286,6 +297,8 @@ private:
     QPointer<TForm6> m_arrangeDialog;
     bool m_trayEnabled = true;
     bool m_closed = false;
+    bool m_splashPhaseEnded = false;
+    bool m_showAfterSplash = false; // a second copy came during the splash
     bool m_destroying = false;
     NotesVisibility *m_visibility = nullptr;
     PreferencesState m_defaultPrefs;

@@ -10,10 +10,12 @@
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
+#include "core/shell/on_screen.h"
 #include "core/shell/tab_layout.h"
 #include "gui/common/colours.h"
 #include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
+#include "gui/common/screens.h"
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
@@ -112,11 +114,20 @@ void TForm1::PosPanel()
 
 void TForm1::UpdateTopMosts(bool flag)
 {
-    if (!m_platform)
+    // The notes window first: the window made topmost last lies on top.
+    if (m_platform)
+        m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+    keepLaunchPanelAbove();
+}
+
+void TForm1::keepLaunchPanelAbove()
+{
+    if (!m_launchPanel)
         return;
-    if (m_launchPanel)
+    if (!m_launchPanel->isHidden())
+        m_launchPanel->raise();
+    if (m_platform)
         m_platform->setTopmost(m_launchPanel->windowHandle(), true);
-    m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
 }
 
 void TForm1::setToggle(THighlightShape *shape, bool on)
@@ -231,6 +242,19 @@ void TForm1::recordRelativePosition()
 void TForm1::WMDisplayChange(QSize screenSize)
 {
     move(placeByFractions(RelLeft, RelTop, screenSize));
+    keepWindowsOnScreen();
+}
+
+void TForm1::keepWindowsOnScreen()
+{
+    const QList<QRect> areas = screenWorkAreas();
+    const QRect placed = keepOnScreen(pos(), size(), minimumSize(), areas);
+    if (placed.size() != size())
+        resize(placed.size());
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
+    if (m_launchPanel)
+        m_launchPanel->keepReachable();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)

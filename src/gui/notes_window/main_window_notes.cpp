@@ -209,7 +209,9 @@ void TForm1::saveCurrentNote()
 
 void TForm1::CreateTabs()
 {
-    Panel4->rebuild(m_store.noteList(), Panel4->x());
+    // Where the strip will be, not where it is: before the first layout it
+    // is still at 0, and every tab would fit 18 px later than it does.
+    Panel4->rebuild(m_store.noteList(), stripLeft());
     FormResize();
     const int last = m_store.count() - 1;
     SelectCertainTab(CurrentTab < last ? CurrentTab : last, true);
@@ -251,8 +253,13 @@ void TForm1::layoutFrame()
     const int editorHeight = std::max(1, stripTop - 4);
     RichEdit1->setGeometry(editorLeft, 4, editorWidth, editorHeight);
     Shape1->setGeometry(editorLeft - 2, 2, editorWidth + 3, editorHeight + 3);
-    Panel4->setGeometry(18 - m_editorLeftShift, stripTop, Panel4->width(), stripHeight);
+    Panel4->setGeometry(stripLeft(), stripTop, Panel4->width(), stripHeight);
     PosPanel();
+}
+
+int TForm1::stripLeft() const
+{
+    return 18 - m_editorLeftShift;
 }
 
 void TForm1::NextTab()
@@ -273,10 +280,9 @@ void TForm1::runModal(QDialog *dialog)
 
 void TForm1::CreateanewNote1Click()
 {
-    const QString name = nextFreeDefaultName(m_store.noteList());
     saveCurrentNote();
-    m_store.appendName(name);
-    m_store.saveList();
+    m_store.createQuick();
+    reportListError();
     CreateTabs();
     SelectCertainTab(m_store.count() - 1, false);
 }
@@ -295,6 +301,7 @@ bool TForm1::createNamedNote(const QString &name, bool toDo)
         return false;
     saveCurrentNote();
     m_store.createNamed(name);
+    reportListError();
     CreateTabs();
     SelectCertainTab(m_store.count() - 1, false);
     if (toDo) {
@@ -336,6 +343,7 @@ bool TForm1::renameNote(const QString &oldName, const QString &newName, int inde
     case NoteStore::RenameResult::Renamed:
         break;
     }
+    reportListError();
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
     if (m_reportedFailure.contains(oldName))
@@ -362,6 +370,7 @@ void TForm1::DeleteTab1Click()
         return;
     const QString name = currentName();
     m_store.remove(CurrentTab);
+    reportListError();
     // The deleted note's unsaved text goes with it.
     m_unsaved.remove(name);
     m_reportedFailure.remove(name);
@@ -386,7 +395,16 @@ void TForm1::ArangeTabs1Click()
 void TForm1::replaceOrder(const QStringList &names)
 {
     m_store.setOrder(names);
+    reportListError();
     CreateTabs();
+}
+
+void TForm1::reportListError()
+{
+    // The change stays in memory and reaches the file with the next
+    // rewrite; the user hears of each failed write once, when it happens.
+    if (!m_store.listError().isEmpty())
+        Prompts::error(this, m_store.listError());
 }
 
 void TForm1::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)

@@ -5,9 +5,11 @@
 
 #include "core/ini/ini_file.h"
 #include "core/settings/settings_file.h"
+#include "core/shell/on_screen.h"
 #include "gui/common/colours.h"
 #include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
+#include "gui/common/screens.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
@@ -101,8 +103,12 @@ void TForm1::loadsettings(const IniFile &settings)
     if (!ShowSidePanel)
         HideShowPanel(false);
 
-    resize(s.Width, s.Height);
-    move(s.XPos, s.YPos);
+    // A hand-edited size or a place on a screen that is gone would leave
+    // the window out of reach, or too large to lay out.
+    const QRect placed
+        = keepOnScreen(QPoint(s.XPos, s.YPos), QSize(s.Width, s.Height), minimumSize(), screenWorkAreas());
+    resize(placed.size());
+    move(placed.topLeft());
 
     StayVisible = s.StayVisible;
     LockPosition = s.LockPosition;

@@ -210,8 +210,21 @@ void TForm1::ShowLaunchPanel1Click()
 
 void TForm1::endSplashPhase()
 {
+    m_splashPhaseEnded = true;
     applyTrayIconVisibility();
     Timer1->start();
+    if (m_showAfterSplash) {
+        m_showAfterSplash = false;
+        ShowNotes();
+    }
+}
+
+void TForm1::secondCopyStarted()
+{
+    if (m_splashPhaseEnded)
+        ShowNotes();
+    else
+        m_showAfterSplash = true;
 }
 
 void TForm1::Timer1Timer()

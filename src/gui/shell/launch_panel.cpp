@@ -1,7 +1,9 @@
 #include "gui/shell/launch_panel.h"
 
 #include "core/shell/launch_panel_snap.h"
+#include "core/shell/on_screen.h"
 #include "gui/common/colours.h"
+#include "gui/common/screens.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/shell/app_icon.h"
 
@@ -66,6 +68,16 @@ TForm14::TForm14(const Look &look, const IniFile &settings)
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const LaunchPanelSettings s = LaunchPanelSettings::read(settings, workArea, size());
     moveSnapped(QPoint(s.XPos, s.YPos));
+    keepReachable();
+}
+
+void TForm14::keepReachable()
+{
+    // The panel's own size is the usable part: it is small, and all of it
+    // is its button.
+    const QRect placed = keepOnScreen(pos(), size(), size(), screenWorkAreas());
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
 }
 
 LaunchPanelSettings TForm14::settings() const

@@ -34,6 +34,9 @@ public:
     void setIcon(const QIcon &icon);
     // Moves the panel as the snapping rule allows.
     void moveSnapped(QPoint topLeft);
+    // Moves the panel wholly onto the nearest screen's work area when part
+    // of it is off every screen.
+    void keepReachable();
     // Its keys for the close's save: where it stands now, shown or not.
     LaunchPanelSettings settings() const;
 

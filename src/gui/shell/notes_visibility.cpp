@@ -80,6 +80,7 @@ void NotesVisibility::ShowNotes()
     // Only a mapped window takes the "above" state on X11.
     if (m_platform)
         m_platform->setTopmost(m_form->windowHandle(), m_view->alwaysOnTop());
+    m_view->keepLaunchPanelAbove();
     m_form->activateWindow();
     if (prefs.fades()) {
         Timer2->start();

@@ -18,6 +18,9 @@ public:
     virtual bool alwaysOnTop() const = 0;
     virtual const PreferencesState &preferences() const = 0;
     virtual bool trayIconVisible() const = 0;
+    // Puts the launch panel, when shown, above the notes window again: it
+    // must stay reachable however the notes window is stacked.
+    virtual void keepLaunchPanelAbove() = 0;
 
 protected:
     ~NotesWindowView() = default;

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -17,19 +18,42 @@ constexpr int LockWaitMs = 5000;
 
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     : QObject(parent)
-    , m_name(serverName(programFolder))
+    , m_name(serverName(currentDisplay(), programFolder))
 {
 }
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName(const QString &programFolder)
+QString SingleInstance::currentDisplay()
 {
-    const QString canonical = QFileInfo(programFolder).canonicalFilePath();
-    const QByteArray digest = QCryptographicHash::hash(
-        (canonical.isEmpty() ? programFolder : canonical).toUtf8(), QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(16);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        // ":0" and ":0.0" are one X display: the screen number goes.
+        QString display = qEnvironmentVariable("DISPLAY");
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+        return QStringLiteral("x11:") + display;
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        return QStringLiteral("wayland:") + (display.isEmpty() ? QStringLiteral("wayland-0") : display);
+    }
+    if (platform == QLatin1String("windows") || platform == QLatin1String("cocoa"))
+        return platform; // one desktop per user session
+    return {}; // offscreen, minimal: no screen is shared
+}
+
+QString SingleInstance::serverName(const QString &display, const QString &programFolder)
+{
+    QString key = display;
+    if (key.isEmpty()) {
+        const QString canonical = QFileInfo(programFolder).canonicalFilePath();
+        key = QStringLiteral("folder:") + (canonical.isEmpty() ? programFolder : canonical);
+    }
+    const QByteArray digest
+        = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QStringLiteral("quillmere-%1-%2").arg(userTag(), QString::fromLatin1(digest));
 }
 

@@ -5,9 +5,12 @@
 
 class QLocalServer;
 
-// One running copy per user and program folder. A second copy finds the
-// first through a local socket, tells it to show its notes, and ends; it
-// reads and writes none of the program's files on the way.
+// One running copy per user and display: a second start on the same screen
+// means "show my notes", whichever program folder it would use. A second
+// copy finds the first through a local socket, tells it to show its notes,
+// and ends; it reads and writes none of the program's files on the way.
+// Without a display to share (the offscreen platform), copies over different
+// program folders run side by side.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -19,8 +22,12 @@ public:
     // Otherwise this copy becomes the running one and listens.
     bool handOver();
 
-    // The socket's name: the user and a digest of the program folder.
-    static QString serverName(const QString &programFolder);
+    // The socket's name: the user and a digest of the display, or of the
+    // program folder when display is empty.
+    static QString serverName(const QString &display, const QString &programFolder);
+    // The display this copy shows its windows on, as the window system
+    // names it ("x11::0", "wayland:wayland-0"); empty where there is none.
+    static QString currentDisplay();
 
 signals:
     // In the running copy: another copy has handed over and ended.
