@@ -16,10 +16,12 @@
 #include "notes_window_inside.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -621,6 +623,59 @@ private slots:
         w.FormCloseQuery();
         QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
         QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+    }
+
+    // A key the window acts on never reaches the editor, also when it opens
+    // a modal dialog before the editor would see it.
+    void windowKeysDoNotTypeIntoTheNote_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QByteArray>("savedA");
+        const QByteArray alpha("alpha\r\n");
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+A arranges") << int(Qt::Key_A) << alt << alpha;
+        QTest::newRow("F2 renames") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << alpha;
+        QTest::newRow("Ctrl+N names a new note") << int(Qt::Key_N) << ctrl << alpha;
+        QTest::newRow("Ctrl+Q makes a note") << int(Qt::Key_Q) << ctrl << alpha;
+        QTest::newRow("Alt+Right") << int(Qt::Key_Right) << alt << alpha;
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << alt << alpha;
+        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << alpha;
+        QTest::newRow("Alt+Delete asks") << int(Qt::Key_Delete) << alt << alpha;
+        QTest::newRow("Esc hides") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << alpha;
+        // The fixture shows typing: a key the window leaves alone is typed.
+        QTest::newRow("a plain letter types")
+            << int(Qt::Key_X) << Qt::KeyboardModifiers() << QByteArray("xalpha\r\n");
+    }
+    void windowKeysDoNotTypeIntoTheNote()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QByteArray, savedA);
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        const QMap<QString, QString> texts { { "A", "alpha" }, { "B", "beta" } };
+        // Whatever dialog the key opens is cancelled as soon as it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        closer.start(0);
+        // Alt+Delete asks first; the answer keeps the note.
+        if (key == Qt::Key_Delete)
+            Prompts::queueAnswer(QMessageBox::No);
+        f.editor()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(f.editor(), Qt::Key(key), mods);
+        closer.stop();
+        Prompts::takeShown();
+        const QString current = f.w->store().nameAt(inside(f.w).CurrentTab);
+        if (savedA == "alpha\r\n")
+            QCOMPARE(f.editor()->toPlainText(), texts.value(current));
+        f.w->FormCloseQuery();
+        QCOMPARE(f.w->store().noteList().mid(0, 2), (QStringList { "A", "B" }));
+        QCOMPARE(readFile(f.notes("A.txt")), savedA);
+        QCOMPARE(readFile(f.notes("B.txt")), QByteArray("beta\r\n"));
     }
 
     void closeSavesNoteAndList()

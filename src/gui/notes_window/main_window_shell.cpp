@@ -27,7 +27,9 @@
 namespace {
 
 // The window sees every key pressed in it before the focused control does,
-// once per press, and lets it go on. A press goes first to the focus widget
+// once per press. A key the window acts on stops here: Alt+A would otherwise
+// type an "a" into the note behind the dialog it opens. Any other key goes
+// on to the focused control. A press goes first to the focus widget
 // and then up through its parents while they ignore it, each delivery passing
 // this filter; a delivery to a parent of the last receiver of the same press
 // is that press travelling on. "The same press" is the same event object with
@@ -65,8 +67,7 @@ protected:
         }
         m_last = press;
         m_lastReceiver = w;
-        m_form->FormKeyDown(key->key(), key->modifiers());
-        return false;
+        return m_form->FormKeyDown(key->key(), key->modifiers());
     }
 
 private:
@@ -244,14 +245,17 @@ void TForm1::trayArrived()
         m_launchPanel->hide();
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     FormKeyState state;
     state.tabDragShown = QApplication::overrideCursor() != nullptr;
     state.taskReady = toDoPanelVisible();
     state.noteLocked = lockedBannerVisible();
     state.noteCount = m_store.count();
-    for (FormKeyAction action : formKeyActions(key, modifiers, state)) {
+    const QList<FormKeyAction> actions = formKeyActions(key, modifiers, state);
+    bool handled = false;
+    for (FormKeyAction action : actions) {
+        handled = true;
         switch (action) {
         case FormKeyAction::DisarmTabDrag:
             while (QApplication::overrideCursor())
@@ -265,7 +269,8 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         case FormKeyAction::ToggleTask:
             // The checklist takes Space and Delete itself when it has the
             // focus (with its own conditions); running them here as well
-            // would act twice.
+            // would act twice, so the press goes on to it.
+            handled = actions.size() > 1;
             break;
         case FormKeyAction::NextTab:
             NextTab();
@@ -300,6 +305,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         }
     }
+    return handled;
 }
 
 bool TForm1::trayIconVisible() const
