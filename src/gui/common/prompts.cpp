@@ -40,7 +40,7 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
 {
     auto &s = state();
     if (s.on) {
-        s.shown.append({ icon, text, caption });
+        s.shown.append({ icon, text, caption, parent });
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;

@@ -57,6 +57,8 @@ public:
         QMessageBox::Icon icon;
         QString text;
         QString title = QStringLiteral("Quillmere");
+        // The window the box would stand over.
+        QWidget *parent = nullptr;
     };
     static void setTestMode(bool on);
     static bool testMode();
