@@ -15,6 +15,7 @@
 #include "gui/shell/menu_loop.h"
 #include "gui/shell/notes_visibility.h"
 #include "gui/shell/tray_icon.h"
+#include "gui/todo/todo_panel.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -249,13 +250,11 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     FormKeyState state;
     state.tabDragShown = QApplication::overrideCursor() != nullptr;
-    state.taskReady = toDoPanelVisible();
+    state.taskReady = toDoPanelVisible() && ToDoList->taskReady();
     state.noteLocked = lockedBannerVisible();
     state.noteCount = m_store.count();
     const QList<FormKeyAction> actions = formKeyActions(key, modifiers, state);
-    bool handled = false;
     for (FormKeyAction action : actions) {
-        handled = true;
         switch (action) {
         case FormKeyAction::DisarmTabDrag:
             while (QApplication::overrideCursor())
@@ -266,11 +265,10 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             HideNotes();
             break;
         case FormKeyAction::DeleteTask:
+            todoDelete();
+            break;
         case FormKeyAction::ToggleTask:
-            // The checklist takes Space and Delete itself when it has the
-            // focus (with its own conditions); running them here as well
-            // would act twice, so the press goes on to it.
-            handled = actions.size() > 1;
+            todoSpace();
             break;
         case FormKeyAction::NextTab:
             NextTab();
@@ -305,7 +303,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         }
     }
-    return handled;
+    return !actions.isEmpty();
 }
 
 bool TForm1::trayIconVisible() const
