@@ -6,6 +6,7 @@
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
+#include "gui/editor/find_dialog.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
@@ -676,6 +677,79 @@ private slots:
         QCOMPARE(f.w->store().noteList().mid(0, 2), (QStringList { "A", "B" }));
         QCOMPARE(readFile(f.notes("A.txt")), savedA);
         QCOMPARE(readFile(f.notes("B.txt")), QByteArray("beta\r\n"));
+    }
+
+    // The program's dialogs keep their size: no minimise or maximise button.
+    void dialogsHaveOnlyACloseButton_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("name") << "name";
+        QTest::newRow("arrange") << "arrange";
+        QTest::newRow("find") << "find";
+        QTest::newRow("replace") << "replace";
+    }
+    void dialogsHaveOnlyACloseButton()
+    {
+        QFETCH(QString, dialog);
+        Fixture f({ "A" });
+        std::unique_ptr<FindDialog> find;
+        QDialog *d = nullptr;
+        if (dialog == "name") {
+            f.names->prepareNew("New", "N");
+            d = f.names.get();
+        } else if (dialog == "arrange") {
+            d = f.arrange.get();
+        } else {
+            find = std::make_unique<FindDialog>(
+                dialog == "find" ? FindDialog::Kind::Find : FindDialog::Kind::Replace, f.w.get());
+            d = find.get();
+        }
+        d->show();
+        const Qt::WindowFlags flags = d->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        d->close();
+    }
+
+    // Renaming hides the to-do check box; the dialog closes up over it.
+    void renameDialogLeavesNoGapForTheCheckBox()
+    {
+        Fixture f({ "A" });
+        TForm5 *d = f.names.get();
+        d->prepareNew("New", "N");
+        d->show();
+        const int newHeight = d->height();
+        QVERIFY(d->CheckBox1->isVisible());
+        const int checkHeight = d->CheckBox1->height();
+        d->close();
+        d->prepareRename("A", 0);
+        d->show();
+        QVERIFY(!d->CheckBox1->isVisible());
+        QVERIFY(d->height() <= newHeight - checkHeight);
+        QVERIFY(d->width() >= 268);
+        d->close();
+    }
+
+    // A box with a short text under a long caption is wide enough for the
+    // caption.
+    void messageBoxesFitTheirTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << "Find";
+        QTest::newRow("long") << "A caption far longer than the two words of the message";
+    }
+    void messageBoxesFitTheirTitle()
+    {
+        QFETCH(QString, title);
+        const auto box = Prompts::makeBox(nullptr, title, QMessageBox::Information, "Not found");
+        box->show();
+        QVERIFY(box->width()
+            > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title));
+        box->close();
     }
 
     void closeSavesNoteAndList()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -48,6 +50,10 @@ public:
     // error and the default answer is taken, so no dialog can hold the end up.
     static void setUnattended(bool on);
     static bool unattended();
+
+    // The box as shown, not yet run: as wide as its title needs.
+    static std::unique_ptr<QMessageBox> makeBox(QWidget *parent, const QString &title, QMessageBox::Icon icon,
+        const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     // Test hooks. While test mode is on, nothing modal is shown: the next
     // queued answer is used (Ok, or the default button, or an empty file name
