@@ -74,7 +74,10 @@ private slots:
     {
         Prompts::setTestMode(true);
         opened.clear();
-        setLinkOpener([this](const QString &target) { opened << target; });
+        setLinkOpener([this](const QString &target) {
+            opened << target;
+            return true;
+        });
         QApplication::clipboard()->clear();
     }
     void cleanup()
@@ -687,6 +690,30 @@ private slots:
         QCOMPARE(this->opened, opened);
         QVERIFY(!f.editor()->textCursor().hasSelection());
         QCOMPARE(inside(f.w).Commands->Links->CurrentLink, current);
+    }
+
+    // With nothing to open a link, the click says so instead of nothing.
+    void linkThatNothingOpensIsTold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("web") << "see www.a.org now" << 6
+                             << "Quillmere: No program is set up to open http://www.a.org";
+        QTest::newRow("mail") << "to bob@ex.com" << 5
+                              << "Quillmere: No program is set up to open mailto:bob@ex.com";
+    }
+    void linkThatNothingOpensIsTold()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, at);
+        QFETCH(QString, message);
+        setLinkOpener([](const QString &) { return false; });
+        WindowFixture f;
+        f.setText(text);
+        f.w->setLinkHighlighting(true);
+        QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
+        QCOMPARE(shownTexts(), QStringList { message });
     }
 
     void linkMenuCommands_data()
