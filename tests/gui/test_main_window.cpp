@@ -735,7 +735,8 @@ private slots:
     }
 
     // A box with a short text under a long caption is wide enough for the
-    // caption.
+    // caption and the frame's icon and buttons beside it (Qt's own box
+    // leaves 50 pixels, which a caption with three buttons overruns).
     void messageBoxesFitTheirTitle_data()
     {
         QTest::addColumn<QString>("title");
@@ -748,7 +749,7 @@ private slots:
         const auto box = Prompts::makeBox(nullptr, title, QMessageBox::Information, "Not found");
         box->show();
         QVERIFY(box->width()
-            > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title));
+            >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 80);
         box->close();
     }
 

@@ -51,7 +51,8 @@ public:
     static void setUnattended(bool on);
     static bool unattended();
 
-    // The box as shown, not yet run: as wide as its title needs.
+    // A message box ready to be run or shown, wide enough for its caption
+    // and the frame's icon and buttons beside it.
     static std::unique_ptr<QMessageBox> makeBox(QWidget *parent, const QString &title, QMessageBox::Icon icon,
         const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
