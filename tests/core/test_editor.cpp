@@ -207,6 +207,14 @@ private slots:
                                 << "14.12.26"
                                 << "14:05"
                                 << "14:05 14.12.26";
+        QTest::newRow("twelve hours") << "en_US"
+                                      << "12/14/26"
+                                      << "2:05 PM"
+                                      << "2:05 PM 12/14/26";
+        QTest::newRow("dots in the time") << "fi_FI"
+                                          << "14.12.2026"
+                                          << "14.05"
+                                          << "14.05 14.12.2026";
     }
     void dateStamps()
     {
@@ -219,6 +227,34 @@ private slots:
         QCOMPARE(currentDateText(now, l), date);
         QCOMPARE(currentTimeText(now, l), time);
         QCOMPARE(timeAndDateText(now, l), both);
+    }
+
+    void timeFormatsLoseTheirSeconds_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("no seconds") << "HH:mm"
+                                    << "HH:mm";
+        QTest::newRow("colons") << "HH:mm:ss"
+                                << "HH:mm";
+        QTest::newRow("before the day half") << "h:mm:ss AP"
+                                             << "h:mm AP";
+        QTest::newRow("dots and a word") << "H.mm.ss 'Uhr'"
+                                         << "H.mm 'Uhr'";
+        QTest::newRow("milliseconds too") << "HH:mm:ss.zzz"
+                                          << "HH:mm";
+        QTest::newRow("seconds first") << "ss:mm:HH"
+                                       << "mm:HH";
+        QTest::newRow("quoted s stays") << "'s' HH:mm"
+                                        << "'s' HH:mm";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void timeFormatsLoseTheirSeconds()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, minutes);
+        QCOMPARE(timeFormatWithoutSeconds(format), minutes);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -73,7 +74,10 @@ private slots:
     {
         Prompts::setTestMode(true);
         opened.clear();
-        setLinkOpener([this](const QString &target) { opened << target; });
+        setLinkOpener([this](const QString &target) {
+            opened << target;
+            return true;
+        });
         QApplication::clipboard()->clear();
     }
     void cleanup()
@@ -467,6 +471,74 @@ private slots:
         QCOMPARE(shownTexts(), messages);
     }
 
+    // A message about a search leaves the focus in the dialog that ran it,
+    // so that Esc closes the dialog and leaves the notes window up.
+    void searchMessageLeavesTheDialogActive_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("find: not found") << false << "next"
+                                         << "Find: Search string 'a' not found";
+        QTest::newRow("replace: not found") << true << "next"
+                                            << "Replace: Search string 'a' not found";
+        QTest::newRow("replace all: none") << true << "all"
+                                           << "Replace: Search string 'a' not found";
+        QTest::newRow("replace all: count") << true << "all"
+                                            << "Replace: 1 occurence(s) of 'a' were replaced";
+    }
+    void searchMessageLeavesTheDialogActive()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        WindowFixture f;
+        f.setText(message.contains("occurence") ? "xa" : "x");
+        f.w->ShowNotes();
+        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        replace ? fr->Replace1Click() : fr->Find1Click();
+        FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
+        d->FindEdit->setText("a");
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        (button == "all" ? d->ReplaceAll : d->FindNext)->click();
+        // The box stands over the dialog, so that closing it gives the
+        // dialog the focus back, not the notes window.
+        const QList<Prompts::Shown> shown = Prompts::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title + ": " + shown[0].text, message);
+        QCOMPARE(shown[0].parent, static_cast<QWidget *>(d));
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QVERIFY(f.w->isVisible());
+    }
+
+    void findDialogsOpenBesideTheNotesWindow_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QPoint>("windowAt");
+        QTest::newRow("find, room on the right") << false << QPoint(10, 10);
+        QTest::newRow("replace, room on the right") << true << QPoint(10, 10);
+        QTest::newRow("find, window at the right edge") << false << QPoint(-1, 200);
+    }
+    void findDialogsOpenBesideTheNotesWindow()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QPoint, windowAt);
+        WindowFixture f;
+        f.w->ShowNotes();
+        const QRect screen = f.w->screen()->availableGeometry();
+        if (windowAt.x() < 0)
+            windowAt.setX(screen.right() + 1 - f.w->frameGeometry().width());
+        f.w->move(windowAt);
+        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        replace ? fr->Replace1Click() : fr->Find1Click();
+        FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->frameGeometry().intersects(f.w->frameGeometry()));
+        QVERIFY(screen.contains(d->frameGeometry()));
+    }
+
     // ------------------------------------------------------------ wrap, scroll bars, tabs
 
     void wordWrapDecidesScrollBars_data()
@@ -618,6 +690,30 @@ private slots:
         QCOMPARE(this->opened, opened);
         QVERIFY(!f.editor()->textCursor().hasSelection());
         QCOMPARE(inside(f.w).Commands->Links->CurrentLink, current);
+    }
+
+    // With nothing to open a link, the click says so instead of nothing.
+    void linkThatNothingOpensIsTold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("web") << "see www.a.org now" << 6
+                             << "Quillmere: No program is set up to open http://www.a.org";
+        QTest::newRow("mail") << "to bob@ex.com" << 5
+                              << "Quillmere: No program is set up to open mailto:bob@ex.com";
+    }
+    void linkThatNothingOpensIsTold()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, at);
+        QFETCH(QString, message);
+        setLinkOpener([](const QString &) { return false; });
+        WindowFixture f;
+        f.setText(text);
+        f.w->setLinkHighlighting(true);
+        QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
+        QCOMPARE(shownTexts(), QStringList { message });
     }
 
     void linkMenuCommands_data()

@@ -7,6 +7,7 @@
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
+#include "gui/editor/find_dialog.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
@@ -17,12 +18,14 @@
 #include "notes_window_inside.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -708,6 +711,133 @@ private slots:
             QVERIFY2(
                 info.pixelSize() >= SmallestReadablePixelSize, qPrintable(QString::number(info.pixelSize())));
         }
+    }
+
+    // A key the window acts on never reaches the editor, also when it opens
+    // a modal dialog before the editor would see it.
+    void windowKeysDoNotTypeIntoTheNote_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QByteArray>("savedA");
+        const QByteArray alpha("alpha\r\n");
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+A arranges") << int(Qt::Key_A) << alt << alpha;
+        QTest::newRow("F2 renames") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << alpha;
+        QTest::newRow("Ctrl+N names a new note") << int(Qt::Key_N) << ctrl << alpha;
+        QTest::newRow("Ctrl+Q makes a note") << int(Qt::Key_Q) << ctrl << alpha;
+        QTest::newRow("Alt+Right") << int(Qt::Key_Right) << alt << alpha;
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << alt << alpha;
+        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << alpha;
+        QTest::newRow("Alt+Delete asks") << int(Qt::Key_Delete) << alt << alpha;
+        QTest::newRow("Esc hides") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << alpha;
+        // The fixture shows typing: a key the window leaves alone is typed.
+        QTest::newRow("a plain letter types")
+            << int(Qt::Key_X) << Qt::KeyboardModifiers() << QByteArray("xalpha\r\n");
+    }
+    void windowKeysDoNotTypeIntoTheNote()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QByteArray, savedA);
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        const QMap<QString, QString> texts { { "A", "alpha" }, { "B", "beta" } };
+        // Whatever dialog the key opens is cancelled as soon as it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        closer.start(0);
+        // Alt+Delete asks first; the answer keeps the note.
+        if (key == Qt::Key_Delete)
+            Prompts::queueAnswer(QMessageBox::No);
+        f.editor()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(f.editor(), Qt::Key(key), mods);
+        closer.stop();
+        Prompts::takeShown();
+        const QString current = f.w->store().nameAt(inside(f.w).CurrentTab);
+        if (savedA == "alpha\r\n")
+            QCOMPARE(f.editor()->toPlainText(), texts.value(current));
+        f.w->FormCloseQuery();
+        QCOMPARE(f.w->store().noteList().mid(0, 2), (QStringList { "A", "B" }));
+        QCOMPARE(readFile(f.notes("A.txt")), savedA);
+        QCOMPARE(readFile(f.notes("B.txt")), QByteArray("beta\r\n"));
+    }
+
+    // The program's dialogs keep their size: no minimise or maximise button.
+    void dialogsHaveOnlyACloseButton_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("name") << "name";
+        QTest::newRow("arrange") << "arrange";
+        QTest::newRow("find") << "find";
+        QTest::newRow("replace") << "replace";
+    }
+    void dialogsHaveOnlyACloseButton()
+    {
+        QFETCH(QString, dialog);
+        Fixture f({ "A" });
+        std::unique_ptr<FindDialog> find;
+        QDialog *d = nullptr;
+        if (dialog == "name") {
+            f.names->prepareNew("New", "N");
+            d = f.names.get();
+        } else if (dialog == "arrange") {
+            d = f.arrange.get();
+        } else {
+            find = std::make_unique<FindDialog>(
+                dialog == "find" ? FindDialog::Kind::Find : FindDialog::Kind::Replace, f.w.get());
+            d = find.get();
+        }
+        d->show();
+        const Qt::WindowFlags flags = d->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        d->close();
+    }
+
+    // Renaming hides the to-do check box; the dialog closes up over it.
+    void renameDialogLeavesNoGapForTheCheckBox()
+    {
+        Fixture f({ "A" });
+        TForm5 *d = f.names.get();
+        d->prepareNew("New", "N");
+        d->show();
+        const int newHeight = d->height();
+        QVERIFY(d->CheckBox1->isVisible());
+        const int checkHeight = d->CheckBox1->height();
+        d->close();
+        d->prepareRename("A", 0);
+        d->show();
+        QVERIFY(!d->CheckBox1->isVisible());
+        QVERIFY(d->height() <= newHeight - checkHeight);
+        QVERIFY(d->width() >= 268);
+        d->close();
+    }
+
+    // A box with a short text under a long caption is wide enough for the
+    // caption and the frame's icon and buttons beside it (Qt's own box
+    // leaves 50 pixels, which a caption with three buttons overruns).
+    void messageBoxesFitTheirTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << "Find";
+        QTest::newRow("long") << "A caption far longer than the two words of the message";
+    }
+    void messageBoxesFitTheirTitle()
+    {
+        QFETCH(QString, title);
+        const auto box = Prompts::makeBox(nullptr, title, QMessageBox::Information, "Not found");
+        box->show();
+        QVERIFY(box->width()
+            >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 80);
+        box->close();
     }
 
     void closeSavesNoteAndList()

@@ -329,6 +329,56 @@ private slots:
         f.saveAndReadBack({ "[0,1]a", "[0,1]c" });
     }
 
+    // Space and Delete act on the selected task wherever the focus is in
+    // the notes window, but not while the task's text is edited in place.
+    void keysActOnTheSelectedTask_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("after");
+        const QStringList toggled { "[1,1]a", "[0,1]b" };
+        const QStringList deleted { "[0,1]b" };
+        QTest::newRow("Space, checklist") << "tree" << int(Qt::Key_Space) << toggled;
+        QTest::newRow("Space, tab strip") << "tabs" << int(Qt::Key_Space) << toggled;
+        QTest::newRow("Space, window") << "window" << int(Qt::Key_Space) << toggled;
+        QTest::newRow("Del, checklist") << "tree" << int(Qt::Key_Delete) << deleted;
+        QTest::newRow("Del, tab strip") << "tabs" << int(Qt::Key_Delete) << deleted;
+        QTest::newRow("Del, window") << "window" << int(Qt::Key_Delete) << deleted;
+        QTest::newRow("Space, editing in place")
+            << "editing" << int(Qt::Key_Space) << QStringList { "[0,1]a", "[0,1]b" };
+        QTest::newRow("Del, editing in place")
+            << "editing" << int(Qt::Key_Delete) << QStringList { "[0,1]a", "[0,1]b" };
+    }
+    void keysActOnTheSelectedTask()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QStringList, after);
+        TodoFixture f({ "[0,1]a", "[0,1]b" });
+        f.selectRow(0);
+        QWidget *target = f.w.get();
+        if (focus == "tree") {
+            target = f.tree();
+        } else if (focus == "tabs") {
+            target = inside(f.w).Panel4;
+        } else if (focus == "editing") {
+            f.panel()->Edit1Click();
+            auto *edit = f.tree()->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            edit->end(false);
+            target = edit;
+        }
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(f.rowLines(), after);
+        if (focus == "editing") {
+            // The key went to the text being edited instead.
+            QVERIFY(f.tree()->editingInPlace());
+            QCOMPARE(static_cast<QLineEdit *>(target)->text(),
+                key == Qt::Key_Space ? QString("a ") : QString("a"));
+        }
+    }
+
     void dragFirstOverThird()
     {
         TodoFixture f({ "[0,1]a", "[0,1]b", "[0,1]c" });
@@ -385,6 +435,34 @@ private slots:
         QCOMPARE(p->Panel7->height(), f.tree()->rowHeight() + 4);
         QCOMPARE(f.tree()->columnWidth(1), inside(f.w).EditorFont.pointSize() + 10);
         QCOMPARE(p->parentWidget()->geometry(), f.editor()->geometry());
+    }
+
+    // Showing the done tasks brings a scroll bar after the panels were
+    // placed: the "!" panel still stands over the priority column.
+    void headerFollowsTheScrollBar()
+    {
+        QStringList rows { "[0,1]open" };
+        for (int i = 0; i < 60; ++i)
+            rows << QString("[1,2]done %1").arg(i);
+        TodoFixture f(rows, { "[Settings]", "ShowCompleted=0" });
+        TodoPanel *p = f.panel();
+        QScrollBar *bar = f.tree()->verticalScrollBar();
+        QVERIFY(!bar->isVisible());
+        p->setShowCompleted(true);
+        QTRY_VERIFY(bar->isVisible());
+        const auto priorityColumn = [&f, p] {
+            const int left = f.tree()
+                                 ->viewport()
+                                 ->mapTo(p, QPoint(f.tree()->header()->sectionViewportPosition(1), 0))
+                                 .x();
+            return QRect(left, 0, f.tree()->columnWidth(1), 1);
+        };
+        const auto bang = [p] { return p->Panel9->geometry().translated(p->Panel7->pos()); };
+        QTRY_VERIFY(qAbs(bang().center().x() - priorityColumn().center().x()) <= 2);
+        QVERIFY(bang().right() < bar->mapTo(p, QPoint(0, 0)).x());
+        p->setShowCompleted(false);
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_VERIFY(qAbs(bang().center().x() - priorityColumn().center().x()) <= 2);
     }
 
     void leavingRestoresWordWrapAndLinks_data()

@@ -4,8 +4,8 @@
 #include <Qt>
 
 // The notes window's own keys. The window sees each key before the focused
-// control and does not consume it. "Alt" and "Ctrl" mean that key is held;
-// other modifiers are not looked at.
+// control; a key it acts on stops there, any other goes on. "Alt" and "Ctrl"
+// mean that key is held; other modifiers are not looked at.
 
 enum class FormKeyAction
 {

@@ -54,3 +54,9 @@ OkCancelRow makeOkCancelRow(QDialog *dialog)
     row.layout->addWidget(row.cancel);
     return row;
 }
+
+Qt::WindowFlags fixedDialogFlags(Qt::WindowFlags kind)
+{
+    return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint;
+}

@@ -32,3 +32,7 @@ struct OkCancelRow
     QHBoxLayout *layout;
 };
 OkCancelRow makeOkCancelRow(QDialog *dialog);
+
+// The frame of a dialog that keeps its size: a title and a close button,
+// nothing to minimise or maximise. kind is Qt::Dialog or Qt::Tool.
+Qt::WindowFlags fixedDialogFlags(Qt::WindowFlags kind = Qt::Dialog);

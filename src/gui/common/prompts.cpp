@@ -1,9 +1,13 @@
 #include "gui/common/prompts.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <QSpacerItem>
 
 #include <cstdio>
 
@@ -40,7 +44,7 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
 {
     auto &s = state();
     if (s.on) {
-        s.shown.append({ icon, text, caption });
+        s.shown.append({ icon, text, caption, parent });
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
@@ -49,10 +53,10 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
         std::fprintf(stderr, "Quillmere: %s\n", qUtf8Printable(text));
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    const auto box = Prompts::makeBox(parent, caption, icon, text, buttons);
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
+        box->setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box->exec());
 }
 
 } // namespace
@@ -128,10 +132,25 @@ void Prompts::notice(QWidget *parent, const QString &text, QMessageBox::Icon ico
         showBox(parent, title(), icon, text, QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
-    auto *box = new QMessageBox(icon, title(), text, QMessageBox::Ok, parent);
+    QMessageBox *box = makeBox(parent, title(), icon, text).release();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+}
+
+std::unique_ptr<QMessageBox> Prompts::makeBox(QWidget *parent, const QString &title, QMessageBox::Icon icon,
+    const QString &text, QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    // A box sizes itself to its text; a short text under a long caption
+    // would cut the caption off. The room for the frame's icon and close
+    // button is a guess, as the window system draws the caption.
+    const int titleWidth
+        = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 100;
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
 }
 
 void Prompts::setUnattended(bool on)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -49,6 +51,11 @@ public:
     static void setUnattended(bool on);
     static bool unattended();
 
+    // A message box ready to be run or shown, wide enough for its caption
+    // and the frame's icon and buttons beside it.
+    static std::unique_ptr<QMessageBox> makeBox(QWidget *parent, const QString &title, QMessageBox::Icon icon,
+        const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
     // Test hooks. While test mode is on, nothing modal is shown: the next
     // queued answer is used (Ok, or the default button, or an empty file name
     // when nothing is queued) and every text is recorded.
@@ -57,6 +64,8 @@ public:
         QMessageBox::Icon icon;
         QString text;
         QString title = QStringLiteral("Quillmere");
+        // The window the box would stand over.
+        QWidget *parent = nullptr;
     };
     static void setTestMode(bool on);
     static bool testMode();

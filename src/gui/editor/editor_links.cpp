@@ -89,7 +89,7 @@ void EditorLinks::collapseSelection()
 
 void EditorLinks::openCurrentLink()
 {
-    openLink(linkTarget(CurrentLink));
+    openLink(linkTarget(CurrentLink), m_editor->window());
 }
 
 bool EditorLinks::contextMenuAt(QPoint viewportPos, QPoint globalPos)

@@ -1,5 +1,6 @@
 #include "gui/editor/find_dialog.h"
 
+#include "gui/common/dialog_header.h"
 #include "gui/common/translate.h"
 
 #include <QCheckBox>
@@ -20,7 +21,7 @@ QString tr_(const char *text)
 } // namespace
 
 FindDialog::FindDialog(Kind kind, QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : QDialog(parent, fixedDialogFlags(Qt::Tool))
     , m_kind(kind)
 {
     const bool replace = kind == Kind::Replace;
@@ -83,6 +84,7 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
     auto *all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
 
     // Nothing to find: nothing to press.
     const auto enable = [this] {

@@ -6,6 +6,7 @@
 #include "gui/editor/note_editor.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QTextCursor>
 
 namespace {
@@ -60,14 +61,17 @@ FindDialog *FindReplace::dialog(bool replace)
         connect(dlg, &FindDialog::findNextClicked, this, [this, dlg] {
             takeFrom(dlg);
             search(dlg->windowTitle());
+            m_asking = nullptr;
         });
         connect(dlg, &FindDialog::replaceClicked, this, [this, dlg] {
             takeFrom(dlg);
             replaceOne();
+            m_asking = nullptr;
         });
         connect(dlg, &FindDialog::replaceAllClicked, this, [this, dlg] {
             takeFrom(dlg);
             replaceAll();
+            m_asking = nullptr;
         });
     }
     return d;
@@ -75,6 +79,7 @@ FindDialog *FindReplace::dialog(bool replace)
 
 void FindReplace::takeFrom(const FindDialog *d)
 {
+    m_asking = const_cast<FindDialog *>(d);
     findText = d->findText();
     if (d->kind() == FindDialog::Kind::Replace)
         replaceText = d->replaceText();
@@ -86,11 +91,39 @@ void FindReplace::Find1Click()
     setShowDialogs(true);
     FindDialog *d = dialog(false);
     d->setFindText(findText);
+    open(d);
+}
+
+void FindReplace::open(FindDialog *d)
+{
+    const bool place = !d->isVisible();
+    if (place)
+        placeBeside(d, d->sizeHint());
     d->show();
+    // Only a shown dialog knows its frame; where the window system gives it
+    // one at once, the place is made good for it.
+    if (place && d->frameGeometry().size() != d->sizeHint())
+        placeBeside(d, d->frameGeometry().size());
     d->raise();
     d->activateWindow();
     d->FindEdit->setFocus();
     d->FindEdit->selectAll();
+}
+
+void FindReplace::placeBeside(FindDialog *d, QSize size)
+{
+    const QWidget *window = m_owner ? m_owner->window() : m_editor->window();
+    const QRect owner = window->frameGeometry();
+    const QScreen *screen = window->screen();
+    const QRect room = screen ? screen->availableGeometry() : owner;
+    // To the right of the window, or to its left when the screen ends
+    // there; inside the screen either way.
+    int x = owner.right() + 1;
+    if (x + size.width() > room.right() + 1)
+        x = owner.left() - size.width();
+    x = qBound(room.left(), x, qMax(room.left(), room.right() + 1 - size.width()));
+    const int y = qBound(room.top(), owner.top(), qMax(room.top(), room.bottom() + 1 - size.height()));
+    d->move(x, y);
 }
 
 void FindReplace::Replace1Click()
@@ -99,11 +132,7 @@ void FindReplace::Replace1Click()
     FindDialog *d = dialog(true);
     d->setFindText(findText);
     d->setReplaceText(replaceText);
-    d->show();
-    d->raise();
-    d->activateWindow();
-    d->FindEdit->setFocus();
-    d->FindEdit->selectAll();
+    open(d);
 }
 
 void FindReplace::FindAgain1Click()
@@ -142,7 +171,18 @@ void FindReplace::FindReplace1NotFound(const QString &caption)
     }
     QString text = TranslateStr(QStringLiteral("Search string '%s' not found"));
     text.replace(QLatin1String("%s"), findText);
+    tell(caption, text);
+}
+
+void FindReplace::tell(const QString &caption, const QString &text)
+{
+    const QPointer<FindDialog> asking = m_asking;
+    QWidget *parent = asking && asking->isVisible() ? asking.data() : m_owner;
     Prompts::showTitled(parent, caption, QMessageBox::Information, text);
+    if (asking && asking->isVisible()) {
+        asking->raise();
+        asking->activateWindow();
+    }
 }
 
 void FindReplace::replaceOne()
@@ -179,5 +219,5 @@ void FindReplace::replaceAll()
     // The count first: the search text may itself hold "%d".
     text.replace(QLatin1String("%d"), QString::number(matches.size()));
     text.replace(QLatin1String("%s"), findText);
-    Prompts::showTitled(m_owner, replaceCaption(), QMessageBox::Information, text);
+    tell(replaceCaption(), text);
 }

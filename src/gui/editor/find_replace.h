@@ -57,10 +57,18 @@ private:
     void FindReplace1NotFound(const QString &caption);
     void replaceOne();
     void replaceAll();
+    // A message about the search: over the dialog that ran it, which then
+    // has the focus back, so that the next Esc closes only that dialog.
+    void tell(const QString &caption, const QString &text);
+    // Opens a dialog beside the notes window, clear of the text it searches.
+    void open(FindDialog *dialog);
+    void placeBeside(FindDialog *dialog, QSize frameSize);
 
     NoteEditor *m_editor;
     QWidget *m_owner;
     QPointer<FindDialog> m_find;
     QPointer<FindDialog> m_replace;
     bool m_showDialogs = true;
+    // The dialog whose button runs the current search; null for Find Again.
+    QPointer<FindDialog> m_asking;
 };

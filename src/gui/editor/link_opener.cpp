@@ -1,5 +1,8 @@
 #include "gui/editor/link_opener.h"
 
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,15 +14,14 @@ LinkOpener &opener()
 }
 } // namespace
 
-void openLink(const QString &target)
+void openLink(const QString &target, QWidget *parent)
 {
-    if (opener()) {
-        opener()(target);
+    const bool opened = opener() ? opener()(target) : QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    if (opened)
         return;
-    }
-    // A link the system cannot open is the opener's business; the program
-    // reports nothing.
-    QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    QString text = TranslateStr(QStringLiteral("No program is set up to open %s"));
+    text.replace(QLatin1String("%s"), target);
+    Prompts::show(parent, QMessageBox::Warning, text);
 }
 
 void setLinkOpener(LinkOpener o)

@@ -4,10 +4,15 @@
 
 #include <functional>
 
-// Opens a link with the system's opener. Tests put their own opener in
-// place so that nothing is launched.
-using LinkOpener = std::function<void(const QString &target)>;
+class QWidget;
 
-void openLink(const QString &target);
+// Opens a link with the system's opener. An opener returns false when
+// nothing could open the link. Tests put their own opener in place so that
+// nothing is launched.
+using LinkOpener = std::function<bool(const QString &target)>;
+
+// A link that nothing opens is told to the user in a box over parent, so
+// that a click never does nothing without a word.
+void openLink(const QString &target, QWidget *parent);
 // Replaces the opener; an empty function puts the system's back.
 void setLinkOpener(LinkOpener opener);

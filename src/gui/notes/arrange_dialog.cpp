@@ -17,7 +17,7 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(caption);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlags(fixedDialogFlags());
     auto *header = new DialogHeader(QStyle::SP_FileDialogListView, this);
     header->text()->setText(
         TranslateStr(QStringLiteral("Drag the Notes within the list in order to change their order.")));
@@ -49,7 +49,7 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(header);
     outer->addLayout(body, 1);
-    resize(300, 222);
+    setFixedSize(300, 222);
 }
 
 void TForm6::setNames(const QStringList &names)

@@ -17,7 +17,7 @@ TForm5::TForm5(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm5"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlags(fixedDialogFlags());
     Header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
     Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
@@ -47,7 +47,6 @@ TForm5::TForm5(QWidget *parent)
     body->addWidget(EditLabel);
     body->addWidget(LabeledEdit1);
     body->addLayout(todo);
-    body->addStretch(1);
     body->addLayout(buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +54,10 @@ TForm5::TForm5(QWidget *parent)
     outer->addWidget(Header);
     outer->addWidget(line);
     outer->addLayout(body, 1);
-    resize(268, 166);
+    // The dialog is as tall as what it shows: renaming hides the to-do
+    // check box and leaves no gap where it was.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    Header->setMinimumWidth(268);
 }
 
 void TForm5::prepareNew(const QString &caption, const QString &proposedName)

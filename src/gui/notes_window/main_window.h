@@ -165,8 +165,9 @@ public:
     void watchForTrayHost(int graceMs);
     void trayMissing();
     void trayArrived();
-    // The window's own keys; they go on to the focused control afterwards.
-    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The window's own keys. True when the window acted on the key, which
+    // then does not reach the focused control.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // The colours as set, for the windows that take the notes window's look.
     QColor c1() const;

@@ -15,6 +15,7 @@
 #include "gui/shell/menu_loop.h"
 #include "gui/shell/notes_visibility.h"
 #include "gui/shell/tray_icon.h"
+#include "gui/todo/todo_panel.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -27,7 +28,9 @@
 namespace {
 
 // The window sees every key pressed in it before the focused control does,
-// once per press, and lets it go on. A press goes first to the focus widget
+// once per press. A key the window acts on stops here: Alt+A would otherwise
+// type an "a" into the note behind the dialog it opens. Any other key goes
+// on to the focused control. A press goes first to the focus widget
 // and then up through its parents while they ignore it, each delivery passing
 // this filter; a delivery to a parent of the last receiver of the same press
 // is that press travelling on. "The same press" is the same event object with
@@ -65,8 +68,7 @@ protected:
         }
         m_last = press;
         m_lastReceiver = w;
-        m_form->FormKeyDown(key->key(), key->modifiers());
-        return false;
+        return m_form->FormKeyDown(key->key(), key->modifiers());
     }
 
 private:
@@ -257,14 +259,15 @@ void TForm1::trayArrived()
         m_launchPanel->hide();
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     FormKeyState state;
     state.tabDragShown = QApplication::overrideCursor() != nullptr;
-    state.taskReady = toDoPanelVisible();
+    state.taskReady = toDoPanelVisible() && ToDoList->taskReady();
     state.noteLocked = lockedBannerVisible();
     state.noteCount = m_store.count();
-    for (FormKeyAction action : formKeyActions(key, modifiers, state)) {
+    const QList<FormKeyAction> actions = formKeyActions(key, modifiers, state);
+    for (FormKeyAction action : actions) {
         switch (action) {
         case FormKeyAction::DisarmTabDrag:
             while (QApplication::overrideCursor())
@@ -275,10 +278,10 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             HideNotes();
             break;
         case FormKeyAction::DeleteTask:
+            todoDelete();
+            break;
         case FormKeyAction::ToggleTask:
-            // The checklist takes Space and Delete itself when it has the
-            // focus (with its own conditions); running them here as well
-            // would act twice.
+            todoSpace();
             break;
         case FormKeyAction::NextTab:
             NextTab();
@@ -313,6 +316,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         }
     }
+    return !actions.isEmpty();
 }
 
 bool TForm1::trayIconVisible() const

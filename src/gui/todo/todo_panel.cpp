@@ -53,8 +53,9 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
         ElTree1ItemChecked(item);
     });
     connect(ElTree1, &TodoTree::rowDragged, this, &TodoPanel::dragRow);
-    connect(ElTree1, &TodoTree::spacePressed, this, &TodoPanel::todoSpace);
-    connect(ElTree1, &TodoTree::deletePressed, this, &TodoPanel::todoDelete);
+    // The scroll bar comes and goes with the rows after the panels were
+    // placed; the "!" panel must follow the priority column.
+    ElTree1->verticalScrollBar()->installEventFilter(this);
     connect(ElTree1, &TodoTree::doubleClicked, this, &TodoPanel::ElTree1DblClick);
 
     const auto item = [this](const char *caption, void (TodoPanel::*slot)()) {
@@ -381,6 +382,19 @@ void TodoPanel::dragRow(int from, int to)
 }
 
 // ---------------------------------------------------------------- keys
+
+bool TodoPanel::taskReady() const
+{
+    return ElTree1->selectedRow() && !ElTree1->editingInPlace();
+}
+
+bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ElTree1->verticalScrollBar()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        PosPanels();
+    return QWidget::eventFilter(watched, event);
+}
 
 void TodoPanel::todoSpace()
 {

@@ -43,6 +43,7 @@ public:
     void setShowCompleted(bool show);
 
     // The keys: act while a row is selected and none is edited in place.
+    bool taskReady() const;
     void todoSpace();
     void todoDelete();
 
@@ -69,6 +70,7 @@ public:
     QAction *N51, *N41, *N31, *N21, *N16;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
 

@@ -257,14 +257,10 @@ void TodoTree::mouseDoubleClickEvent(QMouseEvent *e)
 
 void TodoTree::keyPressEvent(QKeyEvent *e)
 {
-    // Bound here until the notes window's own key handler takes them.
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Space) {
-        emit spacePressed();
+    // Space and Delete belong to the notes window's keys, which act on the
+    // selected task wherever the focus is; a press that gets here found no
+    // task to act on and must not check a row the view's own way.
+    if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Delete))
         return;
-    }
-    if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Delete) {
-        emit deletePressed();
-        return;
-    }
     QTreeWidget::keyPressEvent(e);
 }

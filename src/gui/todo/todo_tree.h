@@ -55,8 +55,6 @@ public:
 signals:
     void checkClicked(QTreeWidgetItem *item);
     void rowDragged(int from, int to);
-    void spacePressed();
-    void deletePressed();
     void doubleClicked();
 
 protected:
