@@ -135,13 +135,17 @@ void NoteStore::open(const QString &programFolder)
     const bool listPresent = entryExists(listPath);
     bool listReadable = false;
     m_names = readNoteList(listPath, &listReadable, &m_listFormat);
-    const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
     // The only sign of damage taken: a list that names none of the notes
     // whose files are there. A list of notes never saved yet, in a folder
-    // without note files, is read as it is.
-    if ((listPresent && !listReadable) || (!fromFiles.isEmpty() && !namesAnyNoteFile())) {
-        rebuildList(listPath, listPresent, listReadable, fromFiles);
-        return;
+    // without note files, is read as it is. The folder is only listed when
+    // the list names no file, which keeps an ordinary start quick.
+    const bool unreadable = listPresent && !listReadable;
+    if (unreadable || !namesAnyNoteFile()) {
+        const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
+        if (unreadable || !fromFiles.isEmpty()) {
+            rebuildList(listPath, listPresent, listReadable, fromFiles);
+            return;
+        }
     }
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
