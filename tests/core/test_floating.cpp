@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("empty value") << QByteArray("[/Floating]\r\nTabs=\r\n") << L {};
         QTest::newRow("no key") << QByteArray("[/Floating]\r\nOther=A,\r\n") << L {};
         QTest::newRow("LF line breaks") << QByteArray("[/Floating]\nTabs=A,\n") << L { "A" };
-        QTest::newRow("binary junk") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20) << L {};
+        QTest::newRow("binary junk") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18) << L {};
         QTest::newRow("list after a NUL is not read")
             << QByteArray("x\0[/Floating]\r\nTabs=A,\r\n", 24) << L {};
         QTest::newRow("junk value gives its names, as Windows-1252")

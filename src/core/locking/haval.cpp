@@ -170,7 +170,7 @@ void Haval256::update(QByteArrayView data)
     std::size_t left = std::size_t(data.size());
     std::size_t fill = std::size_t(m_length % 128);
     m_length += left;
-    if (fill) {
+    if (fill && left) {
         const std::size_t take = std::min(left, 128 - fill);
         std::memcpy(m_block.data() + fill, p, take);
         p += take;
@@ -181,7 +181,9 @@ void Haval256::update(QByteArrayView data)
     }
     for (; left >= 128; p += 128, left -= 128)
         compress(p);
-    std::memcpy(m_block.data(), p, left);
+    // An empty view may have no data pointer at all, which memcpy must not see.
+    if (left)
+        std::memcpy(m_block.data(), p, left);
 }
 
 Haval256::Digest Haval256::finish()
