@@ -24,6 +24,19 @@ bool waitFor(const std::function<bool()> &condition, int ms)
     return true;
 }
 
+// Starts the program offscreen on a program folder and a data folder of the
+// test's own.
+bool startProgram(QProcess &app, const QString &home, const QString &data)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILLMERE_HOME", home);
+    env.insert("XDG_DATA_HOME", data);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
+    return app.waitForStarted(10000);
+}
+
 } // namespace
 
 class TestAppProcess : public QObject
@@ -41,15 +54,9 @@ private slots:
     {
         QFETCH(int, signal);
         QTemporaryDir home;
-        QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         QTemporaryDir data;
-        env.insert("QUILLMERE_HOME", home.path());
-        env.insert("XDG_DATA_HOME", data.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
-        QVERIFY(app.waitForStarted(10000));
+        QProcess app;
+        QVERIFY(startProgram(app, home.path(), data.path()));
         QVERIFY(waitFor([&] { return QFile::exists(home.filePath("Notes/Tabs.ini")); }, 20000));
         QVERIFY(!QFile::exists(home.filePath("Settings.ini")));
 
@@ -72,13 +79,7 @@ private slots:
             QSKIP(home.skipReason());
         QTemporaryDir data;
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILLMERE_HOME", home.path());
-        env.insert("XDG_DATA_HOME", data.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(startProgram(app, home.path(), data.path()));
         QVERIFY(waitFor([&] { return QFile::exists(home.filePath("Notes/Tabs.ini")); }, 20000));
         QVERIFY(home.remount("ro"));
 
@@ -97,13 +98,7 @@ private slots:
         const QString kept = data.filePath("Quillmere/Recovery/Quillmere recovery 2026-01-02 030405.txt");
         writeFile(kept, "kept\r\n");
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILLMERE_HOME", home.path());
-        env.insert("XDG_DATA_HOME", data.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(startProgram(app, home.path(), data.path()));
         const QString offered
             = data.filePath("Quillmere/Recovery/Offered/Quillmere recovery 2026-01-02 030405.txt");
         QVERIFY(waitFor([&] { return QFile::exists(offered); }, 20000));

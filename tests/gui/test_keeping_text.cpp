@@ -42,7 +42,6 @@ private slots:
         // Recovery files go to a data folder of the test's own.
         QVERIFY(m_data.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
-        qputenv("TMPDIR", QFile::encodeName(m_data.filePath("tmp")));
     }
     void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
 

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -16,9 +17,17 @@ const QStringList &smallSizeFamilies()
     return families;
 }
 
+// Fonts are asked for each time a note or a to-do list is shown: the font
+// database is listed once per family, not every time.
 bool installed(const QString &family)
 {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    static QHash<QString, bool> known;
+    const auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    const bool found = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    known.insert(family, found);
+    return found;
 }
 
 } // namespace

@@ -201,6 +201,11 @@ void EditorMenu::Delete1Click()
     m_editor->textCursor().removeSelectedText();
 }
 
+void EditorMenu::closeFindDialogs()
+{
+    FindReplace1->closeDialogs();
+}
+
 void EditorMenu::Find1Click()
 {
     FindReplace1->Find1Click();

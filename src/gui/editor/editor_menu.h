@@ -41,6 +41,10 @@ public:
     void Undo1Click();
     void SelectAll1Click();
     void Delete1Click();
+    // Closes the find and replace dialogs (the note they searched is gone
+    // or put away).
+    void closeFindDialogs();
+
     void Find1Click();
     void FindAgain1Click();
     void Replace1Click();

@@ -289,7 +289,6 @@ private:
     void runModal(QDialog *dialog);
     bool writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
     void retryUnsaved(const QString &skip);
-    void reportSaveFailure(const QString &name, const QString &text, const QString &error);
 
     QString m_programFolder;
     Platform *m_platform;
@@ -317,8 +316,6 @@ private:
         TextEncoding encoding = TextEncoding::Utf8;
     };
     QHash<QString, KeptText> m_unsaved;
-    // The text whose failure was last reported, by note name.
-    QHash<QString, QString> m_reportedFailure;
     // The encoding the current note was read in; its saves keep it.
     TextEncoding m_encoding = TextEncoding::Utf8;
     // The current note's file could not be read: it is shown read-only and

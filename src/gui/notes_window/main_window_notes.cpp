@@ -14,13 +14,11 @@
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/editor/editor_menu.h"
-#include "gui/editor/find_replace.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
 #include "gui/todo/todo_panel.h"
-#include "gui/todo/todo_tree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +53,7 @@ void TForm1::LoadTab(const QString &name)
     AttachanalarmtothisTab1->setEnabled(false); // reminders are not part of the program yet
     UnlockPassword.clear();
     // An edit still open on the old list is over: it was committed by the save.
-    ToDoList->ElTree1->startNewList();
+    ToDoList->leaveList();
     RichEdit1->clear();
     m_unreadable = false;
     m_encoding = TextEncoding::Utf8;
@@ -76,7 +74,7 @@ void TForm1::LoadTab(const QString &name)
         kind = startsWithToDoMarker(kept->text.left(16).toUtf8()) ? NoteKind::ToDo : NoteKind::Plain;
 
     if (kind != NoteKind::Plain)
-        Commands->FindReplace1->closeDialogs();
+        Commands->closeFindDialogs();
 
     if (kind == NoteKind::Locked) {
         RichEdit1->setReadOnly(true);
@@ -135,7 +133,6 @@ bool TForm1::writeNote(const QString &name, const QString &text, TextEncoding en
     if (!writeNoteTextFile(m_store.textPath(name), text, encoding, error, &used))
         return false;
     m_unsaved.remove(name);
-    m_reportedFailure.remove(name);
     if (name == currentName())
         m_encoding = used;
     return true;
@@ -145,7 +142,7 @@ void TForm1::Savenote(const QString &name)
 {
     // A task still being edited belongs to this note: it lands before the save.
     if (toDoPanelVisible())
-        ToDoList->ElTree1->commitEdit();
+        ToDoList->commitTaskEdit();
     const bool unreadable = m_unreadable && name == currentName();
     if (RichEdit1->isModified() && !unreadable) {
         const QString text = RichEdit1->noteText();
@@ -155,9 +152,13 @@ void TForm1::Savenote(const QString &name)
         } else {
             // The text is kept: in the editor, still modified, and in memory
             // for when the user leaves the note and comes back. The next
-            // save writes it.
+            // save writes it. One message per failure: the same text failing
+            // again (nothing typed since) was reported already.
+            const auto kept = m_unsaved.constFind(name);
+            const bool reported = kept != m_unsaved.constEnd() && kept->text == text;
             m_unsaved.insert(name, { text, m_encoding });
-            reportSaveFailure(name, text, error);
+            if (!reported)
+                Prompts::error(this, error);
         }
     }
     retryUnsaved(name);
@@ -174,17 +175,6 @@ void TForm1::retryUnsaved(const QString &skip)
         // Reported when it first failed; a repeat failure says nothing.
         writeNote(name, kept.text, kept.encoding, nullptr);
     }
-}
-
-void TForm1::reportSaveFailure(const QString &name, const QString &text, const QString &error)
-{
-    // One message per failure: the same text failing again in the same
-    // action (or with nothing typed since) is not reported twice.
-    const auto reported = m_reportedFailure.constFind(name);
-    if (reported != m_reportedFailure.constEnd() && *reported == text)
-        return;
-    m_reportedFailure.insert(name, text);
-    Prompts::error(this, error);
 }
 
 QList<TForm1::KeptNote> TForm1::unsavedNotes() const
@@ -344,14 +334,9 @@ bool TForm1::renameNote(const QString &oldName, const QString &newName, int inde
         break;
     }
     reportListError();
+    // Text the save above could not write follows the note to its new name.
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
-    if (m_reportedFailure.contains(oldName))
-        m_reportedFailure.insert(newName, m_reportedFailure.take(oldName));
-    const bool wasModified = index == CurrentTab && RichEdit1->isModified();
-    const TextEncoding encoding = m_encoding;
-    if (index == CurrentTab && wasModified && !m_unsaved.contains(newName))
-        m_unsaved.insert(newName, { RichEdit1->noteText(), encoding });
     CreateTabs();
     return true;
 }
@@ -373,7 +358,6 @@ void TForm1::DeleteTab1Click()
     reportListError();
     // The deleted note's unsaved text goes with it.
     m_unsaved.remove(name);
-    m_reportedFailure.remove(name);
     RichEdit1->setModified(false);
     CreateTabs();
 }

@@ -8,8 +8,6 @@
 #include "gui/common/prompts.h"
 #include "gui/controls/hot_key.h"
 #include "gui/editor/editor_menu.h"
-#include "gui/editor/find_dialog.h"
-#include "gui/editor/find_replace.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/menu_loop.h"
@@ -102,12 +100,8 @@ void TForm1::initShell()
 
     // Putting the window away closes the find and replace dialogs.
     connect(m_visibility, &NotesVisibility::hiding, this, [this] {
-        if (!Commands || !Commands->FindReplace1)
-            return;
-        for (QDialog *d : { static_cast<QDialog *>(Commands->FindReplace1->findDialog()),
-                 static_cast<QDialog *>(Commands->FindReplace1->replaceDialog()) })
-            if (d)
-                d->close();
+        if (Commands)
+            Commands->closeFindDialogs();
     });
 
     CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });

@@ -411,3 +411,13 @@ void TodoPanel::todoDelete()
         return;
     Delete2Click();
 }
+
+void TodoPanel::commitTaskEdit()
+{
+    ElTree1->commitEdit();
+}
+
+void TodoPanel::leaveList()
+{
+    ElTree1->startNewList();
+}

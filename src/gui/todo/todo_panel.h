@@ -47,6 +47,12 @@ public:
     void todoSpace();
     void todoDelete();
 
+    // An in-place task edit lands in this list now (before a save).
+    void commitTaskEdit();
+    // Another note is shown: the rows go, and an edit begun on them can no
+    // longer land anywhere.
+    void leaveList();
+
     void PopupMenu7Popup();
     void NewTask1Click();
     void AddNewSeparator1Click();
