@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(QDir(p.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
+    // Where no hot key can be grabbed (Wayland), a desktop shortcut runs
+    // "quillmere --toggle": each run flips the notes of the running copy.
+    void toggleFromASecondStart()
+    {
+        Program p(*x, NoSplash);
+        QVERIFY(p.start());
+        QVERIFY(waitForDockedIcon());
+        QVERIFY(!notesShown());
+        QCOMPARE(p.startSecondCopy({ "--toggle" }), 0);
+        QVERIFY(x->waitFor([this] { return notesShown(); }, Deadline));
+        QCOMPARE(p.startSecondCopy({ "--toggle" }), 0);
+        QVERIFY(x->waitFor([this] { return !notesShown(); }, Deadline));
+        QVERIFY(p.running());
+    }
+
     // A second start while the splash still shows is not lost: the notes
     // show once the splash phase has ended. Tabs.ini appears when the first
     // copy listens and makes its windows, before its splash.

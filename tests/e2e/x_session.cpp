@@ -375,12 +375,12 @@ bool QuillmereRun::start()
     return m_process.waitForStarted(5000);
 }
 
-int QuillmereRun::startSecondCopy(int deadlineMs)
+int QuillmereRun::startSecondCopy(const QStringList &arguments, int deadlineMs)
 {
     QProcess second;
     second.setProcessEnvironment(environment());
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(m_executable, {});
+    second.start(m_executable, arguments);
     if (!second.waitForFinished(deadlineMs)) {
         stopProcess(second);
         return -1;

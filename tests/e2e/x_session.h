@@ -82,7 +82,7 @@ public:
     QProcessEnvironment environment() const;
     bool start();
     // A second copy in the same folder; its exit code, -1 when it hung.
-    int startSecondCopy(int deadlineMs = 15000);
+    int startSecondCopy(const QStringList &arguments = {}, int deadlineMs = 15000);
     QByteArray file(const QString &name) const;
     bool running() const { return m_process.state() == QProcess::Running; }
 

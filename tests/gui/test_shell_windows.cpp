@@ -716,7 +716,12 @@ private slots:
         Fixture f;
         f.prefs.AutoStart = autoStart;
         f.platform.log.clear();
+        // No installed copy on the PATH: the entry names the running program.
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir emptyBin;
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
         f.w->FormCloseQuery();
+        qputenv("PATH", path);
         QCOMPARE(f.platform.log.filter("autostart"),
             QStringList { QString("autostart Quillmere %1 %2")
                               .arg(autoStart ? "on" : "off", QCoreApplication::applicationFilePath()) });
@@ -777,6 +782,33 @@ private slots:
         const QString a = SingleInstance::serverName(displayA, folderA);
         QCOMPARE(a == SingleInstance::serverName(displayB, folderB), same);
         QVERIFY(a.startsWith("quillmere-"));
+    }
+
+    // A second start tells the running copy what its command line asks.
+    void secondStartRequests_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("toggle");
+        QTest::newRow("plain start") << QStringList { "quillmere" } << false;
+        QTest::newRow("toggle") << QStringList { "quillmere", "--toggle" } << true;
+        QTest::newRow("unknown option") << QStringList { "quillmere", "--other" } << false;
+        // The program's own name is not an option.
+        QTest::newRow("program named --toggle") << QStringList { "--toggle" } << false;
+    }
+    void secondStartRequests()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, toggle);
+        QTemporaryDir folder;
+        SingleInstance running(folder.path());
+        QVERIFY(!running.handOver());
+        QSignalSpy shown(&running, &SingleInstance::InstanceDestroyed);
+        QSignalSpy toggled(&running, &SingleInstance::toggleRequested);
+
+        SingleInstance second(folder.path());
+        QVERIFY(second.handOver(SingleInstance::requestOf(arguments)));
+        QTRY_COMPARE(shown.count() + toggled.count(), 1);
+        QCOMPARE(toggled.count(), toggle ? 1 : 0);
     }
 
     void currentDisplayIsNoneOffscreen()

@@ -110,12 +110,14 @@ int runQuillmere(int argc, char *argv[])
     // First thing, so that a signal that comes while the windows are still
     // being made waits until the event loop runs.
     installTerminationWatch();
+    prepareWindowSystem();
     QuillmereApplication app(argc, argv);
     const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
 
     // A second copy hands over to the running one before it touches a file.
     SingleInstance instance(folder);
-    if (instance.handOver())
+    const SingleInstance::Request request = SingleInstance::requestOf(QCoreApplication::arguments());
+    if (instance.handOver(request))
         return 0;
 
     std::unique_ptr<Platform> platform = createPlatform();
@@ -147,6 +149,10 @@ int runQuillmere(int argc, char *argv[])
         // started meanwhile must not go unheard.
         QObject::connect(
             &instance, &SingleInstance::InstanceDestroyed, main.get(), &TForm1::secondCopyStarted);
+        QObject::connect(&instance, &SingleInstance::toggleRequested, main.get(), &TForm1::secondCopyToggled);
+        // Started by a toggle with no copy running: the notes were hidden.
+        if (request == SingleInstance::Request::Toggle)
+            main->secondCopyStarted();
         if (showMainForm) {
             main->setWindowOpacity(startAlpha / 255.0);
             main->visibility()->FadeAlpha = startAlpha;

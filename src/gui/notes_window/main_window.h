@@ -159,6 +159,10 @@ public:
     // Another copy was started and handed over: the notes are shown, and
     // when that happens during the splash, once the splash phase has ended.
     void secondCopyStarted();
+    // Another copy was started with --toggle: the notes are hidden when
+    // shown and shown when hidden (shown once the splash phase has ended).
+    // While a modal dialog is open they are only ever shown.
+    void secondCopyToggled();
     void Timer1Timer();
     // Starts watching for a tray host; without one after graceMs the launch
     // panel stands in until one appears.

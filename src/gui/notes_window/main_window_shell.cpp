@@ -223,6 +223,14 @@ void TForm1::secondCopyStarted()
         m_showAfterSplash = true;
 }
 
+void TForm1::secondCopyToggled()
+{
+    if (m_splashPhaseEnded && isVisible() && trayEnabled())
+        m_visibility->HideNotes();
+    else
+        secondCopyStarted();
+}
+
 void TForm1::Timer1Timer()
 {
     Timer1->stop();

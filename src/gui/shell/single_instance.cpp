@@ -1,19 +1,22 @@
 #include "gui/shell/single_instance.h"
 
+#include "platform/system/private_folder.h"
 #include "platform/system/user_tag.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <memory>
+
 namespace {
 constexpr int ConnectWaitMs = 1000;
 constexpr int LockWaitMs = 5000;
+constexpr qsizetype MaxRequestBytes = 64;
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
@@ -57,44 +60,80 @@ QString SingleInstance::serverName(const QString &display, const QString &progra
     return QStringLiteral("quillmere-%1-%2").arg(userTag(), QString::fromLatin1(digest));
 }
 
-bool SingleInstance::handOver()
+SingleInstance::Request SingleInstance::requestOf(const QStringList &arguments)
 {
+    return arguments.mid(1).contains(QLatin1String("--toggle")) ? Request::Toggle : Request::Show;
+}
+
+bool SingleInstance::handOver(Request request)
+{
+    QString error;
+    const QString address = privateServerAddress(m_name, &error);
+    if (address.isEmpty()) {
+        // Without a private place no copy can be found safely: this one runs
+        // on its own rather than talk through a name others could hold.
+        qWarning("Quillmere: %s; running without the single-copy check.", qUtf8Printable(error));
+        return false;
+    }
+
     // Two copies started at once must not both listen: connect-or-listen
-    // runs under a lock. The lock lives in the temporary folder, so the
-    // copy that hands over writes nothing in the program folder.
-    QLockFile lock(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    // runs under a lock. The lock lies beside the socket, so the copy that
+    // hands over writes nothing in the program folder.
+    QLockFile lock(address + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(LockWaitMs);
 
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(address);
     if (socket.waitForConnected(ConnectWaitMs)) {
-        // The running copy ignores the command line; it is passed all the same.
-        QByteArray message = "show";
-        for (const QString &arg : QCoreApplication::arguments().mid(1))
-            message += ' ' + arg.toUtf8();
-        socket.write(message + '\n');
-        socket.waitForBytesWritten(ConnectWaitMs);
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(ConnectWaitMs);
-        return true;
+        if (localPeerIsCurrentUser(socket.socketDescriptor())) {
+            socket.write(request == Request::Toggle ? "toggle\n" : "show\n");
+            socket.waitForBytesWritten(ConnectWaitMs);
+            socket.disconnectFromServer();
+            if (socket.state() != QLocalSocket::UnconnectedState)
+                socket.waitForDisconnected(ConnectWaitMs);
+            return true;
+        }
+        // Someone else's server in our place: told nothing, replaced below.
+        socket.abort();
     }
 
     // Nobody answers: a socket left by a crashed copy goes.
-    QLocalServer::removeServer(m_name);
+    QLocalServer::removeServer(address);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->listen(m_name);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *peer = m_server->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::readyRead, peer, [peer] { peer->readAll(); });
-            connect(peer, &QLocalSocket::disconnected, this, [this, peer] {
-                peer->deleteLater();
-                emit InstanceDestroyed();
-            });
-        }
-    });
+    if (!m_server->listen(address))
+        qWarning("Quillmere: unable to listen on %s: %s", qUtf8Printable(address),
+            qUtf8Printable(m_server->errorString()));
+    serve();
     if (locked)
         lock.unlock();
     return false;
+}
+
+void SingleInstance::serve()
+{
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *peer = m_server->nextPendingConnection()) {
+            if (!localPeerIsCurrentUser(peer->socketDescriptor())) {
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
+            // The request is the first word of one short line; a peer that
+            // says more is cut off.
+            auto received = std::make_shared<QByteArray>();
+            connect(peer, &QLocalSocket::readyRead, peer, [peer, received] {
+                if (received->size() < MaxRequestBytes)
+                    received->append(peer->read(MaxRequestBytes - received->size()));
+                peer->readAll();
+            });
+            connect(peer, &QLocalSocket::disconnected, this, [this, peer, received] {
+                peer->deleteLater();
+                if (received->startsWith("toggle"))
+                    emit toggleRequested();
+                else
+                    emit InstanceDestroyed();
+            });
+        }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -11,6 +12,9 @@ class QLocalServer;
 // and ends; it reads and writes none of the program's files on the way.
 // Without a display to share (the offscreen platform), copies over different
 // program folders run side by side.
+// The socket lies in a folder only the user can enter, and each end checks
+// that the other runs as the same user: another user's copy is never told
+// anything, and never tells this one.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -18,9 +22,21 @@ public:
     explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
+    // What a second start asks of the running copy.
+    enum class Request
+    {
+        Show,
+        Toggle
+    };
+
     // True when another copy runs: it has been told, and this copy ends.
     // Otherwise this copy becomes the running one and listens.
-    bool handOver();
+    bool handOver(Request request = Request::Show);
+
+    // The request a command line makes: "--toggle" shows the notes when
+    // hidden and hides them when shown, for a desktop shortcut where no
+    // hot key can be grabbed.
+    static Request requestOf(const QStringList &arguments);
 
     // The socket's name: the user and a digest of the display, or of the
     // program folder when display is empty.
@@ -32,8 +48,12 @@ public:
 signals:
     // In the running copy: another copy has handed over and ended.
     void InstanceDestroyed();
+    // In the running copy: another copy asked to toggle the notes.
+    void toggleRequested();
 
 private:
+    void serve();
+
     QString m_name;
     QLocalServer *m_server = nullptr;
 };
