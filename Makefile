@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # unless you choose another (make run BUILD_TYPE=Debug).
 BUILD_TYPE ?= Release
 
-.PHONY: run test bench format build deps deps-test configure clean
+.PHONY: run test bench format build deps deps-test configure clean install package
 
 deps:
 	@scripts/install-deps.sh build
@@ -33,6 +33,17 @@ run: build
 
 test: deps-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# A user install by default; `make install PREFIX=/usr/local` (as root) for
+# every user of the machine.
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/: sudo apt install ./$(BUILD)/quillmere_*.deb
+package: build
+	@scripts/install-deps.sh package
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@scripts/install-deps.sh bench

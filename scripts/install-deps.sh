@@ -3,11 +3,14 @@
 #   scripts/install-deps.sh build   - to build and run the program
 #   scripts/install-deps.sh test    - also what the end-to-end tests use
 #   scripts/install-deps.sh bench   - also what the benchmarks use
+#   scripts/install-deps.sh package - also what makes the Debian package
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgcrypt20-dev
        libx11-dev libxcb1-dev libxcb-xtest0-dev gstreamer1.0-plugins-good)
-test=(clang-format xvfb openbox trayer xdotool xclip x11-utils libxtst-dev imagemagick poppler-utils sox)
+test=(clang-format xvfb openbox trayer xdotool xclip x11-utils libxtst-dev imagemagick poppler-utils sox
+      desktop-file-utils appstream man-db dpkg-dev)
+package=(dpkg-dev)
 bench=(libbenchmark-dev)
 
 wanted=("${build[@]}")
@@ -15,8 +18,9 @@ case "${1:-build}" in
   build) ;;
   test) wanted+=("${test[@]}") ;;
   bench) wanted+=("${bench[@]}") ;;
-  all) wanted+=("${test[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 build|test|bench|all" >&2; exit 2 ;;
+  package) wanted+=("${package[@]}") ;;
+  all) wanted+=("${test[@]}" "${bench[@]}" "${package[@]}") ;;
+  *) echo "usage: $0 build|test|bench|package|all" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -68,3 +68,9 @@ std::unique_ptr<Platform> createNullPlatform();
 // build compiles only the one for its system); null when this session has
 // no window system to talk to.
 std::unique_ptr<Platform> createSystemPlatform();
+
+// Called before the application object exists: picks the Qt platform plugin
+// that this build's implementation talks to. The X11 implementation runs a
+// Wayland session through XWayland when it has one (DISPLAY set), unless
+// QT_QPA_PLATFORM names a plugin.
+void prepareWindowSystem();

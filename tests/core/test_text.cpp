@@ -412,6 +412,45 @@ private slots:
         QVERIFY(QFileInfo(fromVariable).isDir());
     }
 
+    // The login starts an installed copy rather than a build tree's, which
+    // `make clean` takes away; a copy running from its installed place, or
+    // one with no installed copy beside it, starts itself.
+    void autostartProgram_data()
+    {
+        QTest::addColumn<QString>("cacheAt"); // where CMakeCache.txt lies, "" for nowhere
+        QTest::addColumn<bool>("installed"); // an installed copy on the PATH
+        QTest::addColumn<bool>("startsInstalled");
+        QTest::newRow("build tree, installed copy") << "tree" << true << true;
+        QTest::newRow("build tree, nothing installed") << "tree" << false << false;
+        QTest::newRow("installed copy, running itself") << "" << true << false;
+        QTest::newRow("copied program, nothing installed") << "" << false << false;
+        QTest::newRow("cache too far above") << "far" << true << false;
+    }
+    void autostartProgram()
+    {
+        QFETCH(QString, cacheAt);
+        QFETCH(bool, installed);
+        QFETCH(bool, startsInstalled);
+        QTemporaryDir tree, bin;
+        // tree/a/b/c/src/gui/quillmere: the cache two folders up is a
+        // build tree's, one four folders up is not.
+        const QString exeFolder = tree.filePath("a/b/c/src/gui");
+        QVERIFY(QDir().mkpath(exeFolder));
+        const QString running = exeFolder + "/quillmere";
+        QVERIFY(writeFileAtomically(running, "x"));
+        if (cacheAt == "tree")
+            QVERIFY(writeFileAtomically(tree.filePath("a/b/c/CMakeCache.txt"), "x"));
+        else if (cacheAt == "far")
+            QVERIFY(writeFileAtomically(tree.filePath("a/CMakeCache.txt"), "x"));
+        const QString onPath = installed ? bin.filePath("quillmere") : QString();
+        if (installed)
+            QVERIFY(writeFileAtomically(onPath, "x"));
+        QCOMPARE(isInBuildTree(exeFolder), cacheAt == "tree");
+        QCOMPARE(::autostartProgram(running, onPath), startsInstalled ? onPath : running);
+        // The PATH that finds the running program itself changes nothing.
+        QCOMPARE(::autostartProgram(running, running), running);
+    }
+
     void lineSplice_data()
     {
         QTest::addColumn<QStringList>("before");

@@ -35,3 +35,26 @@ QString resolveProgramFolder(const QString &executableFolder)
     QDir().mkpath(folder);
     return folder;
 }
+
+bool isInBuildTree(const QString &executableFolder)
+{
+    QDir dir(executableFolder);
+    for (int up = 0; up <= 3; ++up) {
+        if (QFileInfo(dir.filePath(QStringLiteral("CMakeCache.txt"))).isFile())
+            return true;
+        if (!dir.cdUp())
+            break;
+    }
+    return false;
+}
+
+QString autostartProgram(const QString &runningExecutable, const QString &installedOnPath)
+{
+    if (installedOnPath.isEmpty())
+        return runningExecutable;
+    const QFileInfo running(runningExecutable);
+    if (!isInBuildTree(running.absolutePath()))
+        return runningExecutable;
+    return QFileInfo(installedOnPath).canonicalFilePath() == running.canonicalFilePath() ? runningExecutable
+                                                                                         : installedOnPath;
+}

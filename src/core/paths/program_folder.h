@@ -20,3 +20,13 @@ bool isPortableCopy(const QString &folder);
 // The same rule with its inputs spelled out, for tests.
 QString chooseProgramFolder(const QString &homeVariable, const QString &executableFolder,
     bool executableFolderIsPortable, const QString &userDataFolder);
+
+// A build tree holds CMakeCache.txt in the executable's folder or up to three
+// folders above it.
+bool isInBuildTree(const QString &executableFolder);
+
+// The program the login starts when autostart is on: the running executable,
+// unless it runs from a build tree, which comes and goes with `make clean`,
+// while an installed copy is found on the PATH (installedOnPath, empty when
+// none is).
+QString autostartProgram(const QString &runningExecutable, const QString &installedOnPath);

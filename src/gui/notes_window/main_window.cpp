@@ -6,6 +6,7 @@
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
 #include "core/notes/recovery_file.h"
+#include "core/paths/program_folder.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
 #include "core/shell/frame_rules.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
@@ -247,8 +249,9 @@ void TForm1::FormCloseQuery()
     // The autostart entry follows the preference: written, or removed.
     if (m_platform) {
         QString error;
-        if (!m_platform->setAutostart(QStringLiteral("Quillmere"), QCoreApplication::applicationFilePath(),
-                preferences().AutoStart, &error))
+        const QString program = autostartProgram(QCoreApplication::applicationFilePath(),
+            QStandardPaths::findExecutable(QStringLiteral("quillmere")));
+        if (!m_platform->setAutostart(QStringLiteral("Quillmere"), program, preferences().AutoStart, &error))
             Prompts::error(this, error);
     }
 }

@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
 QPixmap iconPixmap(int size)
 {
     QPixmap pm(size, size);
@@ -37,8 +35,6 @@ QPixmap iconPixmap(int size)
     p.drawPath(quill);
     return pm;
 }
-
-} // namespace
 
 QIcon quillmereIcon()
 {

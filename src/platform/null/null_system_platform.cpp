@@ -6,3 +6,8 @@ std::unique_ptr<Platform> createSystemPlatform()
 {
     return nullptr;
 }
+
+void prepareWindowSystem()
+{
+    // No window system of its own: Qt picks as it will.
+}

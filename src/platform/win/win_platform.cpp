@@ -192,3 +192,8 @@ std::unique_ptr<Platform> createSystemPlatform()
 {
     return std::make_unique<WinPlatform>();
 }
+
+void prepareWindowSystem()
+{
+    // Windows has one window system: nothing to pick.
+}

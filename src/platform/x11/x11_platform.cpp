@@ -417,3 +417,12 @@ std::unique_ptr<Platform> createSystemPlatform()
         return nullptr;
     return std::make_unique<X11Platform>(x11->connection(), x11->display());
 }
+
+void prepareWindowSystem()
+{
+    // Global hot keys, topmost windows and the pointer at the screen edge
+    // all go through X; on Wayland, Qt would otherwise pick its Wayland
+    // plugin and leave this layer nothing to talk to.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
