@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -359,7 +362,7 @@ QuillmereRun::~QuillmereRun()
 QProcessEnvironment QuillmereRun::environment() const
 {
     QProcessEnvironment env = m_session.environment();
-    env.insert("QUILLMERE_HOME", m_home.path());
+    env.insert("QUILLMERE_HOME", programFolder());
     env.insert("XDG_DATA_HOME", m_home.filePath("data"));
     env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -373,6 +376,26 @@ bool QuillmereRun::start()
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(m_executable, {});
     return m_process.waitForStarted(5000);
+}
+
+void QuillmereRun::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(m_process.processId()), SIGKILL);
+    m_process.waitForFinished(10000);
+}
+
+bool QuillmereRun::terminate(int deadlineMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return false;
+    ::kill(pid_t(m_process.processId()), SIGTERM);
+    if (!m_process.waitForFinished(deadlineMs)) {
+        kill();
+        return false;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
 int QuillmereRun::startSecondCopy(const QStringList &arguments, int deadlineMs)

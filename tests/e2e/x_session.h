@@ -79,8 +79,17 @@ public:
     ~QuillmereRun();
 
     QString home() const { return m_home.path(); }
+    // The program folder: the home unless set to another (a small file
+    // system, say) before start().
+    QString programFolder() const { return m_programFolder.isEmpty() ? home() : m_programFolder; }
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     QProcessEnvironment environment() const;
+    // Starts the program; again after it ended, in the same folders.
     bool start();
+    // Ends the program with SIGKILL, or with SIGTERM and a wait for its own
+    // end (true when it ended by itself with status 0).
+    void kill();
+    bool terminate(int deadlineMs = 20000);
     // A second copy in the same folder; its exit code, -1 when it hung.
     int startSecondCopy(const QStringList &arguments = {}, int deadlineMs = 15000);
     QByteArray file(const QString &name) const;
@@ -90,5 +99,6 @@ private:
     XSession &m_session;
     QString m_executable;
     QTemporaryDir m_home;
+    QString m_programFolder;
     QProcess m_process;
 };
