@@ -113,7 +113,7 @@ private slots:
     {
         const int rounds = qEnvironmentVariableIsSet("QM_KILL_ROUNDS")
             ? qEnvironmentVariableIntValue("QM_KILL_ROUNDS")
-            : 6;
+            : 10;
         const quint32 seed = qEnvironmentVariableIsSet("QM_KILL_SEED")
             ? quint32(qEnvironmentVariableIntValue("QM_KILL_SEED"))
             : QRandomGenerator::global()->generate();
