@@ -315,6 +315,26 @@ private slots:
         QCOMPARE(f.w->isVisible(), shown);
     }
 
+    // The hot spot's timer asks the window system for the pointer on every
+    // tick: it runs only while the hot spot is on.
+    void hotSpotTimerRunsOnlyWhenOn_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void hotSpotTimerRunsOnlyWhenOn()
+    {
+        QFETCH(bool, enabled);
+        Fixture f;
+        f.prefs.HotSpotEnabled = enabled;
+        f.w->setPreferences(&f.prefs);
+        QCOMPARE(f.vis()->Timer5->isActive(), enabled);
+        f.prefs.HotSpotEnabled = !enabled;
+        f.w->setPreferences(&f.prefs);
+        QCOMPARE(f.vis()->Timer5->isActive(), !enabled);
+    }
+
     // ------------------------------------------------------------ tray-enabled convention
 
     void trayFlagGatesTrayAndHotKeyButNotTheHotSpot_data()

@@ -155,6 +155,7 @@ void TForm1::setPreferences(const PreferencesState *prefs)
 {
     m_prefs = prefs ? prefs : &m_defaultPrefs;
     HotKey->setKey(m_prefs->HotKey);
+    m_visibility->hotSpotChanged();
     if (!m_prefs->AlphaBlend)
         setWindowOpacity(1.0);
     else if (isVisible())

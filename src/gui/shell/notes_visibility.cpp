@@ -53,8 +53,18 @@ NotesVisibility::NotesVisibility(NotesWindowView *view, Platform *platform, Cloc
         else
             ApplicationEvents1Deactivate();
     });
-    Timer5->start();
+    hotSpotChanged();
     Timer6->start();
+}
+
+void NotesVisibility::hotSpotChanged()
+{
+    // Each tick asks the window system for the pointer: no ticks while
+    // nobody rests on an edge.
+    if (m_view->preferences().HotSpotEnabled)
+        Timer5->start();
+    else
+        Timer5->stop();
 }
 
 void NotesVisibility::setOpacity(int alpha)
@@ -169,10 +179,10 @@ void NotesVisibility::Timer3Timer()
 
 void NotesVisibility::Timer5Timer()
 {
-    const QPoint pointer = pointerPos();
     const PreferencesState &prefs = m_view->preferences();
     if (!prefs.HotSpotEnabled)
         return;
+    const QPoint pointer = pointerPos();
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;

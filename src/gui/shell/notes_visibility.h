@@ -37,6 +37,9 @@ public:
 
     void Timer2Timer(); // fade in
     void Timer3Timer(); // fade out
+    // The hot spot's timer runs only while the hot spot is on; called
+    // whenever the preferences change.
+    void hotSpotChanged();
     void Timer5Timer(); // hot spot
     void Timer6Timer(); // trim
     void ClearMem();
