@@ -74,3 +74,8 @@ std::unique_ptr<Platform> createSystemPlatform();
 // Wayland session through XWayland when it has one (DISPLAY set), unless
 // QT_QPA_PLATFORM names a plugin.
 void prepareWindowSystem();
+
+// Sends what the program has asked of the window system so far. Qt sends
+// its requests when events come in; a change made from a timer alone (a
+// fade step) would otherwise wait for the next event.
+void flushWindowSystem();

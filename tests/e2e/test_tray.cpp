@@ -110,7 +110,8 @@ private slots:
 
         x->watchOpacity(notesWindow());
         QVERIFY(showByHotKey());
-        QVERIFY(x->waitFor([this] { return x->opacity(notesWindow()) == 224; }, Deadline));
+        QVERIFY2(x->waitFor([this] { return x->opacity(notesWindow()) == 224; }, Deadline),
+            qPrintable(QString("opacity %1").arg(x->opacity(notesWindow()))));
         QVERIFY(x->waitFor([] { return false; }, 100) || true); // let the last change arrive
         const QList<int> up = x->takeOpacityChanges();
         QVERIFY2(up.size() >= 3, qPrintable(QString("seen: %1").arg(up.size())));

@@ -315,6 +315,14 @@ private slots:
         QCOMPARE(f.w->isVisible(), shown);
     }
 
+    // Start-up builds no dialog: the name and arrange dialogs come on first use.
+    void noDialogIsBuiltAtStart()
+    {
+        Fixture f;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<TForm5 *>(w) && !qobject_cast<TForm6 *>(w), w->metaObject()->className());
+    }
+
     // The hot spot's timer asks the window system for the pointer on every
     // tick: it runs only while the hot spot is on.
     void hotSpotTimerRunsOnlyWhenOn_data()

@@ -8,8 +8,6 @@
 #include "core/settings/settings_keys.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
@@ -137,8 +135,6 @@ int runQuillmere(int argc, char *argv[])
     std::unique_ptr<TForm1> main;
     PreferencesState preferences;
     std::unique_ptr<TForm3> splash;
-    std::unique_ptr<TForm5> nameDialog;
-    std::unique_ptr<TForm6> arrangeDialog;
     std::unique_ptr<TForm14> launchPanel;
     const bool built = app.buildGuarded([&] {
         // The windows, in their fixed order. Windows of features still to
@@ -166,9 +162,6 @@ int runQuillmere(int argc, char *argv[])
         QObject::connect(splash.get(), &TForm3::splashPhaseEnded, main.get(), &TForm1::endSplashPhase);
         splash->FormCreate(preferences.ShowSplash);
 
-        nameDialog = std::make_unique<TForm5>();
-        arrangeDialog = std::make_unique<TForm6>(TranslateStr(main->arrangeCommandText()).chopped(3));
-        main->setDialogs(nameDialog.get(), arrangeDialog.get());
         launchPanel = std::make_unique<TForm14>(main->launchPanelLook(), settings);
         main->setLaunchPanel(launchPanel.get());
 

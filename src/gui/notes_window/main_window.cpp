@@ -96,6 +96,24 @@ TForm1::~TForm1()
     }
 }
 
+TForm5 *TForm1::nameDialog()
+{
+    if (!m_nameDialog) {
+        m_ownNameDialog = std::make_unique<TForm5>();
+        setDialogs(m_ownNameDialog.get(), m_arrangeDialog);
+    }
+    return m_nameDialog;
+}
+
+TForm6 *TForm1::arrangeDialog()
+{
+    if (!m_arrangeDialog) {
+        m_ownArrangeDialog = std::make_unique<TForm6>(TranslateStr(ArangeTabs1->text()).chopped(3));
+        setDialogs(m_nameDialog, m_ownArrangeDialog.get());
+    }
+    return m_arrangeDialog;
+}
+
 void TForm1::setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog)
 {
     m_nameDialog = nameDialog;

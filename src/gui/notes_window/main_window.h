@@ -43,9 +43,9 @@ public:
     ~TForm1() override;
 
     // The dialogs this window opens; made at start-up in their fixed order.
+    // Tests hand in their own dialogs; the program's are made on first use.
     void setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog);
     // The arrange command's caption (the arrange dialog's title comes from it).
-    QString arrangeCommandText() const;
 
     const QString &programFolder() const { return m_programFolder; }
     NoteStore &store() { return m_store; }
@@ -297,8 +297,14 @@ private:
     QString m_programFolder;
     Platform *m_platform;
     NoteStore m_store;
+    // The name and arrange dialogs: handed in, or made on first use (and
+    // then owned here), so that start-up builds neither.
+    TForm5 *nameDialog();
+    TForm6 *arrangeDialog();
     QPointer<TForm5> m_nameDialog;
     QPointer<TForm6> m_arrangeDialog;
+    std::unique_ptr<TForm5> m_ownNameDialog;
+    std::unique_ptr<TForm6> m_ownArrangeDialog;
     bool m_trayEnabled = true;
     bool m_closed = false;
     bool m_splashPhaseEnded = false;

@@ -279,10 +279,9 @@ void TForm1::CreateanewNote1Click()
 
 void TForm1::NewTab1Click()
 {
-    if (!m_nameDialog)
-        return;
-    m_nameDialog->prepareNew(NewTab1->text(), nextFreeDefaultName(m_store.noteList()));
-    runModal(m_nameDialog);
+    TForm5 *dialog = nameDialog();
+    dialog->prepareNew(NewTab1->text(), nextFreeDefaultName(m_store.noteList()));
+    runModal(dialog);
 }
 
 bool TForm1::createNamedNote(const QString &name, bool toDo)
@@ -310,10 +309,9 @@ void TForm1::RenameTab1Click()
             this, TranslateStr(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
         return;
     }
-    if (!m_nameDialog)
-        return;
-    m_nameDialog->prepareRename(currentName(), CurrentTab);
-    runModal(m_nameDialog);
+    TForm5 *dialog = nameDialog();
+    dialog->prepareRename(currentName(), CurrentTab);
+    runModal(dialog);
 }
 
 bool TForm1::renameNote(const QString &oldName, const QString &newName, int index)
@@ -369,11 +367,10 @@ void TForm1::PopupMenu3Popup()
 
 void TForm1::ArangeTabs1Click()
 {
-    if (!m_arrangeDialog)
-        return;
-    m_arrangeDialog->setNames(m_store.noteList());
+    TForm6 *dialog = arrangeDialog();
+    dialog->setNames(m_store.noteList());
     saveCurrentNote();
-    runModal(m_arrangeDialog);
+    runModal(dialog);
 }
 
 void TForm1::replaceOrder(const QStringList &names)

@@ -331,8 +331,3 @@ void TForm1::watchForTrayHost(int graceMs)
 {
     CoolTray->watchForTrayHost(graceMs);
 }
-
-QString TForm1::arrangeCommandText() const
-{
-    return ArangeTabs1->text();
-}

@@ -70,6 +70,7 @@ void NotesVisibility::hotSpotChanged()
 void NotesVisibility::setOpacity(int alpha)
 {
     m_form->setWindowOpacity(alpha / 255.0);
+    flushWindowSystem();
 }
 
 void NotesVisibility::keepAboveWhileFading(bool on)

@@ -2,6 +2,7 @@
 
 #include "core/shell/fading.h"
 #include "gui/shell/app_icon.h"
+#include "platform/platform.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -71,6 +72,7 @@ void TForm3::Timer2Timer()
     }
     m_opacity = t.opacity;
     setWindowOpacity(m_opacity / 255.0);
+    flushWindowSystem();
 }
 
 void TForm3::endPhase()

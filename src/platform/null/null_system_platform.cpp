@@ -11,3 +11,8 @@ void prepareWindowSystem()
 {
     // No window system of its own: Qt picks as it will.
 }
+
+void flushWindowSystem()
+{
+    // Nothing to send.
+}

@@ -197,3 +197,8 @@ void prepareWindowSystem()
 {
     // Windows has one window system: nothing to pick.
 }
+
+void flushWindowSystem()
+{
+    // Windows applies window changes at once.
+}
