@@ -160,6 +160,7 @@ private slots:
         QVERIFY(!notesShown());
         QCOMPARE(p.startSecondCopy({ "--toggle" }), 0);
         QVERIFY(x->waitFor([this] { return notesShown(); }, Deadline));
+        QVERIFY(waitUntilActive()); // as for the hot key, a hide during the fade-in is dropped
         QCOMPARE(p.startSecondCopy({ "--toggle" }), 0);
         QVERIFY(x->waitFor([this] { return !notesShown(); }, Deadline));
         QVERIFY(p.running());
