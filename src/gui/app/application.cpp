@@ -79,9 +79,6 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-namespace {
-
-// SIGTERM and SIGINT close the program the normal way, with every save.
 void closeOnTerminationSignals(TForm1 *window)
 {
     auto *watch = new TerminationWatch(window);
@@ -91,6 +88,8 @@ void closeOnTerminationSignals(TForm1 *window)
         window->close();
     });
 }
+
+namespace {
 
 void offerRecoveredText(QWidget *parent)
 {
