@@ -209,6 +209,45 @@ private slots:
         }
     }
 
+    // A locked file that cannot be decrypted is said so; the dialog stays
+    // and nothing on disk changes.
+    void unlockThatFails()
+    {
+        Fixture f({ "A" }, { { "A.qmk", "short" } });
+        QVERIFY(f.w->lockedBannerVisible());
+        const After after = pressF11AndFill(f, "pw", QString(), true);
+        const Shown shown = takeShown();
+        QCOMPARE(shown.texts.size(), 1);
+        QVERIFY(shown.texts[0].startsWith("An error occurred while trying to decrypt the Note\n"));
+        QCOMPARE(shown.icons, QList { QMessageBox::Critical });
+        QVERIFY(after.open);
+        QCOMPARE(readFile(f.notes("A.qmk")), QByteArray("short"));
+        QVERIFY(!QFile::exists(f.notes("A.txt")));
+        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+    }
+
+    // When the text cannot be saved first, nothing is locked: older text
+    // would be locked and the newer left in the open. The text stays.
+    void lockThatCannotSaveKeepsTheText()
+    {
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } }, {}, { true });
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs root to mount a file system of its own");
+        f.type(" typed");
+        pressF11AndFill(f, "pw");
+        const Shown shown = takeShown();
+        QCOMPARE(shown.texts.size(), 1);
+        QVERIFY(shown.texts[0].contains("A.txt"));
+        QVERIFY(!QFile::exists(f.notes("A.qmk")));
+        QVERIFY(!f.w->lockedBannerVisible());
+        QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
+        QVERIFY(f.editor()->isModified());
+        QVERIFY(f.setNotesReadOnly(false));
+        f.w->FormCloseQuery();
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha typed\r\n"));
+        Prompts::takeShown();
+    }
+
     // Every way of leaving a note unlocked with autolock locks it again.
     void autolockOnLeaving_data()
     {

@@ -119,6 +119,9 @@ void TForm1::LoadTab(const QString &name)
             RichEdit1->setFocus();
     }
     RichEdit1->setModified(hasKept);
+    // A note whose file could not be read has no text to lock; F11 goes
+    // through the same action as the menu.
+    LockUnlockTab1->setEnabled(!m_unreadable);
     if (m_unreadable) {
         const QString message = unableToReadText(m_store.textPath(name));
         // At start-up the box must not hold the tray up.
@@ -376,8 +379,6 @@ void TForm1::DeleteTab1Click()
 void TForm1::PopupMenu3Popup()
 {
     DeleteTab1->setEnabled(m_store.count() > 1);
-    // A note whose file could not be read has no text to lock.
-    LockUnlockTab1->setEnabled(!m_unreadable);
 }
 
 void TForm1::ArangeTabs1Click()
