@@ -51,6 +51,12 @@ TForm10::TForm10(QWidget *parent)
     Header->setMinimumWidth(300);
 }
 
+TForm10::~TForm10()
+{
+    wipeEdit(LabeledEdit1);
+    wipeEdit(LabeledEdit2);
+}
+
 void TForm10::showEvent(QShowEvent *e)
 {
     wipeEdit(LabeledEdit1);

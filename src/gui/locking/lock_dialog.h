@@ -16,6 +16,8 @@ class TForm10 : public QDialog
     Q_OBJECT
 public:
     explicit TForm10(QWidget *parent = nullptr);
+    // A dialog still open when the program ends (on a signal) never saw done().
+    ~TForm10() override;
 
     // Saves the editor to the note and locks it with the password (the notes
     // window's LockTab with save). The dialog closes afterwards, whatever

@@ -54,6 +54,11 @@ TForm11::TForm11(QWidget *parent)
     Header->setMinimumWidth(300);
 }
 
+TForm11::~TForm11()
+{
+    wipeEdit(LabeledEdit1);
+}
+
 void TForm11::showEvent(QShowEvent *e)
 {
     wipeEdit(LabeledEdit1);

@@ -18,6 +18,8 @@ class TForm11 : public QDialog
     Q_OBJECT
 public:
     explicit TForm11(QWidget *parent = nullptr);
+    // A dialog still open when the program ends (on a signal) never saw done().
+    ~TForm11() override;
 
     // Unlocks the note with the password and shows it; autolock: remember
     // the password so that the next save locks the note again.
