@@ -248,6 +248,34 @@ private slots:
         Prompts::takeShown();
     }
 
+    // A note whose file could not be read has no text to lock: F11 does
+    // nothing there, and the file stays as it is.
+    void unreadableNoteIsNotLocked()
+    {
+        Fixture f({ "A", "N" }, { { "A.txt", "alpha\r\n" } });
+        // Reading a process's memory at offset 0 fails, also for root.
+        QVERIFY(QFile::link("/proc/self/mem", f.notes("N.txt")));
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(takeShown().texts.size(), 1);
+        QVERIFY(!inside(f.w).LockUnlockTab1->isEnabled());
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = true;
+                d->reject();
+            }
+        });
+        closer.start(0);
+        QTest::keyClick(f.editor(), Qt::Key_F11);
+        closer.stop();
+        QVERIFY(!opened);
+        QVERIFY(!QFile::exists(f.notes("N.qmk")));
+        // Another note can be locked again.
+        f.w->SelectCertainTab(0, false);
+        QVERIFY(inside(f.w).LockUnlockTab1->isEnabled());
+    }
+
     // Every way of leaving a note unlocked with autolock locks it again.
     void autolockOnLeaving_data()
     {
