@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -80,6 +81,26 @@ void exportFrom(Fixture &f, const QString &chosenPath, const QStringList &unchec
         QTest::mouseClick(button, Qt::LeftButton);
     });
     inside(f.w).CoolTray->Export1->trigger();
+}
+
+// Presses Cancel on the progress of a transfer once it has counted `at`
+// notes.
+void cancelProgressAt(int at)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, at] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (progress && progress->objectName() == "TransferProgress" && progress->isVisible()
+                && progress->value() >= at) {
+                progress->cancel();
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
+        }
+    });
+    poll->start(0);
 }
 
 } // namespace
@@ -189,6 +210,54 @@ private slots:
         QCOMPARE(settings.readString("Settings", "LastQMX", ""), qmx);
         QCOMPARE(settings.readString("Settings", "ImportOverwrite", ""), overwrite ? "1" : "0");
         Prompts::takeShown();
+    }
+
+    // Many notes show the progress at once, and it can be cancelled between
+    // two notes: an export then writes nothing, an import keeps the notes
+    // brought in so far, each whole, and leaves the rest alone.
+    void cancelledTransfers()
+    {
+        QStringList names;
+        QMap<QString, QByteArray> files;
+        for (int i = 0; i < 120; ++i) {
+            names << QString("N%1").arg(i, 3, 10, QChar('0'));
+            files.insert(names.last() + ".txt", names.last().toUtf8() + " text\r\n");
+        }
+        Fixture from(names, files);
+        const QString qmx = from.dir.filePath("x.qmx");
+        exportFrom(from, qmx);
+        QCOMPARE(shownTexts().size(), 1);
+        const QByteArray whole = readFile(qmx);
+        // A finished export would now change the file.
+        writeFile(from.notes("N119.txt"), "changed\r\n");
+        cancelProgressAt(10);
+        exportFrom(from, qmx);
+        QCOMPARE(shownTexts(), QStringList {});
+        QCOMPARE(readFile(qmx), whole);
+
+        Fixture to({ "Z" }, { { "Z.txt", "zed\r\n" } });
+        cancelProgressAt(10);
+        answerNextDialog([&](QDialog *d) {
+            Prompts::queueFileName(qmx);
+            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
+        });
+        inside(to.w).CoolTray->Import1->trigger();
+        QCOMPARE(shownTexts(), QStringList {});
+        const QStringList now = to.w->store().noteList();
+        const qsizetype imported = now.size() - 1;
+        QVERIFY2(imported >= 10 && imported < 120, qPrintable(QString::number(imported)));
+        QCOMPARE(now, QStringList { "Z" } + names.mid(0, imported));
+        QCOMPARE(to.tabCaptions().size(), now.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QString file = to.notes(names[i] + ".txt");
+            QCOMPARE(QFile::exists(file), i < imported);
+            if (i < imported)
+                QCOMPARE(readFile(file), files.value(names[i] + ".txt"));
+        }
+        // Not finished: the choices are not kept.
+        to.w->FormCloseQuery();
+        QVERIFY(!readFile(to.dir.filePath("Settings.ini")).contains("LastQMX"));
     }
 
     // A file that is no data file is said to be one, and nothing else happens.

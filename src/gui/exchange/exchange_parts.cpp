@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 QString dataFileFilter()
 {
     return TranslateStr(QStringLiteral("Quillmere Datafiles")) + QStringLiteral(" (*.qmx)");
@@ -107,24 +109,25 @@ void DataFileBox::browse()
     emit chosen(file);
 }
 
-TransferProgress::TransferProgress(QWidget *parent, const QString &label)
-    : m_dialog(std::make_unique<QProgressDialog>(label, TranslateStr(QStringLiteral("Cancel")), 0, 1, parent))
+TransferProgress::TransferProgress(QWidget *parent, const QString &label, qsizetype total)
+    : m_dialog(std::make_unique<QProgressDialog>(
+        label, TranslateStr(QStringLiteral("Cancel")), 0, int(std::max<qsizetype>(total, 1)), parent))
 {
+    m_dialog->setObjectName(QStringLiteral("TransferProgress"));
     m_dialog->setWindowTitle(QStringLiteral("Quillmere"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAutoReset(false);
     m_dialog->setAutoClose(false);
-    // Shown only when the transfer looks like lasting longer than this.
-    m_dialog->setMinimumDuration(500);
+    // Otherwise shown only when the transfer looks like lasting longer than this.
+    m_dialog->setMinimumDuration(total >= kManyNotes ? 0 : 500);
 }
 
 TransferProgress::~TransferProgress() = default;
 
 ExchangeProgress TransferProgress::step()
 {
-    return [this](qsizetype done, qsizetype total) {
-        if (m_dialog->maximum() != int(total))
-            m_dialog->setMaximum(int(total));
+    return [this](qsizetype done, qsizetype) {
+        // Shown, it also lets the Cancel button be pressed.
         m_dialog->setValue(int(done));
         return !m_dialog->wasCanceled();
     };

@@ -57,12 +57,15 @@ private:
     QToolButton *m_button;
 };
 
-// The progress of a transfer, shown only when it lasts (hundreds of notes,
-// or very large ones); the user can stop it between two notes.
+// The progress of a transfer, shown only when it is big: at once for many
+// notes, else once it looks like lasting (a few very large notes). The user
+// can stop it between two notes.
 class TransferProgress
 {
 public:
-    TransferProgress(QWidget *parent, const QString &label);
+    // From this many notes on, the progress shows from the start.
+    static constexpr qsizetype kManyNotes = 100;
+    TransferProgress(QWidget *parent, const QString &label, qsizetype total);
     ~TransferProgress();
     // The step to hand to the transfer: false once the user has cancelled.
     ExchangeProgress step();

@@ -84,10 +84,11 @@ void TForm16::Export_btnClick()
     const QString path = DFile->path();
     if (path.isEmpty())
         return;
+    const QStringList names = checkedNames(List);
     ExchangeResult result;
     {
-        TransferProgress progress(this, TranslateStr(QStringLiteral("Exporting Notes...")));
-        result = ExportTabs(path, m_notesPath, checkedNames(List), m_key, progress.step());
+        TransferProgress progress(this, TranslateStr(QStringLiteral("Exporting Notes...")), names.size());
+        result = ExportTabs(path, m_notesPath, names, m_key, progress.step());
     }
     // Stopped by the user: nothing was written, the dialog stays.
     if (result.cancelled)

@@ -92,10 +92,11 @@ void TForm15::ImportClick()
     if (!importNotes || List->topLevelItemCount() == 0)
         return;
     const QString path = DFile->path();
+    const QStringList names = checkedNames(List);
     ImportResult result;
     {
-        TransferProgress progress(this, TranslateStr(QStringLiteral("Importing Notes...")));
-        result = importNotes(path, checkedNames(List), owrite->isChecked(), progress.step());
+        TransferProgress progress(this, TranslateStr(QStringLiteral("Importing Notes...")), names.size());
+        result = importNotes(path, names, owrite->isChecked(), progress.step());
     }
     // Stopped by the user: the notes before the stop are in, the rest as
     // they were; the dialog stays for another try.
