@@ -1,7 +1,6 @@
 #pragma once
 
 class QDialog;
-class QLabel;
 class QLineEdit;
 class QString;
 class QVBoxLayout;

@@ -27,6 +27,9 @@ void TForm1::refreshFloatingNotes(const QString &)
 
 void TForm1::LockUnlockTab1Click()
 {
+    // A note whose file could not be read has no text to lock.
+    if (m_unreadable)
+        return;
     const QString name = currentName();
     // Unlocked with autolock: locking is what the next save does anyway,
     // under the remembered password. Opening the Lock dialog would take the
