@@ -493,6 +493,52 @@ private slots:
         QCOMPARE(readFile(to.path("Secret.txt")), QByteArray("hidden\r\n"));
     }
 
+    // A transfer stopped between notes: an export changes nothing, an import
+    // keeps the notes before the stop whole and leaves the others alone.
+    void stoppedTransfers_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("before the first") << 0;
+        QTest::newRow("after one") << 1;
+        QTest::newRow("before the last") << 2;
+    }
+    void stoppedTransfers()
+    {
+        QFETCH(int, stopAt);
+        NotesFixture from, to;
+        const QStringList names { "A", "B", "C" };
+        for (const QString &n : names)
+            writeFile(from.path(n + ".txt"), n.toUtf8() + " new");
+        const QString qmx = from.path("x.qmx");
+        QVERIFY(ExportTabs(qmx, from.notes(), { "A" }).ok());
+        const QByteArray before = readFile(qmx);
+        const auto stopper = [stopAt](qsizetype done, qsizetype total) {
+            if (total != 3)
+                qFatal("the total is the number of chosen notes");
+            return done < stopAt;
+        };
+        const ExchangeResult exported = ExportTabs(qmx, from.notes(), names, kDefaultDataFileKey, stopper);
+        QVERIFY(exported.cancelled);
+        QVERIFY(!exported.ok());
+        QCOMPARE(readFile(qmx), before);
+
+        QVERIFY(ExportTabs(qmx, from.notes(), names).ok());
+        // B is a note already, with old text: it is overwritten or not at all.
+        writeFile(to.path("B.txt"), "B old");
+        QStringList list { "B" };
+        const ImportResult r = ImportTabs(qmx, to.notes(), list, names, true, kDefaultDataFileKey, stopper);
+        QVERIFY(r.cancelled);
+        QCOMPARE(r.written, names.mid(0, stopAt));
+        QStringList expectedList { "B" };
+        for (const QString &n : names.mid(0, stopAt))
+            if (n != "B")
+                expectedList << n;
+        QCOMPARE(list, expectedList);
+        QCOMPARE(readFile(to.path("B.txt")), QByteArray(stopAt >= 2 ? "B new" : "B old"));
+        QCOMPARE(QFile::exists(to.path("A.txt")), stopAt >= 1);
+        QVERIFY(!QFile::exists(to.path("C.txt")));
+    }
+
     void importIntoExistingNotes_data()
     {
         QTest::addColumn<QString>("existing"); // name in the note list, with a file "old"

@@ -5,6 +5,7 @@
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 #include "core/locking/raw_password_lock.h"
+#include "core/locking/secure_wipe.h"
 #include "core/notes/note_kind.h"
 #include "core/text/line_normalizer.h"
 #include "core/text/lines.h"
@@ -62,6 +63,28 @@ class TestLocking : public QObject
     Q_OBJECT
 
 private slots:
+    // A password taken from an edit shares the edit's buffer: wiping the copy
+    // wipes what both held. A literal is left alone (it is read-only memory).
+    void wipingTextReachesSharedCopies_data()
+    {
+        QTest::addColumn<bool>("literal");
+        QTest::newRow("typed text") << false;
+        QTest::newRow("literal") << true;
+    }
+    void wipingTextReachesSharedCopies()
+    {
+        QFETCH(bool, literal);
+        QString held = literal ? QStringLiteral("secret") : QString("sec") + QString("ret");
+        QString copy = held;
+        const QChar *buffer = held.constData();
+        secureWipe(copy);
+        QVERIFY(copy.isEmpty());
+        QCOMPARE(held.constData(), buffer); // nothing was detached
+        QCOMPARE(held.size(), 6);
+        QCOMPARE(held == QString(6, QChar(0)), !literal);
+        QCOMPARE(held == "secret", literal);
+    }
+
     // What tells a file that is no locked note from one whose password is
     // wrong.
     void plainTextIsNoLockedNote_data()

@@ -3,6 +3,7 @@
 // close's one save.
 #include "core/ini/ini_file.h"
 #include "core/settings/colour_text.h"
+#include "core/settings/exchange_settings.h"
 #include "core/settings/font_style.h"
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
@@ -778,6 +779,66 @@ private slots:
         QCOMPARE(key.size(), 29);
         for (QChar c : key)
             QVERIFY((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    }
+
+    // The export and import keys: what is read, and what a save writes back
+    // (the data file key only read).
+    void exchangeKeys_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("lastFile");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no keys: the defaults")
+            << QByteArray() << "" << true << QByteArray(BuiltInDataFileKey)
+            << QByteArray("[Settings]\r\nLastQMX=\r\nImportOverwrite=1\r\n");
+        QTest::newRow("stored choices come back")
+            << QByteArray("[Settings]\r\nLastQMX=/home/u/notes.qmx\r\nImportOverwrite=0\r\n")
+            << "/home/u/notes.qmx" << false << QByteArray(BuiltInDataFileKey)
+            << QByteArray("[Settings]\r\nLastQMX=/home/u/notes.qmx\r\nImportOverwrite=0\r\n");
+        QTest::newRow("damaged flag: the default")
+            << QByteArray("[Settings]\r\nImportOverwrite=maybe\r\n") << "" << true
+            << QByteArray(BuiltInDataFileKey)
+            << QByteArray("[Settings]\r\nImportOverwrite=1\r\nLastQMX=\r\n");
+        QTest::newRow("own key read, left as it is")
+            << QByteArray("[Settings]\r\nDataFileKey=abc\r\n") << "" << true << QByteArray("abc")
+            << QByteArray("[Settings]\r\nDataFileKey=abc\r\nLastQMX=\r\nImportOverwrite=1\r\n");
+        QTest::newRow("empty key: the built-in one")
+            << QByteArray("[Settings]\r\nDataFileKey=\r\n") << "" << true << QByteArray(BuiltInDataFileKey)
+            << QByteArray("[Settings]\r\nDataFileKey=\r\nLastQMX=\r\nImportOverwrite=1\r\n");
+    }
+    void exchangeKeys()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, lastFile);
+        QFETCH(bool, overwrite);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, written);
+        IniFile ini = IniFile::fromBytes(file);
+        const ExchangeSettings s = ExchangeSettings::read(ini);
+        QCOMPARE(s.LastQMX, lastFile);
+        QCOMPARE(s.ImportOverwrite, overwrite);
+        QCOMPARE(s.dataFileKey(), key);
+        s.write(ini);
+        QCOMPARE(ini.toBytes(), written);
+    }
+
+    // The close writes the exchange keys only when it is given them.
+    void oneSaveWritesExchangeKeysWhenGiven()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SettingsFileName);
+        const NotesWindowSettings notes = readNotes({});
+        QVERIFY(saveSettingsFile(path, notes, nullptr, std::nullopt));
+        QVERIFY(!readFile(path).contains("LastQMX"));
+        ExchangeSettings exchange;
+        exchange.LastQMX = "/tmp/x.qmx";
+        exchange.ImportOverwrite = false;
+        QVERIFY(saveSettingsFile(path, notes, nullptr, std::nullopt, nullptr, &exchange));
+        const IniFile back(path);
+        QCOMPARE(ExchangeSettings::read(back).LastQMX, QString("/tmp/x.qmx"));
+        QCOMPARE(ExchangeSettings::read(back).ImportOverwrite, false);
     }
 
     void settingsFileOnDisk()

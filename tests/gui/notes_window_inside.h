@@ -14,6 +14,7 @@ struct NotesWindowInside
         , CoolTray(w->CoolTray)
         , Timer1(w->Timer1)
         , CurrentTab(w->CurrentTab)
+        , UnlockPassword(w->UnlockPassword)
         , StayVisible(w->StayVisible)
         , AlwaysOnTop(w->AlwaysOnTop)
         , LockPosition(w->LockPosition)
@@ -79,6 +80,7 @@ struct NotesWindowInside
     TrayIcon *&CoolTray;
     QTimer *&Timer1;
     int &CurrentTab;
+    QString &UnlockPassword;
     bool &StayVisible;
     bool &AlwaysOnTop;
     bool &LockPosition;

@@ -1,5 +1,8 @@
 // The real program as a process: asked to end by the system, it closes the
 // normal way and saves.
+#include "core/locking/locked_note_file.h"
+#include "core/locking/note_lock_steps.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -88,6 +91,42 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
         QVERIFY(app.readAllStandardError().contains("Unable to write to"));
         QVERIFY(!QFile::exists(home.filePath("Settings.ini")));
+    }
+
+    // A note unlocked with autolock is locked again by the close a signal
+    // runs: what is left on disk is its locked file, holding what was typed.
+    void signalLocksANoteUnlockedWithAutolock()
+    {
+        QTemporaryDir home;
+        writeFile(home.filePath("Notes/Tabs.ini"), "A\r\n");
+        writeFile(home.filePath("Notes/A.txt"), "alpha\r\n");
+        QVERIFY(lockNoteFiles(home.filePath("Notes"), "A", "pw").ok());
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(QM_AUTOLOCK_HOST_BIN), { home.path() });
+        QVERIFY(host.waitForStarted(10000));
+        host.write("pw\n");
+        host.closeWriteChannel();
+        QByteArray out;
+        QVERIFY(waitFor(
+            [&] {
+                out += host.readAllStandardOutput();
+                return out.contains("unlocked") || host.state() == QProcess::NotRunning;
+            },
+            20000));
+        QVERIFY2(out.contains("unlocked"), host.readAllStandardError().constData());
+        // Plain while it is open.
+        QVERIFY(QFile::exists(home.filePath("Notes/A.txt")));
+
+        ::kill(pid_t(host.processId()), SIGTERM);
+        QVERIFY(host.waitForFinished(20000));
+        QCOMPARE(host.exitCode(), 0);
+        QVERIFY(!QFile::exists(home.filePath("Notes/A.txt")));
+        QTemporaryDir check;
+        QVERIFY(unlockNoteFile(home.filePath("Notes/A.qmk"), check.filePath("A.txt"), "pw").ok());
+        QCOMPARE(readFile(check.filePath("A.txt")), QByteArray("alpha typed\r\n"));
     }
 
     // Text kept by an earlier end is offered back once at the next start.

@@ -46,8 +46,8 @@ QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList)
     return rows;
 }
 
-ExchangeResult ExportTabs(
-    const QString &dataFilePath, const QString &notesPath, const QStringList &names, const QByteArray &key)
+ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
+    const QByteArray &key, const ExchangeProgress &progress)
 {
     // A longer name would be listed but could never be found again.
     for (const QString &name : names)
@@ -58,9 +58,16 @@ ExchangeResult ExportTabs(
                          .arg(TDataFile::kNameSize) };
     TDataFile data(dataFilePath, key);
     data.WriteStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
-    for (const QString &name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
         if (data.hasError())
             break;
+        // Everything is staged until the commit: stopping here changes nothing.
+        if (progress && !progress(i, names.size())) {
+            ExchangeResult stopped;
+            stopped.cancelled = true;
+            return stopped;
+        }
+        const QString &name = names[i];
         const QString file = exportedNoteFile(notesPath, name);
         data.WriteFloat(name, kModified, file.isEmpty() ? 0.0 : GetFileModifiedTime(file));
         data.WriteBool(name, kLocked, isLockedFile(file));
@@ -107,7 +114,7 @@ bool NoteExists(const QStringList &noteList, const QString &name)
 }
 
 ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
-    const QStringList &chosen, bool overwrite, const QByteArray &key)
+    const QStringList &chosen, bool overwrite, const QByteArray &key, const ExchangeProgress &progress)
 {
     ImportResult result;
     if (!QFileInfo(dataFilePath).isFile()) {
@@ -119,7 +126,13 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         result.error = data.errorString();
         return result;
     }
-    for (const QString &name : chosen) {
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        // Only between notes: each note is written, cleaned up and listed whole.
+        if (progress && !progress(i, chosen.size())) {
+            result.cancelled = true;
+            return result;
+        }
+        const QString &name = chosen[i];
         if (!isValidNoteName(name))
             continue;
         const qsizetype existing = indexOfNoteName(noteList, name);

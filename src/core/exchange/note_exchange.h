@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Export of notes into a data file and import from one, without the dialogs.
 //
 // A data file lists the exported names under section "*Tabs*", key "Tabs",
@@ -34,15 +36,22 @@ QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList);
 struct ExchangeResult
 {
     QString error; // empty on success
-    bool ok() const { return error.isEmpty(); }
+    bool cancelled = false; // stopped by the progress callback; nothing was changed
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
+
+// Told before each note of a transfer how many of how many are done; returns
+// false to stop there. A transfer of hundreds of notes takes a while, and the
+// user may change their mind between notes.
+using ExchangeProgress = std::function<bool(qsizetype done, qsizetype total)>;
 
 // Writes the named notes, in this order, into the data file (created when
 // missing; records of other notes already in it are kept). A name longer
 // than a data file's 36-byte name field refuses the whole export; so does a
-// file that is not a data file. Nothing is changed on failure.
+// file that is not a data file. Nothing is changed on failure, nor when
+// progress stops the export.
 ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
-    const QByteArray &key = QByteArray(kDefaultDataFileKey));
+    const QByteArray &key = QByteArray(kDefaultDataFileKey), const ExchangeProgress &progress = {});
 
 struct DataFileListing
 {
@@ -65,7 +74,8 @@ struct ImportResult
     QStringList written; // notes whose file was written (as the note list spells them)
     QStringList appended; // names appended to the note list
     QString error; // empty on success; what was done before a failure stays done
-    bool ok() const { return error.isEmpty(); }
+    bool cancelled = false; // stopped by the progress callback between two notes
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
 // Imports the chosen names (as listed by ListTabsFromFile), in order:
@@ -78,6 +88,9 @@ struct ImportResult
 //   files are addressed by the note's own spelling and it is not added again;
 // - a name that is not yet a note is appended to noteList, with or without
 //   content.
-// The caller saves the note list and refreshes what shows the notes.
+// The caller saves the note list and refreshes what shows the notes. When
+// progress stops the import, the notes before that point are wholly
+// imported (written, removed and listed as above) and the rest untouched.
 ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
-    const QStringList &chosen, bool overwrite, const QByteArray &key = QByteArray(kDefaultDataFileKey));
+    const QStringList &chosen, bool overwrite, const QByteArray &key = QByteArray(kDefaultDataFileKey),
+    const ExchangeProgress &progress = {});

@@ -26,3 +26,11 @@ void secureWipe(QByteArray &bytes)
         secureWipe(bytes.data(), std::size_t(bytes.capacity()));
     bytes.clear();
 }
+
+void secureWipe(QString &text)
+{
+    auto &d = text.data_ptr();
+    if (d.isMutable())
+        secureWipe(d.data(), std::size_t(d.size + d.freeSpaceAtEnd()) * sizeof(char16_t));
+    text.clear();
+}

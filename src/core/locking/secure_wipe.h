@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,12 @@ void secureWipe(void *data, std::size_t size);
 // Wipes the bytes in place and empties the array. The array must not share
 // its data with another QByteArray, or the other copy keeps the secret.
 void secureWipe(QByteArray &bytes);
+
+// Wipes the characters in place and empties the string. Unlike the byte
+// version this wipes a buffer shared with other copies too, on purpose: a
+// password taken from an edit shares the edit's own buffer, and both must
+// lose it. Static text (a literal) cannot be written and is only dropped.
+void secureWipe(QString &text);
 
 template <typename T, std::size_t N> void secureWipe(std::array<T, N> &values)
 {

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
-    const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel, QString *error)
+    const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel, QString *error,
+    const ExchangeSettings *exchange)
 {
     IniFile ini(path);
     if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
@@ -25,5 +26,7 @@ bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     // moves no line of another.
     if (panel)
         panel->write(ini);
+    if (exchange)
+        exchange->write(ini);
     return ini.save(error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/exchange_settings.h"
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
 #include "core/settings/preferences_state.h"
@@ -17,7 +18,9 @@
 // but ours would be lost. *error then says "Unable to read <path>"; a failed
 // write says "Unable to write to <path>" and leaves the file as it was.
 // preferences (when given): the Preferences values the close writes back,
-// between the notes window's fonts and its Url key.
+// between the notes window's fonts and its Url key. exchange (when given):
+// the export and import keys, last; a program that never exported or
+// imported leaves them out.
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel,
-    QString *error = nullptr);
+    QString *error = nullptr, const ExchangeSettings *exchange = nullptr);

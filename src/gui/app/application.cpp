@@ -77,9 +77,6 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-namespace {
-
-// SIGTERM and SIGINT close the program the normal way, with every save.
 void closeOnTerminationSignals(TForm1 *window)
 {
     auto *watch = new TerminationWatch(window);
@@ -89,6 +86,8 @@ void closeOnTerminationSignals(TForm1 *window)
         window->close();
     });
 }
+
+namespace {
 
 void offerRecoveredText(QWidget *parent)
 {

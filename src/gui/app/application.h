@@ -41,5 +41,9 @@ private:
     std::function<void(int)> m_end;
 };
 
+// SIGTERM and SIGINT close the program the normal way, with every save
+// (installTerminationWatch must have run first).
+void closeOnTerminationSignals(TForm1 *window);
+
 // The program: start-up in its fixed order, the event loop, the end.
 int runQuillmere(int argc, char *argv[]);

@@ -3,6 +3,7 @@
 
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
+#include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
 #include "core/notes/recovery_file.h"
@@ -17,6 +18,10 @@
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
+#include "gui/exchange/export_dialog.h"
+#include "gui/exchange/import_dialog.h"
+#include "gui/locking/lock_dialog.h"
+#include "gui/locking/unlock_dialog.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
@@ -90,6 +95,7 @@ TForm1::~TForm1()
     // being destroyed, after the note store and the editor are gone: nothing
     // may reach them from here on.
     m_destroying = true;
+    forgetUnlockPassword();
     if (m_visibility) {
         removeEventFilter(m_visibility);
         RichEdit1->removeEventFilter(m_visibility);
@@ -206,13 +212,13 @@ void TForm1::buildMenus()
     AttachanalarmtothisTab1
         = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(), nullptr);
     AttachanalarmtothisTab1->setShortcut(QKeySequence(Qt::Key_F8));
-    LockUnlockTab1 = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), nullptr);
+    LockUnlockTab1 = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), &TForm1::LockUnlockTab1Click);
     LockUnlockTab1->setShortcut(QKeySequence(Qt::Key_F11));
     CreateaFloatingNote1 = action(QStringLiteral("Attach Note to Desktop"), QKeySequence(), nullptr);
     ArangeTabs1 = action(
         QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
     // Commands whose windows are not part of the program yet.
-    for (QAction *a : { AttachanalarmtothisTab1, LockUnlockTab1, CreateaFloatingNote1 })
+    for (QAction *a : { AttachanalarmtothisTab1, CreateaFloatingNote1 })
         a->setEnabled(false);
 
     PopupMenu3 = new QMenu(this);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/exchange/note_exchange.h"
+#include "core/locking/locked_note_file.h"
 #include "core/notes/note_store.h"
 #include "core/settings/colour_text.h"
+#include "core/settings/exchange_settings.h"
 #include "core/settings/preferences_state.h"
 #include "core/text/text_codec.h"
 #include "gui/shell/launch_panel.h"
@@ -12,6 +15,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class EditorMenu;
 class IniFile;
@@ -26,6 +31,10 @@ class QLabel;
 class QMenu;
 class TForm5;
 class TForm6;
+class TForm10;
+class TForm11;
+class TForm15;
+class TForm16;
 class TGPanel;
 class THighlightShape;
 class TabStrip;
@@ -77,6 +86,20 @@ public:
 
     bool lockedBannerVisible() const;
     bool toDoPanelVisible() const;
+
+    // --- locking (main_window_locking.cpp)
+    // F11: the Unlock dialog on a locked note, else the Lock dialog.
+    void LockUnlockTab1Click();
+    // Locks the note with the password; save: the editor is saved to it
+    // first. Shows the note as its files then are.
+    void LockTab(const QString &name, const QString &password, bool save);
+    // Unlocks the note and shows it; autolock: the next save locks it again.
+    CipherResult unlockNote(const QString &name, const QString &password, bool autolock);
+    // --- export and import (main_window_exchange.cpp)
+    void Export1Click();
+    void Import1Click();
+    ImportResult importNotes(
+        const QString &file, const QStringList &chosen, bool overwrite, const ExchangeProgress &progress);
 
     // --- frame
     void HideShowPanel(bool show);
@@ -292,6 +315,11 @@ private:
     void showToDoPanel(bool on);
     void runModal(QDialog *dialog);
     bool writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
+    // Empties UnlockPassword, overwriting the memory that held it.
+    void forgetUnlockPassword();
+    // Floating notes come later; these are where they will be told.
+    void closeFloatingNotes(const QString &name); // a note is being locked: its floating windows close
+    void refreshFloatingNotes(const QString &name); // a note was imported: its floating windows reload
     void retryUnsaved(const QString &skip);
 
     QString m_programFolder;
@@ -305,6 +333,15 @@ private:
     QPointer<TForm6> m_arrangeDialog;
     std::unique_ptr<TForm5> m_ownNameDialog;
     std::unique_ptr<TForm6> m_ownArrangeDialog;
+    // Made on first use.
+    std::unique_ptr<TForm10> m_lockDialog;
+    std::unique_ptr<TForm11> m_unlockDialog;
+    std::unique_ptr<TForm15> m_importDialog;
+    std::unique_ptr<TForm16> m_exportDialog;
+    // The export and import keys; written at the close once either dialog
+    // has done its work.
+    ExchangeSettings m_exchange;
+    bool m_exchangeUsed = false;
     bool m_trayEnabled = true;
     bool m_closed = false;
     bool m_splashPhaseEnded = false;

@@ -4,6 +4,7 @@
 #include "gui/notes_window/main_window_util.h"
 
 #include "core/io/file_messages.h"
+#include "core/locking/secure_wipe.h"
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
@@ -51,7 +52,8 @@ void TForm1::showToDoPanel(bool on)
 void TForm1::LoadTab(const QString &name)
 {
     AttachanalarmtothisTab1->setEnabled(false); // reminders are not part of the program yet
-    UnlockPassword.clear();
+    // Autolock covers the note that was unlocked, until it is next saved.
+    forgetUnlockPassword();
     // An edit still open on the old list is over: it was committed by the save.
     ToDoList->leaveList();
     RichEdit1->clear();
@@ -117,6 +119,9 @@ void TForm1::LoadTab(const QString &name)
             RichEdit1->setFocus();
     }
     RichEdit1->setModified(hasKept);
+    // A note whose file could not be read has no text to lock; F11 goes
+    // through the same action as the menu.
+    LockUnlockTab1->setEnabled(!m_unreadable);
     if (m_unreadable) {
         const QString message = unableToReadText(m_store.textPath(name));
         // At start-up the box must not hold the tray up.
@@ -162,7 +167,16 @@ void TForm1::Savenote(const QString &name)
         }
     }
     retryUnsaved(name);
-    // Re-locking under autolock comes with locked notes.
+    // Autolock: the note unlocked with it is locked again, under the same
+    // password, now that its text is on disk. Not when the save failed: the
+    // kept password locks it at the next save that succeeds.
+    if (!UnlockPassword.isEmpty() && name == currentName() && !RichEdit1->isModified()) {
+        // LockTab empties UnlockPassword; the password it locks with is a
+        // copy that does not share its buffer.
+        QString password(UnlockPassword.constData(), UnlockPassword.size());
+        LockTab(name, password, false);
+        secureWipe(password);
+    }
 }
 
 void TForm1::retryUnsaved(const QString &skip)

@@ -90,6 +90,7 @@ QRect workArea()
 void TForm1::loadsettings(const IniFile &settings)
 {
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
+    m_exchange = ExchangeSettings::read(settings);
 
     LanguageFile = s.LanguageFile;
     const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
@@ -173,6 +174,7 @@ void TForm1::savesettings()
     if (m_launchPanel)
         panel = m_launchPanel->settings();
     QString error;
-    if (!saveSettingsFile(settingsPath(), s, &preferences(), panel, &error))
+    if (!saveSettingsFile(
+            settingsPath(), s, &preferences(), panel, &error, m_exchangeUsed ? &m_exchange : nullptr))
         Prompts::error(this, error);
 }

@@ -106,6 +106,8 @@ void TForm1::initShell()
 
     CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });
     connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
+    connect(CoolTray->Import1, &QAction::triggered, this, &TForm1::Import1Click);
+    connect(CoolTray->Export1, &QAction::triggered, this, &TForm1::Export1Click);
     connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
     connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);

@@ -40,8 +40,8 @@ TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &
     PopupMenu1->addSeparator();
     ImportExportTabs1Menu = PopupMenu1->addMenu(TranslateStr(QStringLiteral("Import/Export Notes")));
     ImportExportTabs1 = ImportExportTabs1Menu->menuAction();
-    Import1 = item(ImportExportTabs1Menu, "Import...", false);
-    Export1 = item(ImportExportTabs1Menu, "Export...", false);
+    Import1 = item(ImportExportTabs1Menu, "Import...");
+    Export1 = item(ImportExportTabs1Menu, "Export...");
     PopupMenu1->addSeparator();
     Settings1 = item(PopupMenu1, "Preferences...", false);
     PopupMenu1->addSeparator();

@@ -1,0 +1,105 @@
+#include "gui/exchange/export_dialog.h"
+
+#include "core/exchange/note_exchange.h"
+#include "gui/common/dialog_header.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/exchange/exchange_parts.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TForm16::TForm16(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm16"));
+    setWindowFlags(fixedDialogFlags());
+    setWindowTitle(TranslateStr(QStringLiteral("Export Notes")));
+    Header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
+    Header->text()->setText(
+        TranslateStr(QStringLiteral("Export all your Notes to a single file, which can later "
+                                    "be imported. This way, you can share notes between "
+                                    "several computers.")));
+    Header->setMinimumHeight(63);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    Label2 = new QLabel(TranslateStr(QStringLiteral("Select the Notes to be exported:")), this);
+    List = makeNotesList(this);
+    Label1 = new QLabel(TranslateStr(QStringLiteral("Datafile to export Notes to:")), this);
+    DFile = new DataFileBox(DataFileBox::Mode::Save, this);
+    DFile->setDialogTitle(Label1->text());
+    connect(DFile, &DataFileBox::changed, this, &TForm16::DFileChange);
+
+    const OkCancelRow buttons = makeOkCancelRow(this);
+    Export_btn = buttons.ok;
+    Export_btn->setObjectName(QStringLiteral("Export_btn"));
+    Export_btn->setText(TranslateStr(QStringLiteral("Export")));
+    Export_btn->setEnabled(false);
+    Button2 = buttons.cancel;
+    connect(Export_btn, &QPushButton::clicked, this, &TForm16::Export_btnClick);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 10);
+    body->addWidget(Label2);
+    body->addWidget(List, 1);
+    body->addWidget(Label1);
+    body->addWidget(DFile);
+    body->addLayout(buttons.layout);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(Header);
+    outer->addWidget(line);
+    outer->addLayout(body, 1);
+    setFixedSize(420, 400);
+}
+
+void TForm16::prepare(
+    const QString &notesPath, const QStringList &noteList, const QString &lastFile, const QByteArray &key)
+{
+    m_notesPath = notesPath;
+    m_key = key;
+    DFile->setPath(lastFile);
+    DFileChange();
+    ListTabs(noteList);
+}
+
+void TForm16::ListTabs(const QStringList &noteList)
+{
+    fillNotesList(List, ::ListTabs(m_notesPath, noteList));
+}
+
+void TForm16::DFileChange()
+{
+    Export_btn->setEnabled(!DFile->path().isEmpty());
+}
+
+void TForm16::Export_btnClick()
+{
+    const QString path = DFile->path();
+    if (path.isEmpty())
+        return;
+    const QStringList names = checkedNames(List);
+    ExchangeResult result;
+    {
+        TransferProgress progress(this, TranslateStr(QStringLiteral("Exporting Notes...")), names.size());
+        result = ExportTabs(path, m_notesPath, names, m_key, progress.step());
+    }
+    // Stopped by the user: nothing was written, the dialog stays.
+    if (result.cancelled)
+        return;
+    if (!result.ok()) {
+        Prompts::error(this, TranslateStr(result.error));
+        return;
+    }
+    Prompts::information(this,
+        TranslateStr(QStringLiteral("The selected Notes have been exported to")) + QStringLiteral("\n\r")
+            + path);
+    m_exportedTo = path;
+    accept();
+}

@@ -1,0 +1,112 @@
+#include "gui/exchange/import_dialog.h"
+
+#include "gui/common/dialog_header.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/exchange/exchange_parts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TForm15::TForm15(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm15"));
+    setWindowFlags(fixedDialogFlags());
+    setWindowTitle(TranslateStr(QStringLiteral("Import Notes")));
+    Header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
+    Header->text()->setText(TranslateStr(QStringLiteral(
+        "Import Notes from a Data file. This way, you can share notes between several computers.")));
+    Header->setMinimumHeight(63);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    Label1 = new QLabel(TranslateStr(QStringLiteral("Datafile to import Notes from:")), this);
+    DFile = new DataFileBox(DataFileBox::Mode::Open, this);
+    DFile->setDialogTitle(Label1->text());
+    connect(DFile, &DataFileBox::chosen, this, &TForm15::ListTabsFromFile);
+    Label2 = new QLabel(TranslateStr(QStringLiteral("Select the Notes to be imported:")), this);
+    List = makeNotesList(this);
+    owrite = new QCheckBox(TranslateStr(QStringLiteral("Overwrite existing Notes")), this);
+    owrite->setObjectName(QStringLiteral("owrite"));
+
+    const OkCancelRow buttons = makeOkCancelRow(this);
+    Import = buttons.ok;
+    Import->setObjectName(QStringLiteral("Import"));
+    Import->setText(TranslateStr(QStringLiteral("Import")));
+    Import->setEnabled(false);
+    Button2 = buttons.cancel;
+    connect(Import, &QPushButton::clicked, this, &TForm15::ImportClick);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 10);
+    body->addWidget(Label1);
+    body->addWidget(DFile);
+    body->addWidget(Label2);
+    body->addWidget(List, 1);
+    body->addWidget(owrite);
+    body->addLayout(buttons.layout);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(Header);
+    outer->addWidget(line);
+    outer->addLayout(body, 1);
+    setFixedSize(420, 420);
+}
+
+void TForm15::prepare(const QString &lastFile, bool overwrite, const QByteArray &key)
+{
+    m_key = key;
+    DFile->setPath(lastFile);
+    owrite->setChecked(overwrite);
+    ListTabsFromFile(lastFile);
+}
+
+bool TForm15::overwriteChosen() const
+{
+    return owrite->isChecked();
+}
+
+void TForm15::ListTabsFromFile(const QString &path)
+{
+    List->clear();
+    if (!path.isEmpty()) {
+        const DataFileListing listing = ::ListTabsFromFile(path, m_key);
+        if (listing.ok())
+            fillNotesList(List, listing.rows);
+        else
+            // Not a data file: said, and the list stays empty.
+            Prompts::error(this, TranslateStr(listing.error));
+    }
+    Import->setEnabled(List->topLevelItemCount() > 0);
+}
+
+void TForm15::ImportClick()
+{
+    if (!importNotes || List->topLevelItemCount() == 0)
+        return;
+    const QString path = DFile->path();
+    const QStringList names = checkedNames(List);
+    ImportResult result;
+    {
+        TransferProgress progress(this, TranslateStr(QStringLiteral("Importing Notes...")), names.size());
+        result = importNotes(path, names, owrite->isChecked(), progress.step());
+    }
+    // Stopped by the user: the notes before the stop are in, the rest as
+    // they were; the dialog stays for another try.
+    if (result.cancelled)
+        return;
+    if (!result.ok()) {
+        Prompts::error(this, TranslateStr(result.error));
+        return;
+    }
+    m_importedFrom = path;
+    Prompts::information(this, TranslateStr(QStringLiteral("The selected Notes have been imported")));
+    accept();
+}

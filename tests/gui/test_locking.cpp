@@ -1,0 +1,358 @@
+// Locking and unlocking notes from the notes window: the Lock and Unlock
+// dialogs, and autolock.
+#include "core/locking/locked_note_file.h"
+#include "core/locking/note_lock_steps.h"
+#include "gui/common/prompts.h"
+#include "gui/notes_window/main_window.h"
+#include "gui/shell/notes_visibility.h"
+#include "notes_window_inside.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialog_answer.h"
+#include "test_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Fixture = WindowFixture;
+
+// The bytes of a note locked with the password.
+QByteArray lockedBytes(const QByteArray &text, const QString &password)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("N.txt"), text);
+    if (!lockNoteFiles(dir.path(), "N", password).ok())
+        qFatal("could not lock the fixture's note");
+    return readFile(dir.filePath("N.qmk"));
+}
+
+// The text of a locked note file, or "<wrong>" when the password is not its.
+QByteArray unlockedText(const QString &lockedPath, const QString &password)
+{
+    QTemporaryDir dir;
+    const CipherResult r = unlockNoteFile(lockedPath, dir.filePath("out.txt"), password);
+    return r.ok() ? readFile(dir.filePath("out.txt")) : QByteArray("<wrong>");
+}
+
+struct Shown
+{
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+};
+
+Shown takeShown()
+{
+    Shown out;
+    for (const auto &s : Prompts::takeShown()) {
+        out.texts << s.text;
+        out.icons << s.icon;
+    }
+    return out;
+}
+
+// A copy with a buffer of its own: the dialogs wipe the text their edits
+// held, and with it every copy that shares its buffer.
+QString own(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+// What the dialog looked like after its button was pressed.
+struct After
+{
+    bool open = false;
+    QString selected;
+    bool focusInPassword = false;
+    bool buttonEnabledWhenEmpty = true;
+    bool trayEnabledWhileOpen = true;
+};
+
+// Presses F11 (or, for a second time in a test, picks the command from the
+// note menu: the key preview takes a second synthetic press of the same key
+// for the first travelling on) and fills the dialog it opens.
+After pressF11AndFill(Fixture &f, const QString &password, const QString &confirmation = QString(),
+    std::optional<bool> autolock = std::nullopt, bool viaMenu = false)
+{
+    After after;
+    answerNextDialog([&](QDialog *d) {
+        auto *edit = part<QLineEdit>(d, "LabeledEdit1");
+        auto *button = part<QPushButton>(d, "Button1");
+        after.buttonEnabledWhenEmpty = button->isEnabled();
+        after.trayEnabledWhileOpen = f.w->trayEnabled();
+        edit->setText(own(password));
+        if (auto *confirm = part<QLineEdit>(d, "LabeledEdit2"))
+            confirm->setText(own(confirmation));
+        if (autolock)
+            part<QCheckBox>(d, "CheckBox1")->setChecked(*autolock);
+        QTest::mouseClick(button, Qt::LeftButton);
+        after.open = d->isVisible();
+        after.selected = own(edit->selectedText());
+        after.focusInPassword = QApplication::focusWidget() == edit;
+    });
+    if (viaMenu)
+        inside(f.w).LockUnlockTab1->trigger();
+    else
+        QTest::keyClick(f.editor(), Qt::Key_F11);
+    return after;
+}
+
+} // namespace
+
+class TestLocking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Prompts::setTestMode(true); }
+    void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
+
+    void lockNote_data()
+    {
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("no confirmation: locked without a check") << "" << true;
+        QTest::newRow("confirmed") << "Pw1" << true;
+        QTest::newRow("confirmation differs") << "Pw2" << false;
+        QTest::newRow("confirmation differs in case") << "pw1" << false;
+    }
+    void lockNote()
+    {
+        QFETCH(QString, confirmation);
+        QFETCH(bool, locked);
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        f.type(" typed");
+        const After after = pressF11AndFill(f, "Pw1", confirmation);
+        QVERIFY(!after.buttonEnabledWhenEmpty);
+        QVERIFY(!after.trayEnabledWhileOpen);
+        QVERIFY(f.w->trayEnabled());
+        const Shown shown = takeShown();
+        if (locked) {
+            QVERIFY(shown.texts.isEmpty());
+            QVERIFY(!after.open);
+            QVERIFY(!QFile::exists(f.notes("A.txt")));
+            // What the editor held is what was locked.
+            QCOMPARE(unlockedText(f.notes("A.qmk"), "Pw1"), QByteArray("alpha typed\r\n"));
+            QVERIFY(f.w->lockedBannerVisible());
+            QVERIFY(f.editor()->isReadOnly());
+            QVERIFY(f.editor()->toPlainText().isEmpty());
+        } else {
+            QCOMPARE(shown.texts, QStringList { "The two passwords do not match!" });
+            QCOMPARE(shown.icons, QList { QMessageBox::Critical });
+            // The dialog stayed, the password selected for retyping.
+            QVERIFY(after.open);
+            QCOMPARE(after.selected, QString("Pw1"));
+            QVERIFY(after.focusInPassword);
+            QVERIFY(!QFile::exists(f.notes("A.qmk")));
+            QVERIFY(!f.w->lockedBannerVisible());
+            QCOMPARE(f.editor()->toPlainText(), QString("alpha typed"));
+        }
+        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        f.w->FormCloseQuery();
+        QCOMPARE(QFile::exists(f.notes("A.txt")), !locked);
+        QCOMPARE(QFile::exists(f.notes("A.qmk")), locked);
+        Prompts::takeShown();
+    }
+
+    void unlockNote_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("autolock");
+        QTest::newRow("wrong password") << "nope" << true;
+        QTest::newRow("right, without autolock") << "secret" << false;
+        QTest::newRow("right, with autolock") << "secret" << true;
+    }
+    void unlockNote()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, autolock);
+        const QByteArray locked = lockedBytes("[todo]\r\n!first\r\n", "secret");
+        Fixture f({ "A", "B" }, { { "A.qmk", locked }, { "B.txt", "beta\r\n" } });
+        QVERIFY(f.w->lockedBannerVisible());
+        const After after = pressF11AndFill(f, password, QString(), autolock);
+        const Shown shown = takeShown();
+        if (password != "secret") {
+            QCOMPARE(shown.texts, QStringList { "The Password is incorrect." });
+            QCOMPARE(shown.icons, QList { QMessageBox::Critical });
+            QVERIFY(after.open);
+            QCOMPARE(after.selected, password);
+            QVERIFY(after.focusInPassword);
+            QCOMPARE(readFile(f.notes("A.qmk")), locked);
+            QVERIFY(!QFile::exists(f.notes("A.txt")));
+            QVERIFY(f.w->lockedBannerVisible());
+            return;
+        }
+        QVERIFY(shown.texts.isEmpty());
+        QVERIFY(!after.open);
+        QVERIFY(!f.w->lockedBannerVisible());
+        // A to-do list comes back as one.
+        QVERIFY(f.w->toDoPanelVisible());
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("[todo]\r\n!first\r\n"));
+        QVERIFY(!QFile::exists(f.notes("A.qmk")));
+        QCOMPARE(inside(f.w).UnlockPassword.isEmpty(), !autolock);
+
+        // Leaving the note: locked again under autolock, else left plain.
+        f.pressTab(1);
+        QCOMPARE(QFile::exists(f.notes("A.txt")), !autolock);
+        QCOMPARE(QFile::exists(f.notes("A.qmk")), autolock);
+        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        if (autolock) {
+            // Under the same password, with a new salt and IV.
+            QVERIFY(readFile(f.notes("A.qmk")) != locked);
+            QCOMPARE(unlockedText(f.notes("A.qmk"), "secret"), QByteArray("[todo]\r\n!first\r\n"));
+            f.pressTab(0);
+            QVERIFY(f.w->lockedBannerVisible());
+        }
+    }
+
+    // A locked file that cannot be decrypted is said so; the dialog stays
+    // and nothing on disk changes.
+    void unlockThatFails()
+    {
+        Fixture f({ "A" }, { { "A.qmk", "short" } });
+        QVERIFY(f.w->lockedBannerVisible());
+        const After after = pressF11AndFill(f, "pw", QString(), true);
+        const Shown shown = takeShown();
+        QCOMPARE(shown.texts.size(), 1);
+        QVERIFY(shown.texts[0].startsWith("An error occurred while trying to decrypt the Note\n"));
+        QCOMPARE(shown.icons, QList { QMessageBox::Critical });
+        QVERIFY(after.open);
+        QCOMPARE(readFile(f.notes("A.qmk")), QByteArray("short"));
+        QVERIFY(!QFile::exists(f.notes("A.txt")));
+        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+    }
+
+    // When the text cannot be saved first, nothing is locked: older text
+    // would be locked and the newer left in the open. The text stays.
+    void lockThatCannotSaveKeepsTheText()
+    {
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } }, {}, { true });
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs root to mount a file system of its own");
+        f.type(" typed");
+        pressF11AndFill(f, "pw");
+        const Shown shown = takeShown();
+        QCOMPARE(shown.texts.size(), 1);
+        QVERIFY(shown.texts[0].contains("A.txt"));
+        QVERIFY(!QFile::exists(f.notes("A.qmk")));
+        QVERIFY(!f.w->lockedBannerVisible());
+        QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
+        QVERIFY(f.editor()->isModified());
+        QVERIFY(f.setNotesReadOnly(false));
+        f.w->FormCloseQuery();
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha typed\r\n"));
+        Prompts::takeShown();
+    }
+
+    // A note whose file could not be read has no text to lock: F11 does
+    // nothing there, and the file stays as it is.
+    void unreadableNoteIsNotLocked()
+    {
+        Fixture f({ "A", "N" }, { { "A.txt", "alpha\r\n" } });
+        // Reading a process's memory at offset 0 fails, also for root.
+        QVERIFY(QFile::link("/proc/self/mem", f.notes("N.txt")));
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(takeShown().texts.size(), 1);
+        QVERIFY(!inside(f.w).LockUnlockTab1->isEnabled());
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = true;
+                d->reject();
+            }
+        });
+        closer.start(0);
+        QTest::keyClick(f.editor(), Qt::Key_F11);
+        closer.stop();
+        QVERIFY(!opened);
+        QVERIFY(!QFile::exists(f.notes("N.qmk")));
+        // Another note can be locked again.
+        f.w->SelectCertainTab(0, false);
+        QVERIFY(inside(f.w).LockUnlockTab1->isEnabled());
+    }
+
+    // Every way of leaving a note unlocked with autolock locks it again.
+    void autolockOnLeaving_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another note") << "tab";
+        QTest::newRow("the window loses the focus") << "deactivate";
+        QTest::newRow("the window is put away") << "hide";
+        QTest::newRow("the program closes") << "close";
+        QTest::newRow("F11 again") << "F11";
+    }
+    void autolockOnLeaving()
+    {
+        QFETCH(QString, how);
+        Fixture f({ "A", "B" }, { { "A.qmk", lockedBytes("alpha\r\n", "pw") }, { "B.txt", "beta\r\n" } });
+        pressF11AndFill(f, "pw", QString(), true);
+        QVERIFY(QFile::exists(f.notes("A.txt")));
+        f.type(" more");
+        if (how == "tab")
+            f.pressTab(1);
+        else if (how == "deactivate")
+            f.w->visibility()->FormDeactivate();
+        else if (how == "hide")
+            f.w->HideNotes();
+        else if (how == "close")
+            f.w->FormCloseQuery();
+        else
+            // No dialog: the note is locked under the password it was opened with.
+            inside(f.w).LockUnlockTab1->trigger();
+        if (how == "hide")
+            f.w->visibility()->Timer3Timer();
+        QTRY_VERIFY(!QFile::exists(f.notes("A.txt")));
+        QCOMPARE(unlockedText(f.notes("A.qmk"), "pw"), QByteArray("alpha more\r\n"));
+        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        Prompts::takeShown();
+    }
+
+    // The autolock check box keeps the user's last choice.
+    void autolockChoiceIsKept()
+    {
+        Fixture f({ "A" }, { { "A.qmk", lockedBytes("alpha\r\n", "pw") } });
+        pressF11AndFill(f, "pw", QString(), false);
+        QVERIFY(QFile::exists(f.notes("A.txt")));
+        pressF11AndFill(f, "pw", QString(), std::nullopt, true);
+        QVERIFY(f.w->lockedBannerVisible());
+        bool checked = true;
+        answerNextDialog([&](QDialog *d) { checked = part<QCheckBox>(d, "CheckBox1")->isChecked(); });
+        inside(f.w).LockUnlockTab1->trigger();
+        QVERIFY(!checked);
+    }
+
+    // The dialogs' edits hold nothing once they are closed, however they close.
+    void editsAreEmptiedAfterUse_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("lock dialog") << false;
+        QTest::newRow("unlock dialog") << true;
+    }
+    void editsAreEmptiedAfterUse()
+    {
+        QFETCH(bool, locked);
+        Fixture f({ "A" },
+            { { locked ? "A.qmk" : "A.txt",
+                locked ? lockedBytes("alpha\r\n", "pw") : QByteArray("alpha\r\n") } });
+        QPointer<QDialog> dialog;
+        answerNextDialog([&](QDialog *d) {
+            dialog = d;
+            for (auto *edit : d->findChildren<QLineEdit *>())
+                edit->setText("typed");
+            d->reject();
+        });
+        QTest::keyClick(f.editor(), Qt::Key_F11);
+        QVERIFY(dialog);
+        for (auto *edit : dialog->findChildren<QLineEdit *>())
+            QVERIFY(edit->text().isEmpty());
+        QVERIFY(f.w->trayEnabled());
+    }
+};
+
+QTEST_MAIN(TestLocking)
+#include "test_locking.moc"
