@@ -263,6 +263,10 @@ int runExtract(const QStringList &args)
     if (sameFile(args[0], args[2]))
         return refuseSameFile(args[0], args[2]);
     TDataFile data(args[0]);
+    // A note is taken only from a whole file: a cut one may hold a record
+    // that is whole but stale, or lack the one that says the note is locked.
+    if (const QString error = checkListedNotes(data); !error.isEmpty())
+        return fail(error);
     QByteArray content;
     const bool found = data.ReadStream(args[1], QStringLiteral("Content"), content) >= 0;
     if (data.hasError())
