@@ -1,6 +1,7 @@
 #include "core/exchange/data_file.h"
 #include "core/io/file_messages.h"
 
+#include "core/io/atomic_write.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
@@ -338,9 +339,8 @@ bool TDataFile::commit()
     if (m_exists && !m_dirty)
         return true;
     QSaveFile out(m_fileName);
-    out.setDirectWriteFallback(false);
     std::vector<qint64> offsets(m_records.size(), -1);
-    const bool written = out.open(QIODevice::WriteOnly) && writeRecords(out, offsets);
+    const bool written = openAtomically(out) && writeRecords(out, offsets) && syncBeforeCommit(out);
     // The old file is closed before it is replaced: some systems refuse to
     // replace a file that is still open.
     m_file.close();

@@ -3,6 +3,7 @@
 
 #include "core/exchange/file_times.h"
 #include "core/io/atomic_write.h"
+#include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
 #include "core/text/lines.h"
@@ -159,6 +160,10 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
                     = locked ? noteLockedPath(notesPath, noteName) : noteTextPath(notesPath, noteName);
                 const QString other
                     = locked ? noteTextPath(notesPath, noteName) : noteLockedPath(notesPath, noteName);
+                if (linksOutsideItsFolder(target)) {
+                    result.error = unableToWriteText(target);
+                    return result;
+                }
                 if (!writeFileAtomically(target, content, &result.error))
                     return result;
                 // The time is a courtesy: a file system that refuses it

@@ -2,6 +2,8 @@
 #include "core/io/file_messages.h"
 
 #include "core/io/atomic_write.h"
+#include "core/io/leftover_files.h"
+#include "core/io/private_files.h"
 #include "core/notes/note_names.h"
 #include "core/text/lines.h"
 
@@ -127,7 +129,9 @@ void NoteStore::open(const QString &programFolder)
         if (!found.isEmpty())
             m_notesPath = found;
     }
-    QDir().mkpath(m_notesPath);
+    makePrivateFolder(m_notesPath);
+    // What a kill between the write and the rename of a save left behind.
+    removeLeftoverTemporaryFiles(m_notesPath);
 
     m_openNotice.clear();
     m_damagedListPath.clear();

@@ -1,0 +1,65 @@
+#include "core/io/leftover_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool isTemporarySuffix(QStringView name)
+{
+    // ".XXXXXX" at the end, X a letter or a digit.
+    if (name.size() < 7 || name[name.size() - 7] != QLatin1Char('.'))
+        return false;
+    for (const QChar c : name.right(6))
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    return true;
+}
+
+// Overwrites the file's bytes with zeros and syncs them, so that a note's
+// plain text does not stay in the freed blocks of the disk more than it
+// must.
+void overwriteWithZeros(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return;
+    const QByteArray zeros(64 * 1024, '\0');
+    for (qint64 left = file.size(); left > 0;) {
+        const qint64 n = file.write(zeros.constData(), std::min<qint64>(left, zeros.size()));
+        if (n <= 0)
+            break;
+        left -= n;
+    }
+#ifdef Q_OS_UNIX
+    ::fsync(file.handle());
+#endif
+}
+
+} // namespace
+
+int removeLeftoverTemporaryFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList patterns { QStringLiteral("*.txt.??????"), QStringLiteral("*.qmk.??????"),
+        QStringLiteral("*.ini.??????"), QStringLiteral("*.dat.??????") };
+    int removed = 0;
+    const QStringList names
+        = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!isTemporarySuffix(name))
+            continue;
+        const QString path = dir.filePath(name);
+        if (name.chopped(7).endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            overwriteWithZeros(path);
+        if (QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
