@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
@@ -344,6 +346,48 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY(!r.err.contains("VeryPrivate1"));
         QVERIFY(!r.out.contains("VeryPrivate1"));
+    }
+
+    // While the tool waits for a password, the process can no longer be
+    // dumped: its limit for core files is 0.
+    void noCoreDumpWhileAPasswordIsRead_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("lock") << "lock";
+        QTest::newRow("unlock") << "unlock";
+    }
+    void noCoreDumpWhileAPasswordIsRead()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString in = command == "lock" ? path("note.txt") : path("note.qmk");
+        QProcess p;
+        p.start(QStringLiteral(QM_TOOL_PATH), { command, in, dir.filePath("out") });
+        QVERIFY(p.waitForStarted(30000));
+        const auto stop = qScopeGuard([&] {
+            p.closeWriteChannel();
+            if (!p.waitForFinished(30000)) {
+                p.kill(); // only the process started here
+                p.waitForFinished(5000);
+            }
+        });
+        const QString limits = QStringLiteral("/proc/%1/limits").arg(p.processId());
+        QByteArray coreLine;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            coreLine.clear();
+            for (const QByteArray &line : readFile(limits).split('\n'))
+                if (line.startsWith("Max core file size"))
+                    coreLine = line.simplified();
+            if (coreLine == "Max core file size 0 0 bytes")
+                break;
+            QThread::msleep(20);
+        }
+        QCOMPARE(coreLine, QByteArray("Max core file size 0 0 bytes"));
+        p.write("pw\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void exportAndList_data()

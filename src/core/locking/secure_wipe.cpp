@@ -14,6 +14,17 @@ void secureWipe(void *data, std::size_t size)
         wipeMemset(data, 0, size);
 }
 
+void secureWipe(QString &text)
+{
+    if (!text.isDetached()) {
+        text.clear();
+        return;
+    }
+    if (text.capacity() > 0)
+        secureWipe(text.data(), std::size_t(text.capacity()) * sizeof(QChar));
+    text.clear();
+}
+
 void secureWipe(QByteArray &bytes)
 {
     if (!bytes.isDetached()) {

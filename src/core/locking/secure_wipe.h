@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,10 @@ void secureWipe(void *data, std::size_t size);
 // Wipes the bytes in place and empties the array. The array must not share
 // its data with another QByteArray, or the other copy keeps the secret.
 void secureWipe(QByteArray &bytes);
+
+// The same for text: wipes every character the string has room for, then
+// empties it. It must not share its data either.
+void secureWipe(QString &text);
 
 template <typename T, std::size_t N> void secureWipe(std::array<T, N> &values)
 {
