@@ -287,6 +287,23 @@ private slots:
         }
     }
 
+    void noteListIsNotWrittenThroughALinkOut()
+    {
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        writeFile(top.filePath("outside/list"), "Other\r\n");
+        QVERIFY(top.mkpath("Notes"));
+        QVERIFY(QFile::link(top.filePath("outside/list"), top.filePath("Notes/Tabs.ini")));
+        NoteStore store;
+        store.open(dir.path());
+        QString error;
+        QVERIFY(!store.saveList(&error));
+        QCOMPARE(error,
+            QStringLiteral("Unable to write to %1")
+                .arg(QDir::toNativeSeparators(top.filePath("Notes/Tabs.ini"))));
+        QCOMPARE(readFile(top.filePath("outside/list")), QByteArray("Other\r\n"));
+    }
+
     // What a writer killed before its rename leaves is removed at the next
     // start; when it holds plain text, its bytes are zeros before it goes.
     // Nothing else is touched: notes whose names look alike, other files,

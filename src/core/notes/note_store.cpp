@@ -248,7 +248,14 @@ bool NoteStore::saveList(QString *error) const
                          .arg(shown(m_damagedListPath), reason);
         return false;
     }
-    return writeTextLines(tabsFilePath(m_notesPath), m_names, error, m_listFormat);
+    // The list, like the notes, is not written through a link to elsewhere.
+    const QString listPath = tabsFilePath(m_notesPath);
+    if (linksOutsideItsFolder(listPath)) {
+        if (error)
+            *error = unableToWriteText(shown(listPath));
+        return false;
+    }
+    return writeTextLines(listPath, m_names, error, m_listFormat);
 }
 
 bool NoteStore::appendName(const QString &name)
