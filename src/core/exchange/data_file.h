@@ -64,8 +64,8 @@ public:
     bool hasError() const { return !m_error.isEmpty(); }
     // The first error met; "Invalid file format." for a foreign file.
     QString errorString() const { return m_error; }
-    // The file exists and not one sound record could be read from it: every
-    // data file written here holds at least its list of notes.
+    // The file exists and is empty (a damaged one gives an error instead):
+    // every data file written here holds at least its list of notes.
     bool holdsNoRecord() const { return m_exists && m_records.empty(); }
 
     bool ValueExists(const QString &section, const QString &key);
