@@ -124,7 +124,7 @@ private slots:
         QTest::newRow("a note") << "home"
                                 << "Notes/Note.txt.QwErTy" << true;
         QTest::newRow("a locked note") << "home"
-                                       << "Notes/Note.qmk.Zx12Cv" << false;
+                                       << "Notes/Note.qmk.ZxCvBn" << false;
         QTest::newRow("a recovery file")
             << "data"
             << "Quillmere/Recovery/Quillmere recovery 2026-01-02 030405.txt.PoIuYt" << true;

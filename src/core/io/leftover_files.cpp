@@ -10,16 +10,26 @@
 
 namespace {
 
+// ".XXXXXX" at the end, as Qt makes it: six ASCII letters of either case,
+// drawn at random. A word someone put there ("Settings.ini.backup",
+// "Tabs.ini.Backup", "Note.txt.BEFORE") is a file of theirs, never removed:
+// so a suffix all in small letters, all in capitals, or a capital followed
+// by small letters is not taken. That leaves 3 in 64 of the leftovers in
+// place, which is what they were before; a user's file is never lost.
 bool isTemporarySuffix(QStringView name)
 {
-    // ".XXXXXX" at the end, X a letter or a digit.
     if (name.size() < 7 || name[name.size() - 7] != QLatin1Char('.'))
         return false;
-    for (const QChar c : name.right(6))
-        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+    const QStringView suffix = name.right(6);
+    int upper = 0;
+    for (const QChar c : suffix) {
+        const bool isUpper = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+        if (!isUpper && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
             return false;
-    return true;
+        upper += isUpper;
+    }
+    const bool capitalised = upper == 1 && suffix[0].isUpper();
+    return upper != 0 && upper != 6 && !capitalised;
 }
 
 // Overwrites the file's bytes with zeros and syncs them, so that a note's
