@@ -11,6 +11,7 @@
 #include "core/notes/note_names.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
+#include "platform/system/core_dumps.h"
 #include "platform/system/echo_off.h"
 
 #include <QCoreApplication>
@@ -74,16 +75,10 @@ std::optional<QString> readPasswordLine()
     return password;
 }
 
-void wipe(QString &text)
-{
-    text.fill(QChar(0));
-    text.clear();
-}
-
 void wipe(std::optional<QString> &text)
 {
     if (text)
-        wipe(*text);
+        secureWipe(*text);
 }
 
 // The password from standard input. Where someone types it, echo is off for
@@ -183,6 +178,9 @@ int runCipher(const QStringList &args, bool locking)
         return refuseSameFile(args[0], args[1]);
     if (!locking && holdsPlainText(args[0]))
         return fail(QStringLiteral("%1 is not a locked note (it holds plain text)").arg(args[0]));
+    // Before the password is read: from here on the process holds it, and
+    // the note's plain text.
+    keepSecretsOutOfCoreDumps();
     PasswordRead read = readPassword(locking);
     if (read.mismatch)
         return fail(QStringLiteral("the passwords do not match; nothing was locked"));
@@ -263,6 +261,10 @@ int runExtract(const QStringList &args)
     if (sameFile(args[0], args[2]))
         return refuseSameFile(args[0], args[2]);
     TDataFile data(args[0]);
+    // A note is taken only from a whole file: a cut one may hold a record
+    // that is whole but stale, or lack the one that says the note is locked.
+    if (const QString error = checkListedNotes(data); !error.isEmpty())
+        return fail(error);
     QByteArray content;
     const bool found = data.ReadStream(args[1], QStringLiteral("Content"), content) >= 0;
     if (data.hasError())

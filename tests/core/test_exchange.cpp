@@ -62,6 +62,21 @@ void setModified(const QString &path, const QDateTime &t)
     QVERIFY(f.setFileTime(t, QFileDevice::FileModificationTime));
 }
 
+// Where each record of a container starts, and where the file ends.
+QList<qsizetype> recordStarts(const QByteArray &container)
+{
+    QList<qsizetype> starts;
+    qsizetype pos = 0;
+    while (pos + 80 <= container.size()) {
+        starts.append(pos);
+        QByteArray h = container.mid(pos, 80);
+        TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+        pos += 80 + qFromLittleEndian<qint32>(h.constData() + 76);
+    }
+    starts.append(container.size());
+    return starts;
+}
+
 // A notes folder in a temporary folder.
 struct NotesFixture
 {
@@ -76,7 +91,32 @@ class TestExchange : public QObject
 {
     Q_OBJECT
 
+    // A container made by the export, of every kind of note: the bytes, the
+    // rows it lists and each note's file content.
+    QByteArray m_container;
+    QList<NoteRow> m_rows;
+    QMap<QString, QByteArray> m_contents;
+    // One folder for the rows of the damage table, which are many.
+    QTemporaryDir m_scratch;
+
 private slots:
+    void initTestCase()
+    {
+        NotesFixture n;
+        writeFile(n.path("Plain.txt"), "plain text\r\n");
+        writeFile(n.path("Secret.txt"), "locked text");
+        QVERIFY(lockNoteFiles(n.notes(), "Secret", "pw").ok());
+        writeFile(n.path("Last.txt"), "the last note");
+        const QStringList names { "Plain", "Secret", "Empty", "Last" };
+        QVERIFY(ExportTabs(n.path("x.qmx"), n.notes(), names).ok());
+        m_container = readFile(n.path("x.qmx"));
+        const DataFileListing listed = ListTabsFromFile(n.path("x.qmx"));
+        QVERIFY(listed.ok());
+        m_rows = listed.rows;
+        for (const char *file : { "Plain.txt", "Secret.qmk", "Last.txt" })
+            m_contents.insert(QFileInfo(file).completeBaseName(), readFile(n.path(file)));
+    }
+
     // --- The container ---
 
     void recordLayout()
@@ -316,55 +356,49 @@ private slots:
         QCOMPARE(filesIn(dir.path()), QStringList { "d.qmx" });
     }
 
+    // A file that cannot be read back whole gives the error when it is
+    // opened: no value is read from it (a value cut short would pass for
+    // the whole) and nothing is written into it.
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("firstFound"); // "a"/"k" still found
-        QTest::addColumn<bool>("lookupFails"); // a missing pair gives the error
         const QByteArray good = expectedRecord("a", "k", "value");
-        QTest::newRow("text file of 100 bytes") << QByteArray(100, 'x') << false << true;
-        QTest::newRow("short foreign file") << QByteArray("hello") << false << false;
-        QTest::newRow("another key") << expectedRecord("a", "k", "value", "ANOTHERKEYOF29LETTERSANDDIGIT")
-                                     << false << true;
-        QTest::newRow("good record, then garbage") << good + QByteArray(90, 'x') << true << true;
-        QTest::newRow("good record, then a fragment") << good + QByteArray(20, 'x') << true << false;
-        QTest::newRow("value cut short") << good.left(82) << true << false;
-        QTest::newRow("negative length") << good + header("b", "k", -1) << true << true;
+        QTest::newRow("text file of 100 bytes") << QByteArray(100, 'x');
+        QTest::newRow("short foreign file") << QByteArray("hello");
+        QTest::newRow("another key") << expectedRecord("a", "k", "value", "ANOTHERKEYOF29LETTERSANDDIGIT");
+        QTest::newRow("good record, then garbage") << good + QByteArray(90, 'x');
+        QTest::newRow("good record, then a fragment") << good + QByteArray(20, 'x');
+        QTest::newRow("good record, then a header cut short") << good + good.left(79);
+        QTest::newRow("value cut short") << good.left(82);
+        QTest::newRow("value cut short after a good record") << good + good.left(84);
+        QTest::newRow("negative length") << good + header("b", "k", -1);
+        QTest::newRow("2 GB declared, 10 bytes held") << header("a", "k", std::numeric_limits<qint32>::max())
+                + scrambled("0123456789", kDefaultDataFileKey);
     }
     void damagedFiles()
     {
         QFETCH(QByteArray, content);
-        QFETCH(bool, firstFound);
-        QFETCH(bool, lookupFails);
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
         writeFile(path, content);
         {
             TDataFile f(path);
-            QCOMPARE(f.ValueExists("a", "k"), firstFound);
-            QCOMPARE(f.hasError(), lookupFails && !firstFound);
-            f.ValueExists("missing", "k");
-            QCOMPARE(f.hasError(), lookupFails);
-            if (lookupFails)
-                QCOMPARE(f.errorString(), QString("Invalid file format."));
+            QCOMPARE(f.errorString(), QString("Invalid file format."));
+            QByteArray v("untouched");
+            QCOMPARE(f.ReadStream("a", "k", v), -1);
+            QCOMPARE(v, QByteArray("untouched"));
+            char buffer[16];
+            QCOMPARE(f.ReadData("a", "k", buffer, sizeof buffer), -1);
+            QVERIFY(!f.ValueExists("a", "k"));
         }
         // Whatever the damage, nothing is written into the file.
         TDataFile f(path);
         QCOMPARE(f.WriteStream("new", "k", "v"), -1);
+        f.DeleteValue("a", "k");
         QCOMPARE(f.errorString(), QString("Invalid file format."));
         QVERIFY(!f.commit());
         QCOMPARE(readFile(path), content);
         QCOMPARE(filesIn(dir.path()), QStringList { "d.qmx" });
-    }
-
-    void valueCutShortReadsWhatIsThere()
-    {
-        QTemporaryDir dir;
-        writeFile(dir.filePath("d.qmx"), expectedRecord("a", "k", "value").left(83));
-        TDataFile f(dir.filePath("d.qmx"));
-        QByteArray v;
-        QCOMPARE(f.ReadStream("a", "k", v), 3);
-        QCOMPARE(v, QByteArray("val"));
     }
 
     void emptyKeyMeansTheBuiltInOne()
@@ -603,6 +637,8 @@ private slots:
             // A name no note may have, slipped into the list.
             TDataFile f(qmx);
             f.WriteStrings(kTabsSection, kTabsKey, { "A", "B", "C", "x/y" });
+            f.WriteFloat("x/y", "Modified", 0);
+            f.WriteBool("x/y", "Locked", false);
             f.WriteStream("x/y", "Content", "bad");
             QVERIFY(f.commit());
         }
@@ -650,8 +686,10 @@ private slots:
         const QByteArray cafe = "Caf\xe9", accent = "\xc3\xa9";
         writeFile(qmx,
             expectedRecord("*Tabs*", "Tabs", cafe + "\r\n" + accent + "\r\n")
+                + expectedRecord(cafe, "Modified", QByteArray(8, '\0'))
                 + expectedRecord(cafe, "Locked", QByteArray(1, '\0'))
                 + expectedRecord(cafe, "Content", "caf\xe9 text\r\n")
+                + expectedRecord(accent, "Modified", QByteArray(8, '\0'))
                 + expectedRecord(accent, "Locked", "\x01")
                 + expectedRecord(accent, "Content", "locked bytes"));
         const DataFileListing listed = ListTabsFromFile(qmx);
@@ -716,6 +754,96 @@ private slots:
         const DataFileListing listed = ListTabsFromFile(qmx);
         QCOMPARE(listed.error, QString("Invalid file format."));
         QVERIFY(listed.rows.isEmpty());
+        QCOMPARE(readFile(qmx), content);
+    }
+
+    // A container the export made, damaged: cut at every offset, a length
+    // beyond the file, a byte of a record header flipped. A cut or a length
+    // beyond the file is always refused; a flipped byte either is, or changes
+    // nothing that is read (a byte after a name's NUL, a letter's case).
+    // Never is a note cut short, a locked note listed as plain, or a note
+    // written by an import from a file that is not whole.
+    void damagedContainer_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("alwaysRefused");
+        for (qsizetype cut = 0; cut < m_container.size(); ++cut)
+            QTest::addRow("cut at %d", int(cut)) << m_container.left(cut) << true;
+        const QList<qsizetype> starts = recordStarts(m_container);
+        QCOMPARE(starts.last(), m_container.size());
+        for (qsizetype r = 0; r + 1 < starts.size(); ++r) {
+            QByteArray tooLong = m_container;
+            char *h = tooLong.data() + starts[r];
+            TDataFile::Scramble(h, 80, kDefaultDataFileKey);
+            qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), h + 76);
+            TDataFile::Scramble(h, 80, kDefaultDataFileKey);
+            QTest::addRow("record %d declares 2 GB", int(r)) << tooLong << true;
+            for (int i = 0; i < 80; ++i) {
+                QByteArray flipped = m_container;
+                flipped[starts[r] + i] = char(flipped[starts[r] + i] ^ 0x20);
+                QTest::addRow("record %d, header byte %d flipped", int(r), i) << flipped << false;
+            }
+        }
+    }
+    void damagedContainer()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, alwaysRefused);
+        const QString qmx = m_scratch.filePath("x.qmx");
+        // Removed, not truncated: a file system may sync a file that is
+        // truncated and written again, and this table has many rows.
+        QFile::remove(qmx);
+        writeFile(qmx, content);
+
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        const bool refused = !listed.ok();
+        if (refused) {
+            QCOMPARE(listed.error, QString("Invalid file format."));
+            QVERIFY(listed.rows.isEmpty());
+        } else {
+            QVERIFY(!alwaysRefused);
+            QCOMPARE(listed.rows.size(), m_rows.size());
+            for (qsizetype i = 0; i < m_rows.size(); ++i) {
+                QCOMPARE(listed.rows[i].name, m_rows[i].name);
+                QCOMPARE(listed.rows[i].locked, m_rows[i].locked);
+                QCOMPARE(listed.rows[i].modified, m_rows[i].modified);
+            }
+        }
+
+        // Read as a container: a value is whole or not read at all, and all
+        // are read from a file that lists whole.
+        {
+            TDataFile data(qmx);
+            for (auto it = m_contents.cbegin(); it != m_contents.cend(); ++it) {
+                QByteArray value;
+                const bool read = data.ReadStream(it.key(), "Content", value) >= 0;
+                QVERIFY(read || refused);
+                if (read)
+                    QCOMPARE(value, it.value());
+            }
+        }
+
+        // Imported over notes that exist, with overwrite: nothing is written.
+        // (A file that reads the same imports as the whole one, which the
+        // tests of the import show; its synced writes would make this table
+        // slow.)
+        if (refused) {
+            NotesFixture to;
+            QStringList notes;
+            for (const NoteRow &row : std::as_const(m_rows)) {
+                notes.append(row.name);
+                writeFile(to.path(row.name + ".txt"), "old");
+            }
+            const QStringList before = notes;
+            const ImportResult r = ImportTabs(qmx, to.notes(), notes, before, true);
+            QCOMPARE(r.error, QString("Invalid file format."));
+            QVERIFY(r.written.isEmpty());
+            QCOMPARE(notes, before);
+            QCOMPARE(
+                filesIn(to.notes()), (QStringList { "Empty.txt", "Last.txt", "Plain.txt", "Secret.txt" }));
+            for (const QString &file : filesIn(to.notes()))
+                QCOMPARE(readFile(to.path(file)), QByteArray("old"));
+        }
         QCOMPARE(readFile(qmx), content);
     }
 

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
 #include <QtTest>
 
 #include "test_files.h"
@@ -345,6 +348,48 @@ private slots:
         QVERIFY(!r.out.contains("VeryPrivate1"));
     }
 
+    // While the tool waits for a password, the process can no longer be
+    // dumped: its limit for core files is 0.
+    void noCoreDumpWhileAPasswordIsRead_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("lock") << "lock";
+        QTest::newRow("unlock") << "unlock";
+    }
+    void noCoreDumpWhileAPasswordIsRead()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString in = command == "lock" ? path("note.txt") : path("note.qmk");
+        QProcess p;
+        p.start(QStringLiteral(QM_TOOL_PATH), { command, in, dir.filePath("out") });
+        QVERIFY(p.waitForStarted(30000));
+        const auto stop = qScopeGuard([&] {
+            p.closeWriteChannel();
+            if (!p.waitForFinished(30000)) {
+                p.kill(); // only the process started here
+                p.waitForFinished(5000);
+            }
+        });
+        const QString limits = QStringLiteral("/proc/%1/limits").arg(p.processId());
+        QByteArray coreLine;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            coreLine.clear();
+            for (const QByteArray &line : readFile(limits).split('\n'))
+                if (line.startsWith("Max core file size"))
+                    coreLine = line.simplified();
+            if (coreLine == "Max core file size 0 0 bytes")
+                break;
+            QThread::msleep(20);
+        }
+        QCOMPARE(coreLine, QByteArray("Max core file size 0 0 bytes"));
+        p.write("pw\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void exportAndList_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -376,6 +421,56 @@ private slots:
                 QVERIFY2(QDateTime::fromString(QString::fromLatin1(time), "yyyy-MM-dd hh:mm:ss").isValid(),
                     time.constData());
         }
+    }
+
+    // A data file the export made, damaged: cut at the start, the middle of
+    // the header and the middle of the value of every record, and at their
+    // ends; a record that declares more bytes than the file holds; a header
+    // that is not one. Neither list nor extract passes it off as whole.
+    void damagedDataFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray whole = readFile(path("all.qmx"));
+        QList<qsizetype> cuts;
+        qsizetype pos = 0;
+        while (pos < whole.size()) {
+            QByteArray h = whole.mid(pos, 80);
+            TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+            const qint32 length = qFromLittleEndian<qint32>(h.constData() + 76);
+            cuts << pos << pos + 40 << pos + 80 + length / 2;
+            if (pos == 0) {
+                QByteArray tooLong = whole;
+                qToLittleEndian<qint32>(0x7fffffff, h.data() + 76);
+                TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+                tooLong.replace(0, 80, h);
+                QTest::newRow("first record declares 2 GB") << tooLong;
+            }
+            pos += 80 + length;
+        }
+        QCOMPARE(pos, whole.size());
+        for (const qsizetype cut : cuts)
+            QTest::addRow("cut at %d", int(cut)) << whole.left(cut);
+        QByteArray flipped = whole;
+        flipped[1] = char(flipped[1] ^ 1);
+        QTest::newRow("magic flipped") << flipped;
+    }
+    void damagedDataFiles()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString qmx = dir.filePath("d.qmx");
+        writeFile(qmx, content);
+        Run r = runTool({ "list", qmx });
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("Invalid file format."), r.err.constData());
+        for (const char *name : { "Plain", "Secret" }) {
+            r = runTool({ "extract", qmx, name, dir.filePath("out") });
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains("Invalid file format."), r.err.constData());
+            QVERIFY(!QFile::exists(dir.filePath("out")));
+        }
+        QCOMPARE(readFile(qmx), content);
     }
 
     void extractGivesTheExportedBytes_data()

@@ -12,6 +12,8 @@
 #include "test_files.h"
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +147,69 @@ private slots:
         ::kill(pid_t(app.processId()), SIGTERM);
         QVERIFY(app.waitForFinished(20000));
         QCOMPARE(readFile(offered), QByteArray("kept\r\n"));
+    }
+
+    // What a kill between a write and its rename left (the writer's file
+    // under its target's name plus six letters) is gone after the next
+    // start, in each folder the program writes to; one that held a note's
+    // plain text was overwritten with zeros first.
+    void leftoversOfAKillAreRemovedAtStart_data()
+    {
+        QTest::addColumn<QString>("folder"); // "home" or "data"
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("zeroed");
+        QTest::newRow("the settings") << "home"
+                                      << "Settings.ini.aBcDeF" << false;
+        QTest::newRow("a note") << "home"
+                                << "Notes/Note.txt.QwErTy" << true;
+        QTest::newRow("a locked note") << "home"
+                                       << "Notes/Note.qmk.ZxCvBn" << false;
+        QTest::newRow("a recovery file")
+            << "data"
+            << "Quillmere/Recovery/Quillmere recovery 2026-01-02 030405.txt.PoIuYt" << true;
+    }
+    void leftoversOfAKillAreRemovedAtStart()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(bool, zeroed);
+        QTemporaryDir home;
+        QTemporaryDir data;
+        const QString path = QDir(folder == "home" ? home.path() : data.path()).filePath(file);
+        const QByteArray content = "text being saved\r\n";
+        writeFile(path, content);
+        // The same bytes on disk, to see what became of them.
+        const QString evidence = home.filePath("evidence");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(evidence).constData()), 0);
+        QProcess app;
+        QVERIFY(startProgram(app, home.path(), data.path()));
+        QVERIFY(waitFor([&] { return QFile::exists(home.filePath("Notes/Tabs.ini")); }, 20000));
+        QVERIFY(waitFor([&] { return !QFile::exists(path); }, 20000));
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(readFile(evidence), zeroed ? QByteArray(content.size(), '\0') : content);
+    }
+
+    // Others cannot read what the program makes: its folders are 0700 and
+    // its files 0600.
+    void whatItMakesIsPrivate()
+    {
+        QTemporaryDir top;
+        const QString home = top.filePath("Quillmere");
+        QTemporaryDir data;
+        QProcess app;
+        QVERIFY(startProgram(app, home, data.path()));
+        QVERIFY(waitFor([&] { return QFile::exists(home + "/Notes/Tabs.ini"); }, 20000));
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(20000));
+        const auto mode = [](const QString &p) {
+            struct stat st;
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(home), 0700);
+        QCOMPARE(mode(home + "/Notes"), 0700);
+        QCOMPARE(mode(home + "/Notes/Tabs.ini"), 0600);
+        QCOMPARE(mode(home + "/Settings.ini"), 0600);
     }
 };
 

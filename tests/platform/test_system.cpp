@@ -1,5 +1,6 @@
 // The system services the program and quillmere-tool share: the user's tag,
 // terminal echo around a password, and the system's request to end.
+#include "platform/system/core_dumps.h"
 #include "platform/system/echo_off.h"
 #include "platform/system/termination_watch.h"
 #include "platform/system/user_tag.h"
@@ -13,8 +14,13 @@
 #ifdef Q_OS_UNIX
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 class TestSystem : public QObject
@@ -175,6 +181,38 @@ private slots:
         QSignalSpy secondRequested(&second, &TerminationWatch::terminationRequested);
         QTRY_COMPARE(secondRequested.count(), 1);
         QCOMPARE(firstRequested.count(), 1);
+#endif
+    }
+
+    // Switched off in a child process, which ends with what it found: the
+    // test itself stays dumpable. A limit raised first (as a user's shell
+    // may have it) must come down too, soft and hard.
+    void coreDumpsAreSwitchedOff()
+    {
+#ifndef Q_OS_UNIX
+        QVERIFY(keepSecretsOutOfCoreDumps());
+#else
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit limit;
+            ::getrlimit(RLIMIT_CORE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &limit);
+            int found = keepSecretsOutOfCoreDumps() ? 0 : 1;
+            if (::getrlimit(RLIMIT_CORE, &limit) != 0 || limit.rlim_cur != 0 || limit.rlim_max != 0)
+                found |= 2;
+#ifdef __linux__
+            if (::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0)
+                found |= 4;
+#endif
+            ::_exit(found);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        // 1: the call said it failed; 2: a limit is not 0; 4: still dumpable.
+        QCOMPARE(WEXITSTATUS(status), 0);
 #endif
     }
 };

@@ -1,6 +1,7 @@
 #include "core/exchange/data_file.h"
 #include "core/io/file_messages.h"
 
+#include "core/io/atomic_write.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
@@ -83,15 +84,23 @@ void TDataFile::scan()
     qint64 pos = 0;
     char header[kHeaderSize];
     while (pos < size) {
-        if (size - pos < kHeaderSize || !m_file.seek(pos)
-            || m_file.read(header, kHeaderSize) != kHeaderSize) {
-            m_damaged = true; // a fragment too short for a header
+        if (size - pos < kHeaderSize) {
+            // A fragment too short for a header: the file was cut.
+            setError(QString::fromLatin1(kInvalidFileFormat));
+            return;
+        }
+        if (!m_file.seek(pos) || m_file.read(header, kHeaderSize) != kHeaderSize) {
+            setError(unableToReadText(m_fileName));
             return;
         }
         Scramble(header, kHeaderSize, m_key);
         const qint32 length = qFromLittleEndian<qint32>(header + 76);
-        if (qFromLittleEndian<qint32>(header) != kMagic || length < 0) {
-            m_invalid = true;
+        // A header that does not unscramble to the magic, or a value longer
+        // than what is left of the file: not a container, or one cut short.
+        // Either way a value read from it could be a fragment that passes
+        // for the whole, so nothing is read from the file at all.
+        if (qFromLittleEndian<qint32>(header) != kMagic || length < 0 || length > size - pos - kHeaderSize) {
+            setError(QString::fromLatin1(kInvalidFileFormat));
             return;
         }
         Record r;
@@ -99,13 +108,8 @@ void TDataFile::scan()
         r.key = readName(header + 4 + kNameSize);
         r.offset = pos;
         r.length = length;
-        r.available = qint32(std::min<qint64>(length, size - pos - kHeaderSize));
         m_records.push_back(std::move(r));
         addToIndex(qsizetype(m_records.size()) - 1);
-        if (m_records.back().available < length) {
-            m_damaged = true; // the value is cut short by the end of the file
-            return;
-        }
         pos += kHeaderSize + length;
     }
 }
@@ -131,9 +135,6 @@ qsizetype TDataFile::locate(const QString &section, const QString &key)
         if (it != m_index.constEnd() && !it->isEmpty())
             found = it->first();
     }
-    // A scan from the start would have run into the broken record.
-    if (found < 0 && m_invalid)
-        setError(QString::fromLatin1(kInvalidFileFormat));
     return found;
 }
 
@@ -144,8 +145,8 @@ bool TDataFile::readValue(qsizetype index, QByteArray &value)
         value = r.staged;
         return true;
     }
-    value.resize(r.available);
-    if (!m_file.seek(r.offset + kHeaderSize) || m_file.read(value.data(), r.available) != r.available) {
+    value.resize(r.length);
+    if (!m_file.seek(r.offset + kHeaderSize) || m_file.read(value.data(), r.length) != r.length) {
         setError(unableToReadText(m_fileName));
         value.clear();
         return false;
@@ -216,10 +217,6 @@ bool TDataFile::checkWritable(const QString &section, const QString &key)
 {
     if (hasError())
         return false;
-    if (m_invalid || m_damaged) {
-        setError(QString::fromLatin1(kInvalidFileFormat));
-        return false;
-    }
     for (const QString &name : { section, key }) {
         if (name.contains(QChar(0))) {
             setError(QStringLiteral("The name \"%1\" holds a NUL character and cannot be stored.").arg(name));
@@ -254,10 +251,6 @@ void TDataFile::DeleteValue(const QString &section, const QString &key)
 {
     if (hasError())
         return;
-    if (m_invalid || m_damaged) {
-        setError(QString::fromLatin1(kInvalidFileFormat));
-        return;
-    }
     const qsizetype i = locate(section, key);
     if (i >= 0)
         removeRecord(i);
@@ -272,7 +265,6 @@ qint32 TDataFile::WriteData(const QString &section, const QString &key, qint32 s
     r.section = section;
     r.key = key;
     r.length = size;
-    r.available = size;
     r.staged = QByteArray(bytes, size);
     m_records.push_back(std::move(r));
     addToIndex(qsizetype(m_records.size()) - 1);
@@ -347,9 +339,8 @@ bool TDataFile::commit()
     if (m_exists && !m_dirty)
         return true;
     QSaveFile out(m_fileName);
-    out.setDirectWriteFallback(false);
     std::vector<qint64> offsets(m_records.size(), -1);
-    const bool written = out.open(QIODevice::WriteOnly) && writeRecords(out, offsets);
+    const bool written = openAtomically(out) && writeRecords(out, offsets) && syncBeforeCommit(out);
     // The old file is closed before it is replaced: some systems refuse to
     // replace a file that is still open.
     m_file.close();

@@ -43,9 +43,10 @@ inline constexpr char kInvalidFileFormat[] = "Invalid file format.";
 // Errors are values: an operation that fails sets errorString() and returns
 // its default (or -1); after an error every write is refused and commit()
 // fails, so a damaged or foreign file is never changed. A file whose records
-// cannot all be read back (a header that does not unscramble to the magic, a
-// negative length, a value or header cut short by the end of the file) is
-// read as far as it is sound and refuses every write.
+// cannot all be read back whole (a header that does not unscramble to the
+// magic, a negative length, a value or header cut short by the end of the
+// file) gives "Invalid file format." when it is opened, and every read of
+// it fails: a value cut short must never pass for the whole.
 class TDataFile
 {
 public:
@@ -63,8 +64,8 @@ public:
     bool hasError() const { return !m_error.isEmpty(); }
     // The first error met; "Invalid file format." for a foreign file.
     QString errorString() const { return m_error; }
-    // The file exists and not one sound record could be read from it: every
-    // data file written here holds at least its list of notes.
+    // The file exists and is empty (a damaged one gives an error instead):
+    // every data file written here holds at least its list of notes.
     bool holdsNoRecord() const { return m_exists && m_records.empty(); }
 
     bool ValueExists(const QString &section, const QString &key);
@@ -106,7 +107,6 @@ private:
         QString key;
         qint64 offset = -1; // header position in the file on disk; -1 when staged
         qint32 length = 0; // value length in the header
-        qint32 available = 0; // value bytes actually in the file
         QByteArray staged; // value of a record not yet on disk, unscrambled
         bool alive = true;
     };
@@ -125,8 +125,6 @@ private:
     QByteArray m_key;
     QFile m_file;
     bool m_exists = false;
-    bool m_invalid = false; // a record that is not a record: lookups past it fail
-    bool m_damaged = false; // read as far as sound; no writes
     bool m_dirty = false;
     QString m_error;
     std::vector<Record> m_records; // in file order; deleted ones stay, not alive

@@ -3,6 +3,7 @@
 
 #include "core/exchange/file_times.h"
 #include "core/io/atomic_write.h"
+#include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
 #include "core/text/lines.h"
@@ -87,17 +88,37 @@ ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath,
     return {};
 }
 
+QString checkListedNotes(TDataFile &data)
+{
+    const QString invalid = QString::fromLatin1(kInvalidFileFormat);
+    if (data.hasError())
+        return data.errorString();
+    // Empty: not a data file, whatever its name.
+    if (data.holdsNoRecord())
+        return invalid;
+    const QString tabsSection = QString::fromLatin1(kTabsSection);
+    const QString tabsKey = QString::fromLatin1(kTabsKey);
+    if (!data.ValueExists(tabsSection, tabsKey))
+        return data.hasError() ? data.errorString() : invalid;
+    QStringList names;
+    data.ReadStrings(tabsSection, tabsKey, names);
+    for (const QString &name : std::as_const(names)) {
+        if (!data.ValueExists(name, kModified) || !data.ValueExists(name, kLocked))
+            return invalid;
+        if (data.ReadFloat(name, kModified, 0) != 0 && !data.ValueExists(name, kContent))
+            return invalid;
+    }
+    return data.hasError() ? data.errorString() : QString();
+}
+
 DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &key)
 {
     DataFileListing listing;
     if (!QFileInfo::exists(dataFilePath))
         return listing;
     TDataFile data(dataFilePath, key);
-    if (data.hasError())
-        return { {}, data.errorString() };
-    // Shorter than one record, or empty: not a data file, whatever its name.
-    if (data.holdsNoRecord())
-        return { {}, QString::fromLatin1(kInvalidFileFormat) };
+    if (const QString error = checkListedNotes(data); !error.isEmpty())
+        return { {}, error };
     QStringList names;
     data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (const QString &name : names)
@@ -122,10 +143,11 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         return result;
     }
     TDataFile data(dataFilePath, key);
-    if (data.hasError()) {
-        result.error = data.errorString();
+    // Checked whole before the first note is written: an import of a damaged
+    // file writes nothing, rather than some notes cut short over good ones.
+    result.error = checkListedNotes(data);
+    if (!result.ok())
         return result;
-    }
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         // Only between notes: each note is written, cleaned up and listed whole.
         if (progress && !progress(i, chosen.size())) {
@@ -151,6 +173,10 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
                     = locked ? noteLockedPath(notesPath, noteName) : noteTextPath(notesPath, noteName);
                 const QString other
                     = locked ? noteTextPath(notesPath, noteName) : noteLockedPath(notesPath, noteName);
+                if (linksOutsideItsFolder(target)) {
+                    result.error = unableToWriteText(target);
+                    return result;
+                }
                 if (!writeFileAtomically(target, content, &result.error))
                     return result;
                 // The time is a courtesy: a file system that refuses it

@@ -61,9 +61,22 @@ struct DataFileListing
 };
 
 // The notes a data file lists, in order; a missing file lists none, a file
-// that is not a data file (no sound record in it) gives "Invalid file format."
+// that is not a data file, or one that is not whole (checkListedNotes),
+// gives "Invalid file format." and no rows.
 DataFileListing ListTabsFromFile(
     const QString &dataFilePath, const QByteArray &key = QByteArray(kDefaultDataFileKey));
+
+// Empty when the notes the data file lists are whole, else the reason
+// ("Invalid file format.", or the file's own error). The export writes a
+// note's records together, after the list: "Modified", "Locked", then
+// "Content" when the note has a file (and so a modification time). A file
+// cut between two records is whole as a container but lacks one of them,
+// and would pass a locked note off as plain or a note with content as one
+// without; so a file holding records must hold the list, every listed note
+// its "Modified" and "Locked" records, and a note with a modification time
+// its "Content".
+// A file that exists and holds no record at all is no data file either.
+QString checkListedNotes(TDataFile &data);
 
 // Whether the note list holds the name, with the letters A to Z compared
 // without case (the note store's rule for unique names).
@@ -88,6 +101,8 @@ struct ImportResult
 //   files are addressed by the note's own spelling and it is not added again;
 // - a name that is not yet a note is appended to noteList, with or without
 //   content.
+// A data file that is not whole (checkListedNotes) gives its error before
+// anything is written or appended.
 // The caller saves the note list and refreshes what shows the notes. When
 // progress stops the import, the notes before that point are wholly
 // imported (written, removed and listed as above) and the rest untouched.

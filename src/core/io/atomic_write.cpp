@@ -1,6 +1,7 @@
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -8,14 +9,11 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-// QSaveFile::commit() syncs too, but ignores the result; a sync that fails
-// (an I/O error, or space that a file system only finds missing then) must
-// stop the rename.
-bool syncToDisk(QSaveFile &file)
+bool syncBeforeCommit(QSaveFile &file)
 {
 #ifdef Q_OS_UNIX
+    // A sync that fails (an I/O error, or space that a file system only
+    // finds missing then) must stop the rename.
     int result;
     do
         result = ::fsync(file.handle());
@@ -28,18 +26,30 @@ bool syncToDisk(QSaveFile &file)
 #endif
 }
 
-} // namespace
+bool openAtomically(QSaveFile &file)
+{
+    // No direct-write fallback: a write that cannot be atomic is refused.
+    file.setDirectWriteFallback(false);
+    // QSaveFile gives a replaced file's mode to the new one, and a new file
+    // the default mode, which lets others read it: notes are private.
+    const bool existed = QFileInfo::exists(file.fileName());
+    // Unbuffered: a small payload would otherwise wait in Qt's buffer until
+    // commit(), whose flush error does not stop the rename, so a full disk
+    // would leave an empty or cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    // Before any byte is written. A file system without modes (a FAT stick)
+    // may refuse; the write is not refused for that.
+    if (!existed)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
 
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile file(path);
-    // No direct-write fallback: a write that cannot be atomic is refused.
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a small payload would otherwise wait in Qt's buffer until
-    // commit(), whose flush error does not stop the rename, so a full disk
-    // would leave an empty or cut file in place of the old one.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(data) == data.size() && file.error() == QFileDevice::NoError && syncToDisk(file);
+    const bool written = openAtomically(file) && file.write(data) == data.size()
+        && file.error() == QFileDevice::NoError && syncBeforeCommit(file);
     if (!written) {
         // Not committed: the temporary file goes with the object, the old
         // file stays as it was.

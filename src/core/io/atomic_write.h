@@ -3,10 +3,22 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 // Every file the program writes goes through here: the new content is written
 // to a temporary file in the same folder, synced, and renamed over the target,
 // so a crash or a full disk never leaves a half-written file behind.
 // True only when every byte reached the disk. Returns false and sets *error
 // ("Unable to write to <path>") on failure; the old file is then left as it
 // was and no temporary file remains.
+// A file that did not exist is created readable and writable by its owner
+// only; a file replaced keeps its mode.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// For writers that stream into a QSaveFile of their own: opens it as
+// writeFileAtomically does (no direct-write fallback, unbuffered so that
+// every write reaches the file or fails at once, a new file owner-only).
+bool openAtomically(QSaveFile &file);
+// Syncs what was written; false when the sync fails. Call before commit():
+// commit() syncs too but ignores the result.
+bool syncBeforeCommit(QSaveFile &file);

@@ -1,6 +1,7 @@
 #include "core/locking/locked_note_file.h"
 #include "core/io/file_messages.h"
 
+#include "core/io/atomic_write.h"
 #include "core/locking/haval.h"
 #include "core/locking/raw_password_lock.h"
 #include "core/locking/secure_wipe.h"
@@ -122,14 +123,12 @@ public:
         const BlowfishCbc::Block &iv, QString *error)
     {
         m_file.setFileName(path);
-        m_file.setDirectWriteFallback(false);
         m_cipher = makeCipher(salt, iv, password);
         if (!m_cipher->ok()) {
             *error = m_cipher->errorString();
             return false;
         }
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeRaw(salt.data(), 8)
-            || !writeRaw(iv.data(), 8)) {
+        if (!openAtomically(m_file) || !writeRaw(salt.data(), 8) || !writeRaw(iv.data(), 8)) {
             *error = cannotWrite(path);
             return false;
         }
@@ -156,7 +155,7 @@ public:
         const qsizetype whole = m_fill & ~qsizetype(7);
         const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(whole))
             && m_cipher->xorTail(m_buffer.data() + whole, size_t(m_fill - whole))
-            && writeRaw(m_buffer.data(), m_fill) && m_file.commit();
+            && writeRaw(m_buffer.data(), m_fill) && syncBeforeCommit(m_file) && m_file.commit();
         m_fill = 0;
         if (!ok)
             *error = lastError();
@@ -317,7 +316,6 @@ CipherResult decryptInto(
     if (!reader.open(lockedPath, password, &error))
         return failed(error);
     QSaveFile out(plainPath);
-    out.setDirectWriteFallback(false);
     Chunk buffer;
     CipherResult result;
     bool first = true;
@@ -334,7 +332,7 @@ CipherResult decryptInto(
                 result = wrongPassword();
                 break;
             }
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            if (!openAtomically(out)) {
                 result = failed(cannotWrite(plainPath));
                 break;
             }
@@ -347,7 +345,7 @@ CipherResult decryptInto(
             break;
     }
     secureWipe(buffer);
-    if (result.ok() && (!last(out) || !out.commit()))
+    if (result.ok() && (!last(out) || !syncBeforeCommit(out) || !out.commit()))
         result = failed(cannotWrite(plainPath));
     return result;
 }

@@ -1,5 +1,7 @@
 #include "core/locking/note_lock_steps.h"
 
+#include "core/io/file_messages.h"
+#include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
 
 #include <QFile>
@@ -7,7 +9,11 @@
 CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const QString &password)
 {
     const QString plain = noteTextPath(notesPath, name);
-    CipherResult result = lockNoteFile(plain, noteLockedPath(notesPath, name), password);
+    const QString locked = noteLockedPath(notesPath, name);
+    // A note is not written through a link to somewhere else.
+    if (linksOutsideItsFolder(locked))
+        return { CipherStatus::Failed, unableToWriteText(locked) };
+    CipherResult result = lockNoteFile(plain, locked, password);
     // Both files hold the note now; a plain file that stays would be loaded
     // in preference to the locked one, so say so.
     if (result.ok() && !QFile::remove(plain))
@@ -19,7 +25,11 @@ CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const 
 CipherResult unlockNoteFiles(const QString &notesPath, const QString &name, const QString &password)
 {
     const QString locked = noteLockedPath(notesPath, name);
-    CipherResult result = unlockNoteFile(locked, noteTextPath(notesPath, name), password);
+    const QString plain = noteTextPath(notesPath, name);
+    // Above all not the plain text.
+    if (linksOutsideItsFolder(plain))
+        return { CipherStatus::Failed, unableToWriteText(plain) };
+    CipherResult result = unlockNoteFile(locked, plain, password);
     if (result.ok() && !QFile::remove(locked))
         result = { CipherStatus::Failed,
             QStringLiteral("The note was unlocked, but %1 could not be removed").arg(locked) };

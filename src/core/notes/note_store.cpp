@@ -2,6 +2,8 @@
 #include "core/io/file_messages.h"
 
 #include "core/io/atomic_write.h"
+#include "core/io/leftover_files.h"
+#include "core/io/private_files.h"
 #include "core/notes/note_names.h"
 #include "core/text/lines.h"
 
@@ -127,7 +129,9 @@ void NoteStore::open(const QString &programFolder)
         if (!found.isEmpty())
             m_notesPath = found;
     }
-    QDir().mkpath(m_notesPath);
+    makePrivateFolder(m_notesPath);
+    // What a kill between the write and the rename of a save left behind.
+    removeLeftoverTemporaryFiles(m_notesPath);
 
     m_openNotice.clear();
     m_damagedListPath.clear();
@@ -244,7 +248,14 @@ bool NoteStore::saveList(QString *error) const
                          .arg(shown(m_damagedListPath), reason);
         return false;
     }
-    return writeTextLines(tabsFilePath(m_notesPath), m_names, error, m_listFormat);
+    // The list, like the notes, is not written through a link to elsewhere.
+    const QString listPath = tabsFilePath(m_notesPath);
+    if (linksOutsideItsFolder(listPath)) {
+        if (error)
+            *error = unableToWriteText(shown(listPath));
+        return false;
+    }
+    return writeTextLines(listPath, m_names, error, m_listFormat);
 }
 
 bool NoteStore::appendName(const QString &name)

@@ -1,6 +1,8 @@
 #include "core/notes/note_text.h"
 
 #include "core/io/atomic_write.h"
+#include "core/io/file_messages.h"
+#include "core/io/private_files.h"
 #include "core/text/lines.h"
 
 NoteFileText decodeNoteFileBytes(const QByteArray &bytes)
@@ -56,6 +58,11 @@ bool writeNoteTextFile(
     const QString &path, const QString &text, TextEncoding encoding, QString *error, TextEncoding *used)
 {
     TextEncoding written = encoding;
+    if (linksOutsideItsFolder(path)) {
+        if (error)
+            *error = unableToWriteText(path);
+        return false;
+    }
     if (!writeFileAtomically(path, noteFileBytesFromText(text, encoding, &written), error))
         return false;
     if (used)

@@ -33,7 +33,8 @@ std::optional<NoteFileText> readNoteFile(const QString &path);
 std::optional<QString> readNoteTextFile(const QString &path);
 // Writes N.txt atomically in `encoding` when every character fits, else in
 // UTF-8 (*used, optional, says which, set on success); false with *error on
-// failure.
+// failure. A path that is a link leading out of its folder is refused
+// ("Unable to write to <path>"): the note is not written elsewhere.
 bool writeNoteTextFile(const QString &path, const QString &text, TextEncoding encoding,
     QString *error = nullptr, TextEncoding *used = nullptr);
 // Writes N.txt atomically in UTF-8; false with *error on failure.

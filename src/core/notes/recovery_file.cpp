@@ -1,6 +1,8 @@
 #include "core/notes/recovery_file.h"
 
 #include "core/io/atomic_write.h"
+#include "core/io/leftover_files.h"
+#include "core/io/private_files.h"
 #include "core/text/lines.h"
 
 #include <QDir>
@@ -60,7 +62,7 @@ QString writeRecoveryFile(
     const QByteArray bytes = recoveryFileBytes(notes, when);
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
     for (const QString &folder : folders) {
-        if (!QDir().mkpath(folder))
+        if (!makePrivateFolder(folder))
             continue;
         const QDir dir(folder);
         // Never over an earlier file: each holds text of its own.
@@ -78,11 +80,12 @@ QStringList takeRecoveryFilesToOffer(const QStringList &folders)
     QStringList out;
     for (const QString &folder : folders) {
         QDir dir(folder);
+        removeLeftoverTemporaryFiles(folder);
         const QStringList files
             = dir.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             QString path = dir.filePath(file);
-            if (dir.mkpath(kOffered)) {
+            if (makePrivateFolder(dir.filePath(kOffered))) {
                 const QString moved = QDir(dir.filePath(kOffered)).filePath(file);
                 if (!QFileInfo::exists(moved) && QFile::rename(path, moved))
                     path = moved;

@@ -1,5 +1,7 @@
 #include "core/paths/program_folder.h"
 
+#include "core/io/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -32,7 +34,7 @@ QString resolveProgramFolder(const QString &executableFolder)
     const bool portable = home.isEmpty() && isPortableCopy(executableFolder);
     const QString folder = chooseProgramFolder(
         home, executableFolder, portable, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return folder;
 }
 

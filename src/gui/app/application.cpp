@@ -1,6 +1,7 @@
 #include "gui/app/application.h"
 
 #include "core/ini/ini_file.h"
+#include "core/io/leftover_files.h"
 #include "core/notes/recovery_file.h"
 #include "core/paths/program_folder.h"
 #include "core/settings/preferences_state.h"
@@ -116,6 +117,9 @@ int runQuillmere(int argc, char *argv[])
     const SingleInstance::Request request = SingleInstance::requestOf(QCoreApplication::arguments());
     if (instance.handOver(request))
         return 0;
+    // Left by a kill between the write and the rename of Settings.ini and the
+    // like; the notes folder's are removed when the note store opens it.
+    removeLeftoverTemporaryFiles(folder);
 
     std::unique_ptr<Platform> platform = createPlatform();
 

@@ -3,6 +3,7 @@
 
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
+#include "core/io/private_files.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
@@ -69,7 +70,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     initShell();
 
     // FormCreate, in its order.
-    QDir(m_programFolder).mkpath(QStringLiteral("Languages"));
+    makePrivateFolder(QDir(m_programFolder).filePath(QStringLiteral("Languages")));
     loadsettings(settings);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;

@@ -1,0 +1,75 @@
+#include "core/io/leftover_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// ".XXXXXX" at the end, as Qt makes it: six ASCII letters of either case,
+// drawn at random. A word someone put there ("Settings.ini.backup",
+// "Tabs.ini.Backup", "Note.txt.BEFORE") is a file of theirs, never removed:
+// so a suffix all in small letters, all in capitals, or a capital followed
+// by small letters is not taken. That leaves 3 in 64 of the leftovers in
+// place, which is what they were before; a user's file is never lost.
+bool isTemporarySuffix(QStringView name)
+{
+    if (name.size() < 7 || name[name.size() - 7] != QLatin1Char('.'))
+        return false;
+    const QStringView suffix = name.right(6);
+    int upper = 0;
+    for (const QChar c : suffix) {
+        const bool isUpper = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+        if (!isUpper && !(c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return false;
+        upper += isUpper;
+    }
+    const bool capitalised = upper == 1 && suffix[0].isUpper();
+    return upper != 0 && upper != 6 && !capitalised;
+}
+
+// Overwrites the file's bytes with zeros and syncs them, so that a note's
+// plain text does not stay in the freed blocks of the disk more than it
+// must.
+void overwriteWithZeros(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return;
+    const QByteArray zeros(64 * 1024, '\0');
+    for (qint64 left = file.size(); left > 0;) {
+        const qint64 n = file.write(zeros.constData(), std::min<qint64>(left, zeros.size()));
+        if (n <= 0)
+            break;
+        left -= n;
+    }
+#ifdef Q_OS_UNIX
+    ::fsync(file.handle());
+#endif
+}
+
+} // namespace
+
+int removeLeftoverTemporaryFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList patterns { QStringLiteral("*.txt.??????"), QStringLiteral("*.qmk.??????"),
+        QStringLiteral("*.ini.??????"), QStringLiteral("*.dat.??????") };
+    int removed = 0;
+    const QStringList names
+        = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!isTemporarySuffix(name))
+            continue;
+        const QString path = dir.filePath(name);
+        if (name.chopped(7).endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            overwriteWithZeros(path);
+        if (QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}

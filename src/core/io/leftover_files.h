@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The atomic writer (QSaveFile, for notes, locked notes, lists, ini files and
+// the decryption of a locked note alike) writes into a nameless file, links
+// it as "<target>.XXXXXX" (six random letters) beside its target and renames
+// that over the target; where nameless files are not to be had, it writes
+// under that name from the start. A process killed before the rename leaves
+// that file behind.
+//
+// Removes such files from the folder: names of the program's files (.txt,
+// .qmk, .ini, .dat) followed by a dot and six letters in mixed case, as Qt
+// draws them (a word such as "backup" or "Backup" there is the user's). No
+// note's own file has such a name (it ends in .txt or .qmk). One that holds
+// plain text (a note being saved, or one being unlocked) is overwritten with
+// zeros first. Links and folders are left alone. One listing of the folder,
+// with a name filter: cheap enough for every start. Returns how many were
+// removed.
+int removeLeftoverTemporaryFiles(const QString &folder);

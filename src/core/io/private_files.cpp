@@ -1,0 +1,52 @@
+#include "core/io/private_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+bool makePrivateFolder(const QString &path)
+{
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    // The missing folders, from the deepest up.
+    QStringList missing;
+    for (QString at = target; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            break;
+        at = up;
+    }
+    constexpr QFile::Permissions kOwnerOnly
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString &folder : std::as_const(missing))
+        // Made with the mode, not changed afterwards: no moment in which it
+        // is open to others. Another process may make it at the same time.
+        if (!QDir().mkdir(folder, kOwnerOnly) && !QFileInfo(folder).isDir())
+            return false;
+    return QFileInfo(target).isDir();
+}
+
+bool linksOutsideItsFolder(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.isSymLink())
+        return false;
+    const QString folder = info.absoluteDir().canonicalPath();
+    // Where the chain ends; for a link to nothing (yet), the last target
+    // named, which a write would create.
+    QString end = info.canonicalFilePath();
+    if (end.isEmpty()) {
+        for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+            info.setFile(info.symLinkTarget());
+        if (info.isSymLink())
+            return true; // a loop: nothing to write to anyway
+        const QString endFolder = info.absoluteDir().canonicalPath();
+        if (endFolder.isEmpty())
+            return true;
+        end = QDir(endFolder).filePath(info.fileName());
+    }
+    if (folder.isEmpty())
+        return true;
+    const QString endFolder = QFileInfo(end).absolutePath();
+    return endFolder != folder && !endFolder.startsWith(folder + QLatin1Char('/'));
+}

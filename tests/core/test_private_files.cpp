@@ -1,0 +1,366 @@
+// Files and folders that hold notes stay private: the modes the writers give,
+// links that lead out of the notes folder, and what a kill between a write
+// and its rename leaves behind.
+#include "core/exchange/note_exchange.h"
+#include "core/io/atomic_write.h"
+#include "core/io/leftover_files.h"
+#include "core/io/private_files.h"
+#include "core/locking/locked_note_file.h"
+#include "core/locking/note_lock_steps.h"
+#include "core/notes/note_store.h"
+#include "core/notes/note_text.h"
+#include "core/notes/recovery_file.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "test_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The permission bits, or -1 when there is nothing there.
+int modeOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+void setMode(const QString &path, int mode)
+{
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+enum class Writer
+{
+    Atomic, // writeFileAtomically: lists, ini files, exported text
+    NoteText, // a note's save
+    DataFile, // an export into a .qmx
+    Lock, // N.txt -> N.qmk
+    Unlock, // N.qmk -> N.txt
+    Import, // a note from a data file
+};
+
+QString writerName(Writer w)
+{
+    switch (w) {
+    case Writer::Atomic:
+        return QStringLiteral("atomic writer");
+    case Writer::NoteText:
+        return QStringLiteral("note save");
+    case Writer::DataFile:
+        return QStringLiteral("export");
+    case Writer::Lock:
+        return QStringLiteral("lock");
+    case Writer::Unlock:
+        return QStringLiteral("unlock");
+    case Writer::Import:
+        return QStringLiteral("import");
+    }
+    return {};
+}
+
+// The file each writer writes in `folder`.
+QString targetOf(Writer w, const QString &folder)
+{
+    const QDir dir(folder);
+    switch (w) {
+    case Writer::DataFile:
+        return dir.filePath(QStringLiteral("out.qmx"));
+    case Writer::Lock:
+        return dir.filePath(QStringLiteral("N.qmk"));
+    default:
+        return dir.filePath(QStringLiteral("N.txt"));
+    }
+}
+
+// Makes what a writer reads (outside `folder`, in `sources`) and runs it;
+// the error it gives, empty on success.
+QString runWriter(Writer w, const QString &folder, const QString &sources)
+{
+    const QDir src(sources);
+    QString error;
+    switch (w) {
+    case Writer::Atomic:
+        writeFileAtomically(targetOf(w, folder), "text\r\n", &error);
+        return error;
+    case Writer::NoteText:
+        writeNoteTextFile(targetOf(w, folder), QStringLiteral("text"), &error);
+        return error;
+    case Writer::DataFile: {
+        writeFile(src.filePath("A.txt"), "a");
+        return ExportTabs(targetOf(w, folder), sources, { QStringLiteral("A") }).error;
+    }
+    case Writer::Lock:
+        writeFile(QDir(folder).filePath("N.txt"), "secret");
+        return lockNoteFiles(folder, QStringLiteral("N"), QStringLiteral("pw")).error;
+    case Writer::Unlock:
+        writeFile(src.filePath("N.txt"), "secret");
+        if (!lockNoteFile(src.filePath("N.txt"), QDir(folder).filePath("N.qmk"), QStringLiteral("pw")).ok())
+            return QStringLiteral("could not make the locked note");
+        return unlockNoteFiles(folder, QStringLiteral("N"), QStringLiteral("pw")).error;
+    case Writer::Import: {
+        writeFile(src.filePath("N.txt"), "imported");
+        if (!ExportTabs(src.filePath("x.qmx"), sources, { QStringLiteral("N") }).ok())
+            return QStringLiteral("could not make the data file");
+        QStringList notes { QStringLiteral("N") };
+        return ImportTabs(src.filePath("x.qmx"), folder, notes, notes, true).error;
+    }
+    }
+    return {};
+}
+
+const QList<Writer> kWriters { Writer::Atomic, Writer::NoteText, Writer::DataFile, Writer::Lock,
+    Writer::Unlock, Writer::Import };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestPrivateFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A mask that would let others read: the modes below must come from
+        // the program, not from a strict mask of the machine.
+        ::umask(022);
+    }
+
+    // A file a writer creates is its owner's only; one it replaces keeps the
+    // mode the user gave it.
+    void writersGiveModes_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<int>("existing"); // mode of the file there before; -1: none
+        QTest::addColumn<int>("expected");
+        for (const Writer w : kWriters) {
+            QTest::addRow("%s, new file", qPrintable(writerName(w))) << w << -1 << 0600;
+            QTest::addRow("%s, over a 0644 file", qPrintable(writerName(w))) << w << 0644 << 0644;
+            QTest::addRow("%s, over a 0640 file", qPrintable(writerName(w))) << w << 0640 << 0640;
+        }
+    }
+    void writersGiveModes()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+        QTemporaryDir folder, sources;
+        const QString target = targetOf(writer, folder.path());
+        // An empty data file is an empty container, which the export extends.
+        const QByteArray old = writer == Writer::DataFile ? QByteArray() : QByteArray("old");
+        if (existing >= 0) {
+            writeFile(target, old);
+            setMode(target, existing);
+        }
+        const QString error = runWriter(writer, folder.path(), sources.path());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(readFile(target) != old);
+        QCOMPARE(modeOf(target), expected);
+    }
+
+    void recoveryFilesAreOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Recovery");
+        const QString file = writeRecoveryFile(
+            { folder }, { { QStringLiteral("N"), QStringLiteral("text") } }, QDateTime::currentDateTime());
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(file), 0600);
+    }
+
+    // Folders the program makes are its owner's only; a folder that is there
+    // keeps its mode.
+    void foldersAreOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("existing"); // below the temporary folder, mode 0755; empty: none
+        QTest::addColumn<QString>("made");
+        QTest::newRow("one folder") << QString() << "Quillmere";
+        QTest::newRow("a folder and the folders above it") << QString() << "share/Quillmere/Notes";
+        QTest::newRow("below one that exists") << "share"
+                                               << "share/Quillmere";
+        QTest::newRow("one that exists") << "Quillmere"
+                                         << "Quillmere";
+    }
+    void foldersAreOwnerOnly()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, made);
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        if (!existing.isEmpty()) {
+            QVERIFY(top.mkpath(existing));
+            setMode(top.filePath(existing), 0755);
+        }
+        QVERIFY(makePrivateFolder(top.filePath(made)));
+        for (QString part = made; !part.isEmpty();
+             part = QFileInfo(part).path() == "." ? QString() : QFileInfo(part).path())
+            QCOMPARE(modeOf(top.filePath(part)), part == existing ? 0755 : 0700);
+    }
+
+    void noteStoreMakesAPrivateNotesFolder()
+    {
+        QTemporaryDir dir;
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(modeOf(dir.filePath("Notes")), 0700);
+    }
+
+    void makingAFolderWhereAFileIsFails()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("file"), "x");
+        QVERIFY(!makePrivateFolder(dir.filePath("file")));
+        QVERIFY(!makePrivateFolder(dir.filePath("file/below")));
+    }
+
+    // A link placed in the notes folder is not written through when it leads
+    // out of the folder; the file it points to stays as it was and the user
+    // hears "Unable to write to <path>". A link to another file of the folder
+    // is harmless.
+    void writesDoNotFollowLinksOut_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("link"); // where the note's file points
+        QTest::addColumn<bool>("refused");
+        for (const Writer w : { Writer::NoteText, Writer::Import, Writer::Lock, Writer::Unlock }) {
+            const QByteArray name = writerName(w).toUtf8();
+            QTest::addRow("%s, to a file outside", name.constData()) << w << "outside/victim" << true;
+            QTest::addRow("%s, to a missing file outside", name.constData()) << w << "outside/new" << true;
+            QTest::addRow("%s, through a link inside to outside", name.constData())
+                << w << "notes/hop" << true;
+            QTest::addRow("%s, to a file of the folder", name.constData()) << w << "notes/other" << false;
+            QTest::addRow("%s, to a file of a subfolder", name.constData())
+                << w << "notes/sub/other" << false;
+        }
+    }
+    void writesDoNotFollowLinksOut()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QString, link);
+        QFETCH(bool, refused);
+        QTemporaryDir dir, sources;
+        const QDir top(dir.path());
+        const QString notes = top.filePath("notes");
+        writeFile(top.filePath("outside/victim"), "not a note");
+        writeFile(top.filePath("notes/other"), "other");
+        writeFile(top.filePath("notes/sub/other"), "other");
+        QVERIFY(QFile::link(top.filePath("outside/victim"), top.filePath("notes/hop")));
+        const QString target = targetOf(writer, notes);
+        QVERIFY(QFile::link(top.filePath(link), target));
+
+        const QString error = runWriter(writer, notes, sources.path());
+        if (refused) {
+            QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target)));
+            QCOMPARE(readFile(top.filePath("outside/victim")), QByteArray("not a note"));
+            QVERIFY(!QFile::exists(top.filePath("outside/new")));
+            QCOMPARE(filesIn(top.filePath("outside")), QStringList { "victim" });
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+    }
+
+    void noteListIsNotWrittenThroughALinkOut()
+    {
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        writeFile(top.filePath("outside/list"), "Other\r\n");
+        QVERIFY(top.mkpath("Notes"));
+        QVERIFY(QFile::link(top.filePath("outside/list"), top.filePath("Notes/Tabs.ini")));
+        NoteStore store;
+        store.open(dir.path());
+        QString error;
+        QVERIFY(!store.saveList(&error));
+        QCOMPARE(error,
+            QStringLiteral("Unable to write to %1")
+                .arg(QDir::toNativeSeparators(top.filePath("Notes/Tabs.ini"))));
+        QCOMPARE(readFile(top.filePath("outside/list")), QByteArray("Other\r\n"));
+    }
+
+    // What a writer killed before its rename leaves is removed at the next
+    // start; when it holds plain text, its bytes are zeros before it goes.
+    // The names are those the writers leave: the target's name, a dot and
+    // six letters Qt draws at random (these were seen in a trace of a
+    // save). Nothing else is touched: notes whose names look alike, the
+    // user's own copies, other files, links, folders.
+    void leftoverTemporaryFiles_data()
+    {
+        QTest::addColumn<QString>("made"); // "file:", "link:" or "dir:" and a name
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("zeroed");
+        QTest::newRow("a note's save or unlock") << "file:Note.txt.pVuhUm" << true << true;
+        QTest::newRow("a locked note's save") << "file:Secret.qmk.KWytSt" << true << false;
+        QTest::newRow("the note list") << "file:Tabs.ini.omeNHy" << true << false;
+        QTest::newRow("the settings") << "file:Settings.ini.QwErTy" << true << false;
+        QTest::newRow("the alarms") << "file:Alarm.dat.xYzzYx" << true << false;
+        QTest::newRow("a hidden note's save") << "file:.hidden.txt.aBcDeF" << true << true;
+        QTest::newRow("a note named like a temporary file") << "file:x.txt.ab.txt" << false << false;
+        QTest::newRow("a note") << "file:Note.txt" << false << false;
+        QTest::newRow("a user's copy") << "file:Settings.ini.backup" << false << false;
+        QTest::newRow("a user's copy, capitalised") << "file:Tabs.ini.Backup" << false << false;
+        QTest::newRow("a user's copy, in capitals") << "file:Note.txt.BEFORE" << false << false;
+        QTest::newRow("digits") << "file:Note.txt.old123" << false << false;
+        QTest::newRow("five letters") << "file:Note.txt.aBcDe" << false << false;
+        QTest::newRow("seven letters") << "file:Note.txt.aBcDeFg" << false << false;
+        QTest::newRow("another program's file") << "file:photo.jpg.aBcDeF" << false << false;
+        QTest::newRow("a link") << "link:Note.txt.aBcDeF" << false << false;
+        QTest::newRow("a folder") << "dir:Note.txt.aBcDeF" << false << false;
+    }
+    void leftoverTemporaryFiles()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, removed);
+        QFETCH(bool, zeroed);
+        QTemporaryDir dir, elsewhere;
+        const QDir notes(dir.path());
+        const QByteArray content = "plain text of a note\r\n";
+        const QString kind = made.section(':', 0, 0);
+        const QString name = made.section(':', 1);
+        // The same bytes on disk under another name, to see what became of
+        // them.
+        const QString evidence = elsewhere.filePath("evidence");
+        if (kind == "file") {
+            writeFile(notes.filePath(name), content);
+            QCOMPARE(::link(QFile::encodeName(notes.filePath(name)).constData(),
+                         QFile::encodeName(evidence).constData()),
+                0);
+        } else if (kind == "link") {
+            writeFile(evidence, content);
+            QVERIFY(QFile::link(evidence, notes.filePath(name)));
+        } else {
+            QVERIFY(notes.mkdir(name));
+        }
+        writeFile(notes.filePath("Kept.txt"), "a note");
+
+        QCOMPARE(removeLeftoverTemporaryFiles(notes.path()), removed ? 1 : 0);
+        QCOMPARE(
+            QFileInfo::exists(notes.filePath(name)) || QFileInfo(notes.filePath(name)).isSymLink(), !removed);
+        QCOMPARE(readFile(notes.filePath("Kept.txt")), QByteArray("a note"));
+        if (kind != "dir")
+            QCOMPARE(readFile(evidence), zeroed ? QByteArray(content.size(), '\0') : content);
+    }
+
+    void noteStoreRemovesLeftoversWhenItOpens()
+    {
+        QTemporaryDir dir;
+        const QDir notes(dir.filePath("Notes"));
+        writeFile(notes.filePath("Tabs.ini"), "Note\r\n");
+        writeFile(notes.filePath("Note.txt"), "saved");
+        writeFile(notes.filePath("Note.txt.pVuhUm"), "being saved");
+        NoteStore store;
+        store.open(dir.path());
+        QCOMPARE(filesIn(notes.path()), (QStringList { "Note.txt", "Tabs.ini" }));
+        QCOMPARE(readFile(notes.filePath("Note.txt")), QByteArray("saved"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrivateFiles)
+#include "test_private_files.moc"
