@@ -9,6 +9,7 @@
 #include "gui/editor/note_editor.h"
 #include "gui/locking/lock_dialog.h"
 #include "gui/locking/unlock_dialog.h"
+#include "platform/system/core_dumps.h"
 
 void TForm1::forgetUnlockPassword()
 {
@@ -30,6 +31,8 @@ void TForm1::LockUnlockTab1Click()
     // A note whose file could not be read has no text to lock.
     if (m_unreadable)
         return;
+    // A password, and then a note's plain text, are about to be in memory.
+    keepSecretsOutOfCoreDumps();
     const QString name = currentName();
     // Unlocked with autolock: locking is what the next save does anyway,
     // under the remembered password. Opening the Lock dialog would take the
