@@ -10,6 +10,7 @@ class ReminderBook
 {
 public:
     explicit ReminderBook(const QString &alarmFilePath);
+    const QString &path() const { return m_store.path(); }
 
     // Reads Alarm.dat the first time only.
     void ensureLoaded();

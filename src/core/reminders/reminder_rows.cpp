@@ -5,6 +5,15 @@ const QString DateForm = QStringLiteral("yyyy-MM-dd");
 const QString TimeForm = QStringLiteral("HH:mm");
 } // namespace
 
+bool reminderTitleUsable(const QString &title)
+{
+    for (const QChar c : title) {
+        if (c.unicode() > 0x20 && c.category() != QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
 QString reminderDateText(const QDate &date)
 {
     return date.toString(DateForm);

@@ -69,6 +69,10 @@ struct ReminderDisplay
     QString timeShown; // the time in the user's short format
 };
 
+// A title is usable when something is left after blanks and control
+// characters are taken from both ends.
+bool reminderTitleUsable(const QString &title);
+
 QString reminderDateText(const QDate &date);
 QString reminderTimeText(const QTime &time);
 // Invalid when the text is not exactly of the stored form.
