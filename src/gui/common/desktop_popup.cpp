@@ -55,6 +55,8 @@ DesktopPopup::DesktopPopup(QWidget *parent)
         parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("DesktopPopup"));
+    // How the window system (and the end-to-end tests) tell it apart.
+    setWindowRole(QStringLiteral("desktop-popup"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();
@@ -77,6 +79,7 @@ DesktopPopup::DesktopPopup(QWidget *parent)
         b->setAutoRaise(true);
         b->setIcon(style()->standardIcon(pixmap));
         b->setIconSize(QSize(12, 12));
+        b->setFixedSize(18, 18);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
@@ -126,6 +129,7 @@ void DesktopPopup::setHeader(const QString &bold, const QString &rest)
     if (!rest.isEmpty())
         html += QStringLiteral(" - ") + rest.toHtmlEscaped();
     m_header->setText(html);
+    setWindowTitle(headerText());
 }
 
 void DesktopPopup::setBody(const QString &text)
