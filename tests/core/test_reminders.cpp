@@ -505,11 +505,11 @@ private slots:
         ReminderBook book(path);
         QVERIFY(book.rows().isEmpty());
         QVERIFY(book.takeNotice().isEmpty());
-        QVERIFY(!book.hasWork());
+        QVERIFY(!book.hasWork(Wed));
         book.reload();
         QVERIFY(!QFile::exists(path));
         book.rows() << row("a", "2", "", "", "09:00");
-        QVERIFY(book.hasWork());
+        QVERIFY(book.hasWork(Wed));
         QVERIFY(book.save());
         QCOMPARE(readAlarmFile(path).content.rows.size(), 1);
     }
@@ -537,6 +537,52 @@ private slots:
 
         QVERIFY(book.retitle("w", "w2"));
         QCOMPARE(titles(readAlarmFile(path).content.rows), (QStringList { "d", "w2" }));
+    }
+
+    // The timer is needed only for what can still come.
+    void hasWork_data()
+    {
+        QTest::addColumn<QList<ReminderRow>>("rows");
+        QTest::addColumn<bool>("snoozed");
+        QTest::addColumn<bool>("work");
+        QTest::newRow("nothing") << QList<ReminderRow> {} << false << false;
+        QTest::newRow("a snooze") << QList<ReminderRow> {} << true << true;
+        QTest::newRow("daily") << QList<ReminderRow> { row("d", "2", "", "", "09:00") } << false << true;
+        QTest::newRow("once today") << QList<ReminderRow> { row("o", "1", "2026-12-16", "", "09:00") }
+                                    << false << true;
+        QTest::newRow("once yesterday, still caught up")
+            << QList<ReminderRow> { row("o", "1", "2026-12-15", "", "09:00") } << false << true;
+        QTest::newRow("once last week")
+            << QList<ReminderRow> { row("o", "1", "2026-12-09", "", "09:00") } << false << false;
+        QTest::newRow("only rows that never trigger")
+            << QList<ReminderRow> { { "e", {} }, row("b", "2", "", "", "9 AM") } << false << false;
+    }
+    void hasWork()
+    {
+        QFETCH(QList<ReminderRow>, rows);
+        QFETCH(bool, snoozed);
+        QFETCH(bool, work);
+        QTemporaryDir dir;
+        ReminderBook book(dir.filePath("Alarm.dat"));
+        book.rows() = rows;
+        if (snoozed)
+            book.snoozes() << makeSnooze("s", "", "", at(Wed, "09:00:00"), 5);
+        QCOMPARE(book.hasWork(Wed), work);
+    }
+
+    // The minute checked is stored at the exit only, never by a save during
+    // the run, which a crash could leave behind stale.
+    void lastCheckOnlyAtExit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Alarm.dat");
+        ReminderBook book(path);
+        book.rows() << row("d", "2", "", "", "09:00");
+        book.tick(at(Wed, "08:10:00"), {});
+        QVERIFY(book.save());
+        QVERIFY(!readAlarmFile(path).content.lastCheck.isValid());
+        QVERIFY(book.saveLastCheck());
+        QCOMPARE(readAlarmFile(path).content.lastCheck, at(Wed, "08:10:00"));
     }
 
     // Catching up across a restart: the minute checked last is stored at

@@ -26,7 +26,10 @@ QList<ReminderRow> &ReminderBook::rows()
 bool ReminderBook::save(QString *error)
 {
     ensureLoaded();
-    return m_store.save({ m_rows, m_lastCheck }, error);
+    // The minute checked goes to the file only at the exit: a value written
+    // earlier would be stale after a crash, and catching up from it would
+    // raise again what this run raised already.
+    return m_store.save({ m_rows, QDateTime() }, error);
 }
 
 void ReminderBook::reload()
@@ -47,12 +50,15 @@ TickOutcome ReminderBook::tick(const QDateTime &now, const TickOptions &options,
     return out;
 }
 
-bool ReminderBook::hasWork() const
+bool ReminderBook::hasWork(const QDate &today) const
 {
     if (!m_snoozes.isEmpty())
         return true;
     for (const ReminderRow &r : m_rows) {
-        if (reminderFields(r))
+        const std::optional<ReminderFields> f = reminderFields(r);
+        // A one-time reminder of an earlier day can no longer come (a day
+        // back is still caught up).
+        if (f && (f->kind != ReminderKind::Once || f->date >= today.addDays(-1)))
             return true;
     }
     return false;
@@ -68,7 +74,7 @@ bool ReminderBook::retitle(const QString &oldName, const QString &newName, QStri
 
 bool ReminderBook::saveLastCheck(QString *error)
 {
-    if (!m_loaded || !m_lastCheck.isValid() || !hasWork())
+    if (!m_loaded || !m_lastCheck.isValid() || !hasWork(m_lastCheck.date()))
         return true;
-    return save(error);
+    return m_store.save({ m_rows, m_lastCheck }, error);
 }

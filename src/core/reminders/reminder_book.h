@@ -31,8 +31,8 @@ public:
     // One tick of the scheduler at `now`; one-time rows deleted by it are
     // saved at once (a failed save is in *saveError).
     TickOutcome tick(const QDateTime &now, const TickOptions &options, QString *saveError = nullptr);
-    // Whether a timer is needed: a row that can trigger, or a snooze.
-    bool hasWork() const;
+    // Whether a timer is needed: a row that can still trigger, or a snooze.
+    bool hasWork(const QDate &today) const;
 
     // The first row titled oldName gets newName, and the list is saved.
     bool retitle(const QString &oldName, const QString &newName, QString *error = nullptr);

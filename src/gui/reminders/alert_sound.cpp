@@ -1,27 +1,52 @@
 #include "gui/reminders/alert_sound.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QLibrary>
 
 namespace {
 
-QMediaPlayer *g_player = nullptr;
+using PlayFn = void (*)(const QString &, bool);
+using StopFn = void (*)();
 
-QMediaPlayer *player()
+struct Module
 {
-    if (!g_player) {
-        // Qt's ffmpeg backend crashes on this platform; GStreamer plays WAV
-        // and MP3.
-        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "gstreamer");
-        // Owned by the application, so it goes before Qt does.
-        g_player = new QMediaPlayer(QCoreApplication::instance());
-        g_player->setAudioOutput(new QAudioOutput(g_player));
+    bool tried = false;
+    PlayFn play = nullptr;
+    StopFn stop = nullptr;
+};
+
+Module &module()
+{
+    static Module m;
+    return m;
+}
+
+// The module lies beside the executable (a build tree, a portable copy) or
+// in lib/quillmere of an installed one. Without it, sounds are silent.
+void load()
+{
+    Module &m = module();
+    if (m.tried)
+        return;
+    m.tried = true;
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : { bin.filePath(QStringLiteral("quillmere-sound")),
+             bin.filePath(QStringLiteral("../lib/quillmere/quillmere-sound")) }) {
+        auto *lib = new QLibrary(candidate);
+        if (!lib->load()) {
+            delete lib;
+            continue;
+        }
+        // Stays loaded for the rest of the run: the player lives in it.
+        m.play = reinterpret_cast<PlayFn>(lib->resolve("quillmereSoundPlay"));
+        m.stop = reinterpret_cast<StopFn>(lib->resolve("quillmereSoundStop"));
+        if (m.play && m.stop)
+            return;
+        m.play = nullptr;
+        m.stop = nullptr;
     }
-    return g_player;
 }
 
 } // namespace
@@ -32,25 +57,20 @@ void play(const QString &path, bool loop)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    QMediaPlayer *p = player();
-    p->stop();
-    p->setLoops(loop ? QMediaPlayer::Infinite : QMediaPlayer::Once);
-    p->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    p->play();
+    load();
+    if (module().play)
+        module().play(QFileInfo(path).absoluteFilePath(), loop);
 }
 
 void stop()
 {
-    if (!g_player)
-        return;
-    g_player->stop();
-    // Lets go of the file, so the user can replace or delete it.
-    g_player->setSource(QUrl());
+    if (module().stop)
+        module().stop();
 }
 
 bool made()
 {
-    return g_player != nullptr;
+    return module().tried;
 }
 
 } // namespace AlertSound

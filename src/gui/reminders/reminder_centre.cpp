@@ -97,7 +97,7 @@ void ReminderCentre::reschedule()
     if (!m_started) {
         return;
     }
-    if (!m_book.hasWork()) {
+    if (!m_book.hasWork(m_clock.localNow().date())) {
         m_timer->stop();
         return;
     }
