@@ -505,6 +505,61 @@ private slots:
         QCOMPARE(readFile(f.path()), QByteArray("{ not json"));
     }
 
+    // The pop-up stands in the corner by the taskbar; the next one of the
+    // same corner stands beside it, away from the taskbar.
+    void popupCorner_data()
+    {
+        QTest::addColumn<int>("edge"); // -1: unknown
+        QTest::addColumn<QString>("corner");
+        QTest::newRow("left") << int(TaskBarEdge::Left) << "bottom-left";
+        QTest::newRow("top") << int(TaskBarEdge::Top) << "top-right";
+        QTest::newRow("right") << int(TaskBarEdge::Right) << "bottom-right";
+        QTest::newRow("bottom") << int(TaskBarEdge::Bottom) << "bottom-right";
+        QTest::newRow("unknown") << -1 << "top-right";
+    }
+    void popupCorner()
+    {
+        QFETCH(int, edge);
+        QFETCH(QString, corner);
+        const QRect area(100, 50, 800, 600);
+        const std::optional<TaskBarEdge> e = edge < 0 ? std::nullopt : std::optional(TaskBarEdge(edge));
+        auto *first = new DesktopPopup;
+        auto *second = new DesktopPopup;
+        for (DesktopPopup *p : { first, second }) {
+            p->setFades(false);
+            p->setHeader("Title", "09:00 (Once)");
+            p->popUp(e, area);
+        }
+        const QRect a = first->geometry(), b = second->geometry();
+        QVERIFY(area.contains(a) && area.contains(b));
+        QVERIFY(!a.intersects(b));
+        const bool left = corner.endsWith("left"), top = corner.startsWith("top");
+        QVERIFY(left ? a.left() - area.left() < 10 : area.right() - a.right() < 10);
+        QVERIFY(top ? a.top() - area.top() < 10 : area.bottom() - a.bottom() < 10);
+        QVERIFY(top ? b.top() > a.bottom() : b.bottom() < a.top());
+        // The first one goes: the second moves into the corner.
+        first->close();
+        QCOMPARE(second->geometry().topLeft(), a.topLeft());
+        second->close();
+    }
+
+    // The hint stands over an empty list only.
+    void hintOverEmptyList()
+    {
+        Centre f;
+        onNextDialog([&f](QDialog *list) {
+            QVERIFY(part<QLabel>(list, "Panel1")->isVisible());
+            onNextDialog([](QDialog *editor) {
+                part<QLineEdit>(editor, "Edit1")->setText("x");
+                part<QPushButton>(editor, "Button1")->click();
+            });
+            part<QPushButton>(list, "BitBtn2")->click();
+            QVERIFY(!part<QLabel>(list, "Panel1")->isVisible());
+            list->reject();
+        });
+        f.c->manageReminders();
+    }
+
     // ---- the notes window's entry points ---------------------------------
 
     // F8 / the note menu on a plain note: its name and whole text; off on

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -138,6 +139,7 @@ void TForm13::raiseAlert(const Options &options, std::optional<TaskBarEdge> edge
     }
     // The window stays hidden while its pop-up stands for it.
     DA = new DesktopPopup;
+    DA->setFades(options.fades);
     DA->setHeader(m_title, m_timeText);
     DA->setBody(m_text);
     DA->setMenu(PopupMenu2);
@@ -163,6 +165,16 @@ void TForm13::paintEvent(QPaintEvent *e)
     // Seen: the taskbar button need not ask any longer.
     Timer1->stop();
     QWidget::paintEvent(e);
+}
+
+void TForm13::keyPressEvent(QKeyEvent *e)
+{
+    // Esc is "Dismiss", as a dialog's cancel button would be.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TForm13::closeEvent(QCloseEvent *e)

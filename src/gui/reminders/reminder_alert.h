@@ -30,6 +30,7 @@ public:
         bool window = false; // the window instead of the pop-up
         bool autoMinimize = false; // window mode: start minimised
         bool flash = false; // window mode: ask for attention every second
+        bool fades = true; // the pop-up fades in and out
     };
     void raiseAlert(const Options &options, std::optional<TaskBarEdge> edge, const QRect &workArea);
 
@@ -49,6 +50,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

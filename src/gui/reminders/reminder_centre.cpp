@@ -140,6 +140,7 @@ void ReminderCentre::ExecAlarm(const DueReminder &due)
     options.window = p.ShowReminderWindow;
     options.autoMinimize = p.AutoMinimize;
     options.flash = p.FlashButton;
+    options.fades = m_platform && m_platform->supportsOpacity();
     QRect workArea;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         workArea = screen->availableGeometry();

@@ -110,6 +110,9 @@ void TForm12::refresh()
     }
     selectRow(std::min(selected, List->topLevelItemCount() - 1));
     Panel1->setGeometry(List->viewport()->rect());
+    // The hint stands only over an empty list: a row made from the list
+    // window must not lie under it.
+    Panel1->setVisible(List->topLevelItemCount() == 0);
     updateDelete();
 }
 
@@ -133,7 +136,6 @@ void TForm12::showEvent(QShowEvent *e)
     ClosedByOK = false;
     DeletedSinceShow = false;
     refresh();
-    Panel1->setVisible(List->topLevelItemCount() == 0);
     QDialog::showEvent(e);
 }
 
