@@ -331,6 +331,26 @@ private slots:
         QVERIFY(!reminderFields(r));
     }
 
+    // OK needs a title with something left after blanks and control
+    // characters are taken from both ends.
+    void titleUsable_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks") << "   " << false;
+        QTest::newRow("tabs and line ends") << "\t\r\n" << false;
+        QTest::newRow("C1 control") << QString(QChar(0x85)) << false;
+        QTest::newRow("padded word") << "  tea \t" << true;
+        QTest::newRow("no-break space") << QString(QChar(0xA0)) << true;
+    }
+    void titleUsable()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, usable);
+        QCOMPARE(reminderTitleUsable(title), usable);
+    }
+
     void retitleFirstOnly()
     {
         QList<ReminderRow> rows { row("x", "2", "", "", "09:00"), row("Note", "2", "", "", "09:00"),
