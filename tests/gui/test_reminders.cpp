@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -187,7 +188,7 @@ private slots:
         QVERIFY(part<QRadioButton>(&editor, "RadioButton3")->isChecked());
         QCOMPARE(part<QComboBox>(&editor, "ComboBox1")->currentIndex(), 4);
         QCOMPARE(part<QTimeEdit>(&editor, "DateTimePicker4")->time(), QTime(17, 45));
-        QVERIFY(part<QCheckBox>(&editor, "CheckBox1")->isChecked());
+        QVERIFY(part<QGroupBox>(&editor, "CheckBox1")->isChecked());
         QVERIFY(part<QPushButton>(&editor, "Button3")->isEnabled());
         QCOMPARE(part<QPushButton>(&editor, "Button3")->toolTip(), QString("/tmp/f.txt"));
 
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(part<QDateEdit>(&editor, "DateTimePicker3")->date(), Wed);
         QCOMPARE(part<QTimeEdit>(&editor, "DateTimePicker4")->time(), QTime(9, 7));
         QCOMPARE(part<QComboBox>(&editor, "ComboBox1")->currentIndex(), 2);
-        QVERIFY(!part<QCheckBox>(&editor, "CheckBox1")->isChecked());
+        QVERIFY(!part<QGroupBox>(&editor, "CheckBox1")->isChecked());
         QVERIFY(!part<QPushButton>(&editor, "Button3")->isEnabled());
         QCOMPARE(part<QPushButton>(&editor, "Button3")->text(), QString("..."));
         QCOMPARE(part<QPlainTextEdit>(&editor, "Memo1")->toPlainText(), QString("msg\nline 2"));
@@ -230,7 +231,7 @@ private slots:
         part<QDateEdit>(&editor, "DateTimePicker3")->setDate(Wed);
         part<QComboBox>(&editor, "ComboBox1")->setCurrentIndex(4);
         part<QRadioButton>(&editor, qPrintable(kind))->setChecked(true);
-        part<QCheckBox>(&editor, "CheckBox1")->setChecked(fileChecked);
+        part<QGroupBox>(&editor, "CheckBox1")->setChecked(fileChecked);
         QCOMPARE(editor.row().values, values);
     }
 
@@ -411,10 +412,17 @@ private slots:
     {
         Centre f({ row("Tea", "2", "", "", "09:00") });
         f.prefs.ShowReminderWindow = true;
+        f.prefs.AutoMinimize = true;
         f.prefs.FlashButton = true;
         f.tickAt(QTime(9, 0, 2));
         TForm13 *alert = f.c->alerts().first();
         QVERIFY(alert->isVisible());
+        QVERIFY(alert->isMinimized());
+        // It asks for attention until it is seen.
+        QVERIFY(alert->flashing());
+        alert->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        QTRY_VERIFY(!alert->flashing());
         QVERIFY(!alert->popup());
         QVERIFY(alert->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(part<QLabel>(alert, "Label4")->text(), QString("09:00 (Daily)"));

@@ -5,7 +5,6 @@
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -101,10 +100,12 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     connect(RadioButton3, &QRadioButton::toggled, this,
         [dayOrDate](bool on) { dayOrDate->setCurrentIndex(on ? 1 : 0); });
 
-    // The file: the check box is the group's title.
-    auto *fileGroup = new QGroupBox(this);
-    CheckBox1 = new QCheckBox(TranslateStr(QStringLiteral("Execute File:")), fileGroup);
+    // The file: the group's title is its check box, which turns the file
+    // buttons on and off with it.
+    auto *fileGroup = new QGroupBox(TranslateStr(QStringLiteral("Execute File:")), this);
+    CheckBox1 = fileGroup;
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setCheckable(true);
     Button3 = new QPushButton(QStringLiteral("..."), fileGroup);
     Button3->setObjectName(QStringLiteral("Button3"));
     BitBtn2 = new QToolButton(fileGroup);
@@ -112,14 +113,9 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BitBtn2->setToolTip(TranslateStr(QStringLiteral("Test")));
     auto *f = new QGridLayout(fileGroup);
-    f->addWidget(CheckBox1, 0, 0, 1, 2);
-    f->addWidget(Button3, 1, 0);
-    f->addWidget(BitBtn2, 1, 1);
+    f->addWidget(Button3, 0, 0);
+    f->addWidget(BitBtn2, 0, 1);
     f->setColumnStretch(0, 1);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-        Button3->setEnabled(on);
-        BitBtn2->setEnabled(on);
-    });
     connect(Button3, &QPushButton::clicked, this, &TForm8::chooseFile);
     connect(BitBtn2, &QToolButton::clicked, this, [this] {
         if (!m_file.isEmpty() && QFileInfo::exists(m_file) && openFile)
@@ -148,8 +144,6 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     resize(380, 470);
     setFile(QString());
     CheckBox1->setChecked(false);
-    Button3->setEnabled(false);
-    BitBtn2->setEnabled(false);
     kindChanged();
     updateOk();
 }
@@ -167,8 +161,6 @@ void TForm8::prepareNew(const QString &title, const QString &text, const QDateTi
     DateTimePicker4->setTime(QTime(now.time().hour(), now.time().minute()));
     ComboBox1->setCurrentIndex(now.date().dayOfWeek() - 1);
     CheckBox1->setChecked(false);
-    Button3->setEnabled(false);
-    BitBtn2->setEnabled(false);
     setFile(QString());
     kindChanged();
     updateOk();
@@ -195,8 +187,6 @@ bool TForm8::prepareEdit(const ReminderRow &row)
     DateTimePicker4->setTime(f->time);
     setFile(f->file);
     CheckBox1->setChecked(!f->file.isEmpty());
-    Button3->setEnabled(!f->file.isEmpty());
-    BitBtn2->setEnabled(!f->file.isEmpty());
     kindChanged();
     updateOk();
     return true;

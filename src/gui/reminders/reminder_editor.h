@@ -64,7 +64,7 @@ private:
     QDateEdit *DateTimePicker3;
     QTimeEdit *DateTimePicker4;
     QComboBox *ComboBox1;
-    QCheckBox *CheckBox1;
+    QGroupBox *CheckBox1; // "Execute File:", a group whose title is a check box
     QPushButton *Button3;
     QToolButton *BitBtn2;
     QPushButton *Button1, *Button2;
