@@ -93,10 +93,10 @@ void ReminderCentre::tick()
 
 void ReminderCentre::reschedule()
 {
-    // Nothing to wait for: no wake-ups at all until something is added.
-    if (!m_started) {
+    // Until the first tick, its own start decides.
+    if (!m_started)
         return;
-    }
+    // Nothing to wait for: no wake-ups at all until something is added.
     if (!m_book.hasWork(m_clock.localNow().date())) {
         m_timer->stop();
         return;

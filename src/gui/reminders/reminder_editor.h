@@ -7,7 +7,6 @@
 #include <functional>
 
 class DialogHeader;
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
