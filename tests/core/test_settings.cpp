@@ -1135,6 +1135,42 @@ private slots:
         QCOMPARE(back.readString("Settings", "AutoStart"), QString("0"));
         QCOMPARE(back.readString("Settings", "HideScrollbars"), QString("1"));
     }
+
+    // What a triggering reminder does is read into the Preferences state,
+    // where the alerts and the scheduler find it.
+    void reminderPreferences_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("defaults") << QByteArray()
+                                  << "window 0 popup 1 min 0 flash 0 play 0 loop 0 snd ... del 0 catch 0";
+        QTest::newRow("all on")
+            << QByteArray("[Settings]\r\nShowReminderWindow=1\r\nNotifyViaPopup=0\r\nAutoMinimize=1\r\n"
+                          "FlashButton=1\r\nPlaySound=1\r\nLoopSound=1\r\nSndFile=/s/beep.wav\r\n"
+                          "AutoDeleteExpired=1\r\nCatchUpMissed=1\r\n")
+            << "window 1 popup 0 min 1 flash 1 play 1 loop 1 snd /s/beep.wav del 1 catch 1";
+        QTest::newRow("garbage gives defaults")
+            << QByteArray("[Settings]\r\nCatchUpMissed=yes please\r\nPlaySound=\r\n")
+            << "window 0 popup 1 min 0 flash 0 play 0 loop 0 snd ... del 0 catch 0";
+    }
+    void reminderPreferences()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        const PreferencesState p = PreferencesState::read(IniFile::fromBytes(ini));
+        const QString got
+            = QString("window %1 popup %2 min %3 flash %4 play %5 loop %6 snd %7 del %8 catch %9")
+                  .arg(p.ShowReminderWindow)
+                  .arg(p.NotifyViaPopup)
+                  .arg(p.AutoMinimize)
+                  .arg(p.FlashButton)
+                  .arg(p.PlaySound)
+                  .arg(p.LoopSound)
+                  .arg(p.SndFile)
+                  .arg(p.AutoDeleteExpired)
+                  .arg(p.CatchUpMissed);
+        QCOMPARE(got, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

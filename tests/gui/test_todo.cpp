@@ -201,8 +201,8 @@ private slots:
             QCOMPARE(p->Edit1->text(), edit);
             QCOMPARE(p->Priority1Item->isEnabled(), priority);
             QCOMPARE(p->N21->isChecked(), priority);
-            // Reminders are not part of the program yet.
-            QVERIFY(!p->CreateanewReminderfromthisTask1->isEnabled());
+            // A reminder is made from a task, never from a separator.
+            QCOMPARE(p->CreateanewReminderfromthisTask1->isEnabled(), priority);
         }
     }
 

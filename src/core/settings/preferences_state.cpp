@@ -36,6 +36,15 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.HotSpotSide = hotSpotEdgeFromKeys(readSetting(ini, H::Top), readSetting(ini, H::Bottom),
         readSetting(ini, H::Left), readSetting(ini, H::Right));
     p.HotSpotDelay = clampHotSpotDelay(readSetting(ini, H::Delay));
+    p.ShowReminderWindow = readSetting(ini, S::ShowReminderWindow);
+    p.NotifyViaPopup = readSetting(ini, S::NotifyViaPopup);
+    p.AutoMinimize = readSetting(ini, S::AutoMinimize);
+    p.FlashButton = readSetting(ini, S::FlashButton);
+    p.PlaySound = readSetting(ini, S::PlaySound);
+    p.LoopSound = readSetting(ini, S::LoopSound);
+    p.SndFile = readSetting(ini, S::SndFile);
+    p.AutoDeleteExpired = readSetting(ini, S::AutoDeleteExpired);
+    p.CatchUpMissed = readSetting(ini, S::CatchUpMissed);
     return p;
 }
 

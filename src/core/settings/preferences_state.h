@@ -3,6 +3,8 @@
 #include "core/settings/shortcut_text.h"
 #include "core/shell/hot_spot.h"
 
+#include <QString>
+
 class IniFile;
 
 // The Preferences values other windows read: the notes window's opacity and
@@ -24,6 +26,16 @@ struct PreferencesState
     bool HotSpotEnabled = false;
     HotSpotEdge HotSpotSide = HotSpotEdge::Left;
     int HotSpotDelay = 0; // 0..3
+    // What a triggering reminder does.
+    bool ShowReminderWindow = false;
+    bool NotifyViaPopup = true;
+    bool AutoMinimize = false;
+    bool FlashButton = false;
+    bool PlaySound = false;
+    bool LoopSound = false;
+    QString SndFile = QStringLiteral("...");
+    bool AutoDeleteExpired = false;
+    bool CatchUpMissed = false;
 
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.

@@ -40,7 +40,7 @@ QList<AnySettingKey> buildTable()
         t << VisOnStart << TabStops << ShowCompleted << AutoStart << ShowSplash << AlphaBlend << AlphaFade
           << HotKey << HideScrollbars << Url << AlphaValue << HideFromAltTab << CustomIcon << IconTransparent
           << ShowReminderWindow << AutoMinimize << FlashButton << NotifyViaPopup << AutoDeleteExpired
-          << PlaySound << LoopSound << SndFile << DropShadow << LPDropShadow << HideSysIcon
+          << CatchUpMissed << PlaySound << LoopSound << SndFile << DropShadow << LPDropShadow << HideSysIcon
           << ClipCapture_Enabled << ClipCapture_Ask << ClipCapture_InsertText << ClipCapture_Note << LastQMX
           << ImportOverwrite << DataFileKey;
     }

@@ -122,6 +122,9 @@ namespace Settings {
     inline constexpr BoolKey FlashButton { Section, "FlashButton", false };
     inline constexpr BoolKey NotifyViaPopup { Section, "NotifyViaPopup", true };
     inline constexpr BoolKey AutoDeleteExpired { Section, "AutoDeleteExpired", false };
+    // A reminder whose minute passed while no tick ran triggers at the next
+    // tick (within a day). Off: such minutes are not caught up.
+    inline constexpr BoolKey CatchUpMissed { Section, "CatchUpMissed", false };
     inline constexpr BoolKey PlaySound { Section, "PlaySound", false };
     inline constexpr BoolKey LoopSound { Section, "LoopSound", false };
     // "..." means no sound file chosen.

@@ -8,6 +8,7 @@ class SystemClock : public Clock
 public:
     SystemClock() { m_timer.start(); }
     qint64 nowMs() const override { return m_timer.elapsed(); }
+    QDateTime localNow() const override { return QDateTime::currentDateTime(); }
 
 private:
     QElapsedTimer m_timer;

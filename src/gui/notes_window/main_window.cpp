@@ -1,5 +1,6 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
+#include "gui/reminders/reminder_centre.h"
 
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     hooks.renameFloatSection
         = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
     hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
+    hooks.retitleReminder = [this](const QString &o, const QString &n) { m_reminders->retitle(o, n); };
     m_store.setHooks(hooks);
     CreateTabs();
     SelectCertainTab(0, true);
@@ -210,17 +212,16 @@ void TForm1::buildMenus()
     RenameTab1 = action(QStringLiteral("Rename Note"), QKeySequence(Qt::Key_F2), &TForm1::RenameTab1Click);
     DeleteTab1 = action(
         QStringLiteral("Delete Note"), QKeySequence(Qt::ALT | Qt::Key_Delete), &TForm1::DeleteTab1Click);
-    AttachanalarmtothisTab1
-        = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(), nullptr);
+    AttachanalarmtothisTab1 = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(),
+        &TForm1::AttachanalarmtothisTab1Click);
     AttachanalarmtothisTab1->setShortcut(QKeySequence(Qt::Key_F8));
     LockUnlockTab1 = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), &TForm1::LockUnlockTab1Click);
     LockUnlockTab1->setShortcut(QKeySequence(Qt::Key_F11));
     CreateaFloatingNote1 = action(QStringLiteral("Attach Note to Desktop"), QKeySequence(), nullptr);
     ArangeTabs1 = action(
         QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
-    // Commands whose windows are not part of the program yet.
-    for (QAction *a : { AttachanalarmtothisTab1, CreateaFloatingNote1 })
-        a->setEnabled(false);
+    // Floating notes are not part of the program yet.
+    CreateaFloatingNote1->setEnabled(false);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -271,6 +272,7 @@ void TForm1::FormCloseQuery()
     keepUnsavedForRecovery();
     m_store.saveList();
     savesettings();
+    m_reminders->saveAtExit();
     // The autostart entry follows the preference: written, or removed.
     if (m_platform) {
         QString error;

@@ -39,6 +39,7 @@ class TGPanel;
 class THighlightShape;
 class TabStrip;
 class TodoPanel;
+class ReminderCentre;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
@@ -76,6 +77,8 @@ public:
     void RenameTab1Click();
     void DeleteTab1Click();
     void ArangeTabs1Click();
+    // A reminder from the current note: its name and its whole text.
+    void AttachanalarmtothisTab1Click();
     void PopupMenu3Popup();
     // Store operations the dialogs call; false on a name clash.
     bool createNamedNote(const QString &name, bool toDo);
@@ -167,6 +170,7 @@ public:
     void HideNotes();
     void toggleNotes();
     NotesVisibility *visibility() const { return m_visibility; }
+    ReminderCentre *reminders() const { return m_reminders; }
     // The Preferences values this window reads; defaults until set.
     const PreferencesState &preferences() const override { return *m_prefs; }
     void setPreferences(const PreferencesState *prefs);
@@ -329,6 +333,7 @@ private:
     // then owned here), so that start-up builds neither.
     TForm5 *nameDialog();
     TForm6 *arrangeDialog();
+    ReminderCentre *m_reminders = nullptr;
     QPointer<TForm5> m_nameDialog;
     QPointer<TForm6> m_arrangeDialog;
     std::unique_ptr<TForm5> m_ownNameDialog;

@@ -19,6 +19,7 @@
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes/tab_strip.h"
+#include "gui/reminders/reminder_centre.h"
 #include "gui/todo/todo_panel.h"
 
 #include <QAction>
@@ -51,7 +52,8 @@ void TForm1::showToDoPanel(bool on)
 
 void TForm1::LoadTab(const QString &name)
 {
-    AttachanalarmtothisTab1->setEnabled(false); // reminders are not part of the program yet
+    // A reminder is made from a plain note only: the kinds below turn it off.
+    AttachanalarmtothisTab1->setEnabled(true);
     // Autolock covers the note that was unlocked, until it is next saved.
     forgetUnlockPassword();
     // An edit still open on the old list is over: it was committed by the save.
@@ -385,6 +387,14 @@ void TForm1::ArangeTabs1Click()
     dialog->setNames(m_store.noteList());
     saveCurrentNote();
     runModal(dialog);
+}
+
+void TForm1::AttachanalarmtothisTab1Click()
+{
+    // A disabled command does nothing, also by its key.
+    if (!AttachanalarmtothisTab1->isEnabled())
+        return;
+    m_reminders->newReminder(currentName(), RichEdit1->toPlainText());
 }
 
 void TForm1::replaceOrder(const QStringList &names)

@@ -9,6 +9,7 @@
 #include "gui/controls/hot_key.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/notes_window/main_window.h"
+#include "gui/reminders/reminder_centre.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/menu_loop.h"
 #include "gui/shell/notes_visibility.h"
@@ -112,6 +113,19 @@ void TForm1::initShell()
     connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);
     connect(CoolTray, &TrayIcon::trayArrived, this, &TForm1::trayArrived);
+
+    // Nothing of reminders is made here but this small object: Alarm.dat is
+    // read by the first tick, the windows on first use.
+    m_reminders = new ReminderCentre(
+        m_programFolder, m_platform, this, [this]() -> const PreferencesState & { return preferences(); },
+        systemClock(), this);
+    CoolTray->NewReminder1->setEnabled(true);
+    CoolTray->Alarms1->setEnabled(true);
+    connect(CoolTray->NewReminder1, &QAction::triggered, this,
+        [this] { m_reminders->newReminder(QString(), QString()); });
+    connect(CoolTray->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
+    connect(ToDoList, &TodoPanel::reminderFromTask, this,
+        [this](const QString &text) { m_reminders->newReminder(QString(), text); });
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when
@@ -237,6 +251,8 @@ void TForm1::secondCopyToggled()
 void TForm1::Timer1Timer()
 {
     Timer1->stop();
+    // The scheduler's first tick comes a moment after the tray is up.
+    m_reminders->start(1000);
     // Floating notes are restored here once they exist.
     UpdateTopMosts(true);
     // A list of notes rebuilt at start-up is told once, when the tray is up.

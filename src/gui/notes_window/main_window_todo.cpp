@@ -7,7 +7,7 @@
 
 void TForm1::ToDo()
 {
-    // Reminders are not part of the program yet; the command stays off.
+    // A to-do list makes its reminders from a task, not from the note.
     AttachanalarmtothisTab1->setEnabled(false);
     TodoPanel::Look look;
     look.c1 = C1;

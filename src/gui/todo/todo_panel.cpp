@@ -71,6 +71,11 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     Delete2 = item("Delete", &TodoPanel::Delete2Click);
     CreateanewReminderfromthisTask1
         = new QAction(TranslateStr(QStringLiteral("Create a new Reminder from this Task")), this);
+    connect(CreateanewReminderfromthisTask1, &QAction::triggered, this, [this] {
+        QTreeWidgetItem *selected = ElTree1->selectedRow();
+        if (selected && !TodoTree::isSeparator(selected))
+            emit reminderFromTask(selected->text(0));
+    });
     Show1 = showCompleted;
 
     PopupMenu7 = new QMenu(this);
@@ -259,8 +264,7 @@ void TodoPanel::PopupMenu7Popup()
     const bool separator = TodoTree::isSeparator(selected);
     Edit1->setText(TranslateStr(separator ? QStringLiteral("Edit Separator") : QStringLiteral("Edit Task")));
     Priority1Item->setEnabled(!separator);
-    // Reminders are not part of the program yet.
-    CreateanewReminderfromthisTask1->setEnabled(false);
+    CreateanewReminderfromthisTask1->setEnabled(!separator);
     for (QAction *a : m_priorities->actions())
         a->setChecked(!separator && a->text() == selected->text(1));
 }

@@ -38,6 +38,12 @@ public:
     void ToDo(const Look &look);
     // Aligns the header panels with the columns.
     void PosPanels();
+
+signals:
+    // "Create a new Reminder from this Task": the task's text.
+    void reminderFromTask(const QString &text);
+
+public:
     void setHideScrollbar(bool hide);
     // Shows or leaves out the done tasks.
     void setShowCompleted(bool show);

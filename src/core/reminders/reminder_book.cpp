@@ -1,0 +1,80 @@
+#include "core/reminders/reminder_book.h"
+
+#include <QFileInfo>
+
+ReminderBook::ReminderBook(const QString &alarmFilePath)
+    : m_store(alarmFilePath)
+{
+}
+
+void ReminderBook::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const AlarmFileRead r = m_store.load();
+    m_rows = r.content.rows;
+    m_storedCheck = r.content.lastCheck;
+}
+
+QList<ReminderRow> &ReminderBook::rows()
+{
+    ensureLoaded();
+    return m_rows;
+}
+
+bool ReminderBook::save(QString *error)
+{
+    ensureLoaded();
+    // The minute checked goes to the file only at the exit: a value written
+    // earlier would be stale after a crash, and catching up from it would
+    // raise again what this run raised already.
+    return m_store.save({ m_rows, QDateTime() }, error);
+}
+
+void ReminderBook::reload()
+{
+    if (!QFileInfo::exists(m_store.path()))
+        return;
+    const AlarmFileRead r = m_store.load();
+    m_rows = r.content.rows;
+    m_loaded = true;
+}
+
+TickOutcome ReminderBook::tick(const QDateTime &now, const TickOptions &options, QString *saveError)
+{
+    ensureLoaded();
+    TickOutcome out = reminderTick(m_rows, m_snoozes, m_lastCheck, now, options);
+    if (out.rowsDeleted)
+        save(saveError);
+    return out;
+}
+
+bool ReminderBook::hasWork(const QDate &today) const
+{
+    if (!m_snoozes.isEmpty())
+        return true;
+    for (const ReminderRow &r : m_rows) {
+        const std::optional<ReminderFields> f = reminderFields(r);
+        // A one-time reminder of an earlier day can no longer come (a day
+        // back is still caught up).
+        if (f && (f->kind != ReminderKind::Once || f->date >= today.addDays(-1)))
+            return true;
+    }
+    return false;
+}
+
+bool ReminderBook::retitle(const QString &oldName, const QString &newName, QString *error)
+{
+    ensureLoaded();
+    if (!retitleFirstReminder(m_rows, oldName, newName))
+        return true;
+    return save(error);
+}
+
+bool ReminderBook::saveLastCheck(QString *error)
+{
+    if (!m_loaded || !m_lastCheck.isValid() || !hasWork(m_lastCheck.date()))
+        return true;
+    return m_store.save({ m_rows, m_lastCheck }, error);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/reminders/alarm_file.h"
+#include "core/reminders/reminder_tick.h"
+
+// The reminder list and the snooze list of a run, with Alarm.dat behind
+// them. Nothing is read before it is needed: the first tick or the first
+// look at the list loads the file.
+class ReminderBook
+{
+public:
+    explicit ReminderBook(const QString &alarmFilePath);
+    const QString &path() const { return m_store.path(); }
+
+    // Reads Alarm.dat the first time only.
+    void ensureLoaded();
+    bool loaded() const { return m_loaded; }
+
+    QList<ReminderRow> &rows();
+    QList<SnoozeRecord> &snoozes() { return m_snoozes; }
+
+    // Writes the list (atomically); false with *error when it could not be
+    // written, the list in memory is then kept as it is.
+    bool save(QString *error = nullptr);
+    // Reads the list again from Alarm.dat when the file exists (the list
+    // window's Cancel brings deleted rows back this way).
+    void reload();
+    // A message about a damaged Alarm.dat, given once per run.
+    QString takeNotice() { return m_store.takeNotice(); }
+
+    // One tick of the scheduler at `now`; one-time rows deleted by it are
+    // saved at once (a failed save is in *saveError).
+    TickOutcome tick(const QDateTime &now, const TickOptions &options, QString *saveError = nullptr);
+    // Whether a timer is needed: a row that can still trigger, or a snooze.
+    bool hasWork(const QDate &today) const;
+
+    // The first row titled oldName gets newName, and the list is saved.
+    bool retitle(const QString &oldName, const QString &newName, QString *error = nullptr);
+
+    // Stores the minute last checked, so the next run can catch up what it
+    // missed; only when there are reminders to catch up.
+    bool saveLastCheck(QString *error = nullptr);
+    const QDateTime &lastCheck() const { return m_lastCheck; }
+    // Starts a run from the minute stored at the last exit (catching up).
+    void resumeFromStoredCheck() { m_lastCheck = m_storedCheck; }
+
+private:
+    AlarmStore m_store;
+    bool m_loaded = false;
+    QList<ReminderRow> m_rows;
+    QList<SnoozeRecord> m_snoozes;
+    QDateTime m_lastCheck;
+    QDateTime m_storedCheck;
+};

@@ -1,0 +1,121 @@
+#include "core/reminders/reminder_tick.h"
+
+namespace {
+
+QDateTime minuteOf(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+bool sameMinute(const QTime &a, const QTime &b)
+{
+    return a.hour() == b.hour() && a.minute() == b.minute();
+}
+
+// The minutes that passed without a check: after `from` and before `to`.
+struct MissedWindow
+{
+    QDateTime from;
+    QDateTime to;
+    bool contains(const QDateTime &t) const { return from.isValid() && t > from && t < to; }
+};
+
+bool dueOn(const ReminderFields &f, const QDate &day)
+{
+    switch (f.kind) {
+    case ReminderKind::Once:
+        return f.date == day;
+    case ReminderKind::Daily:
+        return true;
+    case ReminderKind::Weekly:
+        return day.dayOfWeek() == f.weekday;
+    }
+    return false;
+}
+
+// A reminder occurs at most once a day and the window spans at most a day,
+// so today and yesterday are the only days to look at.
+bool missedIn(const ReminderFields &f, const MissedWindow &w)
+{
+    if (!w.from.isValid())
+        return false;
+    const QDate today = w.to.date();
+    for (const QDate &day : { today, today.addDays(-1) }) {
+        if (dueOn(f, day) && w.contains(QDateTime(day, f.time)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes, QDateTime &lastCheck,
+    const QDateTime &now, const TickOptions &options)
+{
+    TickOutcome out;
+    const QDateTime minute = minuteOf(now);
+    // Compared with the date too: a minute of another day is a new minute.
+    if (lastCheck.isValid() && minuteOf(lastCheck) == minute)
+        return out;
+    MissedWindow window;
+    if (options.catchUpMissed && lastCheck.isValid() && minuteOf(lastCheck) < minute) {
+        window.from = std::max(minuteOf(lastCheck), minute.addDays(-1));
+        window.to = minute;
+    }
+    lastCheck = minute;
+    out.checked = true;
+
+    // The count is read again at every step: a deleted row's place is
+    // examined again, since it now holds the next row.
+    for (qsizetype i = 0; i < rows.size();) {
+        const ReminderRow &row = rows.at(i);
+        const std::optional<ReminderFields> f = reminderFields(row);
+        if (!f) {
+            ++i;
+            continue;
+        }
+        const bool now = sameMinute(f->time, minute.time()) && dueOn(*f, minute.date());
+        const bool missed = !now && missedIn(*f, window);
+        if (!now && !missed) {
+            ++i;
+            continue;
+        }
+        out.due.append(
+            { row.title, f->time, row.value(ReminderColumn::Type), false, missed, f->text, f->file });
+        if (options.autoDelete && f->kind == ReminderKind::Once) {
+            rows.removeAt(i);
+            out.rowsDeleted = true;
+        } else {
+            ++i;
+        }
+    }
+
+    for (qsizetype i = 0; i < snoozes.size();) {
+        const SnoozeRecord &s = snoozes.at(i);
+        const bool now = sameMinute(s.time, minute.time());
+        const bool missed = !now && window.contains(s.due);
+        if (!now && !missed) {
+            ++i;
+            continue;
+        }
+        out.due.append({ s.title, s.time, QString(), true, missed, s.text, s.file });
+        snoozes.removeAt(i);
+    }
+    return out;
+}
+
+int msToNextMinute(const QDateTime &now)
+{
+    const QTime t = now.time();
+    const int intoMinute = t.second() * 1000 + t.msec();
+    return std::max(1, 60000 - intoMinute);
+}
+
+QString alertTimeText(
+    const DueReminder &due, const QString &timeShown, const QString &snoozeWord, const QString &missedWord)
+{
+    QString kind = due.snoozed ? snoozeWord : due.kind;
+    if (due.missed)
+        kind += QStringLiteral(", ") + missedWord;
+    return timeShown + QStringLiteral(" (") + kind + QLatin1Char(')');
+}

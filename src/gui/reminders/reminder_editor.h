@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/reminders/reminder_rows.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class DialogHeader;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimeEdit;
+class QToolButton;
+
+// The reminder editor: one dialog in which reminders are made and changed.
+// The caller prepares it (new or edit), runs it, and on acceptance takes
+// row(): the dialog itself changes no list.
+class TForm8 : public QDialog
+{
+    Q_OBJECT
+public:
+    // newCaption, editCaption: the window captions of the two modes.
+    TForm8(const QString &newCaption, const QString &editCaption, QWidget *parent = nullptr);
+
+    // New mode: the kind "Once", date and time now, weekday today, no file;
+    // the title and the message as the caller gives them.
+    void prepareNew(const QString &title, const QString &text, const QDateTime &now);
+    // Edit mode with the row's values; false (nothing changed) when the
+    // row's schedule does not read.
+    bool prepareEdit(const ReminderRow &row);
+    bool editing() const { return m_editing; }
+
+    // The row for what the dialog shows, in the user's formats.
+    ReminderRow row() const;
+
+    // Opens the file for the test button; true when it opened. Replaced by
+    // tests so that nothing is launched.
+    std::function<bool(const QString &path)> openFile;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void kindChanged();
+    void updateOk();
+    void chooseFile();
+    void setFile(const QString &path);
+    void Button1Click();
+
+    QString m_newCaption, m_editCaption;
+    bool m_editing = false;
+    QString m_file; // the full path (the hidden label)
+
+    DialogHeader *m_header;
+    QLineEdit *Edit1;
+    QPlainTextEdit *Memo1;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    QDateEdit *DateTimePicker3;
+    QTimeEdit *DateTimePicker4;
+    QComboBox *ComboBox1;
+    QGroupBox *CheckBox1; // "Execute File:", a group whose title is a check box
+    QPushButton *Button3;
+    QToolButton *BitBtn2;
+    QPushButton *Button1, *Button2;
+};
