@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja
-cmake --build build -j 2 --target quillmere e2e_screenshots
+cmake --build build -j 2 --target quillmere quillmere-tool e2e_screenshots
 build/tests/e2e/e2e_screenshots docs/screenshots

@@ -1,5 +1,6 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
-// the notes window, a note with links, a to-do list, the tray menu and the
+// the notes window, a note with links, a to-do list, a locked note, the
+// reminder editor and its pop-up, the import dialog, the tray menu and the
 // launch panel, each cut from the root window of our own X session. Every
 // picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <cstdio>
 
@@ -63,6 +65,16 @@ bool allDifferent(const QStringList &files)
     return true;
 }
 
+// Runs quillmere-tool with input on its standard input; true on success.
+bool tool(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(QUILLMERE_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 bool fail(const char *what)
 {
     std::fprintf(stderr, "screenshots: %s\n", what);
@@ -76,11 +88,40 @@ bool run(const QString &outDir)
     if (!x.start(&error) || !x.startTray(&error))
         return fail(qPrintable(error));
     QDir().mkpath(outDir);
+    // A data file of notes from another computer, for the import dialog.
+    QTemporaryDir other;
+    writeNote(other.path(), "Tabs.ini", "Recipes\nBooks to read\nTravel plans\n");
+    writeNote(other.path(), "Recipes.txt", "Lentil soup\n");
+    writeNote(other.path(), "Books to read.txt", "The long list\n");
+    writeNote(other.path(), "Travel plans.txt", "Spring: the coast\n");
+    const QString dataFile = other.filePath("From the laptop.qmx");
+    if (!tool({ "export", other.filePath("Notes"), dataFile }))
+        return fail("quillmere-tool export failed");
+
     QuillmereRun program(x, QStringLiteral(QUILLMERE_EXE),
         "[WindowsProps]\r\nWidth=440\r\nHeight=200\r\nFirstLaunch_100=0\r\n"
-        "[Settings]\r\nShowSplash=1\r\nUrl=1\r\nShowCompleted=1\r\n"
-        "[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
-    writeNote(program.home(), "Tabs.ini", "Welcome\nLinks\nShopping\n");
+        "[Settings]\r\nShowSplash=1\r\nUrl=1\r\nShowCompleted=1\r\nLastQMX="
+            + dataFile.toUtf8()
+            + "\r\n"
+              "[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
+    writeNote(program.home(), "Tabs.ini", "Welcome\nLinks\nShopping\nDiary\n");
+    writeNote(program.home(), "Diary.txt", "Dear diary\n");
+    if (!tool(
+            { "lock", program.home() + "/Notes/Diary.txt", program.home() + "/Notes/Diary.qmk" }, "secret\n")
+        || !QFile::remove(program.home() + "/Notes/Diary.txt"))
+        return fail("quillmere-tool lock failed");
+    // A reminder two minutes ahead: its pop-up comes after the other shots.
+    const QTime due = QTime::currentTime().addSecs(120);
+    QFile alarms(program.home() + "/Alarm.dat");
+    if (!alarms.open(QIODevice::WriteOnly))
+        return fail("no Alarm.dat");
+    alarms.write(
+        QStringLiteral(R"({"format":"Quillmere reminders","version":1,"reminders":[)"
+                       R"({"title":"Call the dentist","values":["Daily","Every day, %1","","","%1","","2",)"
+                       R"("Ask about Thursday"]}]})")
+            .arg(due.toString("HH:mm"))
+            .toUtf8());
+    alarms.close();
     writeNote(program.home(), "Links.txt",
         "Project links\n  Wiki: www.example.org/wiki\n  Tracker: https://tracker.example.org/board\n"
         "  Files: ftp.example.org\nAsk anna.b@example.com about the release.\n");
@@ -122,6 +163,25 @@ bool run(const QString &outDir)
     x.run("xdotool", { "key", "alt+Right" });
     settle();
     shot("todo-list", notesArea(), 2);
+    x.run("xdotool", { "key", "alt+Right" });
+    settle();
+    shot("locked-note", notesArea(), 2);
+
+    // F8 on a plain note: the reminder editor, filled from the note.
+    x.run("xdotool", { "key", "alt+Right" });
+    settle();
+    const auto dialogArea = [&] {
+        const unsigned long active = x.activeWindow();
+        return active && active != x.windowByRole("notes") ? x.rootGeometry(active).adjusted(-6, -30, 6, 6)
+                                                           : QRect();
+    };
+    x.run("xdotool", { "key", "F8" });
+    if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+        return fail("no reminder editor");
+    settle();
+    shot("reminder-editor", dialogArea(), 1);
+    x.run("xdotool", { "key", "Escape" });
+    settle();
     x.run("xdotool", { "key", "Escape" });
     x.waitFor([&] { return !x.isViewable(x.windowByRole("notes")); }, 15000);
 
@@ -131,7 +191,19 @@ bool run(const QString &outDir)
             "3" });
     x.waitFor([] { return false; }, 800);
     shot("tray-menu", QRect(1024 - 300, 0, 300, 320), 1);
+    // Import/Export Notes → Import...: the dialog opens on the last data file.
+    x.run("xdotool", { "key", "Down", "Down", "Right", "Return" });
+    if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+        return fail("no import dialog");
+    settle();
+    shot("import-dialog", dialogArea(), 1);
     x.run("xdotool", { "key", "Escape" });
+
+    const auto popup = [&] { return x.windowByRole("desktop-popup"); };
+    if (!x.waitFor([&] { return x.isViewable(popup()); }, 200000))
+        return fail("no reminder pop-up");
+    x.waitFor([] { return false; }, 600); // the fade-in ends
+    shot("reminder-popup", x.rootGeometry(popup()).adjusted(-12, -12, 12, 12), 1);
 
     for (const QString &file : shots)
         if (!looksFilled(file)) {

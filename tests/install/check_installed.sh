@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks an installed copy of Quillmere under PREFIX: the programs, the
-# desktop entry, the theme icons, the AppStream metadata and the manual
-# pages are there and valid, and the installed program starts from its
+# Checks an installed copy of Quillmere under PREFIX: the programs, the sound
+# module, the desktop entry, the theme icons, the AppStream metadata and the
+# manual pages are there and valid, and the installed program starts from its
 # place and keeps its notes in the per-user data folder, not beside itself.
 #   tests/install/check_installed.sh PREFIX
 set -euo pipefail
@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in bin/quillmere bin/quillmere-tool; do
   [ -x "$prefix/$f" ] || fail "$f missing or not executable"
 done
+# The sound player, loaded when a reminder first plays a sound.
+[ -f "$prefix/lib/quillmere/quillmere-sound.so" ] || fail "lib/quillmere/quillmere-sound.so missing"
 desktop=$prefix/share/applications/org.quillmere.Quillmere.desktop
 [ -f "$desktop" ] || fail "desktop entry missing"
 desktop-file-validate "$desktop" || fail "desktop entry invalid"

@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
   || { cat "$scratch/cpack.log" >&2; exit 1; }
 deb=$(ls "$scratch"/out/quillmere_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6network6 libgcrypt20; do
+for lib in libqt6widgets6 libqt6network6 libqt6multimedia6 libgcrypt20; do
   grep -q "$lib" <<<"$depends" || { echo "FAIL: the package does not depend on $lib: $depends" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$scratch/root"
