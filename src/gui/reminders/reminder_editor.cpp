@@ -62,12 +62,10 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     m->addWidget(textLabel);
     m->addWidget(Memo1, 1);
 
-    // The kind and the time. "&&" shows one ampersand.
-    auto *when = new QGroupBox(QLatin1Char(' ')
-            + TranslateStr(QStringLiteral("Reminder Type && Time:"))
-                  .replace(QLatin1String("&&"), QLatin1String("&"))
-            + QLatin1Char(' '),
-        this);
+    // The kind and the time. A group box title takes "&" for a mnemonic, as
+    // a label does: "&&" is how it shows one ampersand.
+    auto *when = new QGroupBox(
+        QLatin1Char(' ') + TranslateStr(QStringLiteral("Reminder Type && Time:")) + QLatin1Char(' '), this);
     RadioButton1 = new QRadioButton(TranslateStr(QStringLiteral("Once")), when);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton2 = new QRadioButton(TranslateStr(QStringLiteral("Daily")), when);
