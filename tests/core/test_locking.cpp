@@ -354,9 +354,11 @@ private slots:
             CipherStatus::WrongPassword);
     }
 
-    // Chunks of 8192 bytes carry the chaining value: the same bytes as one
-    // pass over the whole plaintext (digests of an independent one-pass
-    // computation).
+    // The streaming buffer's chunks carry the chaining value: the same bytes
+    // as one pass over the whole plaintext (digests of an independent
+    // one-pass computation up to 20003 bytes; the larger sizes were taken
+    // from the streaming path when its chunks were 8192 bytes, which those
+    // digests proved, so a change of buffer size cannot change the bytes).
     void lockedFileAcrossChunks_data()
     {
         QTest::addColumn<int>("size");
@@ -381,6 +383,18 @@ private slots:
         QTest::newRow("20003") << 20003
                                << QByteArray(
                                       "33665af86258f8c4aea58720cbb7780a236e462ae27c1e4fb763ffb6bb869359");
+        QTest::newRow("65535") << 65535
+                               << QByteArray(
+                                      "8691f36de222869979bef203e8c754de335453345a101e5138098ae472b56a72");
+        QTest::newRow("65536") << 65536
+                               << QByteArray(
+                                      "1c21783b8b08a38fe62c3bcf457c60813d7bd1494a99fdff3bc2b88c6458786d");
+        QTest::newRow("65537") << 65537
+                               << QByteArray(
+                                      "5967a75765f93d51ce16cdfb0db4d18c9fe12745bd3ed1fdba630c62381aee83");
+        QTest::newRow("200003") << 200003
+                                << QByteArray(
+                                       "6038c05f8573e2b7538fd97ee02b594af4717254d700072923283eb7ee7ba534");
     }
     void lockedFileAcrossChunks()
     {
@@ -398,7 +412,7 @@ private slots:
     void lockAndUnlockRoundTrip_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : { 0, 7, 8, 9, 8191, 8192, 8193, 100003 })
+        for (int size : { 0, 7, 8, 9, 8191, 8192, 8193, 65535, 65536, 65537, 100003 })
             QTest::addRow("%d bytes", size) << size;
     }
     void lockAndUnlockRoundTrip()

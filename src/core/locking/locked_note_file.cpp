@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr qsizetype kChunk = 8192;
+// 64 KiB: a read and a write system call per 8 KiB cost a fifth of the
+// speed; the bytes written do not depend on it.
+constexpr qsizetype kChunk = 65536;
 using Chunk = std::array<std::uint8_t, kChunk>;
 
 CipherResult failed(const QString &message)
@@ -113,7 +115,7 @@ qint64 readFull(QIODevice &in, std::uint8_t *buffer, qint64 size)
 }
 
 // Takes plaintext in pieces of any size and writes the locked file: salt,
-// IV, then the ciphertext in 8192-byte chunks, the tail at commit().
+// IV, then the ciphertext in chunks of kChunk bytes, the tail at commit().
 class LockedFileWriter
 {
 public:
@@ -186,7 +188,7 @@ private:
     qsizetype m_fill = 0;
 };
 
-// Reads a locked file and hands out its plaintext in chunks of 8192 bytes.
+// Reads a locked file and hands out its plaintext in chunks of kChunk bytes.
 class LockedFileReader
 {
 public:

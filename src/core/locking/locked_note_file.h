@@ -16,7 +16,7 @@
 // (the ANSI code page on Windows) when it has them and they differ, so that
 // a note locked on Windows with a non-ASCII password opens here.
 //
-// Every operation streams through an 8192-byte buffer, writes its output
+// Every operation streams through a 64 KiB buffer, writes its output
 // through a temporary file beside the target that replaces the target only
 // when everything went well, and wipes key, cipher state and plaintext
 // buffers before it returns.
