@@ -14,8 +14,6 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_init_
 export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# install.*: they install and package the build tree; a sanitized build is no
-# copy to install (its programs need the sanitizer runtime's environment and
-# the package checks read their libraries), and the normal `make test` checks
-# them on the real build.
-exec ctest --test-dir "$build" --output-on-failure -E '^install\.' "$@"
+# Every test runs, install.* too: the installed copy and the package start
+# the sanitized programs as well.
+exec ctest --test-dir "$build" --output-on-failure "$@"
