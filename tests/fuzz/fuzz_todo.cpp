@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     for (int i = 0; i < edits; ++i) {
         const QStringList old = lines;
         const qsizetype count = todoRowCount(lines);
-        FuzzBytes step(reinterpret_cast<const unsigned char *>(script.constData()) + i * kStepSize,
-            size_t(std::max<qsizetype>(0, std::min<qsizetype>(kStepSize, script.size() - i * kStepSize))));
+        const QByteArray stepBytes = script.mid(qsizetype(i) * kStepSize, kStepSize);
+        FuzzBytes step(
+            reinterpret_cast<const unsigned char *>(stepBytes.constData()), size_t(stepBytes.size()));
         const qsizetype row = qsizetype(step.byte()) - 1; // -1 and beyond the end are tried too
         const unsigned char what = step.byte();
         const unsigned char arg = step.byte();
