@@ -8,7 +8,11 @@ CMAKE_FLAGS ?=
 # unless you choose another (make run BUILD_TYPE=Debug).
 BUILD_TYPE ?= Release
 
-.PHONY: run test bench format build deps deps-test configure clean install package
+.PHONY: run test bench format build deps deps-test configure clean install package fuzz test-sanitize
+
+# clang builds (sanitizers, fuzzing) go through ccache when it is installed.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 deps:
 	@scripts/install-deps.sh build
@@ -51,6 +55,31 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)-bench
 
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite,
+# in a clang tree of its own; any finding fails its test.
+SANITIZE_FLAGS = -O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+test-sanitize:
+	@scripts/install-deps.sh sanitize
+	@if [ ! -f $(BUILD)-sanitize/build.ninja ]; then \
+		cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CLANG_FLAGS) \
+			"-DCMAKE_CXX_FLAGS_DEBUG=$(SANITIZE_FLAGS)" \
+			"-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+			"-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"; \
+	fi
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	scripts/run-sanitized-tests.sh $(BUILD)-sanitize -j $(JOBS)
+
+# libFuzzer on every fuzz target for FUZZ_SECONDS each (short in CI, long by
+# hand: make fuzz FUZZ_SECONDS=3600). Only the targets are built in its tree.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps.sh sanitize
+	@if [ ! -f $(BUILD)-fuzz/build.ninja ]; then \
+		cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG_FLAGS) -DQUILLMERE_FUZZ=ON; \
+	fi
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
@@ -63,4 +92,4 @@ clean:
 			exit 1; \
 		fi; \
 	done
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-sanitize $(BUILD)-fuzz

@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh test    - also what the end-to-end tests use
 #   scripts/install-deps.sh bench   - also what the benchmarks use
 #   scripts/install-deps.sh package - also what makes the Debian package
+#   scripts/install-deps.sh sanitize - also clang with its sanitizer and libFuzzer runtimes
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libgcrypt20-dev
@@ -12,6 +13,9 @@ test=(clang-format xvfb openbox trayer xdotool xclip x11-utils libxtst-dev image
       desktop-file-utils appstream man-db dpkg-dev)
 package=(dpkg-dev)
 bench=(libbenchmark-dev)
+# The ASan/UBSan and libFuzzer runtimes are only recommended by clang: named here. The
+# sanitized run goes through the whole test suite, so it needs the test group.
+sanitize=(clang libclang-rt-dev "${test[@]}")
 
 wanted=("${build[@]}")
 case "${1:-build}" in
@@ -19,8 +23,9 @@ case "${1:-build}" in
   test) wanted+=("${test[@]}") ;;
   bench) wanted+=("${bench[@]}") ;;
   package) wanted+=("${package[@]}") ;;
-  all) wanted+=("${test[@]}" "${bench[@]}" "${package[@]}") ;;
-  *) echo "usage: $0 build|test|bench|package|all" >&2; exit 2 ;;
+  sanitize) wanted+=("${sanitize[@]}") ;;
+  all) wanted+=("${test[@]}" "${bench[@]}" "${package[@]}" "${sanitize[@]}") ;;
+  *) echo "usage: $0 build|test|bench|package|sanitize|all" >&2; exit 2 ;;
 esac
 
 missing=()

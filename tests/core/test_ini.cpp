@@ -271,6 +271,12 @@ private slots:
         QTest::newRow("Windows-1252, a value that does not fit: all UTF-8")
             << cp1252 << QString::fromUtf8("Schön") << "Name" << QString::fromUtf8("→")
             << QByteArray("[Sch\xc3\xb6n]\r\nName=\xe2\x86\x92\r\nJunk=\xc3\xbf\xc2\x81\r\n") << false;
+        // "Ã©" in Windows-1252 is valid UTF-8; once the line that was not
+        // (Junk) is overwritten, the file would read as "é".
+        QTest::newRow("Windows-1252 whose only non-UTF-8 value goes: all UTF-8")
+            << QByteArray("[S]\r\nName=\xc3\xa9\r\nJunk=\xe9\r\n") << "S"
+            << "Junk"
+            << "x" << QByteArray("[S]\r\nName=\xc3\x83\xc2\xa9\r\nJunk=x\r\n") << false;
         QTest::newRow("UTF-8 stays UTF-8")
             << QByteArray("[S]\r\nk=\xc3\xa9\r\n") << "S"
             << "j" << QString::fromUtf8("é") << QByteArray("[S]\r\nk=\xc3\xa9\r\nj=\xc3\xa9\r\n") << false;

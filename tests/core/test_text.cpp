@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(splitTextLines(joinTextLines(lines, format)), lines);
     }
 
+    // A list that lost its one line that was not valid UTF-8 ("Café" in
+    // Windows-1252) must not be written in bytes that now read as UTF-8.
+    void legacyLineFileReadsBackAfterAnEdit_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("legacy"); // the encoding written
+        QTest::newRow("the only non-UTF-8 line goes: UTF-8")
+            << QByteArray("\xc3\xa9\r\nCaf\xe9\r\n") << 1 << QByteArray("\xc3\x83\xc2\xa9\r\n") << false;
+        QTest::newRow("a non-UTF-8 line is left: legacy") << QByteArray("\xc3\xa9\r\nCaf\xe9\r\nx\r\n") << 2
+                                                          << QByteArray("\xc3\xa9\r\nCaf\xe9\r\n") << true;
+        QTest::newRow("only ASCII is left: legacy, the same bytes either way")
+            << QByteArray("abc\r\nCaf\xe9\r\n") << 1 << QByteArray("abc\r\n") << true;
+    }
+    void legacyLineFileReadsBackAfterAnEdit()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, removed);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, legacy);
+        LineFileFormat format;
+        QStringList lines = splitTextLines(file, &format);
+        QCOMPARE(format.encoding, TextEncoding::Legacy);
+        lines.removeAt(removed);
+        TextEncoding used;
+        QCOMPARE(joinTextLines(lines, format, &used), written);
+        QCOMPARE(used, legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        QCOMPARE(splitTextLines(written), lines);
+    }
+
     void atomicWriteReplacesWhole()
     {
         QTemporaryDir dir;

@@ -182,6 +182,8 @@ private slots:
             << L { "[todo]", "x1y4zold" } << "text" << 0 << 0 << "new" << L { "[todo]", "x1y4znew" } << true;
         QTest::newRow("edit a short line completes its prefix")
             << L { "[todo]", "[1,3" } << "text" << 0 << 0 << "x" << L { "[todo]", "[1,3]x" } << true;
+        QTest::newRow("edit a short task that completes to a separator's prefix")
+            << L { "[todo]", "[---" } << "text" << 0 << 0 << "x" << L { "[todo]", "[0--]x" } << true;
         QTest::newRow("edit an empty line") << L { "[todo]", "", "[0,1]y" } << "text" << 0 << 0 << "x"
                                             << L { "[todo]", "[0,1]x", "[0,1]y" } << true;
         QTest::newRow("edit to the same text") << milk << "text" << 0 << 0 << "Buy milk" << milk << false;

@@ -85,6 +85,18 @@ QByteArray IniFile::encodeLine(const QString &text)
     return encodeText(text, m_format.encoding);
 }
 
+// After a change to a legacy file: when the line that was not valid UTF-8 has
+// gone, the rest ("Ã©") would read back as UTF-8, as other text. The whole
+// file goes over to UTF-8 instead.
+void IniFile::keepLegacyReadable()
+{
+    if (m_format.encoding != TextEncoding::Legacy || !readsAsOtherUtf8(textPart(joinLines(m_lines))))
+        return;
+    for (QByteArray &line : m_lines)
+        line = decodeTextAs(line, TextEncoding::Legacy).toUtf8();
+    m_format.encoding = TextEncoding::Utf8;
+}
+
 // The name of a "[name]" line, or nullopt when the line is no section header.
 std::optional<QString> IniFile::sectionName(const QByteArray &line) const
 {
@@ -206,6 +218,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (!r) {
         m_lines.append(encodeLine(QLatin1Char('[') + section + QLatin1Char(']')));
         m_lines.append(encodeLine(line));
+        keepLegacyReadable();
         return;
     }
     const qsizetype i = findKeyLine(*r, key);
@@ -216,6 +229,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         // Encoded first: encoding may re-encode every line.
         const QByteArray encoded = encodeLine(existing + QLatin1Char('=') + value);
         m_lines[i] = encoded;
+        keepLegacyReadable();
         return;
     }
     // A new key goes after the section's last non-blank line.
@@ -223,6 +237,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     while (at > r->header + 1 && m_lines[at - 1].trimmed().isEmpty())
         --at;
     m_lines.insert(at, encodeLine(line));
+    keepLegacyReadable();
 }
 
 void IniFile::writeInt(const QString &section, const QString &key, int value)
@@ -241,6 +256,7 @@ bool IniFile::eraseSection(const QString &section)
     if (!r)
         return false;
     m_lines.remove(r->header, r->end - r->header);
+    keepLegacyReadable();
     m_modified = true;
     return true;
 }
@@ -259,6 +275,7 @@ bool IniFile::replaceLine(const QString &oldLine, const QString &newLine)
     // encodeLine may re-encode every line, this one too: assign afterwards.
     const QByteArray to = encodeLine(newLine);
     m_lines[i] = to;
+    keepLegacyReadable();
     m_modified = true;
     return true;
 }

@@ -79,6 +79,7 @@ private:
     bool splitKeyLine(const QByteArray &line, QString *key, QByteArray *value) const;
     QString decode(QByteArrayView bytes) const;
     QByteArray encodeLine(const QString &text);
+    void keepLegacyReadable();
 
     QString m_path;
     LineFileFormat m_format;

@@ -21,6 +21,8 @@ template <typename Key> struct ReadOnlyKey
 {
     Key key;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <typename Key> ReadOnlyKey(Key) -> ReadOnlyKey<Key>;
 
 // Reads each key into its field: a missing or damaged value gives the key's
 // default.

@@ -94,13 +94,22 @@ QByteArray joinTextLines(const QStringList &lines, const LineFileFormat &format,
             }
         }
     }
+    const auto join = [&lines](TextEncoding e) {
+        QList<QByteArray> raw;
+        raw.reserve(lines.size());
+        for (const QString &line : lines)
+            raw.append(encodeText(line, e));
+        return joinLines(raw);
+    };
+    QByteArray out = join(encoding);
+    // Legacy bytes that happen to be valid UTF-8 (the line that was not is
+    // gone, "Ã©" is left) would read back as other text: UTF-8 keeps it.
+    if (encoding == TextEncoding::Legacy && readsAsOtherUtf8(textPart(out))) {
+        encoding = TextEncoding::Utf8;
+        out = join(encoding);
+    }
     if (used)
         *used = encoding;
-    QList<QByteArray> raw;
-    raw.reserve(lines.size());
-    for (const QString &line : lines)
-        raw.append(encodeText(line, encoding));
-    QByteArray out = joinLines(raw);
     if (format.byteOrderMark && encoding == TextEncoding::Utf8)
         out.prepend(kByteOrderMark, kByteOrderMarkSize);
     return out;

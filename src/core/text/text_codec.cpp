@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <array>
 
 #ifdef Q_OS_WIN
@@ -162,6 +164,13 @@ QByteArray legacyBytes(const QString &text, bool *ok)
     *ok = true;
     return out;
 #endif
+}
+
+bool readsAsOtherUtf8(QByteArrayView legacyBytes)
+{
+    const bool ascii = std::all_of(
+        legacyBytes.begin(), legacyBytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && isValidUtf8(legacyBytes);
 }
 
 QByteArray encodeText(const QString &text, TextEncoding preferred, TextEncoding *used)

@@ -38,6 +38,10 @@ DecodedText decodeText(const QByteArray &bytes);
 // decoder through the rule.
 QString decodeTextAs(QByteArrayView bytes, TextEncoding encoding);
 
+// Whether legacy bytes would be read back by the rule as UTF-8, and so as
+// other text: they are valid UTF-8 and not plain ASCII. A writer of a legacy
+// file then writes UTF-8 instead.
+bool readsAsOtherUtf8(QByteArrayView legacyBytes);
 // Whether every character has a legacy byte.
 bool fitsLegacy(QStringView text);
 // Encodes in `preferred` when every character fits, else UTF-8; *used (optional) says which.

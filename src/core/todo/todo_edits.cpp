@@ -53,7 +53,11 @@ bool editTodoText(QStringList &lines, qsizetype row, const QString &text)
         return false;
     const QString &line = lines.at(todoLineOfRow(row));
     const qsizetype prefixLength = TodoNewTaskPrefix.size();
-    const QString prefix = completedTaskLine(line, prefixLength).left(prefixLength);
+    QString prefix = completedTaskLine(line, prefixLength).left(prefixLength);
+    // A damaged task "[---" would be completed into a separator's prefix; its
+    // done flag ("-" is not done) is written as such so that it stays a task.
+    if (prefix == TodoSeparatorPrefix && !isSeparatorLine(line))
+        prefix[1] = QLatin1Char('0');
     return replaceLine(lines, row, prefix + flattenTodoText(text));
 }
 

@@ -15,10 +15,11 @@
 EditorLinks::EditorLinks(NoteEditor *editor, QWidget *menuParent)
     : QObject(editor)
     , m_editor(editor)
+    , m_viewport(editor->viewport())
     , m_highlighter(new LinkHighlighter(this))
 {
     m_highlighter->setLinkColour(editor->palette().color(QPalette::Link));
-    editor->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 
     PopupMenu2 = new QMenu(menuParent);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -125,7 +126,11 @@ void EditorLinks::CopyLinkLocation1Click()
 
 bool EditorLinks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_editor->viewport() || !m_on)
+    // The viewport is compared as a pointer: while the editor is torn down it
+    // still sends events (hide, leave) after its editor part is gone, and no
+    // call on the editor may happen then. Only mouse events use it, and a
+    // widget being destroyed gets none.
+    if (watched != m_viewport || !m_on)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -146,7 +151,7 @@ bool EditorLinks::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->buttons() == Qt::NoButton)
-            m_editor->viewport()->setCursor(
+            m_viewport->setCursor(
                 linkAt(me->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
         return false;
     }

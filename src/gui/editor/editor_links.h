@@ -51,6 +51,7 @@ private:
     void openCurrentLink();
 
     NoteEditor *m_editor;
+    QWidget *m_viewport; // the editor's, which the filter watches
     LinkHighlighter *m_highlighter;
     bool m_on = false;
 };
