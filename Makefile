@@ -10,9 +10,12 @@ BUILD_TYPE ?= Release
 
 .PHONY: run test bench format build deps deps-test configure clean install package fuzz test-sanitize
 
-# clang builds (sanitizers, fuzzing) go through ccache when it is installed.
-CCACHE := $(shell command -v ccache 2>/dev/null)
-CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+# Every build goes through ccache (installed with the build packages), with
+# paths taken relative to this clone, so that clones share one cache.
+CCACHE = $(shell command -v ccache 2>/dev/null)
+LAUNCHER = $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+export CCACHE_BASEDIR := $(CURDIR)
+CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER)
 
 deps:
 	@scripts/install-deps.sh build
@@ -24,7 +27,7 @@ deps-test:
 # one the tree was configured with.
 configure:
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LAUNCHER) $(CMAKE_FLAGS); \
 	elif ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt; then \
 		cmake $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
 	fi
@@ -51,7 +54,7 @@ package: build
 
 bench:
 	@scripts/install-deps.sh bench
-	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BENCH=ON
+	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BENCH=ON $(LAUNCHER)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	scripts/run-benchmarks.sh $(BUILD)-bench
 
