@@ -567,6 +567,7 @@ void TForm9::FormCloseQuery()
 void TForm9::closeEvent(QCloseEvent *e)
 {
     FormCloseQuery();
+    m_closed = true;
     e->accept();
 }
 

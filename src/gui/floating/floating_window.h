@@ -64,6 +64,9 @@ public:
     // Its note is deleted: gone without writing its section.
     void destroyWithoutSaving();
 
+    // Closed and waiting to be freed: no longer on the desktop, so no longer
+    // in the registry.
+    bool closed() const { return m_closed; }
     bool alwaysOnTop() const;
     // After a change of the screen's size: the same fractions of it.
     void followScreenSize(QSize screen);
@@ -130,6 +133,7 @@ private:
     int m_keptAlpha = 255;
     bool m_noSave = false;
     bool m_closing = false;
+    bool m_closed = false;
     // A move or resize driven by the mouse here when the window system does
     // not take it over.
     QPoint m_dragOffset;

@@ -46,7 +46,7 @@ QList<TForm9 *> TForm1::floatingWindows() const
 {
     QList<TForm9 *> list;
     for (const QPointer<TForm9> &w : m_floating)
-        if (w)
+        if (w && !w->closed())
             list.append(w);
     return list;
 }
