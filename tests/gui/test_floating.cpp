@@ -296,6 +296,27 @@ private slots:
         QVERIFY(in(w).title()->isHidden());
     }
 
+    void titleDoubleClickShowsTheNote_data()
+    {
+        QTest::addColumn<bool>("noteGone");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("note in the list: selected") << false << "A";
+        QTest::newRow("note no longer in the list: nothing") << true << "B";
+    }
+    void titleDoubleClickShowsTheNote()
+    {
+        QFETCH(bool, noteGone);
+        QFETCH(QString, current);
+        Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" } });
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        if (noteGone)
+            w->renameNote("Ghost");
+        f.w->SelectCertainTab(1, false);
+        QTest::mouseDClick(in(w).title(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.w->currentName(), current);
+    }
+
     void colourDialogAnswerIsKept()
     {
         Fixture f({ "N" });

@@ -1,4 +1,6 @@
 #include "gui/notes_window/main_window.h"
+
+#include "gui/floating/floating_window.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
 
@@ -107,6 +109,10 @@ TForm1::~TForm1()
     // may reach them from here on.
     m_destroying = true;
     forgetUnlockPassword();
+    // The floating windows call back into this window: they go with it.
+    // Their sections were written at the close, if there was one.
+    for (const QPointer<TForm9> &w : std::as_const(m_floating))
+        delete w.data();
     if (m_visibility) {
         removeEventFilter(m_visibility);
         RichEdit1->removeEventFilter(m_visibility);
