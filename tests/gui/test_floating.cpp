@@ -9,11 +9,13 @@
 #include "gui/editor/note_editor.h"
 #include "gui/floating/floating_window.h"
 #include "gui/floating/link_label.h"
+#include "gui/notes/tab_strip.h"
 #include "gui/notes_window/main_window.h"
 #include "notes_window_inside.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -294,6 +296,42 @@ private slots:
         in(w).showTitle()->trigger();
         QCOMPARE(in(w).text()->y(), 0);
         QVERIFY(in(w).title()->isHidden());
+    }
+
+    // Dropping a tab away from the strip offers the float menu, with the
+    // same refusals as the note menu; the window goes where the menu was.
+    void dragOut_data()
+    {
+        QTest::addColumn<bool>("attachFirst");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("offers the float menu") << false << "";
+        QTest::newRow("already floating") << true << "This Note is already floating.";
+    }
+    void dragOut()
+    {
+        QFETCH(bool, attachFirst);
+        QFETCH(QString, message);
+        Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" } });
+        if (attachFirst)
+            inside(f.w).attach();
+        NoteTab *tab = inside(f.w).Panel4->tab(0);
+        QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
+        QMouseEvent far(QEvent::MouseMove, QPointF(40, 60), tab->mapToGlobal(QPointF(40, 60)), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(tab, &far);
+        QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(40, 60));
+        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList {} : QStringList { message });
+        auto *menu = f.w->findChild<QMenu *>("PopupMenu5");
+        QCOMPARE(menu != nullptr, message.isEmpty());
+        if (!menu)
+            return;
+        const QPoint at = menu->pos();
+        menu->actions().value(0)->trigger();
+        menu->close();
+        const QList<TForm9 *> windows = inside(f.w).floating();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows[0]->noteName(), QString("A"));
+        QCOMPARE(windows[0]->pos(), at);
     }
 
     void titleDoubleClickShowsTheNote_data()

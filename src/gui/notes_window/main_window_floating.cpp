@@ -187,6 +187,7 @@ void TForm1::floatMenuAt(QPoint globalPos)
 {
     if (!PopupMenu5) {
         PopupMenu5 = new QMenu(this);
+        PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
         AttachtoDesktop1 = PopupMenu5->addAction(TranslateStr(QStringLiteral("Attach Note to Desktop")));
         connect(AttachtoDesktop1, &QAction::triggered, this, [this] { AttachtoDesktop1Click(false); });
     }
