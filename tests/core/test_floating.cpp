@@ -6,6 +6,7 @@
 #include "core/floating/link_caption.h"
 #include "core/ini/ini_file.h"
 #include "core/settings/preferences_state.h"
+#include "core/shell/on_screen.h"
 #include "core/text/lines.h"
 
 #include <QDir>
@@ -537,6 +538,36 @@ private slots:
         QFETCH(int, alpha);
         QFETCH(int, index);
         QCOMPARE(floatOpacityIndex(alpha), index);
+    }
+
+    // Where a floating window read from FTabs.ini goes: the rescue the notes
+    // window uses, with the floating window's minimum of 80 x 40.
+    void floatingWindowRescue_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1280, 1024), right(1280, 0, 1920, 1080);
+        QTest::newRow("on its screen: kept")
+            << QRect(100, 100, 220, 65) << QList<QRect> { left, right } << QRect(100, 100, 220, 65);
+        QTest::newRow("right monitor unplugged: onto the left one")
+            << QRect(2500, 300, 220, 65) << QList<QRect> { left } << QRect(1060, 300, 220, 65);
+        QTest::newRow("from a bigger desktop: size fitted")
+            << QRect(0, 0, 3000, 2000) << QList<QRect> { left } << QRect(0, 0, 1280, 1024);
+        QTest::newRow("far up and left: into the corner")
+            << QRect(-90000, -90000, 220, 65) << QList<QRect> { left, right } << QRect(0, 0, 220, 65);
+        QTest::newRow("a corner visible is enough: kept")
+            << QRect(1200, 980, 220, 65) << QList<QRect> { left } << QRect(1200, 980, 220, 65);
+        QTest::newRow("a sliver visible: moved in")
+            << QRect(1250, 1000, 220, 65) << QList<QRect> { left } << QRect(1060, 959, 220, 65);
+    }
+    void floatingWindowRescue()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, placed);
+        QCOMPARE(keepOnScreen(stored.topLeft(), stored.size(), QSize(FloatMinWidth, FloatMinHeight), screens),
+            placed);
     }
 
     void preferencesGiveFloatDefaults()

@@ -290,6 +290,9 @@ void TForm9::buildMenus()
     PopupMenu2 = new QMenu(this);
     OpeninBrowser1 = PopupMenu2->addAction(tr9("Open in Browser"));
     connect(OpeninBrowser1, &QAction::triggered, this, [this] { openLink(LastLink, this); });
+    // The desktop's opener decides about windows; both items hand it the link.
+    OpeninaNewBrowser1 = PopupMenu2->addAction(tr9("Open in a New Browser"));
+    connect(OpeninaNewBrowser1, &QAction::triggered, this, [this] { openLink(LastLink, this); });
     PopupMenu2->addSeparator();
     CopyLinkLocation1 = PopupMenu2->addAction(tr9("Copy Link Location"));
     connect(CopyLinkLocation1, &QAction::triggered, this, [this] {

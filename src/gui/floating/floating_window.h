@@ -123,7 +123,7 @@ private:
     QMenu *PopupMenu2;
     QAction *AlwaysOnTop1, *Autosize1, *LockPosition1, *HideFromAT, *ShowTitle1, *EnableUrlhighlighting1;
     QAction *Own1, *SeccondColorforGradient1, *itleBackgroundColor1, *SelectColor1, *Own2, *CloseTab1;
-    QAction *OpeninBrowser1, *CopyLinkLocation1;
+    QAction *OpeninBrowser1, *OpeninaNewBrowser1, *CopyLinkLocation1;
     QMenu *ransparency1;
     QActionGroup *m_opacityGroup;
     QList<QAction *> m_opacityItems;
