@@ -334,6 +334,42 @@ private slots:
         QCOMPARE(windows[0]->pos(), at);
     }
 
+    void movingByTheTitle_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("moves") << false << QPoint(50, 40) << QPoint(150, 140);
+        QTest::newRow("snaps within 5 pixels") << false << QPoint(-96, -95) << QPoint(0, 0);
+        QTest::newRow("6 pixels away: no snap") << false << QPoint(-94, -94) << QPoint(6, 6);
+        QTest::newRow("lock position holds") << true << QPoint(50, 40) << QPoint(100, 100);
+    }
+    void movingByTheTitle()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QPoint, by);
+        QFETCH(QPoint, placed);
+        Fixture f({ "N" });
+        writeFile(
+            f.dir.filePath("FTabs.ini"), QByteArray("[N]\r\nLockPosition=") + (locked ? "1" : "0") + "\r\n");
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        w->move(100, 100);
+        LinkLabel *title = in(w).title();
+        const QPoint start = title->mapToGlobal(QPoint(10, 5));
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(10, 5), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(title, &press);
+        const QPoint to = start + by;
+        QMouseEvent move(QEvent::MouseMove, QPointF(title->mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(title, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(title->mapFromGlobal(to)), QPointF(to),
+            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(title, &release);
+        QCOMPARE(w->pos(), placed);
+    }
+
     void titleDoubleClickShowsTheNote_data()
     {
         QTest::addColumn<bool>("noteGone");

@@ -83,11 +83,7 @@ protected:
     {
         if (e->button() != Qt::LeftButton || m_window->LockPosition1->isChecked())
             return;
-        QWindow *w = m_window->windowHandle();
-        if (w && w->startSystemResize(m_edges)) {
-            m_window->applyAutoHeight();
-            return;
-        }
+        // Tracked here, so that the minimum size holds on every desktop.
         m_start = e->globalPosition().toPoint();
         m_startGeometry = m_window->geometry();
         m_resizing = true;
@@ -676,14 +672,15 @@ void TForm9::chooseFont()
     applyAutoHeight();
 }
 
-void TForm9::startMove(QPoint globalPos)
+bool TForm9::startMove(QPoint globalPos)
 {
     if (LockPosition1->isChecked())
-        return;
-    if (QWindow *w = windowHandle(); w && w->startSystemMove())
-        return;
+        return false;
+    // Tracked here rather than by the window system, so that snapping holds
+    // on every desktop, as it does for the notes window.
     m_dragOffset = globalPos - pos();
     m_dragging = true;
+    return true;
 }
 
 bool TForm9::eventFilter(QObject *watched, QEvent *e)
@@ -711,8 +708,8 @@ bool TForm9::eventFilter(QObject *watched, QEvent *e)
             if (watched == TextLabel && EnableUrlhighlighting1->isChecked()
                 && !TextLabel->linkAt(m->position().toPoint()).isEmpty())
                 return false;
-            startMove(m->globalPosition().toPoint());
-            return false;
+            // The press is taken so that the moves come here while it lasts.
+            return startMove(m->globalPosition().toPoint());
         }
         if (e->type() == QEvent::MouseMove && m_dragging) {
             auto *m = static_cast<QMouseEvent *>(e);

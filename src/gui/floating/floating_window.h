@@ -93,7 +93,7 @@ private:
     void layoutChildren();
     void applyAutoHeight();
     void setOpacityValue(int alpha);
-    void startMove(QPoint globalPos);
+    bool startMove(QPoint globalPos);
     void recomputeRelative();
     void openEditor();
     void dropEdit();
