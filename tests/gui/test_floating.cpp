@@ -258,6 +258,48 @@ private slots:
         }
     }
 
+    void newFontAppliesAutoHeight()
+    {
+        Fixture f({ "N" }, { { "N.txt", "one\r\ntwo\r\nthree\r\n" } });
+        writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nAutoHeight=1\r\nFSize=8\r\n");
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        const int before = w->height();
+        QFont big(w->currentSettings().FName);
+        big.setPointSize(24);
+        StyleDialogs::queueFont(big);
+        QAction *select = nullptr;
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == "Select Font...")
+                select = a;
+        QVERIFY(select);
+        select->trigger();
+        QCOMPARE(StyleDialogs::takeAsked(), 1);
+        QCOMPARE(w->currentSettings().FSize, 24);
+        QVERIFY2(w->height() > before, qPrintable(QString("%1 -> %2").arg(before).arg(w->height())));
+    }
+
+    void inlineEditThatCannotBeSavedStays()
+    {
+        Fixture f({ "N" }, { { "N.txt", "old\r\n" } }, {}, { .ownNotesFileSystem = true });
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        in(w).openEditor();
+        in(w).memo()->moveCursor(QTextCursor::End);
+        in(w).memo()->insertPlainText("\nnew");
+        if (!f.setNotesReadOnly(true))
+            QSKIP("needs a file system of its own (root)");
+        w->FormDeactivate();
+        QCOMPARE(shownTexts().size(), 1);
+        // Still being edited, nothing dropped.
+        QVERIFY(in(w).memo()->isVisible());
+        QCOMPARE(in(w).memo()->toPlainText(), QString("old\nnew"));
+        QVERIFY(f.setNotesReadOnly(false));
+        w->FormDeactivate();
+        QCOMPARE(readFile(f.notes("N.txt")), QByteArray("old\r\nnew\r\n"));
+        QVERIFY(!in(w).memo()->isVisible());
+    }
+
     void opacityMenu_data()
     {
         QTest::addColumn<QByteArray>("stored");

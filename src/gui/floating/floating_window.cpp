@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -511,8 +512,11 @@ void TForm9::dropEdit()
 
 void TForm9::FormDeactivate()
 {
-    if (!Memo1->isVisible())
+    // The message about a failed write takes the focus from this window,
+    // which would commit again.
+    if (!Memo1->isVisible() || m_committing)
         return;
+    const QScopedValueRollback<bool> committing(m_committing, true);
     if (Memo1->document()->isModified()) {
         const QString text = Memo1->toPlainText();
         QString error;

@@ -134,6 +134,7 @@ private:
     bool m_noSave = false;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_committing = false;
     // A move or resize driven by the mouse here when the window system does
     // not take it over.
     QPoint m_dragOffset;

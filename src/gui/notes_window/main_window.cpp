@@ -282,10 +282,12 @@ void TForm1::FormCloseQuery()
         return;
     m_closed = true;
     saveCurrentNote();
+    // The floating windows close first: an edit in place that cannot be
+    // written is then kept with the rest.
+    closeAllFloatingWindows();
     keepUnsavedForRecovery();
     m_store.saveList();
     savesettings();
-    closeAllFloatingWindows();
     m_reminders->saveAtExit();
     // The autostart entry follows the preference: written, or removed.
     if (m_platform) {

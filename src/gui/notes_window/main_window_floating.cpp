@@ -61,8 +61,12 @@ TForm9 *TForm1::makeFloatingWindow(const QString &name)
     host.notePath = [this](const QString &n) { return m_store.textPath(n); };
     host.writeNoteText = [this](const QString &n, const QString &text, QString *error) {
         const TextEncoding encoding = n == currentName() ? m_encoding : TextEncoding::Utf8;
-        if (!writeNote(n, text, encoding, error))
+        if (!writeNote(n, text, encoding, error)) {
+            // Kept like any text that could not be saved: the next save
+            // retries it, and the close puts it in a recovery file.
+            m_unsaved.insert(n, { text, encoding });
             return false;
+        }
         if (n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
             const int caret = RichEdit1->textCursor().position();
             RichEdit1->setPlainText(text);
