@@ -6,6 +6,7 @@
 #include "floating_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/common/style_dialogs.h"
+#include "gui/editor/link_opener.h"
 #include "gui/editor/note_editor.h"
 #include "gui/floating/floating_window.h"
 #include "gui/floating/link_label.h"
@@ -410,6 +411,54 @@ private slots:
             Qt::LeftButton, Qt::NoButton, {});
         QApplication::sendEvent(title, &release);
         QCOMPARE(w->pos(), placed);
+    }
+
+    // Links are live only with highlighting on: then a click opens the link
+    // (after a moment) and does not move the window; off, a press on a link
+    // moves the window like a press anywhere else on the text.
+    void clickOnALink_data()
+    {
+        QTest::addColumn<bool>("highlighting");
+        QTest::newRow("highlighting on") << true;
+        QTest::newRow("highlighting off") << false;
+    }
+    void clickOnALink()
+    {
+        QFETCH(bool, highlighting);
+        Fixture f({ "N" }, { { "N.txt", "www.example.org is here\r\n" } });
+        writeFile(
+            f.dir.filePath("FTabs.ini"), QByteArray("[N]\r\nUrl=") + (highlighting ? "1" : "0") + "\r\n");
+        QStringList opened;
+        setLinkOpener([&](const QString &target) {
+            opened << target;
+            return true;
+        });
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        w->move(100, 100);
+        LinkLabel *text = in(w).text();
+        QPoint onLink(-1, -1);
+        for (int x = 0; x < text->width() && onLink.x() < 0; ++x)
+            if (!text->linkAt(QPoint(x, 8)).isEmpty())
+                onLink = QPoint(x, 8);
+        QVERIFY(onLink.x() >= 0);
+        const QPoint start = text->mapToGlobal(onLink);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(onLink), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(text, &press);
+        const QPoint to = start + QPoint(30, 30);
+        QMouseEvent move(QEvent::MouseMove, QPointF(onLink), QPointF(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(text, &move);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(onLink), QPointF(to), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(text, &release);
+        QCOMPARE(w->pos(), highlighting ? QPoint(100, 100) : QPoint(130, 130));
+        if (highlighting)
+            QTRY_COMPARE(opened, QStringList { "www.example.org" });
+        else
+            QTest::qWait(300);
+        QCOMPARE(opened, highlighting ? QStringList { "www.example.org" } : QStringList {});
+        setLinkOpener({});
     }
 
     void titleDoubleClickShowsTheNote_data()
