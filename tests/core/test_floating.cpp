@@ -364,30 +364,37 @@ private slots:
         QCOMPARE(parseLinkCaption(caption), runs);
     }
 
-    void textCaption_data()
+    // A note's own text: only its line breaks and links are structure, so
+    // whatever markup it holds is shown as written.
+    void textRuns_data()
     {
         QTest::addColumn<QString>("noteText");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("lines joined by breaks") << "a\r\nb"
-                                                << "a<br>b";
-        QTest::newRow("trailing empty lines dropped") << "a\r\n\r\n\r\n"
-                                                      << "a";
-        QTest::newRow("empty lines inside kept") << "a\r\n\r\nb"
-                                                 << "a<br><br>b";
-        QTest::newRow("bare LF lines") << "a\nb\n"
-                                       << "a<br>b";
-        QTest::newRow("link marked") << "go www.x.org now"
-                                     << "go <link>www.x.org</link> now";
-        QTest::newRow("markup of the note not escaped") << "<img src=x>"
-                                                        << "<img src=x>";
+        QTest::addColumn<Runs>("runs");
+        QTest::newRow("empty") << "" << Runs {};
+        QTest::newRow("lines") << "a\r\nb" << Runs { text("a"), br(), text("b") };
+        QTest::newRow("trailing empty lines dropped") << "a\r\n\r\n\r\n" << Runs { text("a") };
+        QTest::newRow("empty lines inside kept") << "a\r\n\r\nb" << Runs { text("a"), br(), br(), text("b") };
+        QTest::newRow("LF and CR lines") << "a\nb\rc\n"
+                                         << Runs { text("a"), br(), text("b"), br(), text("c") };
+        QTest::newRow("NUL ends the text")
+            << QString::fromLatin1("a\r\nb\0c", 7) << Runs { text("a"), br(), text("b") };
+        QTest::newRow("link") << "go www.x.org now"
+                              << Runs { text("go "), text("www.x.org", false, true), text(" now") };
+        QTest::newRow("mail address") << "to a@b.org" << Runs { text("to "), text("a@b.org", false, true) };
+        QTest::newRow("bold markup of the note literal") << "<b>x</b>" << Runs { text("<b>x</b>") };
+        QTest::newRow("link markup of the note literal")
+            << "<link>evil</link>" << Runs { text("<link>evil</link>") };
+        QTest::newRow("break markup of the note literal") << "a<br>b" << Runs { text("a<br>b") };
+        QTest::newRow("html literal")
+            << "<img src=x onerror=y> &amp; \"q\"" << Runs { text("<img src=x onerror=y> &amp; \"q\"") };
+        QTest::newRow("markup inside a link stays its text")
+            << "http://e.vil/<b>x</b> y" << Runs { text("http://e.vil/<b>x</b>", false, true), text(" y") };
     }
-    void textCaption()
+    void textRuns()
     {
         QFETCH(QString, noteText);
-        QFETCH(QString, caption);
-        QCOMPARE(textCaptionFor(noteText), caption);
+        QFETCH(Runs, runs);
+        QCOMPARE(textRunsFor(noteText), runs);
     }
 
     void titleCaption() { QCOMPARE(titleCaptionFor("Shop"), QString(" <b>Shop</b>")); }

@@ -103,12 +103,13 @@ private slots:
     void attachedShowsEditorTextLiterally()
     {
         Fixture f({ "N" }, { { "N.txt", "saved\r\n" } });
-        f.type("\n<img src=x> & <a href=\"y\">z</a>\n\n");
+        f.type("\n<img src=x> & <a href=\"y\">z</a> <b>b</b><br><link>l</link>\n\n");
         inside(f.w).attach();
         TForm9 *w = inside(f.w).floating().value(0);
         QVERIFY(w);
         // The text on screen, saved or not; trailing empty lines dropped.
-        QCOMPARE(in(w).text()->plainText(), QString("saved\n<img src=x> & <a href=\"y\">z</a>"));
+        QCOMPARE(in(w).text()->plainText(),
+            QString("saved\n<img src=x> & <a href=\"y\">z</a> <b>b</b><br><link>l</link>"));
         QCOMPARE(in(w).title()->plainText(), QString(" N"));
         QCOMPARE(w->windowTitle(), QString("N"));
     }

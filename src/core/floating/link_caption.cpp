@@ -1,6 +1,8 @@
 #include "core/floating/link_caption.h"
 
-#include "core/editor/link_markup.h"
+#include "core/editor/link_spans.h"
+
+#include <QStringList>
 
 #include <array>
 
@@ -89,18 +91,32 @@ QList<CaptionRun> parseLinkCaption(const QString &caption)
     return runs;
 }
 
-QString normaliseTextCaption(const QString &caption)
+QList<CaptionRun> textRunsFor(const QString &noteText)
 {
-    QString s = caption;
-    s.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    while (s.endsWith(QLatin1String("<br>")))
-        s.chop(4);
-    return s;
-}
-
-QString textCaptionFor(const QString &noteText)
-{
-    return normaliseTextCaption(DetectURLs(noteText));
+    QString text = noteText;
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        text.truncate(nul);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QList<CaptionRun> runs;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            runs.append({ QString(), false, false, true });
+        const QString &line = lines.at(i);
+        qsizetype at = 0;
+        for (const LinkSpan &span : findLinkSpans(line)) {
+            if (span.start > at)
+                runs.append({ line.mid(at, span.start - at), false, false, false });
+            runs.append({ line.mid(span.start, span.length), false, true, false });
+            at = span.start + span.length;
+        }
+        if (at < line.size())
+            runs.append({ line.mid(at), false, false, false });
+    }
+    return runs;
 }
 
 QString titleCaptionFor(const QString &noteName)

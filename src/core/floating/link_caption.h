@@ -24,12 +24,12 @@ struct CaptionRun
 // nothing open is dropped; a tag left open lasts to the end.
 QList<CaptionRun> parseLinkCaption(const QString &caption);
 
-// The text label's caption normalised: every CR LF becomes "<br>", then each
-// "<br>" at the end is removed, so trailing empty lines show nothing.
-QString normaliseTextCaption(const QString &caption);
-
-// The text label's caption for a note's text: its link markup, normalised.
-QString textCaptionFor(const QString &noteText);
+// The runs of a note's text for the text label, made from the text itself
+// rather than from markup, so that a note holding "<b>" or "<link>" shows
+// those characters: only line breaks and the links DetectURLs would mark
+// (findLinkSpans) are structure. Lines end at CR LF, CR or LF, a NUL ends the
+// text, and empty lines at the end show nothing.
+QList<CaptionRun> textRunsFor(const QString &noteText);
 
 // The title label's caption when a window is created: " <b>" + name + "</b>".
 QString titleCaptionFor(const QString &noteName);

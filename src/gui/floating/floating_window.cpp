@@ -460,7 +460,7 @@ void TForm9::renameNote(const QString &newName)
 
 void TForm9::setNoteText(const QString &text)
 {
-    TextLabel->setCaption(textCaptionFor(text));
+    TextLabel->setRuns(textRunsFor(text));
     layoutChildren();
     applyAutoHeight();
 }
@@ -529,7 +529,7 @@ void TForm9::FormDeactivate()
             return;
         }
         Memo1->document()->setModified(false);
-        TextLabel->setCaption(textCaptionFor(text));
+        TextLabel->setRuns(textRunsFor(text));
     }
     dropEdit();
     layoutChildren();

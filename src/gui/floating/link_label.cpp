@@ -24,6 +24,14 @@ void LinkLabel::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    m_runs = parseLinkCaption(caption);
+    rebuild();
+}
+
+void LinkLabel::setRuns(const QList<CaptionRun> &runs)
+{
+    m_caption.clear();
+    m_runs = runs;
     rebuild();
 }
 
@@ -67,7 +75,7 @@ void LinkLabel::rebuild()
     QTextCursor cursor(m_doc);
     // Each run goes in as plain characters with a format: nothing in a note's
     // text can turn into markup on the way.
-    for (const CaptionRun &run : parseLinkCaption(m_caption)) {
+    for (const CaptionRun &run : std::as_const(m_runs)) {
         if (run.lineBreak) {
             cursor.insertBlock();
             continue;

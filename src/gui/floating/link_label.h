@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/floating/link_caption.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -17,6 +19,8 @@ public:
     ~LinkLabel() override;
 
     void setCaption(const QString &caption);
+    // Runs made elsewhere (a note's text: see textRunsFor).
+    void setRuns(const QList<CaptionRun> &runs);
     QString caption() const { return m_caption; }
     // What the label shows, without its markup, for tests and accessibility.
     QString plainText() const;
@@ -55,6 +59,7 @@ private:
 
     QTextDocument *m_doc;
     QString m_caption;
+    QList<CaptionRun> m_runs;
     QColor m_text = Qt::black;
     QColor m_link = Qt::black;
     bool m_underline = false;
