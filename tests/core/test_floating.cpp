@@ -1,7 +1,12 @@
 // The floating-note registry in FTabs.ini: the list of floating notes and the
 // per-note sections.
 #include "core/floating/float_sections.h"
+#include "core/floating/float_settings.h"
 #include "core/floating/floating_list.h"
+#include "core/floating/link_caption.h"
+#include "core/ini/ini_file.h"
+#include "core/settings/preferences_state.h"
+#include "core/shell/on_screen.h"
 #include "core/text/lines.h"
 
 #include <QDir>
@@ -17,7 +22,19 @@ bool writeRaw(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+using Runs = QList<CaptionRun>;
+CaptionRun text(const QString &t, bool bold = false, bool link = false)
+{
+    return { t, bold, link, false };
+}
+CaptionRun br(bool bold = false)
+{
+    return { QString(), bold, false, true };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CaptionRun)
 
 class TestFloating : public QObject
 {
@@ -309,6 +326,274 @@ private slots:
     }
 
     // A write that cannot be made is reported and leaves the file as it was.
+    // The labels draw only these runs: anything a note holds that is not one
+    // of the three tags must come out as the note's own characters.
+    void captionRuns_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Runs>("runs");
+        QTest::newRow("empty") << "" << Runs {};
+        QTest::newRow("title") << " <b>Shop</b>" << Runs { text(" "), text("Shop", true) };
+        QTest::newRow("lines") << "a<br>b" << Runs { text("a"), br(), text("b") };
+        QTest::newRow("link") << "see <link>www.x.org</link>!"
+                              << Runs { text("see "), text("www.x.org", false, true), text("!") };
+        QTest::newRow("img tag literal")
+            << "<img src=x onerror=alert(1)>" << Runs { text("<img src=x onerror=alert(1)>") };
+        QTest::newRow("anchor literal")
+            << "<a href=\"http://e.vil\">click</a>" << Runs { text("<a href=\"http://e.vil\">click</a>") };
+        QTest::newRow("entities literal")
+            << "&lt;b&gt; &amp; &#60;" << Runs { text("&lt;b&gt; &amp; &#60;") };
+        QTest::newRow("upper-case tags literal") << "<B>x</B><BR>" << Runs { text("<B>x</B><BR>") };
+        QTest::newRow("tags with blanks literal") << "< b>x</b >" << Runs { text("< b>x</b >") };
+        QTest::newRow("bold with attributes literal") << "<b class=x>y" << Runs { text("<b class=x>y") };
+        QTest::newRow("lone brackets") << "a < b > c <" << Runs { text("a < b > c <") };
+        QTest::newRow("script literal") << "<script>x</script>" << Runs { text("<script>x</script>") };
+        QTest::newRow("rich text header literal") << "{\\rtf1 \\b x}" << Runs { text("{\\rtf1 \\b x}") };
+        QTest::newRow("stray closing tags dropped") << "</b>x</link>" << Runs { text("x") };
+        QTest::newRow("unclosed bold lasts")
+            << "<b>x<br>y" << Runs { text("x", true), br(true), text("y", true) };
+        QTest::newRow("tag split by a tag") << "<<b>b>" << Runs { text("<"), text("b>", true) };
+        QTest::newRow("nested link in bold")
+            << "<b>a<link>u</link></b>" << Runs { text("a", true), text("u", true, true) };
+        QTest::newRow("quotes and NUL kept") << QString("'\"\x01") << Runs { text(QString("'\"\x01")) };
+    }
+    void captionRuns()
+    {
+        QFETCH(QString, caption);
+        QFETCH(Runs, runs);
+        QCOMPARE(parseLinkCaption(caption), runs);
+    }
+
+    // A note's own text: only its line breaks and links are structure, so
+    // whatever markup it holds is shown as written.
+    void textRuns_data()
+    {
+        QTest::addColumn<QString>("noteText");
+        QTest::addColumn<Runs>("runs");
+        QTest::newRow("empty") << "" << Runs {};
+        QTest::newRow("lines") << "a\r\nb" << Runs { text("a"), br(), text("b") };
+        QTest::newRow("trailing empty lines dropped") << "a\r\n\r\n\r\n" << Runs { text("a") };
+        QTest::newRow("empty lines inside kept") << "a\r\n\r\nb" << Runs { text("a"), br(), br(), text("b") };
+        QTest::newRow("LF and CR lines") << "a\nb\rc\n"
+                                         << Runs { text("a"), br(), text("b"), br(), text("c") };
+        QTest::newRow("NUL ends the text")
+            << QString::fromLatin1("a\r\nb\0c", 7) << Runs { text("a"), br(), text("b") };
+        QTest::newRow("link") << "go www.x.org now"
+                              << Runs { text("go "), text("www.x.org", false, true), text(" now") };
+        QTest::newRow("mail address") << "to a@b.org" << Runs { text("to "), text("a@b.org", false, true) };
+        QTest::newRow("bold markup of the note literal") << "<b>x</b>" << Runs { text("<b>x</b>") };
+        QTest::newRow("link markup of the note literal")
+            << "<link>evil</link>" << Runs { text("<link>evil</link>") };
+        QTest::newRow("break markup of the note literal") << "a<br>b" << Runs { text("a<br>b") };
+        QTest::newRow("html literal")
+            << "<img src=x onerror=y> &amp; \"q\"" << Runs { text("<img src=x onerror=y> &amp; \"q\"") };
+        QTest::newRow("markup inside a link stays its text")
+            << "http://e.vil/<b>x</b> y" << Runs { text("http://e.vil/<b>x</b>", false, true), text(" y") };
+    }
+    void textRuns()
+    {
+        QFETCH(QString, noteText);
+        QFETCH(Runs, runs);
+        QCOMPARE(textRunsFor(noteText), runs);
+    }
+
+    void titleCaption() { QCOMPARE(titleCaptionFor("Shop"), QString(" <b>Shop</b>")); }
+
+    void sectionRoundTrip()
+    {
+        FloatSettings s;
+        s.Width = 301;
+        s.Height = 99;
+        s.XPos = -20;
+        s.YPos = 1500;
+        s.AlwaysOnTop = false;
+        s.AutoHeight = true;
+        s.LockPosition = true;
+        s.HideFromAltTab = false;
+        s.ShowTitle = false;
+        s.AlphaValue = 128;
+        s.BColor1 = 0x00123456;
+        s.BColor2 = Colours::Cream;
+        s.TitleColor = systemColour(SystemColour::BtnFace);
+        s.BorderColor = 0x000000FF;
+        s.FColor = Colours::Gray;
+        s.FName = "DejaVu Sans";
+        s.FSize = 14;
+        s.FBold = true;
+        s.FItalic = true;
+        s.FUnderline = true;
+        s.FStrikeout = true;
+        s.Url = true;
+        IniFile ini = IniFile::fromBytes("[Other]\r\nX=1\r\n");
+        s.write(ini, "Shop");
+        const QByteArray expected
+            = "[Other]\r\nX=1\r\n[Shop]\r\nWidth=301\r\nHeight=99\r\nXPos=-20\r\n"
+              "YPos=1500\r\nAlwaysOnTop=0\r\nAutoHeight=1\r\nLockPosition=1\r\n"
+              "HideFromAltTab=0\r\nShowTitle=0\r\nAlphaValue=128\r\nBColor1=$00123456\r\n"
+              "BColor2=clCream\r\nTitleColor=clBtnFace\r\nBorderColor=clRed\r\n"
+              "FColor=clGray\r\nFName=DejaVu Sans\r\nFSize=14\r\nFBold=1\r\n"
+              "FItalic=1\r\nFUnderline=1\r\nFStrikeout=1\r\nUrl=1\r\n";
+        QCOMPARE(ini.toBytes(), expected);
+        const IniFile back = IniFile::fromBytes(ini.toBytes());
+        QCOMPARE(FloatSettings::read(back, "Shop", FloatDefaults {}), s);
+    }
+
+    void missingSectionTakesPreferences()
+    {
+        FloatDefaults d;
+        d.AlwaysOnTop = false;
+        d.AutoHeight = true;
+        d.LockPosition = true;
+        d.HideFromAltTab = false;
+        d.ShowTitle = false;
+        d.Url = true;
+        d.Alpha = 153;
+        d.BackColor1 = 0x1;
+        d.BackColor2 = 0x2;
+        d.TitleColor = 0x3;
+        d.BorderColor = 0x4;
+        d.FColor = 0x5;
+        d.FName = "Mono";
+        d.FSize = 11;
+        const FloatSettings s = FloatSettings::read(IniFile::fromBytes("[Other]\r\nWidth=5\r\n"), "Shop", d);
+        QCOMPARE(s, FloatSettings::fromDefaults(d));
+        QCOMPARE(QSize(s.Width, s.Height), QSize(220, 65));
+        QCOMPARE(s.AlphaValue, 153);
+        QCOMPARE(s.FName, QString("Mono"));
+        QVERIFY(!s.FBold);
+    }
+
+    void badValues_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("value");
+        QTest::newRow("width not a number") << QByteArray("Width=wide") << "Width" << 220;
+        QTest::newRow("width negative") << QByteArray("Width=-300") << "Width" << 80;
+        QTest::newRow("width huge") << QByteArray("Width=99999999999") << "Width" << 220;
+        QTest::newRow("width very large") << QByteArray("Width=2000000000") << "Width" << 10000;
+        QTest::newRow("height zero") << QByteArray("Height=0") << "Height" << 40;
+        QTest::newRow("place kept for the screens") << QByteArray("XPos=-50000") << "XPos" << -50000;
+        QTest::newRow("place not a number") << QByteArray("YPos=1e3") << "YPos" << 0;
+        QTest::newRow("opacity zero lifted") << QByteArray("AlphaValue=0") << "AlphaValue" << 51;
+        QTest::newRow("opacity too big") << QByteArray("AlphaValue=1000") << "AlphaValue" << 255;
+        QTest::newRow("opacity off the menu kept") << QByteArray("AlphaValue=200") << "AlphaValue" << 200;
+        QTest::newRow("colour not colour text") << QByteArray("BColor1=blue-ish") << "BColor1" << 0x00FDFDFD;
+        QTest::newRow("colour name") << QByteArray("BColor2=clRed") << "BColor2" << 0x000000FF;
+        QTest::newRow("font size negative") << QByteArray("FSize=-8") << "FSize" << 6;
+        QTest::newRow("boolean not a number") << QByteArray("AlwaysOnTop=yes") << "AlwaysOnTop" << 1;
+        QTest::newRow("boolean any number is on") << QByteArray("ShowTitle=7") << "ShowTitle" << 1;
+    }
+    void badValues()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QString, field);
+        QFETCH(int, value);
+        const FloatSettings s
+            = FloatSettings::read(IniFile::fromBytes("[N]\r\n" + section + "\r\n"), "N", FloatDefaults {});
+        const QHash<QString, int> fields { { "Width", s.Width }, { "Height", s.Height }, { "XPos", s.XPos },
+            { "YPos", s.YPos }, { "AlphaValue", s.AlphaValue }, { "BColor1", int(s.BColor1) },
+            { "BColor2", int(s.BColor2) }, { "FSize", s.FSize }, { "AlwaysOnTop", s.AlwaysOnTop ? 1 : 0 },
+            { "ShowTitle", s.ShowTitle ? 1 : 0 } };
+        QCOMPARE(fields.value(field, -12345), value);
+    }
+
+    void damagedFileGivesDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[N]\x00Width=9\n\x80\x81", 16);
+        QTest::newRow("section only") << QByteArray("[N]");
+        QTest::newRow("empty font name") << QByteArray("[N]\r\nFName=  \r\n");
+    }
+    void damagedFileGivesDefaults()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(FloatSettings::read(IniFile::fromBytes(bytes), "N", FloatDefaults {}),
+            FloatSettings::fromDefaults(FloatDefaults {}));
+    }
+
+    void opacityLevels_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("none chosen") << -1 << 255;
+        QTest::newRow("100%") << 0 << 255;
+        QTest::newRow("90%") << 1 << 230;
+        QTest::newRow("50%") << 5 << 128;
+        QTest::newRow("20%") << 8 << 51;
+        QTest::newRow("beyond the list") << 40 << 51;
+    }
+    void opacityLevels()
+    {
+        QFETCH(int, level);
+        QFETCH(int, alpha);
+        QCOMPARE(floatAlphaForLevel(level), alpha);
+    }
+
+    void opacityMenuEntry_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("index");
+        QTest::newRow("visible") << 255 << 0;
+        QTest::newRow("50%") << 128 << 5;
+        QTest::newRow("20%") << 51 << 8;
+        QTest::newRow("off the menu") << 200 << -1;
+    }
+    void opacityMenuEntry()
+    {
+        QFETCH(int, alpha);
+        QFETCH(int, index);
+        QCOMPARE(floatOpacityIndex(alpha), index);
+    }
+
+    // Where a floating window read from FTabs.ini goes: the rescue the notes
+    // window uses, with the floating window's minimum of 80 x 40.
+    void floatingWindowRescue_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1280, 1024), right(1280, 0, 1920, 1080);
+        QTest::newRow("on its screen: kept")
+            << QRect(100, 100, 220, 65) << QList<QRect> { left, right } << QRect(100, 100, 220, 65);
+        QTest::newRow("right monitor unplugged: onto the left one")
+            << QRect(2500, 300, 220, 65) << QList<QRect> { left } << QRect(1060, 300, 220, 65);
+        QTest::newRow("from a bigger desktop: size fitted")
+            << QRect(0, 0, 3000, 2000) << QList<QRect> { left } << QRect(0, 0, 1280, 1024);
+        QTest::newRow("far up and left: into the corner")
+            << QRect(-90000, -90000, 220, 65) << QList<QRect> { left, right } << QRect(0, 0, 220, 65);
+        QTest::newRow("a corner visible is enough: kept")
+            << QRect(1200, 980, 220, 65) << QList<QRect> { left } << QRect(1200, 980, 220, 65);
+        QTest::newRow("a sliver visible: moved in")
+            << QRect(1250, 1000, 220, 65) << QList<QRect> { left } << QRect(1060, 959, 220, 65);
+    }
+    void floatingWindowRescue()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, placed);
+        QCOMPARE(keepOnScreen(stored.topLeft(), stored.size(), QSize(FloatMinWidth, FloatMinHeight), screens),
+            placed);
+    }
+
+    void preferencesGiveFloatDefaults()
+    {
+        const IniFile ini = IniFile::fromBytes("[FloatDefault]\r\nAlwaysOnTop=0\r\nURL=1\r\nTLevel=5\r\n"
+                                               "BackColor1=clRed\r\nBackColor2=garbage\r\nFColor=255\r\n"
+                                               "FName=Mono\r\nFSize=500\r\n");
+        const FloatDefaults d = PreferencesState::read(ini).Float;
+        QVERIFY(!d.AlwaysOnTop);
+        QVERIFY(d.Url);
+        QVERIFY(d.HideFromAltTab);
+        QCOMPARE(d.Alpha, 128);
+        QCOMPARE(d.BackColor1, ColourValue(0x000000FF));
+        QCOMPARE(d.BackColor2, ColourValue(0x00FFE3D0));
+        QCOMPARE(d.FColor, ColourValue(0x000000FF));
+        QCOMPARE(d.FName, QString("Mono"));
+        QCOMPARE(d.FSize, 72);
+    }
+
     void writeFailuresAreReported_data()
     {
         QTest::addColumn<QString>("operation");

@@ -252,6 +252,17 @@ unsigned long XSession::windowByRole(const QString &role) const
     return found;
 }
 
+QList<unsigned long> XSession::windowsByRole(const QString &role) const
+{
+    QList<unsigned long> found;
+    const QByteArray wanted = role.toLatin1();
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
+        if (d->textProperty(w, "WM_WINDOW_ROLE") == wanted)
+            found.append(w);
+    });
+    return found;
+}
+
 bool XSession::isViewable(unsigned long window) const
 {
     XWindowAttributes a;

@@ -39,6 +39,8 @@ public:
 
     // Windows by WM_WINDOW_ROLE ("notes", "launch-panel", "splash").
     unsigned long windowByRole(const QString &role) const;
+    // Every window with that role, in no particular order.
+    QList<unsigned long> windowsByRole(const QString &role) const;
     bool isViewable(unsigned long window) const;
     // The window's place on the root window.
     QRect rootGeometry(unsigned long window) const;

@@ -5,6 +5,8 @@
 // inside(f.w).RichEdit1.
 #include "gui/notes_window/main_window.h"
 
+#include <QList>
+
 #include <memory>
 
 struct NotesWindowInside
@@ -73,6 +75,7 @@ struct NotesWindowInside
         , ShowSidePanel1(w->ShowSidePanel1)
         , WordWrap1(w->WordWrap1)
         , ShowCompletedTasks1(w->ShowCompletedTasks1)
+        , self(w)
     {
     }
 
@@ -139,6 +142,11 @@ struct NotesWindowInside
     QAction *&ShowSidePanel1;
     QAction *&WordWrap1;
     QAction *&ShowCompletedTasks1;
+    TForm1 *self;
+
+    // The floating windows, in creation order, and the note menu's attach.
+    QList<TForm9 *> floating() const { return self->floatingWindows(); }
+    void attach() const { self->CreateaFloatingNote1Click(); }
 };
 
 inline NotesWindowInside inside(TForm1 *w)

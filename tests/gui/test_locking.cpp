@@ -158,6 +158,23 @@ private slots:
         Prompts::takeShown();
     }
 
+    // A locked note is never on the desktop: locking takes its window away,
+    // which keeps its looks for when it floats again.
+    void lockingClosesTheFloatingWindow()
+    {
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        inside(f.w).attach();
+        QCOMPARE(inside(f.w).floating().size(), 1);
+        pressF11AndFill(f, "Pw1", "");
+        QVERIFY(f.w->lockedBannerVisible());
+        QCOMPARE(inside(f.w).floating().size(), 0);
+        QVERIFY(IniFile(f.dir.filePath("FTabs.ini")).hasKey("A", "Width"));
+        f.w->FormCloseQuery();
+        QCOMPARE(
+            IniFile(f.dir.filePath("FTabs.ini")).readString("/Floating", "Tabs", "<missing>"), QString());
+        Prompts::takeShown();
+    }
+
     void unlockNote_data()
     {
         QTest::addColumn<QString>("password");

@@ -45,6 +45,23 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.SndFile = readSetting(ini, S::SndFile);
     p.AutoDeleteExpired = readSetting(ini, S::AutoDeleteExpired);
     p.CatchUpMissed = readSetting(ini, S::CatchUpMissed);
+    namespace F = SettingKeys::FloatDefault;
+    FloatDefaults &f = p.Float;
+    f.AlwaysOnTop = readSetting(ini, F::AlwaysOnTop);
+    f.AutoHeight = readSetting(ini, F::AutoHeight);
+    f.LockPosition = readSetting(ini, F::LockPosition);
+    f.HideFromAltTab = readSetting(ini, F::HideFromAltTab);
+    f.ShowTitle = readSetting(ini, F::ShowTitle);
+    f.Url = readSetting(ini, F::URL);
+    f.Alpha = floatAlphaForLevel(readSetting(ini, F::TLevel));
+    f.BackColor1 = readSetting(ini, F::BackColor1);
+    f.BackColor2 = readSetting(ini, F::BackColor2);
+    f.TitleColor = readSetting(ini, F::TitleColor);
+    f.BorderColor = readSetting(ini, F::BorderColor);
+    // Stored as a plain number; the low three bytes are the colour.
+    f.FColor = ColourValue(readSetting(ini, F::FColor)) & 0x00FFFFFFu;
+    f.FName = readSetting(ini, F::FName);
+    f.FSize = clampFontSize(readSetting(ini, F::FSize));
     return p;
 }
 

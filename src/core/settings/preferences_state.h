@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/floating/float_settings.h"
 #include "core/settings/shortcut_text.h"
 #include "core/shell/hot_spot.h"
 
@@ -36,6 +37,8 @@ struct PreferencesState
     QString SndFile = QStringLiteral("...");
     bool AutoDeleteExpired = false;
     bool CatchUpMissed = false;
+    // What a newly attached floating note looks like ([FloatDefault]).
+    FloatDefaults Float;
 
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.

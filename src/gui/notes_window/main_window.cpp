@@ -1,4 +1,6 @@
 #include "gui/notes_window/main_window.h"
+
+#include "gui/floating/floating_window.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
 
@@ -75,11 +77,13 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     loadsettings(settings);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
-    const QString ftabs = QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));
+    const QString ftabs = ftabsPath();
     hooks.renameFloatSection
         = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
     hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
     hooks.retitleReminder = [this](const QString &o, const QString &n) { m_reminders->retitle(o, n); };
+    hooks.renameFloatingWindows = [this](const QString &o, const QString &n) { renameFloatingWindows(o, n); };
+    hooks.destroyFloatingWindows = [this](const QString &name) { destroyFloatingWindows(name); };
     m_store.setHooks(hooks);
     CreateTabs();
     SelectCertainTab(0, true);
@@ -90,6 +94,12 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     // A screen that goes away may take the windows with it.
     connect(
         qApp, &QGuiApplication::screenRemoved, this, [this] { keepWindowsOnScreen(); }, Qt::QueuedConnection);
+    // Leaving the program commits what is being typed on the desktop.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && !m_destroying)
+            commitFloatingEditors();
+    });
+    connect(this, &TForm1::floatMenuRequested, this, &TForm1::floatMenuAt);
 }
 
 TForm1::~TForm1()
@@ -99,6 +109,10 @@ TForm1::~TForm1()
     // may reach them from here on.
     m_destroying = true;
     forgetUnlockPassword();
+    // The floating windows call back into this window: they go with it.
+    // Their sections were written at the close, if there was one.
+    for (const QPointer<TForm9> &w : std::as_const(m_floating))
+        delete w.data();
     if (m_visibility) {
         removeEventFilter(m_visibility);
         RichEdit1->removeEventFilter(m_visibility);
@@ -217,11 +231,10 @@ void TForm1::buildMenus()
     AttachanalarmtothisTab1->setShortcut(QKeySequence(Qt::Key_F8));
     LockUnlockTab1 = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), &TForm1::LockUnlockTab1Click);
     LockUnlockTab1->setShortcut(QKeySequence(Qt::Key_F11));
-    CreateaFloatingNote1 = action(QStringLiteral("Attach Note to Desktop"), QKeySequence(), nullptr);
+    CreateaFloatingNote1 = action(
+        QStringLiteral("Attach Note to Desktop"), QKeySequence(), &TForm1::CreateaFloatingNote1Click);
     ArangeTabs1 = action(
         QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
-    // Floating notes are not part of the program yet.
-    CreateaFloatingNote1->setEnabled(false);
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -269,6 +282,9 @@ void TForm1::FormCloseQuery()
         return;
     m_closed = true;
     saveCurrentNote();
+    // The floating windows close first: an edit in place that cannot be
+    // written is then kept with the rest.
+    closeAllFloatingWindows();
     keepUnsavedForRecovery();
     m_store.saveList();
     savesettings();

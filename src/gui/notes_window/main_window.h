@@ -30,6 +30,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class TForm5;
+class TForm9;
 class TForm6;
 class TForm10;
 class TForm11;
@@ -321,9 +322,33 @@ private:
     bool writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
     // Empties UnlockPassword, overwriting the memory that held it.
     void forgetUnlockPassword();
-    // Floating notes come later; these are where they will be told.
+    // Floating notes (main_window_floating.cpp).
     void closeFloatingNotes(const QString &name); // a note is being locked: its floating windows close
     void refreshFloatingNotes(const QString &name); // a note was imported: its floating windows reload
+    void refreshFloatingText(const QString &name, const QString &text); // the editor's text is being saved
+    void destroyFloatingWindows(const QString &name); // a note is deleted
+    void renameFloatingWindows(const QString &oldName, const QString &newName);
+    void commitFloatingEditors(); // the program lost the focus
+    void updateFloatingTopMosts(bool flag);
+    void floatingFollowScreen(QSize screenSize);
+    void keepFloatingOnScreen();
+    QString ftabsPath() const;
+    QList<TForm9 *> floatingWindows() const; // the registry, in creation order
+    QStringList floatingNames() const;
+    TForm9 *makeFloatingWindow(const QString &name);
+    void CreateFloatingTabs(const QString &listText);
+    void SaveFloatingTabs(const QStringList &names);
+    void closeAllFloatingWindows(); // the close: windows first, then the list
+    void CreateaFloatingNote1Click();
+    // The three refusals, told to the user; true when the note may not float.
+    bool floatRefusal(const QString &name);
+    void AttachtoDesktop1Click(bool atCentre);
+    void floatMenuAt(QPoint globalPos);
+    void showNoteFromFloating(const QString &name);
+    QList<QPointer<TForm9>> m_floating;
+    QMenu *PopupMenu5 = nullptr; // made on first use
+    QAction *AttachtoDesktop1 = nullptr;
+    QPoint m_floatMenuPos;
     void retryUnsaved(const QString &skip);
 
     QString m_programFolder;

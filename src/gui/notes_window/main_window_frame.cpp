@@ -117,6 +117,7 @@ void TForm1::UpdateTopMosts(bool flag)
     // The notes window first: the window made topmost last lies on top.
     if (m_platform)
         m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+    updateFloatingTopMosts(flag);
     keepLaunchPanelAbove();
 }
 
@@ -242,6 +243,7 @@ void TForm1::recordRelativePosition()
 void TForm1::WMDisplayChange(QSize screenSize)
 {
     move(placeByFractions(RelLeft, RelTop, screenSize));
+    floatingFollowScreen(screenSize);
     keepWindowsOnScreen();
 }
 
@@ -255,6 +257,7 @@ void TForm1::keepWindowsOnScreen()
         move(placed.topLeft());
     if (m_launchPanel)
         m_launchPanel->keepReachable();
+    keepFloatingOnScreen();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)

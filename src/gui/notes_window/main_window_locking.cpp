@@ -16,16 +16,6 @@ void TForm1::forgetUnlockPassword()
     secureWipe(UnlockPassword);
 }
 
-void TForm1::closeFloatingNotes(const QString &)
-{
-    // Nothing floats yet.
-}
-
-void TForm1::refreshFloatingNotes(const QString &)
-{
-    // Nothing floats yet.
-}
-
 void TForm1::LockUnlockTab1Click()
 {
     // A note whose file could not be read has no text to lock.

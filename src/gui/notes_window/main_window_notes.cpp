@@ -153,6 +153,7 @@ void TForm1::Savenote(const QString &name)
     const bool unreadable = m_unreadable && name == currentName();
     if (RichEdit1->isModified() && !unreadable) {
         const QString text = RichEdit1->noteText();
+        refreshFloatingText(name, text);
         QString error;
         if (writeNote(name, text, m_encoding, &error)) {
             RichEdit1->setModified(false);
@@ -440,16 +441,9 @@ void TForm1::tabReleased(int, Qt::MouseButton, QPoint globalPos)
     if (!QApplication::overrideCursor())
         return;
     QApplication::restoreOverrideCursor();
-    if (lockedBannerVisible()) {
-        Prompts::information(
-            this, TranslateStr(QStringLiteral("A locked Note cannot float. Please unlock it first.")));
+    // The dragged tab is the current note: pressing it selected it.
+    if (floatRefusal(currentName()))
         return;
-    }
-    if (toDoPanelVisible()) {
-        Prompts::information(this, TranslateStr(QStringLiteral("A ToDo-list cannot float.")));
-        return;
-    }
-    // Floating windows and their menu come with floating notes.
     TabDragArmed = true;
     emit floatMenuRequested(globalPos);
 }

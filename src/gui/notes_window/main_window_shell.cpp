@@ -2,6 +2,8 @@
 // icon, the hot key, the launch panel, the menu loop, the end of the splash
 // phase and the window's own keys. The rules live in NotesVisibility and in
 // core/shell; this is wiring.
+#include "core/floating/floating_list.h"
+#include "core/ini/ini_file.h"
 #include "core/shell/form_keys.h"
 #include "core/time/clock.h"
 #include "gui/common/colours.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -253,7 +256,12 @@ void TForm1::Timer1Timer()
     Timer1->stop();
     // The scheduler's first tick comes a moment after the tray is up.
     m_reminders->start(1000);
-    // Floating notes are restored here once they exist.
+    // Notes on the desktop come back as they were left, then take their
+    // place in the topmost layer.
+    if (QFileInfo::exists(ftabsPath())) {
+        const IniFile ftabs(ftabsPath());
+        CreateFloatingTabs(ftabs.readString(FloatingListSection, FloatingListKey));
+    }
     UpdateTopMosts(true);
     // A list of notes rebuilt at start-up is told once, when the tray is up.
     if (!m_store.openNotice().isEmpty())

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/floating/float_settings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class LinkLabel;
+class ModalHost;
+class Platform;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class TGPanel;
+
+// What a floating window needs of the program, given by the notes window.
+struct FloatingHost
+{
+    ModalHost *modal = nullptr;
+    Platform *platform = nullptr;
+    QString ftabsPath;
+    FloatDefaults defaults;
+    // The note's plain file.
+    std::function<QString(const QString &name)> notePath;
+    // Writes an inline edit of the note ("\n" line breaks) and gives it to
+    // the notes window's editor when it shows that note; false with *error
+    // when it could not be written.
+    std::function<bool(const QString &name, const QString &text, QString *error)> writeNoteText;
+    // Brings the note up in the notes window (nothing when it is gone).
+    std::function<void(const QString &name)> showNote;
+    // Puts the floating windows that ask for it into the topmost layer.
+    std::function<void()> updateTopMosts;
+};
+
+// One note on the desktop: a small borderless window showing the note's
+// text read-only with its links, under an optional title, with looks and
+// place of its own kept in the note's FTabs.ini section. Double-clicking the
+// text edits it in place.
+class TForm9 : public QWidget
+{
+    Q_OBJECT
+public:
+    TForm9(const FloatingHost &host, const QString &noteName);
+    ~TForm9() override;
+
+    // Size, place, looks and switches from the note's section, or the
+    // defaults; once, before the window is placed and shown.
+    void LoadSettings();
+
+    QString noteName() const { return NoteName; }
+    // The note was renamed: caption, title and the section's name follow.
+    void renameNote(const QString &newName);
+    // The note's text as the notes window holds it ("\n" or CR LF breaks).
+    void setNoteText(const QString &text);
+    // The note's text again from its file (RefreshFloatingNote).
+    void reloadFromFile();
+    // Commits and hides the inline editor: the window or the program lost
+    // the focus.
+    void FormDeactivate();
+    // Its note is deleted: gone without writing its section.
+    void destroyWithoutSaving();
+
+    // Closed and waiting to be freed: no longer on the desktop, so no longer
+    // in the registry.
+    bool closed() const { return m_closed; }
+    bool alwaysOnTop() const;
+    // After a change of the screen's size: the same fractions of it.
+    void followScreenSize(QSize screen);
+    // The opacity the window has when not editing.
+    int alpha() const { return m_alpha; }
+    FloatSettings currentSettings() const;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    friend struct FloatingWindowInside;
+    class Grip;
+
+    void buildMenus();
+    void applySettings(const FloatSettings &s);
+    void applyLinkStyle();
+    void layoutChildren();
+    void applyAutoHeight();
+    void setOpacityValue(int alpha);
+    bool startMove(QPoint globalPos);
+    void recomputeRelative();
+    void openEditor();
+    void dropEdit();
+    bool writeSection();
+    void FormCloseQuery();
+    void setTitleShown(bool on);
+    void chooseColour(QColor *target);
+    void chooseFont();
+    void openPendingLink();
+
+    FloatingHost m_host;
+    QString NoteName;
+    QString LastLink;
+    double RelLeft = 0;
+    double RelTop = 0;
+
+    TGPanel *BackPanel;
+    LinkLabel *TitleLabel;
+    LinkLabel *TextLabel;
+    QPlainTextEdit *Memo1;
+    QList<Grip *> m_grips;
+    QTimer *Timer1;
+    QTimer *Timer2;
+    int m_timer2Mark = 0;
+
+    QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
+    QAction *AlwaysOnTop1, *Autosize1, *LockPosition1, *HideFromAT, *ShowTitle1, *EnableUrlhighlighting1;
+    QAction *Own1, *SeccondColorforGradient1, *itleBackgroundColor1, *SelectColor1, *Own2, *CloseTab1;
+    QAction *OpeninBrowser1, *OpeninaNewBrowser1, *CopyLinkLocation1;
+    QMenu *ransparency1;
+    QActionGroup *m_opacityGroup;
+    QList<QAction *> m_opacityItems;
+
+    QColor m_plain, m_colour1, m_colour2, m_titleColour, m_border, m_fontColour;
+    int m_alpha = 255;
+    int m_keptAlpha = 255;
+    bool m_noSave = false;
+    bool m_closing = false;
+    bool m_closed = false;
+    bool m_committing = false;
+    // A move or resize driven by the mouse here when the window system does
+    // not take it over.
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};

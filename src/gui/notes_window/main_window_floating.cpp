@@ -1,0 +1,262 @@
+// The notes window's part in floating notes: the registry of floating
+// windows in creation order, attaching, restoring at start, and what renames,
+// deletes, locks, saves and the close do to them.
+#include "gui/notes_window/main_window.h"
+
+#include "core/floating/floating_list.h"
+#include "core/ini/ini_file.h"
+#include "core/notes/note_text.h"
+#include "core/shell/on_screen.h"
+#include "gui/common/prompts.h"
+#include "gui/common/screens.h"
+#include "gui/common/translate.h"
+#include "gui/editor/note_editor.h"
+#include "gui/floating/floating_window.h"
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+// More windows than anyone floats, so that a damaged list cannot flood the
+// desktop.
+constexpr int MaxRestoredWindows = 64;
+
+void placeOnScreen(QWidget *w)
+{
+    const QRect placed = keepOnScreen(w->pos(), w->size(), w->minimumSize(), screenWorkAreas());
+    w->resize(placed.size());
+    w->move(placed.topLeft());
+}
+
+} // namespace
+
+QString TForm1::ftabsPath() const
+{
+    return QDir(m_programFolder).filePath(QStringLiteral("FTabs.ini"));
+}
+
+QList<TForm9 *> TForm1::floatingWindows() const
+{
+    QList<TForm9 *> list;
+    for (const QPointer<TForm9> &w : m_floating)
+        if (w && !w->closed())
+            list.append(w);
+    return list;
+}
+
+TForm9 *TForm1::makeFloatingWindow(const QString &name)
+{
+    FloatingHost host;
+    host.modal = this;
+    host.platform = m_platform;
+    host.ftabsPath = ftabsPath();
+    host.defaults = preferences().Float;
+    host.notePath = [this](const QString &n) { return m_store.textPath(n); };
+    host.writeNoteText = [this](const QString &n, const QString &text, QString *error) {
+        const TextEncoding encoding = n == currentName() ? m_encoding : TextEncoding::Utf8;
+        if (!writeNote(n, text, encoding, error)) {
+            // Kept like any text that could not be saved: the next save
+            // retries it, and the close puts it in a recovery file.
+            m_unsaved.insert(n, { text, encoding });
+            return false;
+        }
+        if (n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
+            const int caret = RichEdit1->textCursor().position();
+            RichEdit1->setPlainText(text);
+            QTextCursor c = RichEdit1->textCursor();
+            c.setPosition(qMin(caret, int(RichEdit1->document()->characterCount()) - 1));
+            RichEdit1->setTextCursor(c);
+            RichEdit1->setModified(false);
+        }
+        return true;
+    };
+    host.showNote = [this](const QString &n) { showNoteFromFloating(n); };
+    host.updateTopMosts = [this] { UpdateTopMosts(true); };
+    auto *w = new TForm9(host, name);
+    m_floating.removeAll(QPointer<TForm9>());
+    m_floating.append(w);
+    w->LoadSettings();
+    return w;
+}
+
+void TForm1::showNoteFromFloating(const QString &name)
+{
+    if (!m_store.containsExactly(name))
+        return;
+    ShowNotes();
+    if (currentName() != name)
+        SelectCertainTab(m_store.noteList().indexOf(name), false);
+    activateWindow();
+    RichEdit1->setFocus();
+}
+
+void TForm1::CreateFloatingTabs(const QString &listText)
+{
+    int made = 0;
+    for (const QString &name : parseFloatingList(listText)) {
+        if (made >= MaxRestoredWindows)
+            break;
+        // A list copied from elsewhere may name notes that are not here, or
+        // that are locked now: neither comes onto the desktop.
+        if (!m_store.containsExactly(name) || m_store.kind(name) == NoteKind::Locked)
+            continue;
+        TForm9 *w = makeFloatingWindow(name);
+        placeOnScreen(w);
+        if (const auto text = readNoteTextFile(m_store.textPath(name)))
+            w->setNoteText(*text);
+        w->show();
+        ++made;
+    }
+}
+
+void TForm1::SaveFloatingTabs(const QStringList &names)
+{
+    const QString path = ftabsPath();
+    // Nothing floats and nothing ever did: no file is made for it.
+    if (names.isEmpty() && !QFileInfo::exists(path))
+        return;
+    if (QFileInfo::exists(path) && !IniFile(path).existedOnDisk()) {
+        std::fprintf(stderr, "Quillmere: %s could not be read and is left as it is\n", qUtf8Printable(path));
+        return;
+    }
+    QString error;
+    if (!saveFloatingNames(path, names, &error))
+        Prompts::error(this, error);
+}
+
+QStringList TForm1::floatingNames() const
+{
+    QStringList names;
+    for (TForm9 *w : floatingWindows())
+        names.append(w->noteName());
+    return names;
+}
+
+void TForm1::closeAllFloatingWindows()
+{
+    const QStringList names = floatingNames();
+    for (TForm9 *w : floatingWindows())
+        w->close();
+    m_floating.clear();
+    SaveFloatingTabs(names);
+}
+
+void TForm1::CreateaFloatingNote1Click()
+{
+    if (!floatRefusal(currentName()))
+        AttachtoDesktop1Click(true);
+}
+
+bool TForm1::floatRefusal(const QString &name)
+{
+    QString message;
+    if (lockedBannerVisible())
+        message = QStringLiteral("A locked Note cannot float. Please unlock it first.");
+    else if (toDoPanelVisible())
+        message = QStringLiteral("A ToDo-list cannot float.");
+    else if (floatingNames().contains(name))
+        message = QStringLiteral("This Note is already floating.");
+    if (message.isEmpty())
+        return false;
+    Prompts::information(this, TranslateStr(message));
+    return true;
+}
+
+void TForm1::AttachtoDesktop1Click(bool atCentre)
+{
+    const QString name = currentName();
+    TForm9 *w = makeFloatingWindow(name);
+    if (atCentre) {
+        const QScreen *s = QGuiApplication::primaryScreen();
+        const QSize screen = s ? s->geometry().size() : QSize();
+        w->move(screen.width() / 2, screen.height() / 2);
+    } else {
+        w->move(m_floatMenuPos);
+    }
+    placeOnScreen(w);
+    w->setNoteText(RichEdit1->noteText());
+    w->show();
+    if (w->alwaysOnTop() && m_platform)
+        m_platform->setTopmost(w->windowHandle(), true);
+}
+
+void TForm1::floatMenuAt(QPoint globalPos)
+{
+    if (!PopupMenu5) {
+        PopupMenu5 = new QMenu(this);
+        PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
+        AttachtoDesktop1 = PopupMenu5->addAction(TranslateStr(QStringLiteral("Attach Note to Desktop")));
+        connect(AttachtoDesktop1, &QAction::triggered, this, [this] { AttachtoDesktop1Click(false); });
+    }
+    m_floatMenuPos = globalPos;
+    PopupMenu5->popup(globalPos);
+}
+
+void TForm1::closeFloatingNotes(const QString &name)
+{
+    for (TForm9 *w : floatingWindows())
+        if (w->noteName() == name)
+            w->close();
+}
+
+void TForm1::refreshFloatingNotes(const QString &name)
+{
+    for (TForm9 *w : floatingWindows())
+        if (w->noteName() == name)
+            w->reloadFromFile();
+}
+
+void TForm1::refreshFloatingText(const QString &name, const QString &text)
+{
+    for (TForm9 *w : floatingWindows())
+        if (w->noteName() == name)
+            w->setNoteText(text);
+}
+
+void TForm1::destroyFloatingWindows(const QString &name)
+{
+    for (TForm9 *w : floatingWindows())
+        if (w->noteName() == name)
+            w->destroyWithoutSaving();
+}
+
+void TForm1::renameFloatingWindows(const QString &oldName, const QString &newName)
+{
+    for (TForm9 *w : floatingWindows())
+        if (w->noteName() == oldName)
+            w->renameNote(newName);
+}
+
+void TForm1::commitFloatingEditors()
+{
+    for (TForm9 *w : floatingWindows())
+        w->FormDeactivate();
+}
+
+void TForm1::updateFloatingTopMosts(bool flag)
+{
+    if (!m_platform)
+        return;
+    for (TForm9 *w : floatingWindows())
+        if (w->windowHandle())
+            m_platform->setTopmost(w->windowHandle(), flag && w->alwaysOnTop());
+}
+
+void TForm1::floatingFollowScreen(QSize screenSize)
+{
+    for (TForm9 *w : floatingWindows())
+        w->followScreenSize(screenSize);
+}
+
+void TForm1::keepFloatingOnScreen()
+{
+    for (TForm9 *w : floatingWindows())
+        placeOnScreen(w);
+}

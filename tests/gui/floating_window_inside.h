@@ -1,0 +1,34 @@
+#pragma once
+
+// A floating window's insides, for tests only (TForm9 declares this its
+// friend).
+#include "gui/floating/floating_window.h"
+#include "gui/floating/link_label.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+
+struct FloatingWindowInside
+{
+    explicit FloatingWindowInside(TForm9 *w)
+        : w(w)
+    {
+    }
+    TForm9 *w;
+
+    LinkLabel *title() const { return w->TitleLabel; }
+    LinkLabel *text() const { return w->TextLabel; }
+    QPlainTextEdit *memo() const { return w->Memo1; }
+    QAction *autoHeight() const { return w->Autosize1; }
+    QAction *showTitle() const { return w->ShowTitle1; }
+    QList<QAction *> opacityItems() const { return w->m_opacityItems; }
+    void openEditor() const { w->openEditor(); }
+    QList<int> checkedOpacityItems() const
+    {
+        QList<int> out;
+        for (int i = 0; i < w->m_opacityItems.size(); ++i)
+            if (w->m_opacityItems[i]->isChecked())
+                out << i;
+        return out;
+    }
+};
