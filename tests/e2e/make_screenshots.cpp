@@ -1,7 +1,7 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
-// reminder editor and its pop-up, the import dialog, the tray menu and the
-// launch panel, each cut from the root window of our own X session. Every
+// reminder editor and its pop-up, the import dialog, two notes on the
+// desktop, the tray menu and the launch panel, each cut from the root window of our own X session. Every
 // picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
@@ -110,6 +110,19 @@ bool run(const QString &outDir)
             { "lock", program.home() + "/Notes/Diary.txt", program.home() + "/Notes/Diary.qmk" }, "secret\n")
         || !QFile::remove(program.home() + "/Notes/Diary.txt"))
         return fail("quillmere-tool lock failed");
+    // Two notes on the desktop, below the notes window: one with its title
+    // and links, one translucent without a title.
+    writeNote(program.home(), "Reading.txt", "Read later\nwww.example.org/article\n");
+    writeNote(program.home(), "Tabs.ini", "Welcome\nLinks\nShopping\nDiary\nReading\n");
+    {
+        QFile ftabs(program.home() + "/FTabs.ini");
+        if (!ftabs.open(QIODevice::WriteOnly))
+            return fail("no FTabs.ini");
+        ftabs.write("[/Floating]\r\nTabs=Links,Reading,\r\n"
+                    "[Links]\r\nWidth=260\r\nHeight=110\r\nXPos=80\r\nYPos=580\r\nShowTitle=1\r\nUrl=1\r\n"
+                    "[Reading]\r\nWidth=200\r\nHeight=70\r\nXPos=380\r\nYPos=600\r\nShowTitle=0\r\n"
+                    "AlphaValue=150\r\nBColor1=$0080FFFF\r\nBColor2=$0000C0FF\r\n");
+    }
     // A reminder two minutes ahead: its pop-up comes after the other shots.
     const QTime due = QTime::currentTime().addSecs(120);
     QFile alarms(program.home() + "/Alarm.dat");
@@ -198,6 +211,8 @@ bool run(const QString &outDir)
     settle();
     shot("import-dialog", dialogArea(), 1);
     x.run("xdotool", { "key", "Escape" });
+
+    shot("floating-notes", QRect(60, 560, 560, 160), 1);
 
     const auto popup = [&] { return x.windowByRole("desktop-popup"); };
     if (!x.waitFor([&] { return x.isViewable(popup()); }, 200000))

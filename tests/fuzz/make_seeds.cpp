@@ -7,10 +7,13 @@
 
 #include "core/exchange/data_file.h"
 #include "core/exchange/note_exchange.h"
+#include "core/floating/float_settings.h"
+#include "core/floating/link_caption.h"
 #include "core/ini/ini_file.h"
 #include "core/io/atomic_write.h"
 #include "core/locking/locked_note_file.h"
 #include "core/notes/note_text.h"
+#include "core/reminders/alarm_file.h"
 #include "core/settings/colour_text.h"
 #include "core/settings/shortcut_text.h"
 #include "core/text/lines.h"
@@ -155,6 +158,36 @@ void textSeeds()
     settingsSeed("shortcut-caret", ShortcutBits::Shift | 0x70, QStringLiteral("^F12"));
 }
 
+void reminderSeeds()
+{
+    AlarmFileContent content;
+    content.rows = {
+        { QStringLiteral("Dentist"),
+            { "Once", "16/12/2026, 09:30", "2026-12-16", "", "09:30", "", "1", "Bring the card" } },
+        { QStringLiteral("Stand-up"),
+            { "Weekly", "Mondays, 10:00", "", "1", "10:00", "/tmp/a.odt", "3", "" } },
+        { QStringLiteral("Tea"), { "Daily", "Every day, 16:00", "", "", "16:00", "", "2", "" } },
+        { QStringLiteral("kept, never triggers"), {} },
+    };
+    seed("alarm_file", QStringLiteral("alarm.dat"), alarmFileBytes(content));
+    content.lastCheck = QDateTime(QDate(2026, 12, 16), QTime(8, 59));
+    seed("alarm_file", QStringLiteral("with-last-check.dat"), alarmFileBytes(content));
+}
+
+void floatingSeeds()
+{
+    IniFile ftabs = IniFile::fromBytes(QByteArray());
+    FloatSettings s = FloatSettings::fromDefaults(FloatDefaults());
+    s.write(ftabs, QStringLiteral("Links"));
+    s.Width = 300;
+    s.AlphaValue = 160;
+    s.write(ftabs, QStringLiteral("Shopping"));
+    seed("float_section", QStringLiteral("ftabs.ini"), ftabs.toBytes());
+    seed("float_caption", QStringLiteral("title.txt"), titleCaptionFor(QStringLiteral("Links")).toUtf8());
+    seed("float_caption", QStringLiteral("note.txt"),
+        noteFileBytesFromText(kNote + QStringLiteral("<b>not bold</b><br><link>x</link> <img src=a>\r\n")));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,6 +206,8 @@ int main(int argc, char **argv)
     iniSeeds(scratch.path(), testData);
     containerSeeds(scratch.path());
     lockSeeds(scratch.path());
+    reminderSeeds();
+    floatingSeeds();
     todoSeeds();
     textSeeds();
     return g_failures == 0 ? 0 : 1;
