@@ -45,6 +45,10 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.SndFile = readSetting(ini, S::SndFile);
     p.AutoDeleteExpired = readSetting(ini, S::AutoDeleteExpired);
     p.CatchUpMissed = readSetting(ini, S::CatchUpMissed);
+    p.ClipCaptureEnabled = readSetting(ini, S::ClipCapture_Enabled);
+    p.ClipCaptureAsk = readSetting(ini, S::ClipCapture_Ask);
+    p.ClipNoteName = readSetting(ini, S::ClipCapture_Note);
+    p.ClipCaptureInsertText = readSetting(ini, S::ClipCapture_InsertText);
     return p;
 }
 

@@ -36,6 +36,12 @@ struct PreferencesState
     QString SndFile = QStringLiteral("...");
     bool AutoDeleteExpired = false;
     bool CatchUpMissed = false;
+    // Clipboard capture: on or off, ask or add to ClipNoteName, insert at
+    // the beginning or append.
+    bool ClipCaptureEnabled = true;
+    bool ClipCaptureAsk = true;
+    QString ClipNoteName;
+    bool ClipCaptureInsertText = false;
 
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.
