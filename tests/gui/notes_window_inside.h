@@ -73,6 +73,7 @@ struct NotesWindowInside
         , ShowSidePanel1(w->ShowSidePanel1)
         , WordWrap1(w->WordWrap1)
         , ShowCompletedTasks1(w->ShowCompletedTasks1)
+        , m_captureChoices(w->m_captureChoices)
     {
     }
 
@@ -139,6 +140,7 @@ struct NotesWindowInside
     QAction *&ShowSidePanel1;
     QAction *&WordWrap1;
     QAction *&ShowCompletedTasks1;
+    CaptureChoices &m_captureChoices;
 };
 
 inline NotesWindowInside inside(TForm1 *w)

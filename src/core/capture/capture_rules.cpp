@@ -80,13 +80,17 @@ QStringList captureTargets(const QStringList &noteList, const QString &notesPath
     return out;
 }
 
-QString textWithCapture(const std::optional<QString> &oldText, const QString &captured, bool insert)
+QString capturedNoteText(const QString &captured)
 {
-    // Line breaks inside the capture stay line breaks; the file writer
-    // turns each into CR LF.
     QString add = captured;
     add.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     add.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return add;
+}
+
+QString textWithCapture(const std::optional<QString> &oldText, const QString &captured, bool insert)
+{
+    const QString add = capturedNoteText(captured);
     const QString old = oldText.value_or(QString());
     if (insert)
         return old.isEmpty() ? add + QLatin1Char('\n') : add + QLatin1String("\n\n") + old;

@@ -67,6 +67,10 @@ bool isSecretClipboard(const QStringList &formats, const std::function<QByteArra
 // without a file yet; never to-do lists or locked notes.
 QStringList captureTargets(const QStringList &noteList, const QString &notesPath);
 
+// The captured text as a note's text: its line breaks, CR LF, CR or LF,
+// become the editor's; the file writer turns each into CR LF.
+QString capturedNoteText(const QString &captured);
+
 // The note's text after a capture (editor form, "\n" between lines).
 // oldText: the note's text, nullopt when it has no file. insert: the
 // captured text goes first, else it is appended; an empty line separates it

@@ -1,4 +1,6 @@
 #include "gui/notes_window/main_window.h"
+
+#include "gui/capture/clipboard_capture.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
 
@@ -98,6 +100,8 @@ TForm1::~TForm1()
     // being destroyed, after the note store and the editor are gone: nothing
     // may reach them from here on.
     m_destroying = true;
+    // The capture's dialog and timers reach this window: they go first.
+    m_capture.reset();
     forgetUnlockPassword();
     if (m_visibility) {
         removeEventFilter(m_visibility);

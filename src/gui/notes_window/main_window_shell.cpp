@@ -176,6 +176,7 @@ void TForm1::setPreferences(const PreferencesState *prefs)
         setWindowOpacity(1.0);
     else if (isVisible())
         setWindowOpacity(m_prefs->AlphaValue / 255.0);
+    applyCapturePreference();
 }
 
 TForm14::Look TForm1::launchPanelLook() const
