@@ -238,6 +238,53 @@ private slots:
         QCOMPARE(r.info, info);
     }
 
+    void webAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("homepage");
+        QTest::addColumn<QString>("update");
+        const QString home = "https://quillmere.example.org/";
+        const QString version = "https://quillmere.example.org/version.txt";
+        QTest::newRow("none set") << QByteArray() << home << version;
+        QTest::newRow("https set") << QByteArray(
+            "HomepageURL=https://notes.test/q/\r\nUpdateURL=https://notes.test/v\r\n")
+                                   << "https://notes.test/q/"
+                                   << "https://notes.test/v";
+        QTest::newRow("plain http refused")
+            << QByteArray("UpdateURL=http://notes.test/v\r\n") << home << version;
+        QTest::newRow("a file refused") << QByteArray("UpdateURL=file:///etc/passwd\r\n") << home << version;
+        QTest::newRow("garbage refused") << QByteArray("HomepageURL=:::\r\n") << home << version;
+    }
+    void webAddresses()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, homepage);
+        QFETCH(QString, update);
+        const WebAddresses w = WebAddresses::read(IniFile::fromBytes("[Settings]\r\n" + lines));
+        QCOMPARE(w.Homepage, homepage);
+        QCOMPARE(w.Update, update);
+        QVERIFY(isOpenableLink(w.Donate));
+        QVERIFY(isOpenableLink("mailto:" + w.Mail));
+    }
+
+    void openableLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << "https://quillmere.example.org/" << true;
+        QTest::newRow("mailto") << "mailto:contact@quillmere.example.org" << true;
+        QTest::newRow("http") << "http://quillmere.example.org/" << false;
+        QTest::newRow("file") << "file:///usr/bin/sh" << false;
+        QTest::newRow("a program") << "/usr/bin/sh" << false;
+        QTest::newRow("mailto without address") << "mailto:" << false;
+    }
+    void openableLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, openable);
+        QCOMPARE(isOpenableLink(url), openable);
+    }
+
     // A locale with a decimal comma changes neither the reading nor the showing.
     void versionFileIgnoresTheLocale()
     {

@@ -2,8 +2,10 @@
 
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
+#include "core/settings/settings_keys.h"
 
 #include <QLocale>
+#include <QUrl>
 
 #include <cmath>
 
@@ -153,4 +155,38 @@ VersionReport versionReport(int installed, const VersionFile &file)
     else
         r.info << QStringLiteral("You have the latest version available.");
     return r;
+}
+
+namespace {
+
+QString httpsOr(const QString &text, const char *fallback)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        return url.toString();
+    return QString::fromLatin1(fallback);
+}
+
+} // namespace
+
+WebAddresses WebAddresses::read(const IniFile &ini)
+{
+    namespace S = SettingKeys::Settings;
+    WebAddresses w;
+    w.Homepage = httpsOr(readSetting(ini, S::HomepageURL), S::HomepageURL.def);
+    w.Update = httpsOr(readSetting(ini, S::UpdateURL), S::UpdateURL.def);
+    const QUrl home(w.Homepage);
+    w.Donate = home.resolved(QUrl(QStringLiteral("donate"))).toString();
+    w.Mail = QStringLiteral("contact@") + home.host();
+    return w;
+}
+
+bool isOpenableLink(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return url.scheme() == QLatin1String("mailto") && url.path().contains(QLatin1Char('@'));
 }

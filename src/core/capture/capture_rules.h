@@ -113,3 +113,19 @@ struct VersionReport
 VersionReport versionReport(int installed, const VersionFile &file);
 
 inline constexpr int InstalledVersion = 100;
+
+class IniFile;
+
+// The addresses the About and update windows open or read. An address that
+// is not https is not used: its key's default stands in.
+struct WebAddresses
+{
+    QString Homepage;
+    QString Update;
+    QString Donate; // a page of the website
+    QString Mail;
+
+    static WebAddresses read(const IniFile &ini);
+};
+// Only https pages and mailto addresses are opened from the program.
+bool isOpenableLink(const QString &url);

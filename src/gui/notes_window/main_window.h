@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/capture/capture_choices.h"
+#include "core/capture/capture_rules.h"
 #include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
 #include "core/notes/note_store.h"
@@ -43,6 +44,8 @@ class TabStrip;
 class TodoPanel;
 class ReminderCentre;
 class ClipboardCapture;
+class TForm4;
+class TForm17;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
@@ -199,6 +202,16 @@ public:
     // program with capture off is not woken by copies.
     void applyCapturePreference();
     ClipboardCapture *capture() const { return m_capture.get(); }
+    // --- About, Introduction, support (main_window_about.cpp)
+    void About1Click();
+    void Help1Click();
+    void Donate1Click();
+    // After the first start: the Introduction, modal to the program but
+    // without holding up the post-start step that shows it.
+    void showFirstIntroduction();
+    // Made on first use.
+    TForm4 *aboutWindow();
+    TForm17 *introWindow();
     // Starts watching for a tray host; without one after graceMs the launch
     // panel stands in until one appears.
     void watchForTrayHost(int graceMs);
@@ -358,6 +371,9 @@ private:
     CaptureChoices m_captureChoices;
     // Written at the close once the capture dialog was confirmed.
     bool m_captureChoicesUsed = false;
+    WebAddresses m_web;
+    std::unique_ptr<TForm4> m_aboutWindow;
+    std::unique_ptr<TForm17> m_introWindow;
     QPointer<TForm5> m_nameDialog;
     QPointer<TForm6> m_arrangeDialog;
     std::unique_ptr<TForm5> m_ownNameDialog;

@@ -92,6 +92,7 @@ void TForm1::loadsettings(const IniFile &settings)
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
     m_exchange = ExchangeSettings::read(settings);
     m_captureChoices = CaptureChoices::read(settings);
+    m_web = WebAddresses::read(settings);
 
     LanguageFile = s.LanguageFile;
     const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
