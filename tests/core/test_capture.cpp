@@ -1,6 +1,7 @@
 // Clipboard capture: the gesture, the secret marker, the targets, the text a
 // capture writes, the names a new note may take; and the update check's
 // reading of the version file.
+#include "core/about/web_rules.h"
 #include "core/capture/capture_choices.h"
 #include "core/capture/capture_rules.h"
 #include "core/ini/ini_file.h"

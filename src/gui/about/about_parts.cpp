@@ -1,6 +1,6 @@
 #include "gui/about/about_parts.h"
 
-#include "core/capture/capture_rules.h"
+#include "core/about/web_rules.h"
 #include "gui/shell/app_icon.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/capture_rules.h"
+#include "core/about/web_rules.h"
 
 #include <QDialog>
 

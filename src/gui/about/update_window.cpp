@@ -116,11 +116,11 @@ void TForm7::showEvent(QShowEvent *e)
     startCheck();
 }
 
-void TForm7::closeEvent(QCloseEvent *e)
+void TForm7::hideEvent(QHideEvent *e)
 {
     if (m_reply)
         m_reply->abort();
-    QDialog::closeEvent(e);
+    QDialog::hideEvent(e);
 }
 
 void TForm7::startCheck()

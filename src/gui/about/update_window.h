@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/capture_rules.h"
+#include "core/about/web_rules.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -38,7 +38,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
+    // However the window goes (OK, Escape, its close button), a check
+    // still running ends.
+    void hideEvent(QHideEvent *e) override;
 
 private:
     void startCheck();

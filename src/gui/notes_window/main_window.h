@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/about/web_rules.h"
 #include "core/capture/capture_choices.h"
 #include "core/capture/capture_rules.h"
 #include "core/exchange/note_exchange.h"
