@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int Deadline = 15000;
-const QByteArray NoSplash = "[Settings]\r\nShowSplash=0\r\n";
+const QByteArray NoSplash = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
 
 QByteArray alarmFile(const QString &title, const QTime &time)
 {

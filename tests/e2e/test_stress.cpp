@@ -17,7 +17,7 @@ namespace {
 
 constexpr int Deadline = 15000;
 const QStringList NoteNames { "Alpha", "Beta", "Gamma" };
-const QByteArray Settings = "[Settings]\r\nShowSplash=0\r\n";
+const QByteArray Settings = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
 
 struct Program : QuillmereRun
 {

@@ -22,7 +22,7 @@ struct Program : QuillmereRun
 };
 
 // Settings that leave out the splash, so that each run starts at once.
-const QByteArray NoSplash = "[Settings]\r\nShowSplash=0\r\n";
+const QByteArray NoSplash = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
 
 } // namespace
 

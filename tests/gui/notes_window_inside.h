@@ -76,6 +76,7 @@ struct NotesWindowInside
         , WordWrap1(w->WordWrap1)
         , ShowCompletedTasks1(w->ShowCompletedTasks1)
         , self(w)
+        , m_captureChoices(w->m_captureChoices)
     {
     }
 
@@ -147,6 +148,7 @@ struct NotesWindowInside
     // The floating windows, in creation order, and the note menu's attach.
     QList<TForm9 *> floating() const { return self->floatingWindows(); }
     void attach() const { self->CreateaFloatingNote1Click(); }
+    CaptureChoices &m_captureChoices;
 };
 
 inline NotesWindowInside inside(TForm1 *w)

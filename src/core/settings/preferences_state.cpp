@@ -62,6 +62,10 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     f.FColor = ColourValue(readSetting(ini, F::FColor)) & 0x00FFFFFFu;
     f.FName = readSetting(ini, F::FName);
     f.FSize = clampFontSize(readSetting(ini, F::FSize));
+    p.ClipCaptureEnabled = readSetting(ini, S::ClipCapture_Enabled);
+    p.ClipCaptureAsk = readSetting(ini, S::ClipCapture_Ask);
+    p.ClipNoteName = readSetting(ini, S::ClipCapture_Note);
+    p.ClipCaptureInsertText = readSetting(ini, S::ClipCapture_InsertText);
     return p;
 }
 

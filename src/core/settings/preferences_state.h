@@ -39,6 +39,12 @@ struct PreferencesState
     bool CatchUpMissed = false;
     // What a newly attached floating note looks like ([FloatDefault]).
     FloatDefaults Float;
+    // Clipboard capture: on or off, ask or add to ClipNoteName, insert at
+    // the beginning or append.
+    bool ClipCaptureEnabled = true;
+    bool ClipCaptureAsk = true;
+    QString ClipNoteName;
+    bool ClipCaptureInsertText = false;
 
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.

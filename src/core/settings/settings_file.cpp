@@ -7,7 +7,7 @@
 
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel, QString *error,
-    const ExchangeSettings *exchange)
+    const ExchangeSettings *exchange, const CaptureChoices *capture)
 {
     IniFile ini(path);
     if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
@@ -28,5 +28,7 @@ bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
         panel->write(ini);
     if (exchange)
         exchange->write(ini);
+    if (capture)
+        capture->write(ini);
     return ini.save(error);
 }

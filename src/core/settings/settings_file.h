@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/capture/capture_choices.h"
 #include "core/settings/exchange_settings.h"
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
@@ -20,7 +21,10 @@
 // preferences (when given): the Preferences values the close writes back,
 // between the notes window's fonts and its Url key. exchange (when given):
 // the export and import keys, last; a program that never exported or
-// imported leaves them out.
+// imported leaves them out. capture (when given): the capture dialog's
+// remembered choices, after those; a program whose capture dialog was never
+// confirmed leaves them out.
 bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel,
-    QString *error = nullptr, const ExchangeSettings *exchange = nullptr);
+    QString *error = nullptr, const ExchangeSettings *exchange = nullptr,
+    const CaptureChoices *capture = nullptr);

@@ -139,6 +139,11 @@ namespace Settings {
     inline constexpr StringKey LastQMX { Section, "LastQMX", "" };
     inline constexpr BoolKey ImportOverwrite { Section, "ImportOverwrite", true };
     inline constexpr StringKey DataFileKey { Section, "DataFileKey", BuiltInDataFileKey };
+    // The program's website and the version file the update check reads;
+    // only https addresses are used (see WebAddresses).
+    inline constexpr StringKey HomepageURL { Section, "HomepageURL", "https://quillmere.example.org/" };
+    inline constexpr StringKey UpdateURL { Section, "UpdateURL",
+        "https://quillmere.example.org/version.txt" };
 } // namespace Settings
 
 namespace LaunchPanel {

@@ -1,6 +1,9 @@
 #include "gui/notes_window/main_window.h"
 
 #include "gui/floating/floating_window.h"
+#include "gui/about/about_window.h"
+#include "gui/about/intro_window.h"
+#include "gui/capture/clipboard_capture.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
 
@@ -108,6 +111,8 @@ TForm1::~TForm1()
     // being destroyed, after the note store and the editor are gone: nothing
     // may reach them from here on.
     m_destroying = true;
+    // The capture's dialog and timers reach this window: they go first.
+    m_capture.reset();
     forgetUnlockPassword();
     // The floating windows call back into this window: they go with it.
     // Their sections were written at the close, if there was one.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/about/web_rules.h"
+#include "core/capture/capture_choices.h"
+#include "core/capture/capture_rules.h"
 #include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
 #include "core/notes/note_store.h"
@@ -7,6 +10,7 @@
 #include "core/settings/exchange_settings.h"
 #include "core/settings/preferences_state.h"
 #include "core/text/text_codec.h"
+#include "gui/capture/capture_host.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_window_view.h"
 
@@ -41,10 +45,13 @@ class THighlightShape;
 class TabStrip;
 class TodoPanel;
 class ReminderCentre;
+class ClipboardCapture;
+class TForm4;
+class TForm17;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
-class TForm1 : public QWidget, public NotesWindowView
+class TForm1 : public QWidget, public NotesWindowView, private CaptureHost
 {
     Q_OBJECT
 public:
@@ -192,6 +199,21 @@ public:
     // While a modal dialog is open they are only ever shown.
     void secondCopyToggled();
     void Timer1Timer();
+    // --- clipboard capture (main_window_capture.cpp)
+    // Starts or ends the clipboard watch as the preference says: an idle
+    // program with capture off is not woken by copies.
+    void applyCapturePreference();
+    ClipboardCapture *capture() const { return m_capture.get(); }
+    // --- About, Introduction, support (main_window_about.cpp)
+    void About1Click();
+    void Help1Click();
+    void Donate1Click();
+    // After the first start: the Introduction, modal to the program but
+    // without holding up the post-start step that shows it.
+    void showFirstIntroduction();
+    // Made on first use.
+    TForm4 *aboutWindow();
+    TForm17 *introWindow();
     // Starts watching for a tray host; without one after graceMs the launch
     // panel stands in until one appears.
     void watchForTrayHost(int graceMs);
@@ -351,6 +373,18 @@ private:
     QPoint m_floatMenuPos;
     void retryUnsaved(const QString &skip);
 
+    // What the capture needs of this window.
+    NoteStore &captureStore() override { return m_store; }
+    const PreferencesState &capturePreferences() const override { return *m_prefs; }
+    QString shownNoteName() const override { return currentName(); }
+    bool saveShownNote() override;
+    void reloadShownNote() override;
+    void noteListChanged() override;
+    // Floating notes come later: their windows will reload the note here.
+    void RefreshFloatingNote(const QString &name, const QString &file) override;
+    const CaptureChoices &captureChoices() const override { return m_captureChoices; }
+    void rememberCaptureChoices(const CaptureChoices &choices) override;
+
     QString m_programFolder;
     Platform *m_platform;
     NoteStore m_store;
@@ -359,6 +393,13 @@ private:
     TForm5 *nameDialog();
     TForm6 *arrangeDialog();
     ReminderCentre *m_reminders = nullptr;
+    std::unique_ptr<ClipboardCapture> m_capture;
+    CaptureChoices m_captureChoices;
+    // Written at the close once the capture dialog was confirmed.
+    bool m_captureChoicesUsed = false;
+    WebAddresses m_web;
+    std::unique_ptr<TForm4> m_aboutWindow;
+    std::unique_ptr<TForm17> m_introWindow;
     QPointer<TForm5> m_nameDialog;
     QPointer<TForm6> m_arrangeDialog;
     std::unique_ptr<TForm5> m_ownNameDialog;

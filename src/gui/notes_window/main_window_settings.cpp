@@ -91,6 +91,8 @@ void TForm1::loadsettings(const IniFile &settings)
 {
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
     m_exchange = ExchangeSettings::read(settings);
+    m_captureChoices = CaptureChoices::read(settings);
+    m_web = WebAddresses::read(settings);
 
     LanguageFile = s.LanguageFile;
     const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
@@ -174,7 +176,7 @@ void TForm1::savesettings()
     if (m_launchPanel)
         panel = m_launchPanel->settings();
     QString error;
-    if (!saveSettingsFile(
-            settingsPath(), s, &preferences(), panel, &error, m_exchangeUsed ? &m_exchange : nullptr))
+    if (!saveSettingsFile(settingsPath(), s, &preferences(), panel, &error,
+            m_exchangeUsed ? &m_exchange : nullptr, m_captureChoicesUsed ? &m_captureChoices : nullptr))
         Prompts::error(this, error);
 }

@@ -112,6 +112,12 @@ void TForm1::initShell()
     connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
     connect(CoolTray->Import1, &QAction::triggered, this, &TForm1::Import1Click);
     connect(CoolTray->Export1, &QAction::triggered, this, &TForm1::Export1Click);
+    CoolTray->Help1->setEnabled(true);
+    CoolTray->About1->setEnabled(true);
+    CoolTray->Donate1->setEnabled(true);
+    connect(CoolTray->Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    connect(CoolTray->About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(CoolTray->Donate1, &QAction::triggered, this, &TForm1::Donate1Click);
     connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
     connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &TForm1::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &TForm1::trayMissing);
@@ -179,6 +185,7 @@ void TForm1::setPreferences(const PreferencesState *prefs)
         setWindowOpacity(1.0);
     else if (isVisible())
         setWindowOpacity(m_prefs->AlphaValue / 255.0);
+    applyCapturePreference();
 }
 
 TForm14::Look TForm1::launchPanelLook() const
@@ -266,8 +273,12 @@ void TForm1::Timer1Timer()
     // A list of notes rebuilt at start-up is told once, when the tray is up.
     if (!m_store.openNotice().isEmpty())
         Prompts::show(this, QMessageBox::Warning, m_store.openNotice());
-    // The Introduction on the first launch comes with the Introduction
-    // window; FirstLaunch stays set until it has been shown.
+    // The Introduction once, after the first start. The flag is cleared
+    // first: a program ended while the window is open does not show it again.
+    if (FirstLaunch) {
+        FirstLaunch = false;
+        showFirstIntroduction();
+    }
 }
 
 void TForm1::trayMissing()

@@ -1,0 +1,97 @@
+#include "gui/about/about_window.h"
+
+#include "gui/about/about_parts.h"
+#include "gui/about/update_window.h"
+#include "gui/common/dialog_header.h"
+#include "gui/common/translate.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *parent)
+    : QDialog(parent)
+    , m_web(web)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowFlags(fixedDialogFlags());
+    setWindowTitle(TranslateStr(aboutCaption).chopped(3));
+    setFixedSize(300, 265);
+
+    Image1 = new QLabel(this);
+    Image1->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
+    Image1->setFixedSize(300, 87);
+    auto *label1 = new QLabel(TranslateStr(QStringLiteral("Please visit our homepage at:")), this);
+    Label2 = new LinkLabel(web.Homepage, web.Homepage, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    auto *label3
+        = new QLabel(TranslateStr(QStringLiteral("For any questions or ideas, contact us at:")), this);
+    Label4 = new LinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = new QLabel(TranslateStr(TranslateStr(QStringLiteral("Translator:"))), this);
+    // English is the program's own language: no translator to name.
+    Label6 = new QLabel(TranslateStr(QStringLiteral("The Quillmere developers")), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+
+    Button2 = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
+    Button2->setObjectName(QStringLiteral("CheckForUpdates"));
+    connect(Button2, &QPushButton::clicked, this, &TForm4::CheckForUpdatesClick);
+    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *legal = new QLabel(
+        TranslateStr(QStringLiteral("Quillmere is provided as it is, without any warranty. Keep copies of "
+                                    "notes that matter to you; the authors are not liable for any loss.")),
+        this);
+    legal->setWordWrap(true);
+    QFont small = legal->font();
+    small.setPixelSize(9);
+    legal->setFont(small);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 6);
+    body->setSpacing(2);
+    body->addWidget(label1);
+    body->addWidget(Label2);
+    body->addSpacing(4);
+    body->addWidget(label3);
+    body->addWidget(Label4);
+    body->addSpacing(4);
+    auto *translator = new QHBoxLayout;
+    translator->addWidget(Label5);
+    translator->addWidget(Label6, 1);
+    body->addLayout(translator);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    body->addLayout(buttons);
+    body->addWidget(line);
+    body->addWidget(legal);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(Image1);
+    outer->addLayout(body, 1);
+}
+
+TForm4::~TForm4() = default;
+
+TForm7 *TForm4::updateWindow()
+{
+    if (!m_update)
+        m_update = std::make_unique<TForm7>(m_web, this);
+    return m_update.get();
+}
+
+void TForm4::CheckForUpdatesClick()
+{
+    // Over this modal window: the tray stays off until both are closed.
+    updateWindow()->exec();
+}

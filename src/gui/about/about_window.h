@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/about/web_rules.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class LinkLabel;
+class QLabel;
+class QPushButton;
+class TForm7;
+
+// The About window: the website and mail address, the translator, a
+// "Check for updates" button and the legal small print.
+class TForm4 : public QDialog
+{
+    Q_OBJECT
+public:
+    // aboutCaption: the tray item's caption ("About Quillmere..."); the
+    // window's caption is it without its last three characters.
+    TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *parent = nullptr);
+    ~TForm4() override;
+
+    // Made on first use.
+    TForm7 *updateWindow();
+
+private:
+    void CheckForUpdatesClick();
+
+    WebAddresses m_web;
+    QLabel *Image1; // the banner
+    LinkLabel *Label2; // the website
+    LinkLabel *Label4; // the mail address
+    QLabel *Label5; // "Translator:"
+    QLabel *Label6; // the translator credit
+    QPushButton *Button2; // Check for updates
+    QPushButton *Button1; // OK
+    std::unique_ptr<TForm7> m_update;
+};

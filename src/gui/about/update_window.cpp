@@ -1,0 +1,175 @@
+#include "gui/about/update_window.h"
+
+#include "gui/about/about_parts.h"
+#include "gui/common/dialog_header.h"
+#include "gui/common/translate.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm7::TForm7(const WebAddresses &web, QWidget *parent)
+    : QDialog(parent)
+    , m_web(web)
+{
+    setObjectName(QStringLiteral("TForm7"));
+    setWindowFlags(fixedDialogFlags());
+    setWindowTitle(TranslateStr(QStringLiteral("Check for updates")));
+    setFixedSize(302, 263);
+
+    auto *header = new DialogHeader(QStyle::SP_BrowserReload, this);
+    header->text()->setText(TranslateStr(
+        QStringLiteral("Quillmere connects to its website, to verify that you are using the latest "
+                       "version.")));
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *middle = new QWidget(this);
+    Label4 = new QLabel(QStringLiteral("___"), middle);
+    Label4->setObjectName(QStringLiteral("Installed"));
+    Label5 = new QLabel(QStringLiteral("___"), middle);
+    Label5->setObjectName(QStringLiteral("Latest"));
+    Memo1 = new QPlainTextEdit(middle);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *grid = new QGridLayout(middle);
+    grid->setContentsMargins(12, 6, 12, 0);
+    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Installed version:")), middle), 0, 0);
+    grid->addWidget(Label4, 0, 1);
+    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Latest version:")), middle), 1, 0);
+    grid->addWidget(Label5, 1, 1);
+    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
+    grid->addWidget(Memo1, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    Panel1->setAutoFillBackground(true);
+    auto *wait = new QLabel(TranslateStr(QStringLiteral("Connecting... Please Wait.")), Panel1);
+    wait->setAlignment(Qt::AlignCenter);
+    auto *panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->addWidget(wait);
+    Panel1->hide();
+
+    Button1 = new QPushButton(TranslateStr(QStringLiteral("Visit Quillmere website")), this);
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    Button2 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    Button2->setDefault(true);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 6, 12, 10);
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(header);
+    outer->addWidget(line);
+    outer->addWidget(middle, 1);
+    outer->addLayout(buttons);
+    // Laid over the middle of the window while the check runs.
+    connect(this, &TForm7::checkFinished, Panel1, &QWidget::hide);
+    Panel1->setGeometry(40, 110, 222, 60);
+}
+
+TForm7::~TForm7()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+bool TForm7::checking() const
+{
+    return m_reply && m_reply->isRunning();
+}
+
+QString TForm7::installedText() const
+{
+    return Label4->text();
+}
+
+QString TForm7::latestText() const
+{
+    return Label5->text();
+}
+
+QString TForm7::information() const
+{
+    return Memo1->toPlainText();
+}
+
+void TForm7::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    startCheck();
+}
+
+void TForm7::hideEvent(QHideEvent *e)
+{
+    if (m_reply)
+        m_reply->abort();
+    QDialog::hideEvent(e);
+}
+
+void TForm7::startCheck()
+{
+    if (checking())
+        return;
+    Memo1->clear();
+    Label5->clear();
+    Label4->setText(versionReport(InstalledVersion, VersionFile()).installed);
+    Panel1->show();
+    Panel1->raise();
+    Button1->setFocus();
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request { QUrl(m_web.Update) };
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Quillmere update check"));
+    // Never from a cache: the file is read fresh each time.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(TimeLimitMs);
+    m_reply = m_network->get(request);
+    QNetworkReply *reply = m_reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > MaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, &TForm7::replyFinished);
+}
+
+void TForm7::replyFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    QByteArray body;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // An error page is no version file, whatever its first line.
+    if (reply->error() == QNetworkReply::NoError && status == 200)
+        body = reply->read(MaxBytes + 1);
+    if (body.size() > MaxBytes)
+        body.clear();
+    const VersionReport report = versionReport(InstalledVersion, readVersionFile(body));
+    Label5->setText(report.latest);
+    Memo1->setPlainText(report.info.join(QLatin1Char('\n')));
+    emit checkFinished();
+}
+
+void TForm7::Button1Click()
+{
+    openWebLink(m_web.Homepage);
+}

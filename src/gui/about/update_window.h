@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/about/web_rules.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPlainTextEdit;
+class QPushButton;
+class QFrame;
+
+// "Check for updates": reads the version file from the website and shows
+// the latest version and what the file says about it. The fetch runs in
+// the background with a time limit; the window stays responsive. It reads
+// a number and some text, nothing else: nothing is downloaded or run.
+class TForm7 : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int TimeLimitMs = 15000;
+    // The most the version file may hold; a larger answer is no version file.
+    static constexpr qint64 MaxBytes = 64 * 1024;
+
+    explicit TForm7(const WebAddresses &web, QWidget *parent = nullptr);
+    ~TForm7() override;
+
+    bool checking() const;
+    QString installedText() const;
+    QString latestText() const;
+    QString information() const;
+
+signals:
+    // A check ended (shown in the window).
+    void checkFinished();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    // However the window goes (OK, Escape, its close button), a check
+    // still running ends.
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    void startCheck();
+    void replyFinished();
+    void Button1Click(); // Visit Quillmere website
+
+    WebAddresses m_web;
+    QLabel *Label4; // installed version
+    QLabel *Label5; // latest version
+    QPlainTextEdit *Memo1; // additional information
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QFrame *Panel1; // "Connecting... Please Wait."
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};

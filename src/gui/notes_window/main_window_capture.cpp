@@ -1,0 +1,47 @@
+// Clipboard capture's side of the notes window: the watch is made while
+// capture is enabled, and these calls are all it reaches of the window.
+#include "gui/capture/clipboard_capture.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes_window/main_window.h"
+
+void TForm1::applyCapturePreference()
+{
+    if (m_prefs->ClipCaptureEnabled && !m_capture) {
+        CaptureHost *host = this;
+        m_capture = std::make_unique<ClipboardCapture>(host, this, m_platform);
+    } else if (!m_prefs->ClipCaptureEnabled)
+        m_capture.reset();
+}
+
+bool TForm1::saveShownNote()
+{
+    Savenote(currentName());
+    // A failed save keeps the text in the editor, still modified.
+    return !RichEdit1->isModified() && !m_unreadable;
+}
+
+void TForm1::reloadShownNote()
+{
+    RichEdit1->setModified(false);
+    LoadTab(currentName());
+}
+
+void TForm1::noteListChanged()
+{
+    // Remaking the tabs loads the shown note again: what was typed goes to
+    // its file first (or, when that fails, is kept and comes back).
+    saveCurrentNote();
+    CreateTabs();
+}
+
+void TForm1::RefreshFloatingNote(const QString &name, const QString &)
+{
+    // The note's file changed under its floating windows: they read it again.
+    refreshFloatingNotes(name);
+}
+
+void TForm1::rememberCaptureChoices(const CaptureChoices &choices)
+{
+    m_captureChoices = choices;
+    m_captureChoicesUsed = true;
+}
