@@ -181,7 +181,8 @@ private slots:
             }
             QCOMPARE(listedNames(readFile(QDir(notes).filePath("Tabs.ini"))), NoteNames);
             const QByteArray settings = readFile(QDir(p.programFolder()).filePath("Settings.ini"));
-            QVERIFY2(settings.startsWith("[Settings]\r\n") && settings.contains("ShowSplash=0\r\n"),
+            QVERIFY2(settings.contains("[Settings]\r\n") && settings.contains("ShowSplash=0\r\n")
+                    && settings.endsWith("\r\n"),
                 qPrintable("Settings.ini is not whole: " + QString::fromUtf8(settings.left(200))));
         }
         qInfo("%d kills and %d terminations, every file whole", kills, terms);

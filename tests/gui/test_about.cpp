@@ -111,9 +111,9 @@ private slots:
         web.Mail = "contact@notes.test";
         TForm4 about(web, "About Quillmere...");
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quillmere"));
-        QCOMPARE(about.findChild<LinkLabel *>("Label2")->target(), QStringLiteral("https://notes.test/"));
+        QCOMPARE(about.findChild<WebLinkLabel *>("Label2")->target(), QStringLiteral("https://notes.test/"));
         QCOMPARE(
-            about.findChild<LinkLabel *>("Label4")->target(), QStringLiteral("mailto:contact@notes.test"));
+            about.findChild<WebLinkLabel *>("Label4")->target(), QStringLiteral("mailto:contact@notes.test"));
         QCOMPARE(about.findChild<QLabel *>("Label6")->text(), QStringLiteral("The Quillmere developers"));
     }
 

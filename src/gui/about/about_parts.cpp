@@ -38,7 +38,7 @@ bool openWebLink(const QString &url)
     return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
 
-LinkLabel::LinkLabel(const QString &text, const QString &target, QWidget *parent)
+WebLinkLabel::WebLinkLabel(const QString &text, const QString &target, QWidget *parent)
     : QLabel(text, parent)
     , m_target(target)
 {
@@ -48,7 +48,7 @@ LinkLabel::LinkLabel(const QString &text, const QString &target, QWidget *parent
     setPalette(pal);
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent *e)
+void WebLinkLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
         emit clicked();

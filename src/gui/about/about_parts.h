@@ -13,11 +13,11 @@ bool openWebLink(const QString &url);
 
 // A label that looks and acts as a link: hand cursor, its colour, and a
 // click that opens its target.
-class LinkLabel : public QLabel
+class WebLinkLabel : public QLabel
 {
     Q_OBJECT
 public:
-    LinkLabel(const QString &text, const QString &target, QWidget *parent = nullptr);
+    WebLinkLabel(const QString &text, const QString &target, QWidget *parent = nullptr);
     const QString &target() const { return m_target; }
 
 signals:

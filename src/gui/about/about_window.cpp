@@ -24,11 +24,11 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
     Image1->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
     Image1->setFixedSize(300, 87);
     auto *label1 = new QLabel(TranslateStr(QStringLiteral("Please visit our homepage at:")), this);
-    Label2 = new LinkLabel(web.Homepage, web.Homepage, this);
+    Label2 = new WebLinkLabel(web.Homepage, web.Homepage, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     auto *label3
         = new QLabel(TranslateStr(QStringLiteral("For any questions or ideas, contact us at:")), this);
-    Label4 = new LinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
+    Label4 = new WebLinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label5 = new QLabel(TranslateStr(TranslateStr(QStringLiteral("Translator:"))), this);
     // English is the program's own language: no translator to name.

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class LinkLabel;
+class WebLinkLabel;
 class QLabel;
 class QPushButton;
 class TForm7;
@@ -30,8 +30,8 @@ private:
 
     WebAddresses m_web;
     QLabel *Image1; // the banner
-    LinkLabel *Label2; // the website
-    LinkLabel *Label4; // the mail address
+    WebLinkLabel *Label2; // the website
+    WebLinkLabel *Label4; // the mail address
     QLabel *Label5; // "Translator:"
     QLabel *Label6; // the translator credit
     QPushButton *Button2; // Check for updates

@@ -1,9 +1,9 @@
 #include "gui/notes_window/main_window.h"
 
-#include "gui/floating/floating_window.h"
 #include "gui/about/about_window.h"
 #include "gui/about/intro_window.h"
 #include "gui/capture/clipboard_capture.h"
+#include "gui/floating/floating_window.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
 
