@@ -46,6 +46,7 @@ ClipboardCapture::~ClipboardCapture()
     // A lockout cut short must not leave the tray icon dead.
     if (m_lockout->isActive())
         m_modal->setTrayEnabled(true);
+    delete m_popup.data();
 }
 
 void ClipboardCapture::onClipboardChanged()
@@ -219,7 +220,9 @@ bool ClipboardCapture::AddToNew(const QString &name)
 
 void ClipboardCapture::popUpCaptured()
 {
+    delete m_popup.data();
     auto *popup = new DesktopPopup;
+    m_popup = popup;
     popup->setObjectName(QStringLiteral("CapturePopup"));
     popup->setHeader(QStringLiteral("Quillmere"), QString());
     popup->setBody(TranslateStr(QStringLiteral("Clipboard text has been captured!")));

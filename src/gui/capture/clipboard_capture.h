@@ -9,6 +9,7 @@
 #include <memory>
 
 class CaptureHost;
+class DesktopPopup;
 class ModalHost;
 class Platform;
 class QMimeData;
@@ -64,4 +65,7 @@ private:
     int m_lockoutTicks = 0;
     std::unique_ptr<TForm18> m_dialog;
     bool m_dialogOpen = false;
+    // The "captured" pop-up still on screen: a new capture replaces it, and
+    // it goes with the watcher rather than outliving the program.
+    QPointer<DesktopPopup> m_popup;
 };

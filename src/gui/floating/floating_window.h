@@ -110,22 +110,26 @@ private:
     double RelLeft = 0;
     double RelTop = 0;
 
-    TGPanel *BackPanel;
-    LinkLabel *TitleLabel;
-    LinkLabel *TextLabel;
-    QPlainTextEdit *Memo1;
+    // Null until built: the event filter sees the panel's child events
+    // while the later members are still being made.
+    TGPanel *BackPanel = nullptr;
+    LinkLabel *TitleLabel = nullptr;
+    LinkLabel *TextLabel = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
     QList<Grip *> m_grips;
-    QTimer *Timer1;
-    QTimer *Timer2;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
     int m_timer2Mark = 0;
 
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QAction *AlwaysOnTop1, *Autosize1, *LockPosition1, *HideFromAT, *ShowTitle1, *EnableUrlhighlighting1;
-    QAction *Own1, *SeccondColorforGradient1, *itleBackgroundColor1, *SelectColor1, *Own2, *CloseTab1;
-    QAction *OpeninBrowser1, *OpeninaNewBrowser1, *CopyLinkLocation1;
-    QMenu *ransparency1;
-    QActionGroup *m_opacityGroup;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *AlwaysOnTop1 = nullptr, *Autosize1 = nullptr, *LockPosition1 = nullptr, *HideFromAT = nullptr,
+            *ShowTitle1 = nullptr, *EnableUrlhighlighting1 = nullptr;
+    QAction *Own1 = nullptr, *SeccondColorforGradient1 = nullptr, *itleBackgroundColor1 = nullptr,
+            *SelectColor1 = nullptr, *Own2 = nullptr, *CloseTab1 = nullptr;
+    QAction *OpeninBrowser1 = nullptr, *OpeninaNewBrowser1 = nullptr, *CopyLinkLocation1 = nullptr;
+    QMenu *ransparency1 = nullptr;
+    QActionGroup *m_opacityGroup = nullptr;
     QList<QAction *> m_opacityItems;
 
     QColor m_plain, m_colour1, m_colour2, m_titleColour, m_border, m_fontColour;
