@@ -11,7 +11,8 @@ build=${1:?usage: $0 BUILD_DIR SECONDS}
 seconds=${2:-60}
 build=$(cd "$build" && pwd)
 fuzz_dir="$build/tests/fuzz"
-targets=$(sed -n 's/^set(QUILLMERE_FUZZ_TARGETS \([a-z_ ]*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+# FUZZ_TARGETS="a b" runs only those.
+targets=${FUZZ_TARGETS:-$(sed -n 's/^set(QUILLMERE_FUZZ_TARGETS \([a-z_ ]*\))$/\1/p' tests/fuzz/CMakeLists.txt)}
 
 # The targets that read files write their input to a scratch folder: memory
 # is faster than the disk when there is one.

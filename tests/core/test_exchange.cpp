@@ -573,6 +573,38 @@ private slots:
         QVERIFY(!QFile::exists(to.path("C.txt")));
     }
 
+    // On a full disk the import stops at the first note that does not fit:
+    // the notes before it are in place and listed, that one and the rest are
+    // neither, and the old text of an existing note is kept.
+    void importOnFullDisk()
+    {
+        NotesFixture from;
+        const QStringList names { "A", "B", "C" };
+        writeFile(from.path("A.txt"), "A new");
+        writeFile(from.path("B.txt"), QByteArray(16384, 'B'));
+        writeFile(from.path("C.txt"), "C new");
+        const QString qmx = from.path("x.qmx");
+        QVERIFY(ExportTabs(qmx, from.notes(), names).ok());
+
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        writeFile(fs.filePath("B.txt"), "B old");
+        writeFile(fs.filePath("reserve"), QByteArray(4096, 'r'));
+        QVERIFY(fs.fill());
+        QVERIFY(QFile::remove(fs.filePath("reserve")));
+
+        QStringList list { "B" };
+        const ImportResult r = ImportTabs(qmx, fs.path(), list, names, true);
+        QCOMPARE(r.error, QStringLiteral("Unable to write to %1").arg(fs.filePath("B.txt")));
+        QCOMPARE(r.written, QStringList { "A" });
+        QCOMPARE(r.appended, QStringList { "A" });
+        QCOMPARE(list, (QStringList { "B", "A" }));
+        QCOMPARE(readFile(fs.filePath("A.txt")), QByteArray("A new"));
+        QCOMPARE(readFile(fs.filePath("B.txt")), QByteArray("B old"));
+        QCOMPARE(filesIn(fs.path()), (QStringList { "A.txt", "B.txt", "filler" }));
+    }
+
     void importIntoExistingNotes_data()
     {
         QTest::addColumn<QString>("existing"); // name in the note list, with a file "old"

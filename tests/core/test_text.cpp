@@ -1,5 +1,6 @@
 // The text encodings, the line reader and writer, the atomic writer and the
 // program-folder rule.
+#include "core/io/atomic_batch.h"
 #include "core/io/atomic_write.h"
 #include "core/paths/program_folder.h"
 #include "core/text/line_change.h"
@@ -363,6 +364,74 @@ private slots:
         QCOMPARE(error, fits ? QString() : QStringLiteral("Unable to write to %1").arg(path));
         // No temporary file is left beside it.
         QCOMPARE(filesIn(fs.path()), (QStringList { "f.txt", "filler" }));
+    }
+
+    // A batch shows nothing under the targets' names until it is
+    // committed, and a batch dropped leaves neither a change nor a file.
+    void atomicBatch_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("dropped") << false;
+    }
+    void atomicBatch()
+    {
+        QFETCH(bool, commit);
+        QTemporaryDir dir;
+        const QString old = dir.filePath("old.txt"), made = dir.filePath("new.txt");
+        writeFile(old, "before");
+        QVERIFY(QFile::setPermissions(
+            old, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        {
+            AtomicFileBatch batch;
+            QVERIFY(batch.add(old, "after"));
+            QVERIFY(batch.add(made, "made"));
+            QCOMPARE(readFile(old), QByteArray("before"));
+            QVERIFY(!QFile::exists(made));
+            QCOMPARE(filesIn(dir.path()).size(), 3); // old.txt and two temporaries
+            if (commit) {
+                QList<qsizetype> placed;
+                QString error;
+                QVERIFY(batch.commit(&error, [&](qsizetype i) { placed << i; }));
+                QCOMPARE(placed, (QList<qsizetype> { 0, 1 }));
+                QVERIFY(error.isEmpty());
+            }
+        }
+        QCOMPARE(readFile(old), QByteArray(commit ? "after" : "before"));
+        QCOMPARE(QFile::exists(made), commit);
+        QCOMPARE(filesIn(dir.path()),
+            commit ? (QStringList { "new.txt", "old.txt" }) : (QStringList { "old.txt" }));
+        // A replaced file keeps its mode, a new one is private (the bits of
+        // the owner, the group and others; not those of whoever runs this).
+        const auto mode = [](const QString &f) { return int(QFile::permissions(f)) & 0x7077; };
+        QCOMPARE(mode(old), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        if (commit)
+            QCOMPARE(mode(made), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // On a full disk the file that does not fit is refused and leaves no
+    // temporary; those added before it still go in whole.
+    void atomicBatchOnFullFileSystem()
+    {
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        const QString a = fs.filePath("a.txt"), b = fs.filePath("b.txt");
+        writeFile(b, "b before");
+        writeFile(fs.filePath("reserve"), QByteArray(4096, 'r'));
+        QVERIFY(fs.fill());
+        QVERIFY(QFile::remove(fs.filePath("reserve")));
+
+        AtomicFileBatch batch;
+        QString error;
+        QVERIFY(batch.add(a, QByteArray(100, 'a'), &error));
+        QVERIFY(!batch.add(b, QByteArray(8192, 'b'), &error));
+        QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(b));
+        QCOMPARE(batch.size(), 1);
+        QVERIFY(batch.commit(&error));
+        QCOMPARE(readFile(a), QByteArray(100, 'a'));
+        QCOMPARE(readFile(b), QByteArray("b before"));
+        QCOMPARE(filesIn(fs.path()), (QStringList { "a.txt", "b.txt", "filler" }));
     }
 
     void atomicWriteIntoMissingFolderFails()

@@ -28,10 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    // Caption markup: the runs' text is the caption without its tags.
-    QString stripped = text;
-    for (const char *tag : { "<b>", "</b>", "<br>", "<link>", "</link>" })
-        stripped.remove(QLatin1String(tag));
+    // Caption markup: the runs' text is the caption without its tags, read
+    // once from the left ("<</b>br>" leaves "<br>" as text, not a break).
+    QString stripped;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype tagLength = 0;
+        for (const char *tag : { "<b>", "</b>", "<br>", "<link>", "</link>" })
+            if (QStringView(text).sliced(i).startsWith(QLatin1String(tag)))
+                tagLength = qsizetype(qstrlen(tag));
+        if (tagLength > 0) {
+            i += tagLength;
+        } else {
+            stripped += text.at(i);
+            ++i;
+        }
+    }
     QString joined;
     for (const CaptionRun &run : parseLinkCaption(text)) {
         FUZZ_CHECK(!run.lineBreak || run.text.isEmpty());

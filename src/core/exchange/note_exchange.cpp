@@ -2,7 +2,7 @@
 #include "core/io/file_messages.h"
 
 #include "core/exchange/file_times.h"
-#include "core/io/atomic_write.h"
+#include "core/io/atomic_batch.h"
 #include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
 #include "core/notes/note_names.h"
@@ -148,52 +148,93 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
     result.error = checkListedNotes(data);
     if (!result.ok())
         return result;
+    // The notes are written into a batch and put in place together: each is
+    // still whole and synced before it bears its name, for one sync in all.
+    struct Entry
+    {
+        QString name; // as the note list spells it
+        qsizetype staged = -1; // its place in the batch, or -1: nothing written
+        qsizetype listSizeBefore = 0;
+        bool appended = false;
+        QString other;
+        double modified = 0;
+    };
+    QList<Entry> entries;
+    QList<qsizetype> stagedEntry; // the batch's files → their entries
+    AtomicFileBatch batch;
+    QString removeError;
+    // Puts the staged files in place, then takes the notes as done up to the
+    // first whose file is not: a note is listed only with its file.
+    const auto finish = [&](QString error) {
+        qsizetype placed = 0;
+        QString commitError;
+        batch.commit(&commitError, [&](qsizetype k) {
+            placed = k + 1;
+            const Entry &e = entries[stagedEntry[k]];
+            // The time is a courtesy: a file system that refuses it does not
+            // make the import fail.
+            if (e.modified != 0)
+                SetFileDateTimes(batch.targetAt(k), 0, 0, e.modified);
+            if (QFile::exists(e.other) && !QFile::remove(e.other) && removeError.isEmpty())
+                removeError = QStringLiteral("Unable to remove %1").arg(e.other);
+        });
+        for (const Entry &e : std::as_const(entries)) {
+            if (e.staged >= placed) {
+                noteList.resize(e.listSizeBefore);
+                break;
+            }
+            if (e.staged >= 0)
+                result.written.append(e.name);
+            if (e.appended)
+                result.appended.append(e.name);
+        }
+        if (error.isEmpty())
+            error = commitError;
+        if (error.isEmpty())
+            error = removeError;
+        result.error = error;
+        return result;
+    };
+
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         // Only between notes: each note is written, cleaned up and listed whole.
         if (progress && !progress(i, chosen.size())) {
             result.cancelled = true;
-            return result;
+            return finish(QString());
         }
         const QString &name = chosen[i];
         if (!isValidNoteName(name))
             continue;
         const qsizetype existing = indexOfNoteName(noteList, name);
-        const QString noteName = existing >= 0 ? noteList[existing] : name;
+        Entry entry;
+        entry.name = existing >= 0 ? noteList[existing] : name;
+        entry.listSizeBefore = noteList.size();
         if (existing < 0 || overwrite) {
             QByteArray content;
             const bool hasContent = data.ReadStream(name, kContent, content) >= 0;
             const bool locked = data.ReadBool(name, kLocked, false);
-            const double modified = data.ReadFloat(name, kModified, 0);
-            if (data.hasError()) {
-                result.error = data.errorString();
-                return result;
-            }
+            entry.modified = data.ReadFloat(name, kModified, 0);
+            if (data.hasError())
+                return finish(data.errorString());
             if (hasContent) {
                 const QString target
-                    = locked ? noteLockedPath(notesPath, noteName) : noteTextPath(notesPath, noteName);
-                const QString other
-                    = locked ? noteTextPath(notesPath, noteName) : noteLockedPath(notesPath, noteName);
-                if (linksOutsideItsFolder(target)) {
-                    result.error = unableToWriteText(target);
-                    return result;
-                }
-                if (!writeFileAtomically(target, content, &result.error))
-                    return result;
-                // The time is a courtesy: a file system that refuses it
-                // does not make the import fail.
-                if (modified != 0)
-                    SetFileDateTimes(target, 0, 0, modified);
-                result.written.append(noteName);
-                if (QFile::exists(other) && !QFile::remove(other)) {
-                    result.error = QStringLiteral("Unable to remove %1").arg(other);
-                    return result;
-                }
+                    = locked ? noteLockedPath(notesPath, entry.name) : noteTextPath(notesPath, entry.name);
+                entry.other
+                    = locked ? noteTextPath(notesPath, entry.name) : noteLockedPath(notesPath, entry.name);
+                if (linksOutsideItsFolder(target))
+                    return finish(unableToWriteText(target));
+                QString error;
+                if (!batch.add(target, content, &error))
+                    return finish(error);
+                entry.staged = batch.size() - 1;
+                stagedEntry.append(entries.size());
             }
         }
         if (existing < 0) {
             noteList.append(name);
-            result.appended.append(name);
+            entry.appended = true;
         }
+        entries.append(entry);
     }
-    return result;
+    return finish(QString());
 }
