@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -160,6 +161,12 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         double modified = 0;
     };
     QList<Entry> entries;
+    // The note list by folded name: a lookup per imported note, not a walk of
+    // the whole list.
+    QHash<QString, qsizetype> listed;
+    listed.reserve(noteList.size() + chosen.size());
+    for (qsizetype i = noteList.size() - 1; i >= 0; --i)
+        listed.insert(foldNoteNameCase(noteList[i]), i);
     QList<qsizetype> stagedEntry; // the batch's files → their entries
     AtomicFileBatch batch;
     QString removeError;
@@ -205,7 +212,7 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         const QString &name = chosen[i];
         if (!isValidNoteName(name))
             continue;
-        const qsizetype existing = indexOfNoteName(noteList, name);
+        const qsizetype existing = listed.value(foldNoteNameCase(name), -1);
         Entry entry;
         entry.name = existing >= 0 ? noteList[existing] : name;
         entry.listSizeBefore = noteList.size();
@@ -231,6 +238,7 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
             }
         }
         if (existing < 0) {
+            listed.insert(foldNoteNameCase(name), noteList.size());
             noteList.append(name);
             entry.appended = true;
         }

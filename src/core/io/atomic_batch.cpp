@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -61,16 +60,6 @@ bool syncFd(int fd)
     return result == 0;
 }
 
-bool syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = syncFd(fd);
-    ::close(fd);
-    return ok;
-}
-
 #endif
 
 } // namespace
@@ -86,6 +75,7 @@ void AtomicFileBatch::discard()
         if (!p.temporary.isEmpty())
             QFile::remove(p.temporary);
     m_files.clear();
+    closeFolders(false);
 }
 
 #ifdef Q_OS_UNIX
@@ -103,6 +93,15 @@ bool AtomicFileBatch::add(const QString &path, const QByteArray &data, QString *
         }
         mode = st.st_mode & 07777;
     }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_folders.contains(folder)) {
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            setError(error, path);
+            return false;
+        }
+        m_folders.insert(folder, dir);
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = path + randomSuffix();
         const QByteArray native = QFile::encodeName(temporary);
@@ -117,9 +116,13 @@ bool AtomicFileBatch::add(const QString &path, const QByteArray &data, QString *
         if (mode != (S_IRUSR | S_IWUSR))
             (void)::fchmod(fd, mode);
         bool ok = writeAll(fd, data);
-        // Without a sync of the whole file system to lean on, each file is
-        // synced here.
-#ifndef Q_OS_LINUX
+#ifdef Q_OS_LINUX
+        // The write-back starts now, while the next file is written; commit()
+        // waits for it.
+        if (ok)
+            (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+        // Elsewhere each file is synced as it is written.
         ok = ok && syncFd(fd);
 #endif
         ok = (::close(fd) == 0) && ok;
@@ -138,32 +141,14 @@ bool AtomicFileBatch::commit(QString *error, const std::function<void(qsizetype)
 {
     if (m_files.isEmpty())
         return true;
-    QSet<QString> folders;
-    for (const Pending &p : std::as_const(m_files))
-        folders.insert(QFileInfo(p.target).absolutePath());
 #ifdef Q_OS_LINUX
-    // One sync of each file system for the whole batch. Its result reports
-    // any write-back error there since the folder was opened, the batch's
-    // own among them (and, at worst, someone else's: then the batch is
-    // refused, which loses nothing).
-    for (const QString &folder : std::as_const(folders)) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        bool ok = fd >= 0;
-        if (ok) {
-            ok = ::syncfs(fd) == 0;
-            ::close(fd);
-        }
-        // Each file is checked as well: after the sweep this writes nothing,
-        // and it reports an error met by that file's own pages.
-        for (qsizetype i = 0; ok && i < m_files.size(); ++i) {
-            if (QFileInfo(m_files[i].target).absolutePath() != folder)
-                continue;
-            const int f = ::open(QFile::encodeName(m_files[i].temporary).constData(), O_RDONLY | O_CLOEXEC);
-            ok = f >= 0 && ::fdatasync(f) == 0;
-            if (f >= 0)
-                ::close(f);
-        }
-        if (!ok) {
+    // One sync of each file system for the whole batch, rather than one
+    // journal commit and one disk cache flush per file. The folder was opened
+    // before the batch's first byte, so the result reports any write-back
+    // error on that file system since then: the batch's own, or at worst
+    // someone else's, and then the batch is refused, which loses nothing.
+    for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it) {
+        if (::syncfs(it.value()) != 0) {
             setError(error, m_files.first().target);
             discard();
             return false;
@@ -175,21 +160,34 @@ bool AtomicFileBatch::commit(QString *error, const std::function<void(qsizetype)
                 QFile::encodeName(m_files[i].target).constData())
             != 0) {
             setError(error, m_files[i].target);
-            m_files.remove(0, i);
-            discard();
-            for (const QString &folder : std::as_const(folders))
-                syncFolder(folder);
+            // Those renamed stay; their folder entries are made durable.
+            for (qsizetype k = i; k < m_files.size(); ++k)
+                QFile::remove(m_files[k].temporary);
+            m_files.clear();
+            closeFolders(true);
             return false;
         }
         if (placed)
             placed(i);
     }
+    const QString lastTarget = m_files.last().target;
     m_files.clear();
+    if (!closeFolders(true)) {
+        setError(error, QFileInfo(lastTarget).absolutePath());
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileBatch::closeFolders(bool sync)
+{
     bool ok = true;
-    for (const QString &folder : std::as_const(folders))
-        ok = syncFolder(folder) && ok;
-    if (!ok)
-        setError(error, folders.values().first());
+    for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it) {
+        if (sync)
+            ok = syncFd(it.value()) && ok;
+        ::close(it.value());
+    }
+    m_folders.clear();
     return ok;
 }
 
@@ -197,6 +195,11 @@ bool AtomicFileBatch::commit(QString *error, const std::function<void(qsizetype)
 
 // Elsewhere each file is written whole at once by the single-file writer;
 // the batch only keeps the order and the calls the same.
+bool AtomicFileBatch::closeFolders(bool)
+{
+    return true;
+}
+
 bool AtomicFileBatch::add(const QString &path, const QByteArray &data, QString *error)
 {
     if (!writeFileAtomically(path, data, error))

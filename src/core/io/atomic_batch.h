@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -49,4 +50,8 @@ private:
         QString temporary;
     };
     QList<Pending> m_files;
+    // The targets' folders, opened before the first byte was written: the
+    // file system's sync and the folders' own go through them.
+    QHash<QString, int> m_folders;
+    bool closeFolders(bool sync);
 };
