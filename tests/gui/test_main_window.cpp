@@ -339,6 +339,29 @@ private slots:
         QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
     }
 
+    // A tab first shown after it was selected from the overflow menu comes
+    // up with the selected look, and the tab that lost the selection with
+    // the strip's.
+    void tabShownLaterKeepsItsLook()
+    {
+        Fixture f({ "First note", "Second note", "Third note", "Fourth note" }, {},
+            { "[WindowsProps]", "Width=160", "XPos=0", "YPos=0" });
+        QVERIFY(inside(f.w).Panel4->hiddenTabs().contains(3));
+        QVERIFY(!inside(f.w).Panel4->tab(3)); // never shown: no label yet
+        f.w->SelectCertainTab(3, false);
+        f.w->resize(600, 120);
+        QVERIFY(inside(f.w).Panel4->hiddenTabs().isEmpty());
+        NoteTab *shown = inside(f.w).Panel4->tab(3);
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->palette().color(QPalette::Window), f.w->editorColor());
+        QCOMPARE(shown->y(), 0);
+        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->c1());
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(shown->palette().color(QPalette::Window), f.w->c1());
+        QCOMPARE(shown->y(), 1);
+        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->editorColor());
+    }
+
     // Straight after start, the tabs hidden in the overflow are those that
     // building the strip again (as any change of the list does) hides. The
     // widths step by less than the strip's offset, so some width puts a

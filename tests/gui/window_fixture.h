@@ -86,7 +86,7 @@ struct WindowFixture
     {
         QStringList out;
         for (int i = 0; i < inside(w).Panel4->count(); ++i)
-            out << inside(w).Panel4->tab(i)->text();
+            out << inside(w).Panel4->captionAt(i);
         return out;
     }
     // Puts text in the editor as loaded (not modified), the caret at start.

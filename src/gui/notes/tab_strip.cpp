@@ -72,10 +72,18 @@ TabStrip::TabStrip(QWidget *window)
 void TabStrip::setLook(const Look &look)
 {
     m_look = look;
+    // The tabs take the unselected look from the strip: one palette and one
+    // font for all, and only the selected tab has its own. The strip itself
+    // paints nothing.
     setFont(look.font);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, look.unselectedBack);
+    p.setColor(QPalette::WindowText, look.fontColor);
+    setPalette(p);
     setBackground(m_button, look.buttonFrame);
     for (NoteTab *t : std::as_const(m_tabs))
-        styleTab(t, t->index() == m_selected);
+        if (t)
+            styleTab(t, t->index() == m_selected);
 }
 
 int TabStrip::labelHeight() const
@@ -86,7 +94,10 @@ int TabStrip::labelHeight() const
 void TabStrip::rebuild(const QStringList &names, int stripLeft)
 {
     qDeleteAll(m_tabs);
-    m_tabs.clear();
+    m_names = names;
+    m_tabs = QList<NoteTab *>(names.size(), nullptr);
+    // Until the overflow is worked out every tab counts as shown.
+    m_shown = QList<bool>(names.size(), true);
     m_selected = -1;
     const QFontMetrics fm(m_look.font);
     QList<int> captionWidths;
@@ -94,51 +105,74 @@ void TabStrip::rebuild(const QStringList &names, int stripLeft)
     for (const QString &n : names)
         captionWidths.append(fm.horizontalAdvance(n));
     m_geometry = layoutTabs(captionWidths);
-    const int h = labelHeight();
-    for (int i = 0; i < names.size(); ++i) {
-        auto *t = new NoteTab(i, names[i], this);
-        t->setGeometry(m_geometry[i].left, 1, m_geometry[i].width, h);
-        styleTab(t, false);
-        connect(t, &NoteTab::pressed, this, &TabStrip::tabPressed);
-        connect(t, &NoteTab::moved, this, &TabStrip::tabMoved);
-        connect(t, &NoteTab::released, this, &TabStrip::tabReleased);
-        connect(t, &NoteTab::doubleClicked, this, &TabStrip::tabDoubleClicked);
-        t->show();
-        m_tabs.append(t);
-    }
     resize(stripWidthFor(m_geometry), height());
     const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_fitWidths = tabFitWidths(m_geometry, stripLeft, scrollBar);
 }
 
+NoteTab *TabStrip::tab(int index)
+{
+    if (index < 0 || index >= m_tabs.size())
+        return nullptr;
+    if (!m_tabs[index] && m_shown[index])
+        makeTab(index);
+    return m_tabs[index];
+}
+
+NoteTab *TabStrip::makeTab(int index)
+{
+    auto *t = new NoteTab(index, m_names[index], this);
+    t->setAutoFillBackground(true);
+    t->setGeometry(m_geometry[index].left, 1, m_geometry[index].width, labelHeight());
+    if (index == m_selected)
+        styleTab(t, true);
+    connect(t, &NoteTab::pressed, this, &TabStrip::tabPressed);
+    connect(t, &NoteTab::moved, this, &TabStrip::tabMoved);
+    connect(t, &NoteTab::released, this, &TabStrip::tabReleased);
+    connect(t, &NoteTab::doubleClicked, this, &TabStrip::tabDoubleClicked);
+    t->show();
+    m_tabs[index] = t;
+    return t;
+}
+
 void TabStrip::styleTab(NoteTab *tab, bool selected)
 {
     const int h = labelHeight();
-    tab->setFont(m_look.font);
     if (selected) {
-        setBackground(tab, m_look.selectedBack);
-        setTextColor(tab, m_look.selectedText);
+        QPalette p = tab->palette();
+        p.setColor(QPalette::Window, m_look.selectedBack);
+        p.setColor(QPalette::WindowText, m_look.selectedText);
+        tab->setPalette(p);
         tab->setGeometry(tab->x(), 0, tab->width(), h + 1);
     } else {
-        setBackground(tab, m_look.unselectedBack);
-        setTextColor(tab, m_look.fontColor);
+        // No palette of its own: the strip's.
+        tab->setPalette(QPalette());
         tab->setGeometry(tab->x(), 1, tab->width(), h);
     }
 }
 
 void TabStrip::setSelected(int index)
 {
+    // Only the tab losing the selection and the one taking it change.
+    const int old = m_selected;
     m_selected = index;
-    for (NoteTab *t : std::as_const(m_tabs))
-        styleTab(t, t->index() == index);
+    if (NoteTab *t = m_tabs.value(old); t && old != index)
+        styleTab(t, false);
+    if (NoteTab *t = m_tabs.value(index))
+        styleTab(t, true);
 }
 
 void TabStrip::applyOverflow(int windowWidth, bool sidePanelShown)
 {
     const OverflowState s
         = computeOverflow(m_geometry, m_fitWidths, windowWidth, overflowVisible(), sidePanelShown);
-    for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setVisible(s.visible[i]);
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        m_shown[i] = s.visible[i];
+        if (m_tabs[i])
+            m_tabs[i]->setVisible(s.visible[i]);
+        else if (s.visible[i])
+            makeTab(i);
+    }
     resize(s.stripWidth, height());
 
     m_button->setGeometry(x() + s.stripWidth - 1, y(), 16, height());
@@ -171,9 +205,9 @@ bool TabStrip::overflowVisible() const
 QList<int> TabStrip::hiddenTabs() const
 {
     QList<int> out;
-    for (NoteTab *t : m_tabs)
-        if (t->isHidden())
-            out.append(t->index());
+    for (int i = 0; i < m_shown.size(); ++i)
+        if (!m_shown[i])
+            out.append(i);
     return out;
 }
 

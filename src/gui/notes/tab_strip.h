@@ -53,10 +53,15 @@ public:
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
 
-    // Rebuilds every tab from the names (CreateTabs' part).
+    // Rebuilds the tabs from the names (CreateTabs' part). A tab's label is
+    // made when the tab is first shown: with many notes most sit in the
+    // overflow menu and never need one.
     void rebuild(const QStringList &names, int stripLeft);
-    int count() const { return int(m_tabs.size()); }
-    NoteTab *tab(int index) const { return m_tabs.value(index); }
+    int count() const { return int(m_names.size()); }
+    QString captionAt(int index) const { return m_names.value(index); }
+    // The tab's label; made now if the tab is shown but has none yet, null
+    // for a tab in the overflow.
+    NoteTab *tab(int index);
     // The height of a caption in the tab font (the measuring label's).
     int labelHeight() const;
 
@@ -83,10 +88,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    NoteTab *makeTab(int index);
     void styleTab(NoteTab *tab, bool selected);
 
     Look m_look;
-    QList<NoteTab *> m_tabs;
+    QStringList m_names;
+    QList<NoteTab *> m_tabs; // null until made
+    QList<bool> m_shown;
     QList<TabGeometry> m_geometry;
     QList<int> m_fitWidths;
     int m_selected = -1;
