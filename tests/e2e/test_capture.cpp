@@ -1,0 +1,122 @@
+// Clipboard capture in the real program: copies made while the left Ctrl key
+// is held (as xdotool holds it in the X server) reach the chosen note; the
+// same copies without it leave the note alone.
+#include "x_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+constexpr int Deadline = 15000;
+// Straight into the note Inbox, at its end, without asking.
+const QByteArray Settings = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n"
+                            "ClipCapture_Enabled=1\r\nClipCapture_Ask=0\r\nClipCapture_InsertText=0\r\n"
+                            "ClipCapture_Note=Inbox\r\n";
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCaptureE2E : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<XSession> x;
+    // The clipboard's owner: xclip serves the text in the foreground until
+    // the next copy takes the clipboard over, and then ends.
+    std::unique_ptr<QProcess> m_owner;
+
+    bool copy(const QByteArray &text)
+    {
+        auto owner = std::make_unique<QProcess>();
+        owner->setProcessEnvironment(x->environment());
+        owner->start("xclip", { "-quiet", "-selection", "clipboard", "-i" });
+        if (!owner->waitForStarted(5000))
+            return false;
+        owner->write(text);
+        // Written out now: closing the channel alone waits for an event loop.
+        if (!owner->waitForBytesWritten(5000))
+            return false;
+        owner->closeWriteChannel();
+        // The new owner has the clipboard once the old one has ended (xclip
+        // ends when it loses it), or, for the first copy, once it answers.
+        const bool owned = m_owner
+            ? (m_owner->state() == QProcess::NotRunning || m_owner->waitForFinished(Deadline))
+            : x->waitFor(
+                [&] {
+                    return x->run("xclip", { "-o", "-selection", "clipboard" }) == 0;
+                },
+                Deadline);
+        m_owner = std::move(owner);
+        return owned;
+    }
+    bool key(const QString &action, const QString &keyName) const
+    {
+        return x->run("xdotool", { action, keyName }) == 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        x = std::make_unique<XSession>();
+        QString error;
+        if (!x->start(&error))
+            QSKIP(qPrintable("no X session: " + error));
+        if (!x->startTray(&error))
+            QSKIP(qPrintable("no tray host: " + error));
+    }
+    void cleanup()
+    {
+        key("keyup", "Control_L");
+        if (m_owner)
+            stopProcess(*m_owner);
+        m_owner.reset();
+    }
+    void cleanupTestCase() { x.reset(); }
+
+    void copiesWithLeftCtrlHeldAreCaptured()
+    {
+        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), Settings);
+        const QString notes = p.programFolder() + "/Notes/";
+        QVERIFY(writeFile(notes + "Tabs.ini", "Inbox\r\n"));
+        QVERIFY(writeFile(notes + "Inbox.txt", "first line\r\n"));
+        QVERIFY(p.start());
+        QVERIFY(x->waitFor([&] { return x->trayIcon("Quillmere") != 0; }, Deadline));
+
+        // Copied twice without Ctrl: nothing happens.
+        QVERIFY(copy("not for the note"));
+        QVERIFY(copy("not for the note"));
+        QTest::qWait(2000);
+        QCOMPARE(p.file("Notes/Inbox.txt"), QByteArray("first line\r\n"));
+
+        // Ctrl held, the same text copied twice within a second.
+        QVERIFY(key("keydown", "Control_L"));
+        QVERIFY(copy("captured text"));
+        QVERIFY(copy("captured text"));
+        QVERIFY(key("keyup", "Control_L"));
+        QVERIFY2(x->waitFor([&] { return p.file("Notes/Inbox.txt").contains("captured text"); }, Deadline),
+            p.file("Notes/Inbox.txt").constData());
+        const QByteArray note = p.file("Notes/Inbox.txt");
+        QVERIFY(note.startsWith("first line\r\n"));
+        QVERIFY(!note.contains("not for the note"));
+        // The confirmation comes up on the desktop.
+        QVERIFY(x->waitFor(
+            [&] {
+                const unsigned long w = x->windowByRole("desktop-popup");
+                return w && x->isViewable(w);
+            },
+            Deadline));
+        QVERIFY(p.terminate());
+        QVERIFY(p.file("Notes/Inbox.txt").contains("captured text"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureE2E)
+#include "test_capture.moc"
