@@ -211,6 +211,37 @@ bool run(const QString &outDir)
     settle();
     shot("import-dialog", dialogArea(), 1);
     x.run("xdotool", { "key", "Escape" });
+    settle();
+
+    // Left Ctrl held and the same text copied twice: the capture dialog asks
+    // where the text goes.
+    {
+        ClipboardOwner clipboard(x);
+        x.run("xdotool", { "keydown", "Control_L" });
+        const bool copied
+            = clipboard.copy("Meeting moved to 3 pm") && clipboard.copy("Meeting moved to 3 pm");
+        x.run("xdotool", { "keyup", "Control_L" });
+        if (!copied || !x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+            return fail("no capture dialog");
+        settle();
+        shot("capture-dialog", dialogArea(), 1);
+        x.run("xdotool", { "key", "Escape" });
+        settle();
+    }
+
+    // The tray menu's "About Quillmere..." (after Reminders, Import/Export
+    // Notes, Preferences and Introduction).
+    x.run("xdotool",
+        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+            "3" });
+    x.waitFor([] { return false; }, 800);
+    x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Down", "Return" });
+    if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+        return fail("no About window");
+    settle();
+    shot("about", dialogArea(), 1);
+    x.run("xdotool", { "key", "Escape" });
+    settle();
 
     shot("floating-notes", QRect(60, 560, 560, 160), 1);
 

@@ -29,34 +29,6 @@ class TestCaptureE2E : public QObject
 {
     Q_OBJECT
     std::unique_ptr<XSession> x;
-    // The clipboard's owner: xclip serves the text in the foreground until
-    // the next copy takes the clipboard over, and then ends.
-    std::unique_ptr<QProcess> m_owner;
-
-    bool copy(const QByteArray &text)
-    {
-        auto owner = std::make_unique<QProcess>();
-        owner->setProcessEnvironment(x->environment());
-        owner->start("xclip", { "-quiet", "-selection", "clipboard", "-i" });
-        if (!owner->waitForStarted(5000))
-            return false;
-        owner->write(text);
-        // Written out now: closing the channel alone waits for an event loop.
-        if (!owner->waitForBytesWritten(5000))
-            return false;
-        owner->closeWriteChannel();
-        // The new owner has the clipboard once the old one has ended (xclip
-        // ends when it loses it), or, for the first copy, once it answers.
-        const bool owned = m_owner
-            ? (m_owner->state() == QProcess::NotRunning || m_owner->waitForFinished(Deadline))
-            : x->waitFor(
-                [&] {
-                    return x->run("xclip", { "-o", "-selection", "clipboard" }) == 0;
-                },
-                Deadline);
-        m_owner = std::move(owner);
-        return owned;
-    }
     bool key(const QString &action, const QString &keyName) const
     {
         return x->run("xdotool", { action, keyName }) == 0;
@@ -72,18 +44,14 @@ private slots:
         if (!x->startTray(&error))
             QSKIP(qPrintable("no tray host: " + error));
     }
-    void cleanup()
-    {
-        key("keyup", "Control_L");
-        if (m_owner)
-            stopProcess(*m_owner);
-        m_owner.reset();
-    }
+    void cleanup() { key("keyup", "Control_L"); }
     void cleanupTestCase() { x.reset(); }
 
     void copiesWithLeftCtrlHeldAreCaptured()
     {
         QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), Settings);
+        ClipboardOwner clipboard(*x);
+        const auto copy = [&](const QByteArray &text) { return clipboard.copy(text); };
         const QString notes = p.programFolder() + "/Notes/";
         QVERIFY(writeFile(notes + "Tabs.ini", "Inbox\r\n"));
         QVERIFY(writeFile(notes + "Inbox.txt", "first line\r\n"));

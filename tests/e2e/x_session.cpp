@@ -118,6 +118,43 @@ void stopProcess(QProcess &process, int graceMs)
     }
 }
 
+bool ClipboardOwner::copy(const QByteArray &text)
+{
+    auto owner = std::make_unique<QProcess>();
+    owner->setProcessEnvironment(m_session.environment());
+    owner->start(QStringLiteral("xclip"),
+        { QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-i") });
+    if (!owner->waitForStarted(5000))
+        return false;
+    owner->write(text);
+    // Written out now: closing the channel alone waits for an event loop.
+    if (!owner->waitForBytesWritten(5000))
+        return false;
+    owner->closeWriteChannel();
+    // The new owner has the clipboard once the old one has ended, or, for
+    // the first copy, once it answers for it.
+    const bool owned = m_owner ? (m_owner->state() == QProcess::NotRunning || m_owner->waitForFinished(15000))
+                               : m_session.waitFor(
+                                   [this] {
+                                       return m_session.run(QStringLiteral("xclip"),
+                                                  { QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                      QStringLiteral("clipboard") })
+                                           == 0;
+                                   },
+                                   15000);
+    stop();
+    m_owner = std::move(owner);
+    return owned;
+}
+
+void ClipboardOwner::stop()
+{
+    if (m_owner)
+        stopProcess(*m_owner);
+    m_owner.reset();
+}
+
 XSession::XSession()
     : d(std::make_unique<Impl>())
 {

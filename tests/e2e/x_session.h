@@ -71,6 +71,26 @@ private:
 // Stops a child process: SIGTERM, then SIGKILL after a grace time.
 void stopProcess(QProcess &process, int graceMs = 3000);
 
+// Copies text to the session's clipboard as a user's program would: xclip
+// serves it in the foreground until the next copy takes the clipboard over,
+// and then ends. The last owner is stopped with the object.
+class ClipboardOwner
+{
+public:
+    explicit ClipboardOwner(XSession &session)
+        : m_session(session)
+    {
+    }
+    ~ClipboardOwner() { stop(); }
+    // True once the clipboard holds the text.
+    bool copy(const QByteArray &text);
+    void stop();
+
+private:
+    XSession &m_session;
+    std::unique_ptr<QProcess> m_owner;
+};
+
 // One run of quillmere with a fresh program folder of its own (and a data
 // folder of its own, so that nothing of the user's shows up), started in the
 // session with the given Settings.ini; stopped when the object goes.
