@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(error, "Unable to write to " + dir.filePath("missing/Settings.ini"));
     }
 
+    // A file that is there but cannot be read is never replaced: its content
+    // is unknown, and writing the few keys in memory would drop the rest.
+    void unreadableFileIsNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("FTabs.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[/Floating]\r\nTabs=A,B,\r\n[A]\r\nXPos=10\r\n");
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        if (readWholeFile(path))
+            QSKIP("permissions do not stop this user from reading (root)");
+        IniFile f(path);
+        QVERIFY(!f.existedOnDisk());
+        QVERIFY(f.unreadable());
+        f.writeString("/Floating", "Tabs", "C,");
+        QString error;
+        QVERIFY(!f.save(&error));
+        QCOMPARE(error, "Unable to write to " + path);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(*readWholeFile(path), QByteArray("[/Floating]\r\nTabs=A,B,\r\n[A]\r\nXPos=10\r\n"));
+    }
+
     void damagedFilesDoNotCrash_data()
     {
         QTest::addColumn<QByteArray>("bytes");

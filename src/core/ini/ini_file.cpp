@@ -1,4 +1,7 @@
 #include "core/ini/ini_file.h"
+#include "core/io/file_messages.h"
+
+#include <QFileInfo>
 
 #include "core/io/atomic_write.h"
 
@@ -48,6 +51,10 @@ IniFile::IniFile(const QString &path)
         if (const auto bytes = readWholeFile(path)) {
             m_existed = true;
             load(*bytes);
+        } else {
+            // There but not read (no permission, a folder, an I/O error): its
+            // content is unknown, so a save must not replace it.
+            m_unreadable = QFileInfo::exists(path);
         }
     }
 }
@@ -290,6 +297,11 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save(QString *error)
 {
+    if (m_unreadable) {
+        if (error)
+            *error = unableToWriteText(m_path);
+        return false;
+    }
     if (!writeFileAtomically(m_path, toBytes(), error))
         return false;
     m_existed = true;

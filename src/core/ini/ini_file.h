@@ -36,6 +36,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool existedOnDisk() const { return m_existed; }
+    // The file is there but could not be read: save() refuses to replace it.
+    bool unreadable() const { return m_unreadable; }
     TextEncoding encoding() const { return m_format.encoding; }
 
     bool hasSection(const QString &section) const;
@@ -63,7 +65,8 @@ public:
     bool isModified() const { return m_modified; }
     QByteArray toBytes() const;
     // Writes the file atomically. On failure *error says
-    // "Unable to write to <path>" and the file on disk is unchanged.
+    // "Unable to write to <path>" and the file on disk is unchanged; a file
+    // that was there but could not be read is never written over.
     bool save(QString *error = nullptr);
 
 private:
@@ -85,6 +88,7 @@ private:
     LineFileFormat m_format;
     QList<QByteArray> m_lines;
     bool m_existed = false;
+    bool m_unreadable = false;
     bool m_modified = false;
 };
 
