@@ -229,6 +229,34 @@ private slots:
         QCOMPARE(loaded.translateCaption(QStringLiteral("Close")), QStringLiteral("Zu"));
     }
 
+    void find_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("folder"); // where it is found: 0 own, 1 shipped, -1 nowhere
+        QTest::newRow("English") << "" << -1;
+        QTest::newRow("in the program folder first") << "Deutsch.qmt" << 0;
+        QTest::newRow("shipped only") << "Dansk.qmt" << 1;
+        QTest::newRow("nowhere") << "Suomi.qmt" << -1;
+        QTest::newRow("a path is no file name") << "../Deutsch.qmt" << -1;
+        QTest::newRow("a Windows path neither") << "..\\Deutsch.qmt" << -1;
+        QTest::newRow("a folder is no file") << "Sub" << -1;
+    }
+    void find()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, folder);
+        QTemporaryDir own, shipped;
+        QVERIFY(own.isValid() && shipped.isValid());
+        QVERIFY(writeFile(own.filePath(QStringLiteral("Deutsch.qmt")), strings("")));
+        QVERIFY(writeFile(shipped.filePath(QStringLiteral("Deutsch.qmt")), strings("")));
+        QVERIFY(writeFile(shipped.filePath(QStringLiteral("Dansk.qmt")), strings("")));
+        QVERIFY(QDir(own.path()).mkdir(QStringLiteral("Sub")));
+        const QString found = findLanguageFile(setting, { own.path(), shipped.path() });
+        const QString expected
+            = folder < 0 ? QString() : QDir(folder == 0 ? own.path() : shipped.path()).filePath(setting);
+        QCOMPARE(found, expected);
+    }
+
     // The lists show files that say they are language files; a name in the
     // program folder hides the shipped one of the same name.
     void listing()

@@ -235,3 +235,16 @@ QList<LanguageEntry> listLanguageFiles(const QStringList &folders)
     }
     return out;
 }
+
+QString findLanguageFile(const QString &fileName, const QStringList &folders)
+{
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
+        || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return QString();
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}

@@ -88,6 +88,11 @@ private:
 QString languageVersionNote();
 QString languageRestartNote();
 
+// The path of the language file named by the Language setting: the first of
+// the folders that holds it. Empty when none does, and for a name that is not
+// a plain file name (a setting cannot point outside these folders).
+QString findLanguageFile(const QString &fileName, const QStringList &folders);
+
 // A language file found in a folder: what the lists show of it.
 struct LanguageEntry
 {
