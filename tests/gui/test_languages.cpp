@@ -3,9 +3,19 @@
 // About window's translator credit, and the shipped German file.
 #include "core/about/web_rules.h"
 #include "core/i18n/language_file.h"
+#include "core/reminders/reminder_book.h"
 #include "gui/about/about_window.h"
+#include "gui/about/update_window.h"
+#include "gui/capture/capture_dialog.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
+#include "gui/exchange/export_dialog.h"
+#include "gui/exchange/import_dialog.h"
+#include "gui/locking/lock_dialog.h"
+#include "gui/locking/unlock_dialog.h"
+#include "gui/reminders/reminder_alert.h"
+#include "gui/reminders/reminder_editor.h"
+#include "gui/reminders/reminder_list_window.h"
 #include "gui/shell/tray_icon.h"
 #include "window_fixture.h"
 
@@ -35,6 +45,37 @@ const QByteArray Fixture
 QString shippedGerman()
 {
     return QStringLiteral(QM_TEST_DATA_DIR "/../../data/languages/Deutsch.qmt");
+}
+
+// Every caption a window shows, as keys of a language file: its buttons,
+// group boxes, labels and menu items, with the user's own words left out.
+QStringList captionKeys(QWidget *form)
+{
+    QStringList out;
+    const auto add = [&](QString text) {
+        text.replace("&&", "&");
+        text = text.trimmed();
+        bool number = false;
+        text.toInt(&number);
+        if (!text.isEmpty() && !number && text != "..." && text != "___")
+            out << text;
+    };
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (w->property("quillmereKeepUntranslated").toBool())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            add(b->text());
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            add(g->title());
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            add(l->text());
+        for (QAction *a : w->actions())
+            add(a->text());
+    }
+    for (QAction *a : form->findChildren<QAction *>())
+        add(a->text());
+    out.removeDuplicates();
+    return out;
 }
 
 QStringList texts(const QList<QAction *> &actions)
@@ -246,6 +287,37 @@ private slots:
         QCOMPARE(TranslatorName(), credit);
         QList<QLabel *> labels = about.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == label; }));
+    }
+
+    // Every caption of the dialogs has a German entry, so that a new text
+    // without a translation is noticed.
+    void shippedGermanCoversTheDialogs()
+    {
+        const LanguageFile german = LanguageFile::load(::shippedGerman());
+        QTemporaryDir dir;
+        ReminderBook book(dir.filePath("Alarm.dat"));
+        WebAddresses web;
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.emplace_back(new TForm4(web, "About Quillmere..."));
+        windows.emplace_back(new TForm5);
+        windows.emplace_back(new TForm6("Arrange Notes"));
+        windows.emplace_back(new TForm7(web));
+        windows.emplace_back(new TForm8("Create a new Reminder", "Edit Reminder"));
+        windows.emplace_back(new TForm10);
+        windows.emplace_back(new TForm11);
+        windows.emplace_back(new TForm12(&book, "Manage Reminders"));
+        windows.emplace_back(new TForm13("My own title", "12:00", "My own text", QString()));
+        windows.emplace_back(new TForm15);
+        windows.emplace_back(new TForm16);
+        windows.emplace_back(new TForm18);
+        QStringList missing;
+        for (const auto &w : windows)
+            for (const QString &key : captionKeys(w.get()))
+                // A number in a caption was put into "%1" of the entry.
+                if (!german.value(key)
+                    && !german.value(QString(key).replace(QRegularExpression("\\d+"), "%1")))
+                    missing << w->objectName() + ": " + key;
+        QVERIFY2(missing.isEmpty(), qPrintable("no German for:\n" + missing.join('\n')));
     }
 
     // The shipped German file: a language file of this version, with an entry

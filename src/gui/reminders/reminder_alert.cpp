@@ -26,8 +26,9 @@ QString lengthCaption(int minutes)
     if (minutes == 60)
         return TranslateStr(QStringLiteral("1 hour"));
     if (minutes % 60 == 0)
-        return TranslateStr(QStringLiteral("%1 hours").arg(minutes / 60));
-    return TranslateStr(QStringLiteral("%1 minutes").arg(minutes));
+        return TranslateStr(QStringLiteral("%1 hours")).arg(minutes / 60);
+    // Translated before the number goes in: one entry serves every length.
+    return TranslateStr(QStringLiteral("%1 minutes")).arg(minutes);
 }
 
 } // namespace
