@@ -414,6 +414,7 @@ QProcessEnvironment QuillmereRun::environment() const
     env.insert("XDG_DATA_HOME", m_home.filePath("data"));
     env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert(m_extra);
     return env;
 }
 

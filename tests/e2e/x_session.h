@@ -105,6 +105,8 @@ public:
     // system, say) before start().
     QString programFolder() const { return m_programFolder.isEmpty() ? home() : m_programFolder; }
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    // One more variable in the program's environment, before start().
+    void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
     QProcessEnvironment environment() const;
     // Starts the program; again after it ended, in the same folders.
     bool start();
@@ -122,5 +124,6 @@ private:
     QString m_executable;
     QTemporaryDir m_home;
     QString m_programFolder;
+    QProcessEnvironment m_extra;
     QProcess m_process;
 };

@@ -190,6 +190,32 @@ void floatingSeeds()
 
 } // namespace
 
+// Language files written with the profile writer; the shipped translations
+// are real ones.
+void languageSeeds(const QString &scratch, const QString &testData)
+{
+    const QByteArray steer(1, '\2');
+    IniFile ini(scratch + QStringLiteral("/Deutsch.qmt"));
+    ini.writeString(
+        QStringLiteral("Info"), QStringLiteral("Type"), QStringLiteral("Quillmere Language file"));
+    ini.writeInt(QStringLiteral("Info"), QStringLiteral("ProgVer"), 100);
+    ini.writeString(QStringLiteral("Info"), QStringLiteral("Language"), QStringLiteral("Deutsch"));
+    ini.writeString(
+        QStringLiteral("Strings"), QStringLiteral("Colors & Fonts:"), QStringLiteral("Farben & Schriften:"));
+    ini.writeString(QStringLiteral("Strings"), QStringLiteral("Close"), QStringLiteral("Schlie\u00dfen"));
+    ini.writeString(QStringLiteral("Strings"), QStringLiteral("Empty"), QString());
+    if (ini.save())
+        seed("language_file", QStringLiteral("small.qmt"), steer + readBack(ini.path()));
+    seed("language_file", QStringLiteral("legacy.qmt"),
+        steer
+            + QByteArray("[Info]\r\nType=Quillmere Language file\r\n[Strings]\r\nOpen=\xd6"
+                         "ffnen\r\n"));
+    const QString shipped = testData + QStringLiteral("/../../data/languages");
+    for (const QString &name : QDir(shipped).entryList({ QStringLiteral("*.qmt") }, QDir::Files))
+        seed("language_file", QStringLiteral("shipped-") + name,
+            steer + readBack(shipped + QLatin1Char('/') + name));
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -210,5 +236,6 @@ int main(int argc, char **argv)
     floatingSeeds();
     todoSeeds();
     textSeeds();
+    languageSeeds(scratch.path(), testData);
     return g_failures == 0 ? 0 : 1;
 }

@@ -17,23 +17,28 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(aboutCaption).chopped(3));
+    setWindowTitle(TranslateText(aboutCaption).chopped(3));
     setFixedSize(300, 265);
 
     Image1 = new QLabel(this);
     Image1->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
     Image1->setFixedSize(300, 87);
-    auto *label1 = new QLabel(TranslateStr(QStringLiteral("Please visit our homepage at:")), this);
+    auto *label1 = new QLabel(TranslateText(QStringLiteral("Please visit our homepage at:")), this);
     Label2 = new WebLinkLabel(web.Homepage, web.Homepage, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     auto *label3
-        = new QLabel(TranslateStr(QStringLiteral("For any questions or ideas, contact us at:")), this);
+        = new QLabel(TranslateText(QStringLiteral("For any questions or ideas, contact us at:")), this);
     Label4 = new WebLinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label5 = new QLabel(TranslateStr(TranslateStr(QStringLiteral("Translator:"))), this);
-    // English is the program's own language: no translator to name.
-    Label6 = new QLabel(TranslateStr(QStringLiteral("The Quillmere developers")), this);
+    Label5 = new QLabel(TranslateText(QStringLiteral("Translator:")), this);
+    // The translator of the language in use names themself; English is the
+    // program's own language, credited to its developers.
+    Label6 = new QLabel(TranslatorName(), this);
     Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setTextFormat(Qt::PlainText);
+    for (QWidget *own :
+        { static_cast<QWidget *>(Label2), static_cast<QWidget *>(Label4), static_cast<QWidget *>(Label6) })
+        KeepUntranslated(own);
 
     Button2 = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
     Button2->setObjectName(QStringLiteral("CheckForUpdates"));
@@ -79,6 +84,7 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
     outer->setSpacing(0);
     outer->addWidget(Image1);
     outer->addLayout(body, 1);
+    TranslateForm(this);
 }
 
 TForm4::~TForm4() = default;

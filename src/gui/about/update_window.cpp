@@ -20,11 +20,11 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(QStringLiteral("Check for updates")));
+    setWindowTitle(TranslateText(QStringLiteral("Check for updates")));
     setFixedSize(302, 263);
 
     auto *header = new DialogHeader(QStyle::SP_BrowserReload, this);
-    header->text()->setText(TranslateStr(
+    header->text()->setText(TranslateText(
         QStringLiteral("Quillmere connects to its website, to verify that you are using the latest "
                        "version.")));
     auto *line = new QFrame(this);
@@ -36,17 +36,20 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
     Label4->setObjectName(QStringLiteral("Installed"));
     Label5 = new QLabel(QStringLiteral("___"), middle);
     Label5->setObjectName(QStringLiteral("Latest"));
+    // Version numbers, filled in from the check.
+    KeepUntranslated(Label4);
+    KeepUntranslated(Label5);
     Memo1 = new QPlainTextEdit(middle);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *grid = new QGridLayout(middle);
     grid->setContentsMargins(12, 6, 12, 0);
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Installed version:")), middle), 0, 0);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Installed version:")), middle), 0, 0);
     grid->addWidget(Label4, 0, 1);
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Latest version:")), middle), 1, 0);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Latest version:")), middle), 1, 0);
     grid->addWidget(Label5, 1, 1);
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
     grid->addWidget(Memo1, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
@@ -55,7 +58,7 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
     Panel1->setAutoFillBackground(true);
-    auto *wait = new QLabel(TranslateStr(QStringLiteral("Connecting... Please Wait.")), Panel1);
+    auto *wait = new QLabel(TranslateText(QStringLiteral("Connecting... Please Wait.")), Panel1);
     wait->setAlignment(Qt::AlignCenter);
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->addWidget(wait);
@@ -82,6 +85,7 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
     // Laid over the middle of the window while the check runs.
     connect(this, &TForm7::checkFinished, Panel1, &QWidget::hide);
     Panel1->setGeometry(40, 110, 222, 60);
+    TranslateForm(this);
 }
 
 TForm7::~TForm7()

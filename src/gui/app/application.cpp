@@ -96,7 +96,7 @@ void offerRecoveredText(QWidget *parent)
     if (files.isEmpty())
         return;
     Prompts::notice(parent,
-        TranslateStr(
+        TranslateText(
             QStringLiteral("When Quillmere last ended, some text could not be saved. It was kept in:"))
             + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
 }

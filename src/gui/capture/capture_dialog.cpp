@@ -17,12 +17,12 @@ TForm18::TForm18(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm18"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(QStringLiteral("Clipboard Capture")));
+    setWindowTitle(TranslateText(QStringLiteral("Clipboard Capture")));
 
     auto *header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    header->text()->setText(
-        TranslateStr(QStringLiteral("Some text has been copied to the Clipboard, and Quillmere can add it to "
-                                    "a existing or a new Note.")));
+    header->text()->setText(TranslateText(
+        QStringLiteral("Some text has been copied to the Clipboard, and Quillmere can add it to "
+                       "a existing or a new Note.")));
     header->setMinimumSize(340, 63);
     Label1 = header->text();
 
@@ -74,6 +74,7 @@ TForm18::TForm18(QWidget *parent)
     outer->addWidget(header);
     outer->addLayout(body, 1);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    TranslateForm(this);
 }
 
 void TForm18::Ask(const QStringList &targets, const CaptureChoices &remembered)

@@ -20,7 +20,7 @@ DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     icon->setAlignment(Qt::AlignTop);
-    auto *title = new QLabel(TranslateStr(QStringLiteral("Explanation")), this);
+    auto *title = new QLabel(TranslateText(QStringLiteral("Explanation")), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

@@ -1,6 +1,159 @@
 #include "gui/common/translate.h"
 
+#include "core/i18n/language_file.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSet>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+LanguageFile &language()
+{
+    static LanguageFile table;
+    return table;
+}
+
+// The translations handed out in this run that differ from their English:
+// TranslateForm meets them again in windows that translated as they were
+// built, and must not take them for English texts.
+QSet<QString> &handedOut()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+QString remember(const QString &english, const QString &shown)
+{
+    if (shown != english)
+        handedOut().insert(shown);
+    return shown;
+}
+
+const char *const KeepProperty = "quillmereKeepUntranslated";
+
+bool kept(const QObject *o)
+{
+    return o->property(KeepProperty).toBool();
+}
+
+template <typename Get, typename Set>
+void translateWith(Get get, Set set, QString (*translate)(const QString &))
+{
+    const QString text = get();
+    if (text.isEmpty() || handedOut().contains(text))
+        return;
+    const QString shown = translate(text);
+    if (shown != text)
+        set(shown);
+}
+
+void translateActions(const QList<QAction *> &actions, QSet<QAction *> &done)
+{
+    for (QAction *a : actions) {
+        if (done.contains(a) || kept(a))
+            continue;
+        done.insert(a);
+        translateWith([a] { return a->text(); }, [a](const QString &t) { a->setText(t); }, TranslateStr);
+        translateWith([a] { return a->toolTip() == a->text() ? QString() : a->toolTip(); },
+            [a](const QString &t) { a->setToolTip(t); }, TranslateText);
+        if (QMenu *sub = a->menu())
+            translateActions(sub->actions(), done);
+    }
+}
+
+} // namespace
+
+QString LoadLanguage(const QString &path)
+{
+    handedOut().clear();
+    if (path.isEmpty()) {
+        language() = LanguageFile();
+        return QString();
+    }
+    language() = LanguageFile::load(path);
+    return language().problem();
+}
+
+const LanguageFile &CurrentLanguage()
+{
+    return language();
+}
+
 QString TranslateStr(const QString &text)
 {
-    return text;
+    return remember(text, language().translateCaption(text));
+}
+
+QString TranslateText(const QString &text)
+{
+    return remember(text, language().translateText(text));
+}
+
+void KeepUntranslated(QObject *widget)
+{
+    widget->setProperty(KeepProperty, true);
+}
+
+void TranslateForm(QWidget *form)
+{
+    // English needs no walk: the captions are already what the window shows.
+    if (!form || language().status() == LanguageFile::Status::None)
+        return;
+    QList<QWidget *> widgets = form->findChildren<QWidget *>();
+    widgets.prepend(form);
+    QSet<QAction *> done;
+    for (QWidget *w : std::as_const(widgets)) {
+        if (kept(w))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            translateWith([b] { return b->text(); }, [b](const QString &t) { b->setText(t); }, TranslateStr);
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            translateWith(
+                [g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }, TranslateStr);
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            // A label shows "&&" as one ampersand only when it has a buddy.
+            translateWith([l] { return l->text(); }, [l](const QString &t) { l->setText(t); },
+                l->buddy() ? TranslateStr : TranslateText);
+        } else if (auto *m = qobject_cast<QMenu *>(w)) {
+            translateWith(
+                [m] { return m->title(); }, [m](const QString &t) { m->setTitle(t); }, TranslateStr);
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                translateWith([tabs, i] { return tabs->tabText(i); },
+                    [tabs, i](const QString &t) { tabs->setTabText(i, t); }, TranslateStr);
+        }
+        translateWith(
+            [w] { return w->toolTip(); }, [w](const QString &t) { w->setToolTip(t); }, TranslateText);
+        if (w->isWindow())
+            translateWith([w] { return w->windowTitle(); }, [w](const QString &t) { w->setWindowTitle(t); },
+                TranslateText);
+        translateActions(w->actions(), done);
+    }
+    // Actions the window owns but shows in no widget yet (a menu made later).
+    translateActions(form->findChildren<QAction *>(), done);
+}
+
+QString TranslatorName()
+{
+    // A file that is no language file still translates, but the program
+    // counts it as English: the credit is the program's own then.
+    const LanguageFile &l = language();
+    if (l.status() != LanguageFile::Status::Loaded || !l.isLanguageFile())
+        return QStringLiteral("The Quillmere developers");
+    return l.translatorName();
+}
+
+QStringList LanguageFolders(const QString &programFolder)
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    return { QDir(programFolder).filePath(QStringLiteral("Languages")),
+        QDir::cleanPath(bin.filePath(QStringLiteral("../share/quillmere/Languages"))) };
 }

@@ -230,7 +230,7 @@ void EditorMenu::Print1Click()
         if (!Prompts::print(m_form, &printer))
             return false;
         if (!PrintMemo(PrintLines, m_editor->font(), printer)) {
-            Prompts::error(m_form, TranslateStr(QStringLiteral("The printer could not be started.")));
+            Prompts::error(m_form, TranslateText(QStringLiteral("The printer could not be started.")));
             return false;
         }
         return true;

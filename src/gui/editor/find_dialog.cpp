@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 namespace {
+// These captions carry their access keys ("Fi&nd what:"), and a translation
+// carries its own: the text goes through as written, ampersands and all.
 QString tr_(const char *text)
 {
-    return TranslateStr(QLatin1String(text));
+    return TranslateText(QLatin1String(text));
 }
 } // namespace
 

@@ -166,10 +166,10 @@ void FindReplace::FindReplace1NotFound(const QString &caption)
 {
     QWidget *parent = m_owner;
     if (!m_showDialogs) {
-        Prompts::show(parent, QMessageBox::NoIcon, TranslateStr(QStringLiteral("Text not found!")));
+        Prompts::show(parent, QMessageBox::NoIcon, TranslateText(QStringLiteral("Text not found!")));
         return;
     }
-    QString text = TranslateStr(QStringLiteral("Search string '%s' not found"));
+    QString text = TranslateText(QStringLiteral("Search string '%s' not found"));
     text.replace(QLatin1String("%s"), findText);
     tell(caption, text);
 }
@@ -215,7 +215,7 @@ void FindReplace::replaceAll()
         c.insertText(replaceText);
     }
     c.endEditBlock();
-    QString text = TranslateStr(QStringLiteral("%d occurence(s) of '%s' were replaced"));
+    QString text = TranslateText(QStringLiteral("%d occurence(s) of '%s' were replaced"));
     // The count first: the search text may itself hold "%d".
     text.replace(QLatin1String("%d"), QString::number(matches.size()));
     text.replace(QLatin1String("%s"), findText);

@@ -25,7 +25,7 @@ bool importTextFile(QWidget *owner, NoteEditor *editor, const QString &caption)
         return false;
     const auto text = readNoteTextFile(path);
     if (!text || !QFileInfo(path).isFile()) {
-        Prompts::error(owner, TranslateStr(QStringLiteral("Cannot read the file %1.")).arg(path));
+        Prompts::error(owner, TranslateText(QStringLiteral("Cannot read the file %1.")).arg(path));
         return false;
     }
     // Replaced through the cursor so that Undo brings the old text back.

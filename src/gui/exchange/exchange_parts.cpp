@@ -26,8 +26,8 @@ QTreeWidget *makeNotesList(QWidget *parent)
     list->setObjectName(QStringLiteral("List"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({ TranslateStr(QStringLiteral("Tab name")), TranslateStr(QStringLiteral("Locked")),
-        TranslateStr(QStringLiteral("Last modified")) });
+    list->setHeaderLabels({ TranslateText(QStringLiteral("Tab name")),
+        TranslateText(QStringLiteral("Locked")), TranslateText(QStringLiteral("Last modified")) });
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

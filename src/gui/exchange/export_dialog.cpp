@@ -17,20 +17,20 @@ TForm16::TForm16(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm16"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(QStringLiteral("Export Notes")));
+    setWindowTitle(TranslateText(QStringLiteral("Export Notes")));
     Header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
     Header->text()->setText(
-        TranslateStr(QStringLiteral("Export all your Notes to a single file, which can later "
-                                    "be imported. This way, you can share notes between "
-                                    "several computers.")));
+        TranslateText(QStringLiteral("Export all your Notes to a single file, which can later "
+                                     "be imported. This way, you can share notes between "
+                                     "several computers.")));
     Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    Label2 = new QLabel(TranslateStr(QStringLiteral("Select the Notes to be exported:")), this);
+    Label2 = new QLabel(TranslateText(QStringLiteral("Select the Notes to be exported:")), this);
     List = makeNotesList(this);
-    Label1 = new QLabel(TranslateStr(QStringLiteral("Datafile to export Notes to:")), this);
+    Label1 = new QLabel(TranslateText(QStringLiteral("Datafile to export Notes to:")), this);
     DFile = new DataFileBox(DataFileBox::Mode::Save, this);
     DFile->setDialogTitle(Label1->text());
     connect(DFile, &DataFileBox::changed, this, &TForm16::DFileChange);
@@ -57,6 +57,7 @@ TForm16::TForm16(QWidget *parent)
     outer->addWidget(line);
     outer->addLayout(body, 1);
     setFixedSize(420, 400);
+    TranslateForm(this);
 }
 
 void TForm16::prepare(
@@ -94,11 +95,11 @@ void TForm16::Export_btnClick()
     if (result.cancelled)
         return;
     if (!result.ok()) {
-        Prompts::error(this, TranslateStr(result.error));
+        Prompts::error(this, TranslateText(result.error));
         return;
     }
     Prompts::information(this,
-        TranslateStr(QStringLiteral("The selected Notes have been exported to")) + QStringLiteral("\n\r")
+        TranslateText(QStringLiteral("The selected Notes have been exported to")) + QStringLiteral("\n\r")
             + path);
     m_exportedTo = path;
     accept();

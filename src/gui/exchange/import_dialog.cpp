@@ -17,20 +17,20 @@ TForm15::TForm15(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm15"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(QStringLiteral("Import Notes")));
+    setWindowTitle(TranslateText(QStringLiteral("Import Notes")));
     Header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
-    Header->text()->setText(TranslateStr(QStringLiteral(
+    Header->text()->setText(TranslateText(QStringLiteral(
         "Import Notes from a Data file. This way, you can share notes between several computers.")));
     Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    Label1 = new QLabel(TranslateStr(QStringLiteral("Datafile to import Notes from:")), this);
+    Label1 = new QLabel(TranslateText(QStringLiteral("Datafile to import Notes from:")), this);
     DFile = new DataFileBox(DataFileBox::Mode::Open, this);
     DFile->setDialogTitle(Label1->text());
     connect(DFile, &DataFileBox::chosen, this, &TForm15::ListTabsFromFile);
-    Label2 = new QLabel(TranslateStr(QStringLiteral("Select the Notes to be imported:")), this);
+    Label2 = new QLabel(TranslateText(QStringLiteral("Select the Notes to be imported:")), this);
     List = makeNotesList(this);
     owrite = new QCheckBox(TranslateStr(QStringLiteral("Overwrite existing Notes")), this);
     owrite->setObjectName(QStringLiteral("owrite"));
@@ -58,6 +58,7 @@ TForm15::TForm15(QWidget *parent)
     outer->addWidget(line);
     outer->addLayout(body, 1);
     setFixedSize(420, 420);
+    TranslateForm(this);
 }
 
 void TForm15::prepare(const QString &lastFile, bool overwrite, const QByteArray &key)
@@ -82,7 +83,7 @@ void TForm15::ListTabsFromFile(const QString &path)
             fillNotesList(List, listing.rows);
         else
             // Not a data file: said, and the list stays empty.
-            Prompts::error(this, TranslateStr(listing.error));
+            Prompts::error(this, TranslateText(listing.error));
     }
     Import->setEnabled(List->topLevelItemCount() > 0);
 }
@@ -103,10 +104,10 @@ void TForm15::ImportClick()
     if (result.cancelled)
         return;
     if (!result.ok()) {
-        Prompts::error(this, TranslateStr(result.error));
+        Prompts::error(this, TranslateText(result.error));
         return;
     }
     m_importedFrom = path;
-    Prompts::information(this, TranslateStr(QStringLiteral("The selected Notes have been imported")));
+    Prompts::information(this, TranslateText(QStringLiteral("The selected Notes have been imported")));
     accept();
 }

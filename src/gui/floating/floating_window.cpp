@@ -133,6 +133,8 @@ TForm9::TForm9(const FloatingHost &host, const QString &noteName)
     // The end-to-end harness finds the floating windows by this role.
     setWindowRole(QStringLiteral("floating-note"));
     setWindowTitle(noteName);
+    // The window is named after its note, whose name is the user's.
+    KeepUntranslated(this);
     setMinimumSize(FloatMinWidth, FloatMinHeight);
     resize(339, 159);
     setAutoFillBackground(true);
@@ -194,6 +196,7 @@ TForm9::TForm9(const FloatingHost &host, const QString &noteName)
     applySettings(FloatSettings::fromDefaults(m_host.defaults));
     setTitleShown(true);
     TitleLabel->setCaption(titleCaptionFor(noteName));
+    TranslateForm(this);
 }
 
 TForm9::~TForm9() = default;

@@ -17,9 +17,9 @@ TForm10::TForm10(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm10"));
     setWindowFlags(fixedDialogFlags() | Qt::WindowStaysOnTopHint);
-    setWindowTitle(TranslateStr(QStringLiteral("Lock Note")));
+    setWindowTitle(TranslateText(QStringLiteral("Lock Note")));
     Header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    Header->text()->setText(TranslateStr(QStringLiteral(
+    Header->text()->setText(TranslateText(QStringLiteral(
         "Locks the Note with a strong encryption algorithm, making it unreadable for others.")));
     Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
@@ -49,6 +49,7 @@ TForm10::TForm10(QWidget *parent)
     outer->addLayout(body, 1);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     Header->setMinimumWidth(300);
+    TranslateForm(this);
 }
 
 TForm10::~TForm10()
@@ -85,7 +86,7 @@ void TForm10::Button1Click()
         return;
     // An empty confirmation is the user's choice to skip it.
     if (!LabeledEdit2->text().isEmpty() && LabeledEdit2->text() != LabeledEdit1->text()) {
-        Prompts::error(this, TranslateStr(QStringLiteral("The two passwords do not match!")));
+        Prompts::error(this, TranslateText(QStringLiteral("The two passwords do not match!")));
         LabeledEdit1->setFocus();
         LabeledEdit1->selectAll();
         return;

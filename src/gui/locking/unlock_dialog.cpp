@@ -17,10 +17,10 @@ TForm11::TForm11(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm11"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateStr(QStringLiteral("Unlock Note")));
+    setWindowTitle(TranslateText(QStringLiteral("Unlock Note")));
     Header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
     Header->text()->setText(
-        TranslateStr(QStringLiteral("Unlock the Note using the password it was locked with.")));
+        TranslateText(QStringLiteral("Unlock the Note using the password it was locked with.")));
     Header->setMinimumHeight(63);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -52,6 +52,7 @@ TForm11::TForm11(QWidget *parent)
     outer->addLayout(body, 1);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     Header->setMinimumWidth(300);
+    TranslateForm(this);
 }
 
 TForm11::~TForm11()
@@ -98,12 +99,12 @@ void TForm11::Button1Click()
         accept();
         return;
     case CipherStatus::WrongPassword:
-        Prompts::error(this, TranslateStr(QStringLiteral("The Password is incorrect.")));
+        Prompts::error(this, TranslateText(QStringLiteral("The Password is incorrect.")));
         retryPassword();
         return;
     case CipherStatus::Failed:
         Prompts::error(this,
-            TranslateStr(QStringLiteral("An error occurred while trying to decrypt the Note"))
+            TranslateText(QStringLiteral("An error occurred while trying to decrypt the Note"))
                 + QLatin1Char('\n') + result.error);
         retryPassword();
         return;

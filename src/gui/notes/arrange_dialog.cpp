@@ -20,14 +20,14 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     setWindowFlags(fixedDialogFlags());
     auto *header = new DialogHeader(QStyle::SP_FileDialogListView, this);
     header->text()->setText(
-        TranslateStr(QStringLiteral("Drag the Notes within the list in order to change their order.")));
+        TranslateText(QStringLiteral("Drag the Notes within the list in order to change their order.")));
     header->picture()->show();
     header->setMinimumHeight(63);
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));
     List->setColumnCount(1);
-    List->setHeaderLabels({ TranslateStr(QStringLiteral("Notes")) });
+    List->setHeaderLabels({ TranslateText(QStringLiteral("Notes")) });
     List->header()->setFixedHeight(19);
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
@@ -50,6 +50,7 @@ TForm6::TForm6(const QString &caption, QWidget *parent)
     outer->addWidget(header);
     outer->addLayout(body, 1);
     setFixedSize(300, 222);
+    TranslateForm(this);
 }
 
 void TForm6::setNames(const QStringList &names)

@@ -58,6 +58,7 @@ TForm5::TForm5(QWidget *parent)
     // check box and leaves no gap where it was.
     outer->setSizeConstraint(QLayout::SetFixedSize);
     Header->setMinimumWidth(268);
+    TranslateForm(this);
 }
 
 void TForm5::prepareNew(const QString &caption, const QString &proposedName)
@@ -65,7 +66,7 @@ void TForm5::prepareNew(const QString &caption, const QString &proposedName)
     DialogMode = Mode::New;
     setWindowTitle(caption);
     Header->text()->setText(
-        TranslateStr(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
+        TranslateText(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
     EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
     Header->picture()->show();
     LabeledEdit1->setText(proposedName);
@@ -74,9 +75,9 @@ void TForm5::prepareNew(const QString &caption, const QString &proposedName)
 void TForm5::prepareRename(const QString &name, int index)
 {
     DialogMode = Mode::Rename;
-    setWindowTitle(TranslateStr(QStringLiteral("Rename Note")));
+    setWindowTitle(TranslateText(QStringLiteral("Rename Note")));
     Header->text()->setText(
-        TranslateStr(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
+        TranslateText(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
     EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
     Header->picture()->show();
     LabeledEdit1->setText(name);
@@ -104,7 +105,7 @@ void TForm5::Button1Click()
         for (const QChar c : forbiddenNoteNameCharacters())
             chars << QString(c);
         Prompts::error(this,
-            TranslateStr(QStringLiteral("A Note name cannot contain any of the following characters:"))
+            TranslateText(QStringLiteral("A Note name cannot contain any of the following characters:"))
                 + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
         LabeledEdit1->setFocus();
         return;
@@ -113,7 +114,7 @@ void TForm5::Button1Click()
                                               : renameNote && renameNote(OldName, name, RenameIndex);
     if (!done) {
         Prompts::error(this,
-            TranslateStr(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
+            TranslateText(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
         LabeledEdit1->setFocus();
         return;
     }

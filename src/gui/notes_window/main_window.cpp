@@ -70,6 +70,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     EditorFont = QFont(QStringLiteral("Tahoma"), 7);
     TabFont = QFont(QStringLiteral("Small Fonts"), 6);
 
+    loadLanguage(settings);
     buildWidgets();
     buildMenus();
     buildEditorParts();
@@ -78,6 +79,7 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     // FormCreate, in its order.
     makePrivateFolder(QDir(m_programFolder).filePath(QStringLiteral("Languages")));
     loadsettings(settings);
+    TranslateForm(this);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
     const QString ftabs = ftabsPath();
@@ -176,7 +178,7 @@ void TForm1::buildWidgets()
     RichEdit1 = new NoteEditor(this);
     RichEdit1->setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    Panel1 = new QLabel(TranslateStr(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
+    Panel1 = new QLabel(TranslateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setWordWrap(true);
@@ -322,7 +324,7 @@ QString TForm1::keepUnsavedForRecovery()
         qUtf8Printable(QDir::toNativeSeparators(path)));
     if (!Prompts::unattended())
         Prompts::information(this,
-            TranslateStr(QStringLiteral("Some text could not be saved. It was kept in:")) + QLatin1Char('\n')
+            TranslateText(QStringLiteral("Some text could not be saved. It was kept in:")) + QLatin1Char('\n')
                 + QDir::toNativeSeparators(path));
     return path;
 }

@@ -145,6 +145,10 @@ public:
     QString settingsPath() const;
     // Applies the window's keys read from the start-up parse.
     void loadsettings(const IniFile &settings);
+    // Resolves the Language key and loads that file's table for the run;
+    // before any caption is made, so that every window built after it
+    // comes out translated.
+    void loadLanguage(const IniFile &settings);
     // The close's one save: this window's keys, then the launch panel's.
     void savesettings();
     // The looks of colours and fonts, applied to every part of the window.

@@ -165,7 +165,7 @@ bool TForm1::floatRefusal(const QString &name)
         message = QStringLiteral("This Note is already floating.");
     if (message.isEmpty())
         return false;
-    Prompts::information(this, TranslateStr(message));
+    Prompts::information(this, TranslateText(message));
     return true;
 }
 

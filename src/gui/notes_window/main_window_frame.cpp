@@ -194,7 +194,7 @@ void TForm1::toggleLinkHighlighting()
 void TForm1::toggleEntered(THighlightShape *shape)
 {
     Label2->setFont(legibleFont(TabFont));
-    Label2->setText(TranslateStr(QLatin1String(sideToggle(shape).hint)));
+    Label2->setText(TranslateText(QLatin1String(sideToggle(shape).hint)));
     Label2->adjustSize();
     Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);
     QPalette p = Panel2->palette();

@@ -70,7 +70,7 @@ void TForm1::LockTab(const QString &name, const QString &password, bool save)
     forgetUnlockPassword();
     if (!result.ok())
         Prompts::error(this,
-            TranslateStr(QStringLiteral("An error occurred while trying to encrypt the Note"))
+            TranslateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
                 + QLatin1Char('\n') + result.error);
     LoadTab(name);
 }

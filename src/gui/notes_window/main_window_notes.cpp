@@ -323,7 +323,7 @@ void TForm1::RenameTab1Click()
 {
     if (lockedBannerVisible()) {
         Prompts::information(
-            this, TranslateStr(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
+            this, TranslateText(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
         return;
     }
     TForm5 *dialog = nameDialog();
@@ -362,11 +362,11 @@ void TForm1::DeleteTab1Click()
         return;
     if (lockedBannerVisible()) {
         Prompts::information(
-            this, TranslateStr(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
+            this, TranslateText(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
         return;
     }
     if (!Prompts::confirm(
-            this, TranslateStr(QStringLiteral("Are you sure that you want to delete the current Note?"))))
+            this, TranslateText(QStringLiteral("Are you sure that you want to delete the current Note?"))))
         return;
     const QString name = currentName();
     m_store.remove(CurrentTab);

@@ -3,6 +3,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
 
+#include "core/i18n/language_file.h"
 #include "core/ini/ini_file.h"
 #include "core/settings/settings_file.h"
 #include "core/shell/on_screen.h"
@@ -10,6 +11,7 @@
 #include "gui/common/fonts.h"
 #include "gui/common/prompts.h"
 #include "gui/common/screens.h"
+#include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/highlight_shape.h"
 #include "gui/editor/note_editor.h"
@@ -87,6 +89,23 @@ QRect workArea()
 }
 } // namespace
 
+void TForm1::loadLanguage(const IniFile &settings)
+{
+    LanguageFile = readSetting(settings, SettingKeys::WindowsProps::Language);
+    LanguagePath = findLanguageFile(LanguageFile, LanguageFolders(m_programFolder));
+    // Told on the error stream, once: the program runs on in English.
+    if (!LanguageFile.isEmpty() && LanguagePath.isEmpty())
+        qWarning("Quillmere: the language file %s was not found; the texts stay in English.",
+            qPrintable(LanguageFile));
+    const QString problem = LoadLanguage(LanguagePath);
+    if (!problem.isEmpty())
+        qWarning("Quillmere: %s The texts stay in English.", qPrintable(problem));
+    else if (!LanguagePath.isEmpty() && !CurrentLanguage().isLanguageFile())
+        qWarning("Quillmere: %s does not say it is a Quillmere language file; texts it has no entry for "
+                 "stay in English.",
+            qPrintable(QDir::toNativeSeparators(LanguagePath)));
+}
+
 void TForm1::loadsettings(const IniFile &settings)
 {
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
@@ -94,9 +113,7 @@ void TForm1::loadsettings(const IniFile &settings)
     m_captureChoices = CaptureChoices::read(settings);
     m_web = WebAddresses::read(settings);
 
-    LanguageFile = s.LanguageFile;
-    const QString language = QDir(m_programFolder).filePath(QStringLiteral("Languages/") + LanguageFile);
-    LanguagePath = !LanguageFile.isEmpty() && QFileInfo(language).isFile() ? language : QString();
+    // LanguageFile and LanguagePath were set before the window was built.
 
     C1 = s.C1;
     C2 = s.C2;

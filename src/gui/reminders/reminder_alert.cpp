@@ -26,8 +26,9 @@ QString lengthCaption(int minutes)
     if (minutes == 60)
         return TranslateStr(QStringLiteral("1 hour"));
     if (minutes % 60 == 0)
-        return TranslateStr(QStringLiteral("%1 hours").arg(minutes / 60));
-    return TranslateStr(QStringLiteral("%1 minutes").arg(minutes));
+        return TranslateStr(QStringLiteral("%1 hours")).arg(minutes / 60);
+    // Translated before the number goes in: one entry serves every length.
+    return TranslateStr(QStringLiteral("%1 minutes")).arg(minutes);
 }
 
 } // namespace
@@ -45,10 +46,10 @@ TForm13::TForm13(const QString &title, const QString &timeText, const QString &t
     // Marks the reminder alerts among the program's windows.
     setProperty("tag", 7);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(TranslateStr(QStringLiteral("Reminder")));
+    setWindowTitle(TranslateText(QStringLiteral("Reminder")));
 
     auto *header = new DialogHeader(QStyle::SP_MessageBoxInformation, this);
-    header->text()->setText(TranslateStr(QStringLiteral("A Reminder you have set has triggered.")));
+    header->text()->setText(TranslateText(QStringLiteral("A Reminder you have set has triggered.")));
     header->setMinimumHeight(55);
 
     Label2 = new QLabel(title, this);
@@ -60,17 +61,20 @@ TForm13::TForm13(const QString &title, const QString &timeText, const QString &t
     Label4 = new QLabel(timeText, this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setTextFormat(Qt::PlainText);
+    // The reminder's own words.
+    KeepUntranslated(Label2);
+    KeepUntranslated(Label4);
     Memo1 = new QPlainTextEdit(text, this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Title:")), this), 0, 0);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Title:")), this), 0, 0);
     grid->addWidget(Label2, 0, 1);
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Alarm time:")), this), 1, 0);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Alarm time:")), this), 1, 0);
     grid->addWidget(Label4, 1, 1);
-    grid->addWidget(new QLabel(TranslateStr(QStringLiteral("Message:")), this), 2, 0, Qt::AlignTop);
+    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Message:")), this), 2, 0, Qt::AlignTop);
     grid->addWidget(Memo1, 2, 1);
     grid->setColumnStretch(1, 1);
 
@@ -103,6 +107,7 @@ TForm13::TForm13(const QString &title, const QString &timeText, const QString &t
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { QApplication::alert(this, 500); });
+    TranslateForm(this);
 }
 
 TForm13::~TForm13()

@@ -76,7 +76,7 @@ void ReminderCentre::tick()
             m_book.resumeFromStoredCheck();
         const QString notice = m_book.takeNotice();
         if (!notice.isEmpty())
-            Prompts::notice(nullptr, TranslateStr(notice), QMessageBox::Warning);
+            Prompts::notice(nullptr, TranslateText(notice), QMessageBox::Warning);
     }
     QString saveError;
     const TickOutcome out = m_book.tick(m_clock.localNow(), tickOptions(), &saveError);
@@ -197,8 +197,8 @@ void ReminderCentre::runEditor(int editIndex)
             return;
         if (!editor->prepareEdit(rows.at(editIndex))) {
             Prompts::error(m_list && m_list->isVisible() ? m_list.get() : nullptr,
-                TranslateStr(QStringLiteral("This Reminder cannot be edited: its type, day, date or time "
-                                            "cannot be read. Delete it and create it again.")));
+                TranslateText(QStringLiteral("This Reminder cannot be edited: its type, day, date or time "
+                                             "cannot be read. Delete it and create it again.")));
             return;
         }
     }

@@ -37,7 +37,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     setObjectName(QStringLiteral("TForm8"));
     setWindowFlags(fixedDialogFlags());
     m_header = new DialogHeader(QStyle::SP_MessageBoxInformation, this);
-    m_header->text()->setText(TranslateStr(QStringLiteral(
+    m_header->text()->setText(TranslateText(QStringLiteral(
         "Create a Reminder to help you keep track of important events. A Reminder can also play a sound (See "
         "the Preferences window) or execute a file.")));
     m_header->setMinimumHeight(63);
@@ -109,7 +109,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     BitBtn2 = new QToolButton(fileGroup);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    BitBtn2->setToolTip(TranslateStr(QStringLiteral("Test")));
+    BitBtn2->setToolTip(TranslateText(QStringLiteral("Test")));
     auto *f = new QGridLayout(fileGroup);
     f->addWidget(Button3, 0, 0);
     f->addWidget(BitBtn2, 0, 1);
@@ -144,6 +144,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     CheckBox1->setChecked(false);
     kindChanged();
     updateOk();
+    TranslateForm(this);
 }
 
 void TForm8::prepareNew(const QString &title, const QString &text, const QDateTime &now)
@@ -236,7 +237,7 @@ void TForm8::updateOk()
 void TForm8::chooseFile()
 {
     const QString path = Prompts::openFileName(
-        this, QString(), QFileInfo(m_file).absolutePath(), TranslateStr(QStringLiteral("All files (*)")));
+        this, QString(), QFileInfo(m_file).absolutePath(), TranslateText(QStringLiteral("All files (*)")));
     if (!path.isEmpty())
         setFile(path);
 }

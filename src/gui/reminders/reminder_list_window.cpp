@@ -22,7 +22,7 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(caption);
     m_header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
-    m_header->text()->setText(TranslateStr(
+    m_header->text()->setText(TranslateText(
         QStringLiteral("Manage all your Reminders from here. Right-click to create a new Reminder, "
                        "or to modify or delete an existing one.")));
     m_header->setMinimumHeight(63);
@@ -31,8 +31,8 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);
     List->setColumnCount(3);
-    List->setHeaderLabels({ TranslateStr(QStringLiteral("Title")), TranslateStr(QStringLiteral("Type")),
-        TranslateStr(QStringLiteral("Time")) });
+    List->setHeaderLabels({ TranslateText(QStringLiteral("Title")), TranslateText(QStringLiteral("Type")),
+        TranslateText(QStringLiteral("Time")) });
     List->setColumnWidth(0, 175);
     List->setColumnWidth(1, 75);
     List->setColumnWidth(2, 140);
@@ -45,7 +45,7 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     });
 
     Panel1
-        = new QLabel(TranslateStr(QStringLiteral("Right-click to create a new Reminder")), List->viewport());
+        = new QLabel(TranslateText(QStringLiteral("Right-click to create a new Reminder")), List->viewport());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -90,6 +90,7 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     outer->addWidget(m_header);
     outer->addLayout(body, 1);
     resize(440, 360);
+    TranslateForm(this);
 }
 
 QString TForm12::editCaption() const
