@@ -188,6 +188,16 @@ void floatingSeeds()
         noteFileBytesFromText(kNote + QStringLiteral("<b>not bold</b><br><link>x</link> <img src=a>\r\n")));
 }
 
+// Clipboard changes for the capture gesture: a held Ctrl+C (two copies of
+// the same text 30 ms apart), a single copy, a secret pair.
+void captureSeeds()
+{
+    const QByteArray text(16, 'x');
+    seed("capture", QStringLiteral("held.bin"), text + QByteArray("\x06\x03\x06\x03\xff\x00", 6));
+    seed("capture", QStringLiteral("single.bin"), text + QByteArray("\x06\x63", 2));
+    seed("capture", QStringLiteral("secret.bin"), text + QByteArray("\x06\x13\x06\x13", 4));
+}
+
 } // namespace
 
 // Language files written with the profile writer; the shipped translations
@@ -237,5 +247,6 @@ int main(int argc, char **argv)
     todoSeeds();
     textSeeds();
     languageSeeds(scratch.path(), testData);
+    captureSeeds();
     return g_failures == 0 ? 0 : 1;
 }
