@@ -439,6 +439,9 @@ private:
     // The current note's file could not be read: it is shown read-only and
     // never written.
     bool m_unreadable = false;
+    // A version that could not be kept is told once, until one is kept again:
+    // the saves themselves go on.
+    bool m_historyFailureTold = false;
 
     // Own move and resize tracking, so that snapping and the minimum size
     // hold on every system.
