@@ -160,6 +160,7 @@ bool TForm1::writeNote(const QString &name, const QString &text, TextEncoding en
     m_unsaved.remove(name);
     if (name == currentName())
         m_encoding = used;
+    historyNoteSaved(name);
     return true;
 }
 
@@ -370,6 +371,7 @@ bool TForm1::renameNote(const QString &oldName, const QString &newName, int inde
     // Text the save above could not write follows the note to its new name.
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
+    historyNoteRenamed(oldName, newName);
     CreateTabs();
     return true;
 }
@@ -389,8 +391,9 @@ void TForm1::DeleteTab1Click()
     const QString name = currentName();
     m_store.remove(CurrentTab);
     reportListError();
-    // The deleted note's unsaved text goes with it.
+    // The deleted note's unsaved text goes with it, and its history.
     m_unsaved.remove(name);
+    historyNoteGone(name);
     RichEdit1->setModified(false);
     CreateTabs();
 }
@@ -398,6 +401,7 @@ void TForm1::DeleteTab1Click()
 void TForm1::PopupMenu3Popup()
 {
     DeleteTab1->setEnabled(m_store.count() > 1);
+    NoteHistory1->setEnabled(!lockedBannerVisible());
 }
 
 void TForm1::ArangeTabs1Click()
