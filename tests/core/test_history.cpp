@@ -203,10 +203,13 @@ private slots:
         for (const NoteVersion &v : history.versions("A"))
             left << readFile(v.path);
         QCOMPARE(left, QStringList({ "m10", "m20", "3-10" }));
-        // A file of another name in the folder is not the history's to remove.
+        // A file of another name in the folder is not the history's to
+        // remove; what a cut-short write left is.
         writeFile(history.folderOf("A") + "/readme", "mine");
+        writeFile(history.folderOf("A") + "/20260630-120000-000.txt.AbcDef", "half a version");
         history.prune("A", Now.addDays(40), limits);
         QCOMPARE(filesIn(history.folderOf("A")).size(), 3);
+        QVERIFY(filesIn(history.folderOf("A")).contains("readme"));
     }
 
     // A history that cannot be written never fails the save: the note is

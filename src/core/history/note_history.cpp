@@ -82,6 +82,8 @@ bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDate
 
 void NoteHistory::prune(const QString &name, const QDateTime &now, const HistoryLimits &limits)
 {
+    // A version whose write a kill interrupted: plain text under no version's name.
+    removeLeftoverTemporaryFiles(folderOf(name));
     const QList<NoteVersion> all = versions(name);
     QList<VersionStamp> stamps;
     stamps.reserve(all.size());

@@ -50,7 +50,8 @@ public:
     // own file is untouched either way.
     bool keep(const QString &name, const QByteArray &bytes, const QDateTime &when, QString *error = nullptr,
         const HistoryLimits &limits = {});
-    // Removes the versions the rule does not keep at `now`.
+    // Removes the versions the rule does not keep at `now`, and what a write
+    // cut short left in the folder (removeLeftoverTemporaryFiles).
     void prune(const QString &name, const QDateTime &now, const HistoryLimits &limits = {});
 
     // A deleted note: its versions go. True when none is left.
