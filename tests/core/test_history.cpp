@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "test_files.h"
 
 namespace {
@@ -176,6 +178,14 @@ private slots:
             kept << readFile(v.path);
         QCOMPARE(kept, versions);
         QCOMPARE(readNoteTextFile(f.note("A")).value_or("<unread>"), text);
+        // The version is a file of its own: the next save leaves it as it is.
+        HistorySave again { &history, Now.addSecs(60), {} };
+        QVERIFY(writeNoteKeepingHistory(f.note("A"), "A", "newer", TextEncoding::Utf8, again, &error));
+        QByteArrayList after;
+        for (const NoteVersion &v : history.versions("A"))
+            after << readFile(v.path);
+        if (!versions.isEmpty())
+            QCOMPARE(after.last(), versions.last());
     }
 
     void savesInTheSameMillisecondKeepEach()
@@ -253,11 +263,36 @@ private slots:
         // failed and the file is as it was: never a note half written.
         const bool saved = writeNoteKeepingHistory(
             notes + "/A.txt", "A", QString(30000, 'x'), TextEncoding::Utf8, keeping, &error);
-        if (saved)
+        if (saved) {
             QCOMPARE(readFile(notes + "/A.txt").size(), 30002);
-        else
+        } else {
             QCOMPARE(readFile(notes + "/A.txt"), QByteArray("old\r\n"));
+            // No version of a save that did not happen.
+            QCOMPARE(history.versions("A").size(), 1);
+        }
         QCOMPARE(readFile(history.versions("A").last().path), QByteArray("older\r\n"));
+    }
+
+    // A note file with a second name of the user's (a hard link): the
+    // version is a copy, and the wipe of a lock never reaches that name.
+    void noteWithAnotherNameKeepsIt()
+    {
+        Folder f;
+        writeFile(f.note("A"), "old\r\n");
+        const QString backup = f.dir.filePath("backup-of-A.txt");
+        QVERIFY(
+            ::link(QFile::encodeName(f.note("A")).constData(), QFile::encodeName(backup).constData()) == 0);
+        NoteHistory history(f.notes());
+        HistorySave keeping { &history, Now, {} };
+        QVERIFY(writeNoteKeepingHistory(f.note("A"), "A", "new", TextEncoding::Utf8, keeping));
+        QCOMPARE(history.versions("A").size(), 1);
+        QCOMPARE(readFile(history.versions("A").first().path), QByteArray("old\r\n"));
+        // Even a name of the user's file inside the history folder.
+        const QString inside = history.folderOf("A") + "/20260101-000000-000.txt";
+        QVERIFY(::link(QFile::encodeName(backup).constData(), QFile::encodeName(inside).constData()) == 0);
+        QVERIFY(history.wipe("A"));
+        QVERIFY(!QFileInfo::exists(history.folderOf("A")));
+        QCOMPARE(readFile(backup), QByteArray("old\r\n"));
     }
 
     void noVersionWithoutAHistory()

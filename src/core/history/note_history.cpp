@@ -12,9 +12,27 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+
+// How many names the file has; 1 where the system cannot tell.
+long nameCount(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        return long(st.st_nlink);
+#else
+    Q_UNUSED(path);
+#endif
+    return 1;
+}
 
 } // namespace
 
@@ -68,12 +86,7 @@ bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDate
             *error = unableToWriteText(folder);
         return false;
     }
-    QDateTime time = when.toUTC();
-    QString path = QDir(folder).filePath(versionFileName(time));
-    for (int tries = 0; QFileInfo::exists(path) && tries < 1000; ++tries) {
-        time = time.addMSecs(1);
-        path = QDir(folder).filePath(versionFileName(time));
-    }
+    const QString path = freeVersionPath(name, when);
     if (!writeFileAtomically(path, bytes, error))
         return false;
     prune(name, when, limits);
@@ -109,8 +122,9 @@ bool NoteHistory::wipe(const QString &name)
     if (name.isEmpty() || !folder.exists())
         return true;
     const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // A file with a name elsewhere too is not only the history's to zero.
     for (const QFileInfo &f : files)
-        if (!f.isSymLink())
+        if (!f.isSymLink() && nameCount(f.absoluteFilePath()) == 1)
             overwriteFileWithZeros(f.absoluteFilePath());
     return folder.removeRecursively();
 }
@@ -134,6 +148,37 @@ bool NoteHistory::rename(const QString &oldName, const QString &newName, QString
     return true;
 }
 
+QString NoteHistory::freeVersionPath(const QString &name, const QDateTime &when) const
+{
+    const QDir folder(folderOf(name));
+    QDateTime time = when.toUTC();
+    QString path = folder.filePath(versionFileName(time));
+    for (int tries = 0; QFileInfo(path).exists() && tries < 1000; ++tries) {
+        time = time.addMSecs(1);
+        path = folder.filePath(versionFileName(time));
+    }
+    return path;
+}
+
+QString NoteHistory::linkVersion(const QString &name, const QString &notePath, const QDateTime &when)
+{
+#ifdef Q_OS_UNIX
+    // A link of the note's own would be kept as a link, not as the text.
+    // Nor is a file that has other names: a version made of it would be
+    // changed with them, and a lock's wipe would reach them.
+    if (QFileInfo(notePath).isSymLink() || nameCount(notePath) != 1 || !makePrivateFolder(folderOf(name)))
+        return QString();
+    const QString path = freeVersionPath(name, when);
+    if (::link(QFile::encodeName(notePath).constData(), QFile::encodeName(path).constData()) == 0)
+        return path;
+#else
+    Q_UNUSED(name);
+    Q_UNUSED(notePath);
+    Q_UNUSED(when);
+#endif
+    return QString();
+}
+
 bool writeNoteKeepingHistory(const QString &path, const QString &name, const QString &text,
     TextEncoding encoding, HistorySave &history, QString *error, TextEncoding *used)
 {
@@ -142,14 +187,31 @@ bool writeNoteKeepingHistory(const QString &path, const QString &name, const QSt
     std::optional<QByteArray> before;
     if (history.history)
         before = readWholeFile(path);
+    const bool worthKeeping = before && !before->isEmpty();
+    const QDateTime when = history.when.isValid() ? history.when : QDateTime::currentDateTimeUtc();
+    // The save replaces the note's file by a new one, so a second name given
+    // to the old file now is the version, with no bytes copied or synced:
+    // the save is not held up by its history.
+    const QString linked = worthKeeping ? history.history->linkVersion(name, path, when) : QString();
     TextEncoding written = encoding;
-    if (!writeNoteTextFile(path, text, encoding, error, &written))
+    if (!writeNoteTextFile(path, text, encoding, error, &written)) {
+        if (!linked.isEmpty())
+            QFile::remove(linked);
         return false;
+    }
     if (used)
         *used = written;
-    if (!before || before->isEmpty() || *before == noteFileBytesFromText(text, written))
+    if (!worthKeeping)
         return true;
-    const QDateTime when = history.when.isValid() ? history.when : QDateTime::currentDateTimeUtc();
+    if (*before == noteFileBytesFromText(text, written)) {
+        if (!linked.isEmpty())
+            QFile::remove(linked);
+        return true;
+    }
+    if (!linked.isEmpty()) {
+        history.history->prune(name, when);
+        return true;
+    }
     QString why;
     if (!history.history->keep(name, *before, when, &why))
         history.historyError = why.isEmpty() ? unableToWriteText(history.history->folderOf(name)) : why;

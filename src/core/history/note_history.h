@@ -64,14 +64,23 @@ public:
     // True when nothing was to move; false with *error when the move failed.
     bool rename(const QString &oldName, const QString &newName, QString *error = nullptr);
 
+    // Gives the note's file (about to be replaced by a save) a second name as
+    // a version taken at `when`; the path, or empty where the system has no
+    // such links or the note's file is itself a link.
+    QString linkVersion(const QString &name, const QString &notePath, const QDateTime &when);
+
 private:
+    QString freeVersionPath(const QString &name, const QDateTime &when) const;
+
     QString m_notesPath;
 };
 
-// The save of a note's text that keeps the text it replaces. The note is
-// written first (writeNoteTextFile); only when that succeeded are the bytes
-// the file had before kept as a version (not when the file was missing,
-// empty, or held the same bytes). *historyError is set, and the function
+// The save of a note's text that keeps the text it replaces. The file the
+// note had becomes the version (linkVersion) before the new text is written
+// (writeNoteTextFile), which replaces the file rather than writing into it;
+// where that cannot be, its bytes are written as the version after the save.
+// Only a save that succeeded keeps a version, and not when the file was
+// missing, empty, or held the same bytes. *historyError is set, and the function
 // still returns true, when only the version could not be written: a history
 // never fails a save.
 struct HistorySave

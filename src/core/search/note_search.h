@@ -56,8 +56,10 @@ public:
     SearchSession(const QString &notesPath, const QStringList &names);
     ~SearchSession();
 
-    // Loads the notes on first use. `cancel` (optional) is polled between
-    // notes and while matching; a cancelled search returns what it had.
+    // Loads the notes on first use (an empty query only loads them); a
+    // search that comes while another loads waits for that load. `cancel`
+    // (optional) is polled between notes and while matching; a cancelled
+    // search returns what it had.
     SearchOutcome search(
         const QString &query, const SearchOptions &options, const std::atomic_bool *cancel = nullptr);
 

@@ -146,8 +146,23 @@ void SearchWindow::open()
     activateWindow();
     SearchEdit->setFocus();
     SearchEdit->selectAll();
-    if (!m_session && !SearchEdit->text().isEmpty())
+    if (m_session)
+        return;
+    if (!SearchEdit->text().isEmpty()) {
         startSearch();
+        return;
+    }
+    // The notes are read while the first word is being typed: 10 MB of
+    // notes take longer to read than a search of them does.
+    startSession();
+    QThreadPool::globalInstance()->start([session = m_session] { session->search(QString(), {}); });
+}
+
+void SearchWindow::startSession()
+{
+    // What is on screen is what is searched.
+    m_host->saveCurrentNote();
+    m_session = std::make_shared<SearchSession>(m_host->notesFolder(), m_host->noteNames());
 }
 
 void SearchWindow::endSession()
@@ -213,11 +228,8 @@ void SearchWindow::startSearch()
         emit resultsShown();
         return;
     }
-    if (!m_session) {
-        // What is on screen is what is searched.
-        m_host->saveCurrentNote();
-        m_session = std::make_shared<SearchSession>(m_host->notesFolder(), m_host->noteNames());
-    }
+    if (!m_session)
+        startSession();
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_pending = true;
     SearchOptions options;

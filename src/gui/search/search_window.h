@@ -17,8 +17,8 @@ class SearchHost;
 // "Search all Notes": a field, the results while typing (note, line, the
 // line with the match in bold), and how many locked notes were skipped.
 // Searches run on a worker thread, so typing never waits; each key press
-// cancels the search before it. The notes are read once when the window
-// opens for a search and let go when it closes.
+// cancels the search before it. The notes are read once, in the background
+// as soon as the window opens, and let go when it closes.
 class SearchWindow : public QWidget
 {
     Q_OBJECT
@@ -44,6 +44,7 @@ protected:
 private:
     friend struct SearchWindowInside;
 
+    void startSession();
     void startSearch();
     void showOutcome(quint64 generation, const SearchOutcome &outcome);
     void jumpTo(QTreeWidgetItem *item);
