@@ -113,6 +113,40 @@ private slots:
         QVERIFY(!s->isVisible());
     }
 
+    // A note locked while the window is open is searched no more: the text
+    // read before is let go.
+    void lockedWhileOpenIsNotSearched()
+    {
+        WindowFixture f({ "A", "B" }, { { "A.txt", "secret plan\r\n" }, { "B.txt", "plan b\r\n" } });
+        f.w->SearchallNotes1Click();
+        auto *s = topLevel<SearchWindow>("SearchWindow");
+        search(s, "plan");
+        auto *results = s->findChild<QTreeWidget *>("Results");
+        QCOMPARE(results->topLevelItemCount(), 2);
+        f.w->LockTab("A", "pw", true);
+        QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
+        QTRY_COMPARE(rows(results), QStringList({ "B:1:plan b" }));
+        QVERIFY(s->findChild<QLabel *>("StatusLabel")->text().contains("Locked Notes not searched: 1."));
+        s->close();
+    }
+
+    // Locked again after its save (autolock) while the window reads the
+    // notes anew: nothing writes the note's plain text back.
+    void relockWhileOpenLeavesNoPlainFile()
+    {
+        WindowFixture f({ "A", "B" }, { { "A.txt", "secret plan\r\n" }, { "B.txt", "plan b\r\n" } });
+        f.w->SearchallNotes1Click();
+        auto *s = topLevel<SearchWindow>("SearchWindow");
+        search(s, "plan");
+        f.type(" changed");
+        f.w->saveCurrentNote();
+        f.w->LockTab("A", "pw", false);
+        QTRY_COMPARE(rows(s->findChild<QTreeWidget *>("Results")), QStringList({ "B:1:plan b" }));
+        QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
+        QVERIFY(!QFileInfo::exists(f.notes("A.txt")));
+        s->close();
+    }
+
     void noResultsSaysSo()
     {
         WindowFixture f({ "A" }, { { "A.txt", "text\r\n" } });

@@ -107,14 +107,20 @@ bool TForm1::restoreNoteText(const QString &name, const QString &text)
     return true;
 }
 
+// The search window too drops what it read when a note is renamed, deleted
+// or locked: it would show a locked note's text, or a name that is gone.
 void TForm1::historyNoteRenamed(const QString &oldName, const QString &newName)
 {
+    if (m_searchWindow)
+        m_searchWindow->notesChanged();
     if (m_historyWindow)
         m_historyWindow->noteRenamed(oldName, newName);
 }
 
 void TForm1::historyNoteGone(const QString &name)
 {
+    if (m_searchWindow)
+        m_searchWindow->notesChanged();
     if (m_historyWindow)
         m_historyWindow->noteGone(name);
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -148,6 +149,15 @@ void SearchWindow::open()
     SearchEdit->selectAll();
     if (m_session)
         return;
+    // What is on screen is what is searched.
+    m_host->saveCurrentNote();
+    resume();
+}
+
+void SearchWindow::resume()
+{
+    if (m_session)
+        return;
     if (!SearchEdit->text().isEmpty()) {
         startSearch();
         return;
@@ -160,9 +170,22 @@ void SearchWindow::open()
 
 void SearchWindow::startSession()
 {
-    // What is on screen is what is searched.
-    m_host->saveCurrentNote();
     m_session = std::make_shared<SearchSession>(m_host->notesFolder(), m_host->noteNames());
+}
+
+void SearchWindow::notesChanged()
+{
+    if (!m_session)
+        return;
+    endSession();
+    Results->clear();
+    // Read again once the notes window has finished what it is doing (a
+    // lock, say), and without saving its note: that is for it to decide.
+    // Not brought to the front either: the change came from there.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            resume();
+    });
 }
 
 void SearchWindow::endSession()

@@ -29,6 +29,10 @@ public:
     // Shows the window (a new session when it was closed) with the field
     // focused and its text selected.
     void open();
+    // Notes were locked, deleted or renamed: what the session read is let
+    // go (a locked note's text above all) and, when open, read again and
+    // the search run again.
+    void notesChanged();
     // A search runs whose results are not on screen yet.
     bool searching() const { return m_pending; }
 
@@ -44,6 +48,8 @@ protected:
 private:
     friend struct SearchWindowInside;
 
+    // A session, and the search of the field's text, when there is none.
+    void resume();
     void startSession();
     void startSearch();
     void showOutcome(quint64 generation, const SearchOutcome &outcome);
