@@ -18,7 +18,8 @@
 #include <QVBoxLayout>
 
 HistoryWindow::HistoryWindow(HistoryHost *host, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    // Above the notes window, which is topmost unless its toggle says not.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_host(host)
 {
     setObjectName(QStringLiteral("HistoryWindow"));

@@ -89,7 +89,8 @@ QString shownLine(const QString &text)
 } // namespace
 
 SearchWindow::SearchWindow(SearchHost *host, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    // Above the notes window, which is topmost unless its toggle says not.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_host(host)
 {
     setObjectName(QStringLiteral("SearchWindow"));
