@@ -1,8 +1,8 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
 // reminder editor and its pop-up, the import dialog, two notes on the
-// desktop, the tray menu and the launch panel, each cut from the root window of our own X session. Every
-// picture is checked afterwards: not blank, and unlike every other one.
+// desktop, the tray menu, the launch panel and the search window, each cut from the root window of our own X
+// session. Every picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
 #include <QCoreApplication>
@@ -219,6 +219,25 @@ bool run(const QString &outDir)
         return fail("no reminder pop-up");
     x.waitFor([] { return false; }, 600); // the fade-in ends
     shot("reminder-popup", x.rootGeometry(popup()).adjusted(-12, -12, 12, 12), 1);
+
+    // Search all Notes, over the notes called up again: matches in two
+    // notes, the locked one counted.
+    x.run("xdotool",
+        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+            "1" });
+    if (!x.waitFor([&] { return x.isViewable(x.windowByRole("notes")); }, 15000))
+        return fail("the notes window does not show again");
+    // The reminder's pop-up may hold the focus: the notes window takes it.
+    x.run("xdotool", { "windowactivate", QString::number(x.windowByRole("notes")) });
+    if (!x.waitFor([&] { return x.activeWindow() == x.windowByRole("notes"); }, 15000))
+        return fail("the notes window is not active");
+    x.run("xdotool", { "key", "ctrl+shift+f" });
+    const auto search = [&] { return x.windowByRole("search"); };
+    if (!x.waitFor([&] { return search() && x.activeWindow() == search(); }, 15000))
+        return fail("no search window");
+    x.run("xdotool", { "type", "--delay", "15", "example" });
+    settle();
+    shot("search-window", x.rootGeometry(search()).adjusted(-6, -30, 6, 6), 1);
 
     for (const QString &file : shots)
         if (!looksFilled(file)) {

@@ -23,6 +23,8 @@ HistoryWindow::HistoryWindow(HistoryHost *host, QWidget *parent)
     , m_host(host)
 {
     setObjectName(QStringLiteral("HistoryWindow"));
+    // Lets the end-to-end harness find the window.
+    setWindowRole(QStringLiteral("history"));
     resize(620, 400);
 
     NoteLabel = new QLabel(this);

@@ -94,6 +94,8 @@ SearchWindow::SearchWindow(SearchHost *host, QWidget *parent)
     , m_host(host)
 {
     setObjectName(QStringLiteral("SearchWindow"));
+    // Lets the end-to-end harness find the window.
+    setWindowRole(QStringLiteral("search"));
     setWindowTitle(TranslateStr(QStringLiteral("Search all Notes")));
     resize(560, 380);
 
