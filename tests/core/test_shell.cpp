@@ -518,6 +518,10 @@ private slots:
         row("Alt+A") << int(Qt::Key_A) << alt << false << false << false << 2 << QList { A::ArrangeNotes };
         row("Ctrl+A is the editor's")
             << int(Qt::Key_A) << ctrl << false << false << false << 2 << QList<A> {};
+        row("Ctrl+Shift+F") << int(Qt::Key_F) << (ctrl | Qt::ShiftModifier) << false << false << false << 1
+                            << QList { A::SearchNotes };
+        row("Ctrl+F is the editor's Find")
+            << int(Qt::Key_F) << ctrl << false << false << false << 2 << QList<A> {};
     }
     void formKeys()
     {

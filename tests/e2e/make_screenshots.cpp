@@ -1,13 +1,14 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
 // reminder editor and its pop-up, the import dialog, two notes on the
-// desktop, the tray menu and the launch panel, each cut from the root window of our own X session. Every
-// picture is checked afterwards: not blank, and unlike every other one.
+// desktop, the tray menu, the launch panel and the search window, each cut from the root window of our own X
+// session. Every picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTime>
@@ -32,8 +33,8 @@ bool shoot(XSession &x, const QString &file, const QRect &area, int scale = 1)
 
 void writeNote(const QString &home, const QString &file, const QByteArray &lines)
 {
-    QDir().mkpath(home + "/Notes");
     QFile f(home + "/Notes/" + file);
+    QDir().mkpath(QFileInfo(f).absolutePath());
     if (f.open(QIODevice::WriteOnly))
         f.write(QByteArray(lines).replace("\n", "\r\n"));
 }
@@ -106,6 +107,10 @@ bool run(const QString &outDir)
               "[LaunchPanel]\r\nVisible=1\r\nXPos=820\r\nYPos=60\r\n");
     writeNote(program.home(), "Tabs.ini", "Welcome\nLinks\nShopping\nDiary\n");
     writeNote(program.home(), "Diary.txt", "Dear diary\n");
+    // Earlier texts of the first note, for the history window.
+    writeNote(program.home(), ".history/Welcome/20261214-091500-000.txt", "Welcome!\n");
+    writeNote(program.home(), ".history/Welcome/20261215-174210-000.txt",
+        "Welcome!\nCall me up with Ctrl+Shift+S.\n");
     if (!tool(
             { "lock", program.home() + "/Notes/Diary.txt", program.home() + "/Notes/Diary.qmk" }, "secret\n")
         || !QFile::remove(program.home() + "/Notes/Diary.txt"))
@@ -250,6 +255,42 @@ bool run(const QString &outDir)
         return fail("no reminder pop-up");
     x.waitFor([] { return false; }, 600); // the fade-in ends
     shot("reminder-popup", x.rootGeometry(popup()).adjusted(-12, -12, 12, 12), 1);
+
+    // Search all Notes, over the notes called up again: matches in two
+    // notes, the locked one counted.
+    x.run("xdotool",
+        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+            "1" });
+    if (!x.waitFor([&] { return x.isViewable(x.windowByRole("notes")); }, 15000))
+        return fail("the notes window does not show again");
+    // The reminder's pop-up may hold the focus: the notes window takes it.
+    x.run("xdotool", { "windowactivate", QString::number(x.windowByRole("notes")) });
+    if (!x.waitFor([&] { return x.activeWindow() == x.windowByRole("notes"); }, 15000))
+        return fail("the notes window is not active");
+    x.run("xdotool", { "key", "ctrl+shift+f" });
+    const auto search = [&] { return x.windowByRole("search"); };
+    if (!x.waitFor([&] { return search() && x.activeWindow() == search(); }, 15000))
+        return fail("no search window");
+    x.run("xdotool", { "type", "--delay", "15", "example" });
+    settle();
+    shot("search-window", x.rootGeometry(search()).adjusted(-6, -30, 6, 6), 1);
+
+    // Note History from the menu of the first tab (its last item).
+    x.run("xdotool", { "key", "Escape" });
+    x.run("xdotool", { "windowactivate", QString::number(x.windowByRole("notes")) });
+    if (!x.waitFor([&] { return x.activeWindow() == x.windowByRole("notes"); }, 15000))
+        return fail("the notes window is not active after the search");
+    const QRect notes = x.rootGeometry(x.windowByRole("notes"));
+    x.run("xdotool",
+        { "mousemove", QString::number(notes.left() + 34), QString::number(notes.bottom() - 8), "click",
+            "3" });
+    x.waitFor([] { return false; }, 600);
+    x.run("xdotool", { "key", "Up", "Return" });
+    const auto history = [&] { return x.windowByRole("history"); };
+    if (!x.waitFor([&] { return history() && x.isViewable(history()); }, 15000))
+        return fail("no history window");
+    settle();
+    shot("note-history", x.rootGeometry(history()).adjusted(-6, -30, 6, 6), 1);
 
     for (const QString &file : shots)
         if (!looksFilled(file)) {

@@ -145,6 +145,12 @@ void textSeeds()
     seed("text_codec", QStringLiteral("legacy.txt"), noteFileBytesFromText(kNote, TextEncoding::Legacy));
     seed("text_codec", QStringLiteral("bom.txt"), QByteArray("\xEF\xBB\xBF") + noteFileBytesFromText(kNote));
     seed("text_codec", QStringLiteral("nul.txt"), QByteArray("before\0after\r\n", 14));
+    // Steering byte: bit 0 exact case, the rest the query's length.
+    seed("note_search", QStringLiteral("accents.txt"),
+        QByteArray(1, char(4 << 1)) + QStringLiteral("café").toUtf8() + noteFileBytesFromText(kNote)
+            + QStringLiteral("Un CAFE\u0301 noir, un café crème\r\n").toUtf8());
+    seed("note_search", QStringLiteral("todo-exact.txt"),
+        QByteArray(1, char(1 | (3 << 1))) + "milk" + "[todo]\r\n[0,1]buy milk\r\n[---]Milk\r\n");
 
     const auto settingsSeed = [](const char *name, quint32 number, const QString &text) {
         QByteArray bytes;

@@ -659,10 +659,10 @@ private slots:
         for (QAction *a : inside(f.w).CoolTray->PopupMenu1->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
         QCOMPARE(captions,
-            (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes", "-",
-                "Preferences...", "-", "Introduction...", "About Quillmere...", "Support the development",
-                "-", "Show Side-Panel", "Stay Visible", "Always on Top", "Lock Position", "Show Launch Panel",
-                "-", "Close" }));
+            (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes",
+                "Search all Notes...", "-", "Preferences...", "-", "Introduction...", "About Quillmere...",
+                "Support the development", "-", "Show Side-Panel", "Stay Visible", "Always on Top",
+                "Lock Position", "Show Launch Panel", "-", "Close" }));
     }
 
     // ------------------------------------------------------------ splash and the end of its phase

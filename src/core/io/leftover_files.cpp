@@ -32,10 +32,9 @@ bool isTemporarySuffix(QStringView name)
     return upper != 0 && upper != 6 && !capitalised;
 }
 
-// Overwrites the file's bytes with zeros and syncs them, so that a note's
-// plain text does not stay in the freed blocks of the disk more than it
-// must.
-void overwriteWithZeros(const QString &path)
+} // namespace
+
+void overwriteFileWithZeros(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
@@ -52,8 +51,6 @@ void overwriteWithZeros(const QString &path)
 #endif
 }
 
-} // namespace
-
 int removeLeftoverTemporaryFiles(const QString &folder)
 {
     const QDir dir(folder);
@@ -67,7 +64,7 @@ int removeLeftoverTemporaryFiles(const QString &folder)
             continue;
         const QString path = dir.filePath(name);
         if (name.chopped(7).endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-            overwriteWithZeros(path);
+            overwriteFileWithZeros(path);
         if (QFile::remove(path))
             ++removed;
     }

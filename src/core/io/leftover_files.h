@@ -18,3 +18,8 @@
 // with a name filter: cheap enough for every start. Returns how many were
 // removed.
 int removeLeftoverTemporaryFiles(const QString &folder);
+
+// Overwrites the file's bytes with zeros and syncs them, so that plain text
+// does not stay in the freed blocks of the disk more than it must. The file
+// itself stays; links are the caller's to skip.
+void overwriteFileWithZeros(const QString &path);

@@ -1,5 +1,6 @@
 #include "core/locking/note_lock_steps.h"
 
+#include "core/history/note_history.h"
 #include "core/io/file_messages.h"
 #include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
@@ -19,6 +20,9 @@ CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const 
     if (result.ok() && !QFile::remove(plain))
         result = { CipherStatus::Failed,
             QStringLiteral("The note was locked, but %1 could not be removed").arg(plain) };
+    // A locked note keeps no earlier plain texts.
+    if (result.ok())
+        NoteHistory(notesPath).wipe(name);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 // Locks a note: its plain file, with the marker line put in front and every
 // line ended by CR LF, is encrypted into N.qmk, and N.txt is then deleted.
+// Its kept versions are then overwritten and removed (NoteHistory::wipe).
 // On failure N.txt is as it was and no partial N.qmk is left.
 CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const QString &password);
 

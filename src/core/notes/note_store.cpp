@@ -1,6 +1,7 @@
 #include "core/notes/note_store.h"
 #include "core/io/file_messages.h"
 
+#include "core/history/note_history.h"
 #include "core/io/atomic_write.h"
 #include "core/io/leftover_files.h"
 #include "core/io/private_files.h"
@@ -258,10 +259,16 @@ bool NoteStore::saveList(QString *error) const
     return writeTextLines(listPath, m_names, error, m_listFormat);
 }
 
+void NoteStore::dropOrphanHistory(const QString &name) const
+{
+    NoteHistory(m_notesPath).remove(name);
+}
+
 bool NoteStore::appendName(const QString &name)
 {
     if (contains(name))
         return false;
+    dropOrphanHistory(name);
     m_names.append(name);
     return true;
 }
@@ -275,6 +282,7 @@ void NoteStore::rewriteList()
 QString NoteStore::createQuick()
 {
     const QString name = nextFreeDefaultName(m_names);
+    dropOrphanHistory(name);
     m_names.append(name);
     rewriteList();
     return name;
@@ -412,6 +420,12 @@ NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QSt
         return refuse(RenameResult::Failed, why);
     }
     m_listError.clear();
+    // The versions follow the note. A move that fails leaves them under the
+    // old name, where no note reaches them; the next note of that name
+    // starts afresh (see dropOrphanHistory), and the rename itself stands.
+    QString historyError;
+    if (!NoteHistory(m_notesPath).rename(oldName, newName, &historyError))
+        m_listError = historyError;
 
     if (m_hooks.renameFloatingWindows)
         m_hooks.renameFloatingWindows(oldName, newName);
@@ -432,6 +446,7 @@ bool NoteStore::remove(int index)
     if (m_hooks.eraseFloatSection)
         m_hooks.eraseFloatSection(name);
     QFile::remove(textPath(name));
+    NoteHistory(m_notesPath).remove(name);
     m_names.removeAt(index);
     rewriteList();
     return true;

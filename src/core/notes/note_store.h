@@ -97,13 +97,16 @@ public:
     // first gets an empty N.txt under the new name, so that a name the file
     // system refuses is found out before anything changes. Then Tabs.ini is
     // rewritten (the files get their old names back when that fails), and
-    // only then do the floating windows, the FTabs.ini section and the first
-    // reminder follow. On Clash or Failed nothing changed and *error says why
+    // only then do the note's kept versions (NoteHistory), the floating
+    // windows, the FTabs.ini section and the first reminder follow; versions
+    // that cannot be moved leave listError() set, the rename stands. On Clash or Failed nothing changed and
+    // *error says why
     // ("Unable to write to <path>" for a file that could not be written).
     RenameResult rename(int index, const QString &newName, QString *error = nullptr);
 
     // Deletes the note at index: its floating windows and FTabs.ini section,
-    // its N.txt (N.qmk stays: a locked note is refused earlier), the entry.
+    // its N.txt (N.qmk stays: a locked note is refused earlier), its kept
+    // versions (NoteHistory), the entry.
     // False when it is the last note or the index is out of range.
     bool remove(int index);
 
@@ -118,6 +121,9 @@ private:
     bool namesAnyNoteFile() const;
     bool setDamagedListAside(QString *keptAs, QString *error) const;
     void rewriteList();
+    // A new note's name may have versions left by a note whose history
+    // could not be removed or moved: they are not the new note's past.
+    void dropOrphanHistory(const QString &name) const;
 
     QString m_notesPath;
     QStringList m_names;

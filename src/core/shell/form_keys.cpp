@@ -56,6 +56,11 @@ QList<FormKeyAction> formKeyActions(int key, Qt::KeyboardModifiers modifiers, co
         if (alt)
             out << A::ArrangeNotes;
         break;
+    case Qt::Key_F:
+        // Ctrl+F alone is the editor's Find.
+        if (ctrl && modifiers.testFlag(Qt::ShiftModifier))
+            out << A::SearchNotes;
+        break;
     default:
         break;
     }

@@ -23,6 +23,7 @@ enum class FormKeyAction
     LockUnlock, // F11
     NewReminder, // F8
     ArrangeNotes, // Alt+A
+    SearchNotes, // Ctrl+Shift+F
 };
 
 struct FormKeyState

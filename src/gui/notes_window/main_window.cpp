@@ -4,8 +4,10 @@
 #include "gui/about/intro_window.h"
 #include "gui/capture/clipboard_capture.h"
 #include "gui/floating/floating_window.h"
+#include "gui/history/history_window.h"
 #include "gui/notes_window/main_window_util.h"
 #include "gui/reminders/reminder_centre.h"
+#include "gui/search/search_window.h"
 
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
@@ -115,6 +117,9 @@ TForm1::~TForm1()
     m_destroying = true;
     // The capture's dialog and timers reach this window: they go first.
     m_capture.reset();
+    // So do the search and history windows.
+    m_searchWindow.reset();
+    m_historyWindow.reset();
     forgetUnlockPassword();
     // The floating windows call back into this window: they go with it.
     // Their sections were written at the close, if there was one.
@@ -242,6 +247,11 @@ void TForm1::buildMenus()
         QStringLiteral("Attach Note to Desktop"), QKeySequence(), &TForm1::CreateaFloatingNote1Click);
     ArangeTabs1 = action(
         QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &TForm1::ArangeTabs1Click);
+    SearchallNotes1 = action(QStringLiteral("Search all Notes..."),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TForm1::SearchallNotes1Click);
+    SearchallNotes1->setObjectName(QStringLiteral("SearchallNotes1"));
+    NoteHistory1 = action(QStringLiteral("Note History..."), QKeySequence(), &TForm1::NoteHistory1Click);
+    NoteHistory1->setObjectName(QStringLiteral("NoteHistory1"));
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -257,6 +267,9 @@ void TForm1::buildMenus()
     PopupMenu3->addAction(CreateaFloatingNote1);
     PopupMenu3->addSeparator();
     PopupMenu3->addAction(ArangeTabs1);
+    PopupMenu3->addSeparator();
+    PopupMenu3->addAction(SearchallNotes1);
+    PopupMenu3->addAction(NoteHistory1);
     connect(PopupMenu3, &QMenu::aboutToShow, this, &TForm1::PopupMenu3Popup);
 
     PopupMenu6 = new QMenu(this);

@@ -11,6 +11,8 @@
 #include "core/settings/preferences_state.h"
 #include "core/text/text_codec.h"
 #include "gui/capture/capture_host.h"
+#include "gui/history/history_host.h"
+#include "gui/search/search_host.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_window_view.h"
 
@@ -48,10 +50,16 @@ class ReminderCentre;
 class ClipboardCapture;
 class TForm4;
 class TForm17;
+class HistoryWindow;
+class SearchWindow;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
-class TForm1 : public QWidget, public NotesWindowView, private CaptureHost
+class TForm1 : public QWidget,
+               public NotesWindowView,
+               private CaptureHost,
+               private SearchHost,
+               private HistoryHost
 {
     Q_OBJECT
 public:
@@ -87,6 +95,10 @@ public:
     void ArangeTabs1Click();
     // A reminder from the current note: its name and its whole text.
     void AttachanalarmtothisTab1Click();
+    // "Search all Notes..." (note menu, tray menu, Ctrl+Shift+F) and "Note
+    // History..." (note menu): their windows are made on first use.
+    void SearchallNotes1Click();
+    void NoteHistory1Click();
     void PopupMenu3Popup();
     // Store operations the dialogs call; false on a name clash.
     bool createNamedNote(const QString &name, bool toDo);
@@ -404,6 +416,19 @@ private:
     WebAddresses m_web;
     std::unique_ptr<TForm4> m_aboutWindow;
     std::unique_ptr<TForm17> m_introWindow;
+    std::unique_ptr<SearchWindow> m_searchWindow;
+    std::unique_ptr<HistoryWindow> m_historyWindow;
+    QAction *SearchallNotes1 = nullptr;
+    QAction *NoteHistory1 = nullptr;
+    // SearchHost and HistoryHost.
+    QString notesFolder() const override;
+    QStringList noteNames() const override;
+    void showNoteAt(const QString &name, int line, int column, int length) override;
+    bool restoreNoteText(const QString &name, const QString &text) override;
+    // The history window, when open, follows what happens to its note.
+    void historyNoteRenamed(const QString &oldName, const QString &newName);
+    void historyNoteGone(const QString &name);
+    void historyNoteSaved(const QString &name);
     QPointer<TForm5> m_nameDialog;
     QPointer<TForm6> m_arrangeDialog;
     std::unique_ptr<TForm5> m_ownNameDialog;
@@ -443,6 +468,9 @@ private:
     // The current note's file could not be read: it is shown read-only and
     // never written.
     bool m_unreadable = false;
+    // A version that could not be kept is told once, until one is kept again:
+    // the saves themselves go on.
+    bool m_historyFailureTold = false;
 
     // Own move and resize tracking, so that snapping and the minimum size
     // hold on every system.

@@ -68,6 +68,8 @@ void TForm1::LockTab(const QString &name, const QString &password, bool save)
     }
     const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password);
     forgetUnlockPassword();
+    if (result.ok())
+        historyNoteGone(name);
     if (!result.ok())
         Prompts::error(this,
             TranslateText(QStringLiteral("An error occurred while trying to encrypt the Note"))

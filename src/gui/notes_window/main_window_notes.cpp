@@ -3,6 +3,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/notes_window/main_window_util.h"
 
+#include "core/history/note_history.h"
 #include "core/io/file_messages.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_kind.h"
@@ -137,11 +138,29 @@ void TForm1::LoadTab(const QString &name)
 bool TForm1::writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error)
 {
     TextEncoding used = encoding;
-    if (!writeNoteTextFile(m_store.textPath(name), text, encoding, error, &used))
+    NoteHistory history(m_store.notesPath());
+    HistorySave keeping;
+    // A note unlocked with autolock is locked again right after this save:
+    // its plain text is not kept.
+    if (UnlockPassword.isEmpty() || name != currentName())
+        keeping.history = &history;
+    if (!writeNoteKeepingHistory(m_store.textPath(name), name, text, encoding, keeping, error, &used))
         return false;
+    if (keeping.historyError.isEmpty()) {
+        if (keeping.history)
+            m_historyFailureTold = false;
+    } else if (!m_historyFailureTold) {
+        m_historyFailureTold = true;
+        Prompts::notice(this,
+            TranslateStr(QStringLiteral("The note was saved, but its earlier text could not be kept in "
+                                        "its history: %1"))
+                .arg(keeping.historyError),
+            QMessageBox::Warning);
+    }
     m_unsaved.remove(name);
     if (name == currentName())
         m_encoding = used;
+    historyNoteSaved(name);
     return true;
 }
 
@@ -352,6 +371,7 @@ bool TForm1::renameNote(const QString &oldName, const QString &newName, int inde
     // Text the save above could not write follows the note to its new name.
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
+    historyNoteRenamed(oldName, newName);
     CreateTabs();
     return true;
 }
@@ -371,8 +391,9 @@ void TForm1::DeleteTab1Click()
     const QString name = currentName();
     m_store.remove(CurrentTab);
     reportListError();
-    // The deleted note's unsaved text goes with it.
+    // The deleted note's unsaved text goes with it, and its history.
     m_unsaved.remove(name);
+    historyNoteGone(name);
     RichEdit1->setModified(false);
     CreateTabs();
 }
@@ -380,6 +401,7 @@ void TForm1::DeleteTab1Click()
 void TForm1::PopupMenu3Popup()
 {
     DeleteTab1->setEnabled(m_store.count() > 1);
+    NoteHistory1->setEnabled(!lockedBannerVisible());
 }
 
 void TForm1::ArangeTabs1Click()

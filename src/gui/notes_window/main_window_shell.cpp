@@ -112,6 +112,7 @@ void TForm1::initShell()
     connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
     connect(CoolTray->Import1, &QAction::triggered, this, &TForm1::Import1Click);
     connect(CoolTray->Export1, &QAction::triggered, this, &TForm1::Export1Click);
+    connect(CoolTray->SearchNotes1, &QAction::triggered, this, &TForm1::SearchallNotes1Click);
     CoolTray->Help1->setEnabled(true);
     CoolTray->About1->setEnabled(true);
     CoolTray->Donate1->setEnabled(true);
@@ -353,6 +354,9 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             break;
         case FormKeyAction::ArrangeNotes:
             ArangeTabs1Click();
+            break;
+        case FormKeyAction::SearchNotes:
+            SearchallNotes1Click();
             break;
         }
     }

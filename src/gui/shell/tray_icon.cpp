@@ -42,6 +42,8 @@ TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &
     ImportExportTabs1 = ImportExportTabs1Menu->menuAction();
     Import1 = item(ImportExportTabs1Menu, "Import...");
     Export1 = item(ImportExportTabs1Menu, "Export...");
+    SearchNotes1 = item(PopupMenu1, "Search all Notes...");
+    SearchNotes1->setObjectName(QStringLiteral("SearchNotes1"));
     PopupMenu1->addSeparator();
     Settings1 = item(PopupMenu1, "Preferences...", false);
     PopupMenu1->addSeparator();

@@ -41,6 +41,7 @@ public:
     QAction *Reminders1, *NewReminder1, *Alarms1;
     QMenu *ImportExportTabs1Menu;
     QAction *ImportExportTabs1, *Import1, *Export1;
+    QAction *SearchNotes1;
     QAction *Settings1;
     QAction *Help1, *About1, *Donate1;
     QAction *ShowLaunchPanel1;

@@ -425,3 +425,13 @@ void TodoPanel::leaveList()
 {
     ElTree1->startNewList();
 }
+
+void TodoPanel::selectRow(int row)
+{
+    QTreeWidgetItem *item = ElTree1->topLevelItem(row);
+    if (!item || item->isHidden())
+        return;
+    ElTree1->setCurrentItem(item);
+    ElTree1->scrollToItem(item);
+    ElTree1->setFocus();
+}

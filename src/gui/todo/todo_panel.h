@@ -53,6 +53,10 @@ public:
     void todoSpace();
     void todoDelete();
 
+    // Selects the row (from 0) and scrolls to it, when it is shown: a search
+    // found its text.
+    void selectRow(int row);
+
     // An in-place task edit lands in this list now (before a save).
     void commitTaskEdit();
     // Another note is shown: the rows go, and an edit begun on them can no
