@@ -5,6 +5,7 @@
 #include "gui/capture/clipboard_capture.h"
 #include "gui/floating/floating_window.h"
 #include "gui/notes_window/main_window_util.h"
+#include "gui/preferences/preferences_dialog.h"
 #include "gui/reminders/reminder_centre.h"
 
 #include "core/floating/float_sections.h"
