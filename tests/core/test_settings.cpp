@@ -1312,7 +1312,7 @@ private slots:
         PreferencesState p;
         p.HotSpotSide = HotSpotEdge::Right;
         p.FloatLevel = 3;
-        p.FloatStyle = FontStyle::BoldBit | FontStyle::UnderlineBit;
+        p.Float.FStyle = FontStyle::BoldBit | FontStyle::UnderlineBit;
         p.Float.FColor = 0x00123456;
         p.SndFile = "/s/beep = loud.wav";
         p.ClipNoteName = "Inbox";
@@ -1343,7 +1343,7 @@ private slots:
         QCOMPARE(back.HotSpotSide, HotSpotEdge::Right);
         QCOMPARE(back.FloatLevel, 3);
         QCOMPARE(back.Float.Alpha, 179);
-        QCOMPARE(back.FloatStyle, 5);
+        QCOMPARE(back.Float.FStyle, 5);
         QCOMPARE(back.Float.FColor, ColourValue(0x00123456));
         QCOMPARE(back.SndFile, p.SndFile);
     }

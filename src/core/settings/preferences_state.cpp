@@ -62,7 +62,7 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     const int level = readSetting(ini, F::TLevel);
     p.FloatLevel = level >= 0 && level <= 8 ? level : 0;
     f.Alpha = floatAlphaForLevel(level);
-    p.FloatStyle = readSetting(ini, F::FStyle) & 0x0F;
+    p.Float.FStyle = readSetting(ini, F::FStyle) & 0x0F;
     p.FloatDropShadow = readSetting(ini, F::DropShadow);
     f.BackColor1 = readSetting(ini, F::BackColor1);
     f.BackColor2 = readSetting(ini, F::BackColor2);
@@ -147,7 +147,7 @@ void PreferencesState::writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue 
     writeSetting(ini, F::FName, f.FName);
     writeSetting(ini, F::FColor, int(f.FColor));
     writeSetting(ini, F::FSize, f.FSize);
-    writeSetting(ini, F::FStyle, FloatStyle);
+    writeSetting(ini, F::FStyle, Float.FStyle);
 }
 
 void PreferencesState::resetToDefaults(bool canAlpha)

@@ -48,9 +48,8 @@ struct PreferencesState
     // What a newly attached floating note looks like ([FloatDefault]).
     FloatDefaults Float;
     // The opacity list's entry ("100%" = 0 ... "20%" = 8), from which
-    // Float.Alpha comes; the font's style bits; the shadow (Windows only).
+    // Float.Alpha comes; the shadow (Windows only).
     int FloatLevel = 0;
-    int FloatStyle = 0;
     bool FloatDropShadow = false;
     // Clipboard capture: on or off, ask or add to ClipNoteName, insert at
     // the beginning or append.

@@ -102,7 +102,9 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     setObjectName(QStringLiteral("TForm2"));
     setWindowFlags(fixedDialogFlags());
     // "Preferences..." without its dots.
-    setWindowTitle(tr2("Preferences...").chopped(3));
+    QString title = tr2("Preferences...");
+    title.chop(3);
+    setWindowTitle(title);
     // Opacity and drop shadows need a compositor on X11; the shadow is
     // drawn by the same means as the opacity.
     AlphaCapable = platform ? platform->canAlpha() : true;
@@ -607,7 +609,7 @@ void TForm2::loadControls(const PreferencesState &p)
     m_floatColours[1] = f.BackColor2;
     m_floatColours[2] = f.TitleColor;
     m_floatColours[3] = f.BorderColor;
-    m_floatFont = toQFont({ f.FColor, f.FName, f.FSize, FontStyle::fromBits(p.FloatStyle) }, QFont());
+    m_floatFont = toQFont({ f.FColor, f.FName, f.FSize, FontStyle::fromBits(p.Float.FStyle) }, QFont());
     m_floatFontColour = f.FColor;
     ComboBox1->setCurrentIndex(p.FloatLevel);
     showFloatPreview();
@@ -678,7 +680,7 @@ void TForm2::storeControls(PreferencesState &p) const
     f.FName = font.name;
     f.FSize = clampFontSize(font.size);
     f.FColor = m_floatFontColour & 0x00FFFFFFu;
-    p.FloatStyle = font.style.bits();
+    p.Float.FStyle = font.style.bits();
     p.FloatLevel = std::max(0, ComboBox1->currentIndex());
     f.Alpha = floatAlphaForLevel(p.FloatLevel);
 
