@@ -13,6 +13,7 @@
 #include "gui/preferences/custom_icon.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/preferences/preferences_host.h"
+#include "gui/shell/tray_icon.h"
 #include "platform/null/null_platform.h"
 
 #include "test_files.h"
@@ -29,6 +30,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -944,6 +946,28 @@ private slots:
         QCOMPARE(state.AutoStart, false);
         QVERIFY(d.settingsChanged());
         QVERIFY(fs.remount("rw"));
+    }
+
+    // The tray's item opens the dialog modally: the tray takes no clicks
+    // meanwhile, and takes them again once it is closed.
+    void trayItemOpensTheDialog()
+    {
+        WindowFixture f({ "Inbox" }, { { "Inbox.txt", "hello" } });
+        QAction *item = inside(f.w).CoolTray->Settings1;
+        QVERIFY(item->isEnabled());
+        QString shown;
+        bool trayDuring = true;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            shown = modal ? modal->objectName() + " " + modal->windowTitle() : "nothing";
+            trayDuring = f.w->trayEnabled();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        item->trigger();
+        QCOMPARE(shown, QString("TForm2 Preferences"));
+        QVERIFY(!trayDuring);
+        QVERIFY(f.w->trayEnabled());
     }
 
     // Over the real notes window: Ocean applied paints the window and goes
