@@ -10,6 +10,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/style_dialogs.h"
 #include "gui/controls/gradient_panel.h"
+#include "gui/controls/hot_key.h"
 #include "gui/preferences/custom_icon.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/preferences/preferences_host.h"
@@ -989,7 +990,11 @@ private slots:
         QCOMPARE(
             IniFile(f.dir.filePath("Settings.ini")).readString("WindowsProps", "C2"), QString("$00A68963"));
         QCOMPARE(in.RichEdit1->palette().color(QPalette::Base).name(), QString("#dae2f1"));
+        QVERIFY(!in.HotKey->Enabled());
         d->accept();
+        // The hot key is back, with its key.
+        QVERIFY(in.HotKey->Enabled());
+        QCOMPARE(shortcutToText(in.HotKey->Key()), QString("Shift+Ctrl+S"));
         // At exit the window writes the scheme's index and fonts.
         f.w->close();
         const IniFile saved(f.dir.filePath("Settings.ini"));
