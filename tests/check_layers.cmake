@@ -1,9 +1,9 @@
 # Fails when a folder includes a folder above it. The layers, lowest first:
 #   core < platform < gui; and inside gui
 #   common < controls < editor < todo < notes < locking < exchange < reminders
-#   < shell < floating < capture < about < search < history < notes_window < app
+#   < shell < floating < capture < about < search < history < preferences < notes_window < app
 # A folder may include its own layer and those below it, never one above.
-set(gui_layers common controls editor todo notes locking exchange reminders shell floating capture about search history notes_window app)
+set(gui_layers common controls editor todo notes locking exchange reminders shell floating capture about search history preferences notes_window app)
 file(GLOB_RECURSE sources ${SRC_DIR}/*.cpp ${SRC_DIR}/*.h)
 set(failures "")
 foreach(src ${sources})

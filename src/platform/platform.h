@@ -52,6 +52,12 @@ public:
     // Whether windows can be translucent (fades are shown).
     virtual bool supportsOpacity() const = 0;
 
+    // Whether translucency is actually drawn right now: on X11 a compositing
+    // manager runs (it owns _NET_WM_CM_S<screen>); on Windows the version has
+    // layered windows. The Preferences dialog switches its opacity and
+    // drop-shadow choices off without it, so that no setting does nothing.
+    virtual bool canAlpha() const = 0;
+
     // The entry that starts a program when the user logs on. name names the
     // entry, command is the program's full path. False with *error set when
     // the entry cannot be written or removed.

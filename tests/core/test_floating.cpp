@@ -513,6 +513,26 @@ private slots:
             FloatSettings::fromDefaults(FloatDefaults {}));
     }
 
+    // The default font's style bits reach a new floating note.
+    void defaultFontStyle_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QString>("styles");
+        QTest::newRow("none") << 0 << "0000";
+        QTest::newRow("bold and underline") << 5 << "1010";
+        QTest::newRow("all") << 15 << "1111";
+        QTest::newRow("other bits ignored") << 0x30 << "0000";
+    }
+    void defaultFontStyle()
+    {
+        QFETCH(int, bits);
+        QFETCH(QString, styles);
+        FloatDefaults d;
+        d.FStyle = bits;
+        const FloatSettings s = FloatSettings::fromDefaults(d);
+        QCOMPARE(QString("%1%2%3%4").arg(s.FBold).arg(s.FItalic).arg(s.FUnderline).arg(s.FStrikeout), styles);
+    }
+
     void opacityLevels_data()
     {
         QTest::addColumn<int>("level");

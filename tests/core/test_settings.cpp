@@ -2,9 +2,11 @@
 // table with its typed reads and writes, the windows' state objects and the
 // close's one save.
 #include "core/ini/ini_file.h"
+#include "core/settings/colour_schemes.h"
 #include "core/settings/colour_text.h"
 #include "core/settings/exchange_settings.h"
 #include "core/settings/font_style.h"
+#include "core/settings/language_list.h"
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
 #include "core/settings/setting_ranges.h"
@@ -1170,6 +1172,288 @@ private slots:
                   .arg(p.AutoDeleteExpired)
                   .arg(p.CatchUpMissed);
         QCOMPARE(got, expected);
+    }
+
+    // Every built-in scheme with its exact values as Settings.ini writes
+    // them, both fonts included; the separator and Custom decide nothing.
+    void schemeLooks_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        const QString fonts = " font Small Fonts/7/clBlack tab Small Fonts/6/";
+        QTest::newRow("Sand") << 0 << "$00DBE4E6 $0098ACB1 clGray clCream" + fonts + "clBlack";
+        QTest::newRow("Ocean") << 1 << "$00E5E7DD $00A68963 clBlack $00F1E2DA" + fonts + "clBlack";
+        QTest::newRow("XP Blue") << 2 << "$00E6AA82 $00E15500 $00282828 clWhite" + fonts + "clWhite";
+        QTest::newRow("XP Silver") << 3 << "$00E3D7D7 $00F4F4F4 $00927777 clWhite" + fonts + "clGray";
+        QTest::newRow("XP Olive Green") << 4 << "$0096CDC3 $0082B9AA $0069A08C clWhite" + fonts + "clWhite";
+        QTest::newRow("separator") << 5 << "none";
+        QTest::newRow("Custom") << 6 << "none";
+        QTest::newRow("out of the list") << 9 << "none";
+        QTest::newRow("negative") << -1 << "none";
+    }
+    void schemeLooks()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        const std::optional<SchemeLook> look = schemeLook(index);
+        QString got = "none";
+        if (look) {
+            QVERIFY(look->editorFont.style == FontStyle {});
+            QVERIFY(look->tabFont.style == FontStyle {});
+            auto font = [](const FontSetting &f) -> QString {
+                return QString("%1/%2/%3").arg(f.name).arg(f.size).arg(colourToText(f.colour));
+            };
+            got = QStringList { colourToText(look->c1), colourToText(look->c2), colourToText(look->c3),
+                colourToText(look->editorColor), "font", font(look->editorFont), "tab", font(look->tabFont) }
+                      .join(' ');
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Sand is the look of a missing Settings.ini.
+    void sandIsTheDefault()
+    {
+        const SchemeLook sand = *schemeLook(SchemeIndex::Sand);
+        QCOMPARE(sand.c1, SettingKeys::WindowsProps::C1.def);
+        QCOMPARE(sand.c2, SettingKeys::WindowsProps::C2.def);
+        QCOMPARE(sand.c3, SettingKeys::WindowsProps::C3.def);
+        QCOMPARE(sand.editorColor, SettingKeys::WindowsProps::Color.def);
+    }
+
+    void schemeChoices_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("Sand") << 0 << 0;
+        QTest::newRow("XP Olive Green") << 4 << 4;
+        QTest::newRow("the separator gives the scheme above it") << 5 << 4;
+        QTest::newRow("Custom") << 6 << 6;
+        QTest::newRow("a stored index past the list") << 7 << 0;
+        QTest::newRow("negative") << -3 << 0;
+    }
+    void schemeChoices()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, kept);
+        QCOMPARE(schemeChoice(chosen), kept);
+    }
+
+    void schemeListEntries()
+    {
+        QCOMPARE(::schemeListEntries("Standard"),
+            (QStringList { "Sand (Standard)", "Ocean", "XP Blue", "XP Silver", "XP Olive Green",
+                "==============", "Custom" }));
+        QCOMPARE(::schemeListEntries().size(), SchemeIndex::Count);
+    }
+
+    // The language files on offer: exact Type only; damaged, empty and
+    // binary files, files without [Info] and other extensions left out.
+    void languageListing()
+    {
+        QTemporaryDir dir;
+        const QString langs = dir.filePath("Languages");
+        const QByteArray type = "[Info]\r\nType=Quillmere Language file\r\n";
+        writeFile(langs + "/Deutsch.qmt", type + "ProgVer=100\r\nLanguage=Deutsch\r\n[Strings]\r\nOK=OK\r\n");
+        writeFile(langs + "/aa_old.QMT", type + "ProgVer=99\r\nLanguage=Alt\r\n");
+        writeFile(langs + "/nameless.qmt", type);
+        writeFile(langs + "/casing.qmt", "[Info]\r\nType=quillmere language file\r\nLanguage=Wrong\r\n");
+        writeFile(langs + "/noinfo.qmt", "[Strings]\r\nType=Quillmere Language file\r\n");
+        writeFile(langs + "/empty.qmt", {});
+        writeFile(langs + "/binary.qmt",
+            QByteArray("\x00\xff\xfe[Info]\x00\x01Type=", 14) + QByteArray(300, '\xff'));
+        writeFile(langs + "/other.txt", type + "Language=Text\r\n");
+        QDir().mkpath(langs + "/folder.qmt");
+        // The same name in a second folder is hidden by the first; a new one is added.
+        const QString shipped = dir.filePath("shipped");
+        writeFile(shipped + "/deutsch.qmt", type + "Language=Zweites\r\n");
+        writeFile(shipped + "/Français.qmt", type + "ProgVer=$64\r\nLanguage=Français\r\n");
+        // A file that cannot be read is left out, not an error.
+        const QString locked = langs + "/locked.qmt";
+        writeFile(locked, type + "Language=Locked\r\n");
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        const bool canReadAnyway = QFile(locked).open(QIODevice::ReadOnly); // root reads everything
+
+        const QList<LanguageEntry> got
+            = listLanguages({ langs, QString(), shipped, dir.filePath("missing") });
+        QStringList shown;
+        for (const LanguageEntry &e : got)
+            shown
+                << QString("%1=%2/%3/%4").arg(e.fileName, e.language).arg(e.progVer).arg(e.matchesVersion());
+        QStringList expected { "aa_old.QMT=Alt/99/0", "Deutsch.qmt=Deutsch/100/1" };
+        if (canReadAnyway)
+            expected << "locked.qmt=Locked/0/0";
+        expected << "nameless.qmt=Not specified/0/0"
+                 << "Français.qmt=Français/100/1";
+        QCOMPARE(shown, expected);
+    }
+
+    void languageListIndex_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::newRow("English") << "" << 0;
+        QTest::newRow("first") << "Deutsch.qmt" << 1;
+        QTest::newRow("letter case") << "DEUTSCH.QMT" << 1;
+        QTest::newRow("second") << "Dansk.qmt" << 2;
+        QTest::newRow("not listed") << "Klingon.qmt" << 0;
+    }
+    void languageListIndex()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        const QList<LanguageEntry> list { { "Deutsch.qmt", "Deutsch", 100 }, { "Dansk.qmt", "Dansk", 99 } };
+        QCOMPARE(::languageListIndex(list, file), index);
+    }
+
+    // Apply writes its keys in its order, into a file that has none of
+    // them, and they read back as written.
+    void applyWritesItsKeysInOrder()
+    {
+        PreferencesState p;
+        p.HotSpotSide = HotSpotEdge::Right;
+        p.FloatLevel = 3;
+        p.Float.FStyle = FontStyle::BoldBit | FontStyle::UnderlineBit;
+        p.Float.FColor = 0x00123456;
+        p.SndFile = "/s/beep = loud.wav";
+        p.ClipNoteName = "Inbox";
+        IniFile ini = IniFile::fromBytes({});
+        p.writeApplyKeys(ini, 0x00E6AA82, 0x00E15500, Colours::Gray);
+        QStringList keys;
+        for (const QString &line : splitTextLines(ini.toBytes()))
+            keys << line.section('=', 0, 0);
+        QCOMPARE(keys.join(' '),
+            QString(
+                "[WindowsProps] C1 C2 C3 [Settings] AutoStart ShowSplash AlphaBlend AlphaFade HotKey "
+                "HideScrollbars Url AlphaValue HideFromAltTab CustomIcon IconTransparent ShowReminderWindow "
+                "AutoMinimize FlashButton NotifyViaPopup AutoDeleteExpired PlaySound LoopSound SndFile "
+                "DropShadow LPDropShadow HideSysIcon ClipCapture_Enabled ClipCapture_Ask "
+                "ClipCapture_InsertText ClipCapture_Note [Hot Spot] Enabled Top Bottom Left Right Delay "
+                "[FloatDefault] AlwaysOnTop ShowTitle AutoHeight HideFromAltTab LockPosition URL DropShadow "
+                "TLevel BackColor1 BackColor2 TitleColor BorderColor FName FColor FSize FStyle"));
+        // The capture keys come after the hot spot's, into [Settings], which is there by then.
+        QCOMPARE(ini.readString("Settings", "ClipCapture_Note"), QString("Inbox"));
+        QCOMPARE(ini.readString("WindowsProps", "C3"), QString("clGray"));
+        QCOMPARE(ini.readString("Settings", "HotKey"), QString("Shift+Ctrl+S"));
+        QCOMPARE(ini.readString("FloatDefault", "FColor"), QString::number(0x00123456));
+        QCOMPARE(ini.readString("FloatDefault", "FStyle"), QString("5"));
+        QCOMPARE(ini.readString("Hot Spot", "Right"), QString("1"));
+        QCOMPARE(ini.readString("Hot Spot", "Left"), QString("0"));
+        // Read back, the state is the same.
+        const PreferencesState back = PreferencesState::read(ini);
+        QCOMPARE(back.HotSpotSide, HotSpotEdge::Right);
+        QCOMPARE(back.FloatLevel, 3);
+        QCOMPARE(back.Float.Alpha, 179);
+        QCOMPARE(back.Float.FStyle, 5);
+        QCOMPARE(back.Float.FColor, ColourValue(0x00123456));
+        QCOMPARE(back.SndFile, p.SndFile);
+    }
+
+    // Apply changes only its own keys: another owner's lines stay as they are.
+    void applyKeepsOtherKeys()
+    {
+        IniFile ini = IniFile::fromBytes("[WindowsProps]\r\nWidth=500\r\nC1=$00808080\r\n; mine\r\n"
+                                         "[Settings]\r\nTabStops=40\r\nLastQMX=/x.qmx\r\n");
+        PreferencesState().writeApplyKeys(ini, 1, 2, 3);
+        const QByteArray bytes = ini.toBytes();
+        QVERIFY(
+            bytes.startsWith("[WindowsProps]\r\nWidth=500\r\nC1=$00000001\r\n; mine\r\nC2=$00000002\r\n"));
+        QCOMPARE(ini.readString("Settings", "TabStops"), QString("40"));
+        QCOMPARE(ini.readString("Settings", "LastQMX"), QString("/x.qmx"));
+    }
+
+    // The "Default" button's table, and what it leaves alone.
+    void defaultsTable_data()
+    {
+        QTest::addColumn<bool>("canAlpha");
+        QTest::newRow("with opacity") << true;
+        QTest::newRow("without opacity") << false;
+    }
+    void defaultsTable()
+    {
+        QFETCH(bool, canAlpha);
+        // Everything away from its default first.
+        PreferencesState p;
+        p.Url = p.HideScrollbars = p.HideFromAltTab = p.CustomIcon = p.IconTransparent = true;
+        p.AlphaBlend = p.AlphaFade = false;
+        p.AlphaValue = 100;
+        p.AutoStart = p.ShowSplash = false;
+        p.HotKey = ShortcutBits::Alt | 'Q';
+        p.Float.AlwaysOnTop = p.Float.ShowTitle = p.Float.HideFromAltTab = p.Float.Url = false;
+        p.Float.AutoHeight = p.Float.LockPosition = true;
+        p.FloatLevel = 5;
+        p.Float.Alpha = 128;
+        p.Float.BackColor1 = 0x00010203;
+        p.Float.FName = "Serif";
+        p.ShowReminderWindow = true;
+        p.NotifyViaPopup = false;
+        p.AutoMinimize = p.FlashButton = p.AutoDeleteExpired = p.PlaySound = p.LoopSound = true;
+        p.SndFile = "/s/a.wav";
+        p.DropShadow = p.FloatDropShadow = p.LPDropShadow = p.HideSysIcon = p.HotSpotEnabled = true;
+        p.HotSpotSide = HotSpotEdge::Left;
+        p.HotSpotDelay = 3;
+        p.ClipCaptureEnabled = p.ClipCaptureAsk = false;
+        p.ClipNoteName = "Inbox";
+        p.ClipCaptureInsertText = true;
+
+        p.resetToDefaults(canAlpha);
+        QCOMPARE(p.Url, false);
+        QCOMPARE(p.HideScrollbars, false);
+        QCOMPARE(p.AlphaBlend, canAlpha);
+        QCOMPARE(p.AlphaFade, canAlpha);
+        QCOMPARE(p.AlphaValue, 224);
+        QCOMPARE(p.AutoStart, true);
+        QCOMPARE(p.ShowSplash, true);
+        QCOMPARE(p.HideFromAltTab, false);
+        QCOMPARE(p.CustomIcon, false);
+        QCOMPARE(::shortcutToText(p.HotKey), QString("Shift+Ctrl+S"));
+        QCOMPARE(p.Float.AlwaysOnTop, true);
+        QCOMPARE(p.Float.ShowTitle, true);
+        QCOMPARE(p.Float.HideFromAltTab, true);
+        QCOMPARE(p.Float.Url, true); // unlike a missing key
+        QCOMPARE(p.Float.AutoHeight, false);
+        QCOMPARE(p.Float.LockPosition, false);
+        QCOMPARE(p.FloatLevel, 0);
+        QCOMPARE(p.Float.Alpha, 255);
+        QCOMPARE(p.ShowReminderWindow, false);
+        QCOMPARE(p.NotifyViaPopup, true);
+        QCOMPARE(p.AutoMinimize || p.FlashButton || p.AutoDeleteExpired || p.PlaySound || p.LoopSound, false);
+        QCOMPARE(p.DropShadow || p.FloatDropShadow || p.LPDropShadow, false);
+        QCOMPARE(p.HideSysIcon, false);
+        QCOMPARE(p.HotSpotEnabled, false);
+        QCOMPARE(p.HotSpotSide, HotSpotEdge::Top); // unlike a missing key
+        QCOMPARE(p.HotSpotDelay, 0);
+        QCOMPARE(p.ClipCaptureEnabled, true);
+        QCOMPARE(p.ClipCaptureAsk, true);
+        // Not reset.
+        QCOMPARE(p.IconTransparent, true);
+        QCOMPARE(p.Float.BackColor1, ColourValue(0x00010203));
+        QCOMPARE(p.Float.FName, QString("Serif"));
+        QCOMPARE(p.SndFile, QString("/s/a.wav"));
+        QCOMPARE(p.ClipNoteName, QString("Inbox"));
+        QCOMPARE(p.ClipCaptureInsertText, true);
+    }
+
+    // The opacity level as the list shows it: out of its range it shows 100%.
+    void floatLevelFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("missing") << QByteArray() << 0 << 255;
+        QTest::newRow("-1") << QByteArray("-1") << 0 << 255;
+        QTest::newRow("8") << QByteArray("8") << 8 << 51;
+        QTest::newRow("12") << QByteArray("12") << 0 << 51;
+        QTest::newRow("garbage") << QByteArray("x") << 0 << 255;
+    }
+    void floatLevelFromFile()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, level);
+        QFETCH(int, alpha);
+        const PreferencesState p = PreferencesState::read(IniFile::fromBytes(
+            value.isEmpty() ? QByteArray() : "[FloatDefault]\r\nTLevel=" + value + "\r\n"));
+        QCOMPARE(p.FloatLevel, level);
+        QCOMPARE(p.Float.Alpha, alpha);
     }
 };
 

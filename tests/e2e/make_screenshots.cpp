@@ -250,6 +250,52 @@ bool run(const QString &outDir)
 
     shot("floating-notes", QRect(60, 560, 560, 160), 1);
 
+    // Preferences from the tray menu: the first page, the colour schemes
+    // with Ocean chosen, then OK and the notes window in Ocean.
+    x.run("xdotool",
+        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+            "3" });
+    x.waitFor([] { return false; }, 800);
+    x.run("xdotool", { "key", "Down", "Down", "Down", "Return" });
+    if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+        return fail("no Preferences dialog");
+    settle();
+    const unsigned long prefsWindow = x.activeWindow();
+    const QRect prefs = x.rootGeometry(prefsWindow);
+    const auto clickAt = [&](int dx, int dy) {
+        x.run("xdotool",
+            { "mousemove", QString::number(prefs.x() + dx), QString::number(prefs.y() + dy), "click", "1" });
+        settle();
+    };
+    clickAt(40, 84); // "Misc."
+    shot("preferences-misc", dialogArea(), 1);
+    clickAt(50, 98); // "Visual Options"
+    clickAt(320, 105); // the scheme list
+    x.run("xdotool", { "key", "Down", "Return" });
+    settle();
+    shot("preferences-schemes", dialogArea(), 1);
+    clickAt(262, 400); // OK
+    if (!x.waitFor([&] { return !x.isViewable(prefsWindow); }, 15000))
+        return fail("the Preferences dialog stays open");
+    // The activation change of the closed dialog comes a moment later and
+    // would put a window called up at once away again: wait for it, and call
+    // the window up with a click on the tray icon, twice if need be. Without
+    // a compositing manager the dialog switched opacity off, so the window
+    // comes up opaque.
+    x.waitFor([] { return false; }, 1500);
+    const auto callUp = [&] {
+        x.run("xdotool",
+            { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
+                "1" });
+        return x.waitFor([&] { return x.isViewable(x.windowByRole("notes")); }, 5000);
+    };
+    if (!callUp() && !callUp())
+        return fail("the notes window does not show in Ocean");
+    settle();
+    shot("notes-ocean", notesArea(), 2);
+    x.run("xdotool", { "key", "Escape" });
+    x.waitFor([&] { return !x.isViewable(x.windowByRole("notes")); }, 15000);
+
     const auto popup = [&] { return x.windowByRole("desktop-popup"); };
     if (!x.waitFor([&] { return x.isViewable(popup()); }, 200000))
         return fail("no reminder pop-up");

@@ -50,6 +50,10 @@ FloatSettings FloatSettings::fromDefaults(const FloatDefaults &d)
     s.FColor = d.FColor;
     s.FName = d.FName.trimmed().isEmpty() ? QStringLiteral("Arial") : d.FName;
     s.FSize = std::clamp(d.FSize, 6, 72);
+    s.FBold = (d.FStyle & 1) != 0;
+    s.FItalic = (d.FStyle & 2) != 0;
+    s.FUnderline = (d.FStyle & 4) != 0;
+    s.FStrikeout = (d.FStyle & 8) != 0;
     s.Url = d.Url;
     return s;
 }

@@ -24,6 +24,8 @@ struct FloatDefaults
     ColourValue FColor = 0;
     QString FName = QStringLiteral("Arial");
     int FSize = 8;
+    // Style bits of the font: bold 1, italic 2, underline 4, strikeout 8.
+    int FStyle = 0;
 };
 
 // The opacity new floating notes get for the opacity level of the

@@ -24,6 +24,14 @@ struct PreferencesState
     bool HideSysIcon = false;
     bool AutoStart = true;
     bool HideScrollbars = false;
+    // Link highlighting in the editor as last applied; the notes window
+    // holds the live state (its side-panel toggle) and writes it at exit.
+    bool Url = false;
+    bool HideFromAltTab = false;
+    // The tray icon drawn from CustomIco.bmp, its bottom-left pixel's colour
+    // transparent or not.
+    bool CustomIcon = false;
+    bool IconTransparent = false;
     bool HotSpotEnabled = false;
     HotSpotEdge HotSpotSide = HotSpotEdge::Left;
     int HotSpotDelay = 0; // 0..3
@@ -39,6 +47,10 @@ struct PreferencesState
     bool CatchUpMissed = false;
     // What a newly attached floating note looks like ([FloatDefault]).
     FloatDefaults Float;
+    // The opacity list's entry ("100%" = 0 ... "20%" = 8), from which
+    // Float.Alpha comes; the shadow (Windows only).
+    int FloatLevel = 0;
+    bool FloatDropShadow = false;
     // Clipboard capture: on or off, ask or add to ClipNoteName, insert at
     // the beginning or append.
     bool ClipCaptureEnabled = true;
@@ -52,6 +64,18 @@ struct PreferencesState
     // The keys the close writes back, in their order: AutoStart, ShowSplash,
     // AlphaBlend, AlphaFade, HotKey, HideScrollbars.
     void writeExitKeys(IniFile &ini) const;
+    // The keys Apply writes, in Apply's order: the scheme's three colours
+    // (held by the dialog's preview, so given here), then every [Settings],
+    // [Hot Spot] and [FloatDefault] key of the dialog.
+    void writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue c2, ColourValue c3) const;
+    // The "Default" button: the values of its table. Opacity and fading are
+    // only switched back on where the system can show them (canAlpha);
+    // the floating colours and font, the sound file, the icon's
+    // transparency and the capture note stay. Note two values that differ
+    // from a missing key: the top edge, and links on in floating notes.
+    void resetToDefaults(bool canAlpha);
+    // The hot spot's four edge keys, exactly one of them on.
+    bool hotSpotEdgeIs(HotSpotEdge edge) const { return HotSpotSide == edge; }
 
     // Fading needs opacity: without alpha blending nothing fades.
     bool fades() const { return AlphaBlend && AlphaFade; }

@@ -159,7 +159,7 @@ int runQuillmere(int argc, char *argv[])
         // Preferences come second; until their dialog exists, their values
         // are read into the plain state that dialog will own.
         preferences = PreferencesState::read(settings);
-        main->setPreferences(&preferences);
+        main->setLivePreferences(&preferences);
 
         splash = std::make_unique<TForm3>(platform->supportsOpacity());
         QObject::connect(splash.get(), &TForm3::splashPhaseEnded, main.get(), &TForm1::endSplashPhase);

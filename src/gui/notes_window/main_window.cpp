@@ -6,6 +6,7 @@
 #include "gui/floating/floating_window.h"
 #include "gui/history/history_window.h"
 #include "gui/notes_window/main_window_util.h"
+#include "gui/preferences/preferences_dialog.h"
 #include "gui/reminders/reminder_centre.h"
 #include "gui/search/search_window.h"
 

@@ -12,6 +12,7 @@
 #include "core/text/text_codec.h"
 #include "gui/capture/capture_host.h"
 #include "gui/history/history_host.h"
+#include "gui/preferences/preferences_host.h"
 #include "gui/search/search_host.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_window_view.h"
@@ -52,6 +53,7 @@ class TForm4;
 class TForm17;
 class HistoryWindow;
 class SearchWindow;
+class TForm2;
 
 // The notes window: a borderless, skinned frame around the editor, the tab
 // strip along its bottom and the side panel of toggles at its left.
@@ -59,7 +61,8 @@ class TForm1 : public QWidget,
                public NotesWindowView,
                private CaptureHost,
                private SearchHost,
-               private HistoryHost
+               private HistoryHost,
+               private PreferencesHost
 {
     Q_OBJECT
 public:
@@ -133,12 +136,12 @@ public:
     void LockPosition1Click();
     void ShowSidePanel1Click();
     void WordWrap1Click();
-    void setLinkHighlighting(bool on);
+    void setLinkHighlighting(bool on) override;
     // --- the editor's commands and links (editor/main_window_editor.cpp)
     void AutoLink(bool on);
     void SetTabStops(int n);
     // No scroll bars in the editor and the checklist.
-    void applyHideScrollbars(bool hide);
+    void applyHideScrollbars(bool hide) override;
     // --- the to-do view (todo/main_window_todo.cpp)
     void ToDo();
     // Space and Del while the to-do list is shown.
@@ -198,12 +201,18 @@ public:
     // The Preferences values this window reads; defaults until set.
     const PreferencesState &preferences() const override { return *m_prefs; }
     void setPreferences(const PreferencesState *prefs);
+    // The program's own preferences, which the Preferences dialog edits;
+    // also set as the values this window reads.
+    void setLivePreferences(PreferencesState *prefs);
+    // --- the Preferences dialog (main_window_preferences.cpp), made on first use
+    void Settings1Click();
+    TForm2 *preferencesDialog();
     void setLaunchPanel(TForm14 *panel);
     TForm14 *launchPanel() const;
     void ShowLaunchPanel1Click();
     // The tray icon is shown unless the launch panel is and the preference
     // says to hide the icon then.
-    void applyTrayIconVisibility();
+    void applyTrayIconVisibility() override;
     // The end of the splash phase: the tray icon's visibility, then the
     // post-start step.
     void endSplashPhase();
@@ -401,8 +410,34 @@ private:
     const CaptureChoices &captureChoices() const override { return m_captureChoices; }
     void rememberCaptureChoices(const CaptureChoices &choices) override;
 
+    // What the Preferences dialog needs of this window.
+    QString preferencesFolder() const override { return m_programFolder; }
+    SchemeLook currentLook() const override;
+    int currentSchemeIndex() const override { return ColorSchemeIndex; }
+    bool linkHighlightingOn() const override { return UrlOn; }
+    int currentTabSize() const override { return TabSize; }
+    bool visibleOnStartup() const override { return VisOnStart; }
+    QString chosenLanguageFile() const override { return LanguageFile; }
+    QStringList clipboardNoteChoices() const override;
+    void enableHotKey(bool on) override;
+    bool hideForApply() override;
+    void applyScheme(int schemeIndex, const SchemeLook &look) override;
+    void preferencesApplied() override;
+    void setVisibleOnStartup(bool on) override { VisOnStart = on; }
+    void setTrayIconPicture(const QIcon &icon) override;
+    void applyEditorLook(const SchemeLook &look) override;
+    void setTabSize(int pixels) override;
+    void setHiddenFromAltTab(bool hidden) override;
+    void setLanguageFile(const QString &fileName) override { LanguageFile = fileName; }
+    void restoreAfterApply(bool wasShown) override;
+    // The custom tray icon of the preferences, or the built-in one.
+    void applyCustomIcon();
+
     QString m_programFolder;
     Platform *m_platform;
+    std::unique_ptr<TForm2> m_preferencesDialog;
+    PreferencesState *m_livePrefs = nullptr;
+    PreferencesState m_ownPrefs;
     NoteStore m_store;
     // The name and arrange dialogs: handed in, or made on first use (and
     // then owned here), so that start-up builds neither.

@@ -270,6 +270,10 @@ void TForm1::resizeEvent(QResizeEvent *e)
 void TForm1::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // Out of the Alt-Tab list as the preferences say; the window must exist
+    // on the system for that.
+    if (preferences().HideFromAltTab)
+        setHiddenFromAltTab(true);
     if (!RichEdit1->isHidden())
         RichEdit1->setFocus();
 }

@@ -111,6 +111,8 @@ void TForm1::initShell()
     CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });
     connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
     connect(CoolTray->Import1, &QAction::triggered, this, &TForm1::Import1Click);
+    CoolTray->Settings1->setEnabled(true);
+    connect(CoolTray->Settings1, &QAction::triggered, this, &TForm1::Settings1Click);
     connect(CoolTray->Export1, &QAction::triggered, this, &TForm1::Export1Click);
     connect(CoolTray->SearchNotes1, &QAction::triggered, this, &TForm1::SearchallNotes1Click);
     CoolTray->Help1->setEnabled(true);

@@ -17,6 +17,9 @@ public:
     std::optional<TaskBarEdge> taskBarEdge() const override { return std::nullopt; }
     // The offscreen platform keeps a window's opacity, so fades run there.
     bool supportsOpacity() const override { return true; }
+    // Tests choose; the offscreen platform keeps a window's opacity.
+    bool canAlpha() const override { return m_canAlpha; }
+    void setCanAlpha(bool on) { m_canAlpha = on; }
     bool setAutostart(const QString &, const QString &, bool, QString *error) override
     {
         if (error)
@@ -24,4 +27,7 @@ public:
         return false;
     }
     bool hasAutostart(const QString &) const override { return false; }
+
+private:
+    bool m_canAlpha = true;
 };

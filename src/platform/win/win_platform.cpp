@@ -8,6 +8,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDir>
+#include <QOperatingSystemVersion>
 #include <QSettings>
 #include <QWindow>
 
@@ -159,6 +160,14 @@ public:
     }
 
     bool supportsOpacity() const override { return true; }
+
+    // Layered windows came with Windows 2000 (5.0); every version Qt 6 runs
+    // on has them, but the test stays a version test, not a list of names.
+    bool canAlpha() const override
+    {
+        return QOperatingSystemVersion::current()
+            >= QOperatingSystemVersion(QOperatingSystemVersion::Windows, 5);
+    }
 
     bool setAutostart(const QString &name, const QString &command, bool on, QString *error) override
     {

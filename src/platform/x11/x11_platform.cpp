@@ -155,6 +155,7 @@ public:
     {
         const xcb_setup_t *setup = xcb_get_setup(connection);
         m_root = xcb_setup_roots_iterator(setup).data->root;
+        m_screenNumber = DefaultScreen(display);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~X11Platform() override
@@ -305,6 +306,21 @@ public:
         return true;
     }
 
+    // A compositing manager announces itself by owning the selection
+    // _NET_WM_CM_S<n> of the screen it composites.
+    bool canAlpha() const override
+    {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screenNumber);
+        const xcb_atom_t selection = atom(name.constData());
+        if (selection == XCB_ATOM_NONE)
+            return false;
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr);
+        const bool owned = reply && reply->owner != XCB_NONE;
+        free(reply);
+        return owned;
+    }
+
     bool setAutostart(const QString &name, const QString &command, bool on, QString *error) override
     {
         const QString path = autostartPath(name);
@@ -391,6 +407,7 @@ private:
     xcb_connection_t *m_connection;
     Display *m_display;
     xcb_window_t m_root = 0;
+    int m_screenNumber = 0;
     KeyCode m_code = 0;
     uint16_t m_mods = 0;
     std::vector<uint16_t> m_variants;

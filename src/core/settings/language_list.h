@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The language files a user can choose from: the ".qmt" files of the
+// Languages folders whose [Info] Type is exactly "Quillmere Language file".
+struct LanguageEntry
+{
+    QString fileName; // without folder: the value of [WindowsProps] Language
+    QString language; // [Info] Language, as listed to the user
+    int progVer = 0; // [Info] ProgVer
+    // Made for this version of the program: no version note is shown.
+    bool matchesVersion() const;
+
+    friend bool operator==(const LanguageEntry &, const LanguageEntry &) = default;
+};
+
+inline constexpr char LanguageFileType[] = "Quillmere Language file";
+inline constexpr int LanguageProgramVersion = 100;
+
+// The language files of the folders, in order of the folders and, inside
+// one, of the file names (the system's listing order is no order). A file
+// name found in an earlier folder hides the same name in a later one. Files
+// that cannot be read, hold no [Info] section or another Type are left out.
+QList<LanguageEntry> listLanguages(const QStringList &folders);
+
+// The position of the chosen file in a list that starts with "English":
+// 0 for English (an empty name, or a file that is not listed), else the
+// entry's index plus one. File names match without regard to case.
+int languageListIndex(const QList<LanguageEntry> &languages, const QString &languageFile);
