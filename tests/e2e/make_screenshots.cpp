@@ -235,12 +235,12 @@ bool run(const QString &outDir)
     }
 
     // The tray menu's "About Quillmere..." (after Reminders, Import/Export
-    // Notes, Preferences and Introduction).
+    // Notes, Search all Notes, Preferences and Introduction).
     x.run("xdotool",
         { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
             "3" });
     x.waitFor([] { return false; }, 800);
-    x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Down", "Return" });
+    x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Down", "Down", "Return" });
     if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
         return fail("no About window");
     settle();
@@ -256,7 +256,8 @@ bool run(const QString &outDir)
         { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
             "3" });
     x.waitFor([] { return false; }, 800);
-    x.run("xdotool", { "key", "Down", "Down", "Down", "Return" });
+    // After Reminders, Import/Export Notes and Search all Notes.
+    x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Return" });
     if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
         return fail("no Preferences dialog");
     settle();
@@ -337,6 +338,32 @@ bool run(const QString &outDir)
         return fail("no history window");
     settle();
     shot("note-history", x.rootGeometry(history()).adjusted(-6, -30, 6, 6), 1);
+    x.run("xdotool", { "key", "Escape" });
+    if (!program.terminate())
+        return fail("quillmere does not end on SIGTERM");
+
+    // The same notes in German: the notes window with a tab's menu open.
+    {
+        QuillmereRun german(x, QStringLiteral(QUILLMERE_EXE),
+            "[WindowsProps]\r\nWidth=440\r\nHeight=200\r\nXPos=200\r\nYPos=120\r\nFirstLaunch_100=0\r\n"
+            "Language=Deutsch.qmt\r\n[Settings]\r\nShowSplash=0\r\nVisOnStart=1\r\n");
+        writeNote(german.home(), "Tabs.ini", "Einkauf\nIdeen\n");
+        writeNote(german.home(), "Einkauf.txt", "Milch\nBrot\nK\xc3\xa4se\n");
+        writeNote(german.home(), "Ideen.txt", "Urlaub planen\n");
+        if (!german.start())
+            return fail("quillmere does not start in German");
+        if (!x.waitFor([&] { return x.isViewable(x.windowByRole("notes")); }, 15000))
+            return fail("the German notes window does not show");
+        settle();
+        const QRect window = x.rootGeometry(x.windowByRole("notes"));
+        x.run("xdotool",
+            { "mousemove", QString::number(window.left() + 34), QString::number(window.bottom() - 8), "click",
+                "3" });
+        x.waitFor([] { return false; }, 800);
+        shot("notes-german", QRect(window.left() - 6, window.top() - 6, 560, 520), 1);
+        x.run("xdotool", { "key", "Escape" });
+        german.terminate();
+    }
 
     for (const QString &file : shots)
         if (!looksFilled(file)) {
