@@ -226,10 +226,11 @@ bool run(const QString &outDir)
         const bool copied
             = clipboard.copy("Meeting moved to 3 pm") && clipboard.copy("Meeting moved to 3 pm");
         x.run("xdotool", { "keyup", "Control_L" });
-        if (!copied || !x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+        const auto dialog = [&] { return x.windowByRole("capture"); };
+        if (!copied || !x.waitFor([&] { return dialog() && x.isViewable(dialog()); }, 15000))
             return fail("no capture dialog");
         settle();
-        shot("capture-dialog", dialogArea(), 1);
+        shot("capture-dialog", x.rootGeometry(dialog()).adjusted(-6, -30, 6, 6), 1);
         x.run("xdotool", { "key", "Escape" });
         settle();
     }
@@ -241,10 +242,11 @@ bool run(const QString &outDir)
             "3" });
     x.waitFor([] { return false; }, 800);
     x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Down", "Down", "Return" });
-    if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+    const auto about = [&] { return x.windowByRole("about"); };
+    if (!x.waitFor([&] { return about() && x.isViewable(about()); }, 15000))
         return fail("no About window");
     settle();
-    shot("about", dialogArea(), 1);
+    shot("about", x.rootGeometry(about()).adjusted(-6, -30, 6, 6), 1);
     x.run("xdotool", { "key", "Escape" });
     settle();
 
@@ -305,10 +307,9 @@ bool run(const QString &outDir)
 
     // Search all Notes, over the notes called up again: matches in two
     // notes, the locked one counted.
-    x.run("xdotool",
-        { "mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click",
-            "1" });
-    if (!x.waitFor([&] { return x.isViewable(x.windowByRole("notes")); }, 15000))
+    // A click while the pop-up takes the focus may be taken as a second
+    // toggle: a few tries.
+    if (!callUp() && !callUp() && !callUp())
         return fail("the notes window does not show again");
     // The reminder's pop-up may hold the focus: the notes window takes it.
     x.run("xdotool", { "windowactivate", QString::number(x.windowByRole("notes")) });
@@ -360,7 +361,7 @@ bool run(const QString &outDir)
             { "mousemove", QString::number(window.left() + 34), QString::number(window.bottom() - 8), "click",
                 "3" });
         x.waitFor([] { return false; }, 800);
-        shot("notes-german", QRect(window.left() - 6, window.top() - 6, 560, 520), 1);
+        shot("notes-german", QRect(window.left() - 6, window.top() - 6, 560, 432), 1);
         x.run("xdotool", { "key", "Escape" });
         german.terminate();
     }

@@ -16,6 +16,8 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
     , m_web(web)
 {
     setObjectName(QStringLiteral("TForm4"));
+    // The end-to-end harness finds the window by this role.
+    setWindowRole(QStringLiteral("about"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(TranslateText(aboutCaption).chopped(3));
     setFixedSize(300, 265);

@@ -16,6 +16,8 @@ TForm18::TForm18(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm18"));
+    // The end-to-end harness finds the window by this role.
+    setWindowRole(QStringLiteral("capture"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(TranslateText(QStringLiteral("Clipboard Capture")));
 

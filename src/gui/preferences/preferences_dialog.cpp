@@ -191,7 +191,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     PageControl1->setCurrentIndex(Placeholder);
 
     // The languages on offer: the program folder's, then the shipped ones.
-    m_languages = listLanguages({ QDir(m_host->preferencesFolder()).filePath(QStringLiteral("Languages")) });
+    m_languages = listLanguages(LanguageFolders(m_host->preferencesFolder()));
     ComboBox4->addItem(QStringLiteral("English"));
     for (const LanguageEntry &e : m_languages)
         ComboBox4->addItem(e.language);
