@@ -81,7 +81,7 @@ private slots:
                                                                     "ffnen\r\n")
                                                       << "Open" << QString::fromUtf8("Öffnen");
         QTest::newRow("a NUL ends the text")
-            << strings(QByteArray("Open=Auf\r\n\0Close=Zu\r\n", 24)) << "Close"
+            << strings(QByteArray("Open=Auf\r\n\0Close=Zu\r\n", 21)) << "Close"
             << "Close";
         QTest::newRow("binary bytes: English") << QByteArray("\x00\x01\x02\xff\xfe\x80=\x00", 8) << "Close"
                                                << "Close";
