@@ -99,12 +99,8 @@ void PreferencesState::writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue 
     writeSetting(ini, W::C1, c1);
     writeSetting(ini, W::C2, c2);
     writeSetting(ini, W::C3, c3);
-    writeSetting(ini, S::AutoStart, AutoStart);
-    writeSetting(ini, S::ShowSplash, ShowSplash);
-    writeSetting(ini, S::AlphaBlend, AlphaBlend);
-    writeSetting(ini, S::AlphaFade, AlphaFade);
-    writeSetting(ini, S::HotKey, HotKey);
-    writeSetting(ini, S::HideScrollbars, HideScrollbars);
+    // Then the close's keys, in the close's order.
+    writeExitKeys(ini);
     writeSetting(ini, S::Url, Url);
     writeSetting(ini, S::AlphaValue, AlphaValue);
     writeSetting(ini, S::HideFromAltTab, HideFromAltTab);
