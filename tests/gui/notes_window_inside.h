@@ -9,10 +9,17 @@
 
 #include <memory>
 
-struct NotesWindowInside
+// Tests look at the window with its content made, as a shown window has it.
+struct NotesWindowContent
+{
+    explicit NotesWindowContent(TForm1 *w) { w->ensureContent(); }
+};
+
+struct NotesWindowInside : private NotesWindowContent
 {
     explicit NotesWindowInside(TForm1 *w)
-        : HotKey(w->HotKey)
+        : NotesWindowContent(w)
+        , HotKey(w->HotKey)
         , CoolTray(w->CoolTray)
         , Timer1(w->Timer1)
         , CurrentTab(w->CurrentTab)

@@ -304,6 +304,67 @@ private slots:
         QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("milk and eggs\r\n"));
     }
 
+    // Started to the tray, the window makes its editor only when it is first
+    // shown: the note is read from disk then, as it is then, and keeps its
+    // encoding; a close before any show writes no note.
+    void startToTrayLoadsTheNoteWhenShown_data()
+    {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("shown, typed in, left") << true;
+        QTest::newRow("closed without a show") << false;
+    }
+    void startToTrayLoadsTheNoteWhenShown()
+    {
+        QFETCH(bool, show);
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes/");
+        writeFile(notes + "Tabs.ini", "A\r\nB\r\n");
+        writeFile(notes + "A.txt", "caf\xe9\r\n");
+        writeFile(notes + "B.txt", "bee\r\n");
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        QVERIFY(!w.contentBuilt());
+        QCOMPARE(w.noteEditor(), nullptr);
+        // Changed on disk before the first show (another program, or a
+        // floating note of this one).
+        writeFile(notes + "A.txt", "caf\xe9 au lait\r\n");
+        if (!show) {
+            w.FormCloseQuery();
+            QVERIFY(!w.contentBuilt());
+            QCOMPARE(readFile(notes + "A.txt"), QByteArray("caf\xe9 au lait\r\n"));
+            QCOMPARE(readFile(notes + "Tabs.ini"), QByteArray("A\r\nB\r\n"));
+            return;
+        }
+        w.show();
+        QVERIFY(w.contentBuilt());
+        NoteEditor *editor = w.noteEditor();
+        QCOMPARE(editor->noteText(), QString::fromUtf8("café au lait"));
+        QCOMPARE(inside(&w).Panel4->count(), 2);
+        editor->moveCursor(QTextCursor::End);
+        editor->insertPlainText(QString::fromUtf8(" – 5 €"));
+        w.NextTab();
+        QCOMPARE(w.currentName(), QString("B"));
+        QCOMPARE(readFile(notes + "A.txt"), QByteArray("caf\xe9 au lait \x96 5 \x80\r\n"));
+    }
+
+    // A note that cannot be read is told at start, though the window is not
+    // shown, and not again when it is; it is never written.
+    void unreadableNoteIsToldAtStartOnce()
+    {
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes/");
+        writeFile(notes + "Tabs.ini", "N\r\nA\r\n");
+        writeFile(notes + "A.txt", "alpha\r\n");
+        QVERIFY(QFile::link("/proc/self/mem", notes + "N.txt"));
+        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(notes + "N.txt") });
+        QVERIFY(!w.contentBuilt());
+        w.show();
+        QVERIFY(w.noteEditor()->isReadOnly());
+        QCOMPARE(shownTexts(), QStringList());
+        w.FormCloseQuery();
+        QCOMPARE(QFileInfo(notes + "N.txt").symLinkTarget(), QString("/proc/self/mem"));
+    }
+
     // A note keeps the encoding it was read in while every character fits.
     void noteKeepsItsEncoding_data()
     {

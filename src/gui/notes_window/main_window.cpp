@@ -37,6 +37,7 @@
 #include "gui/notes/tab_strip.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
+#include "gui/todo/todo_panel.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -76,7 +77,6 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     loadLanguage(settings);
     buildWidgets();
     buildMenus();
-    buildEditorParts();
     initShell();
 
     // FormCreate, in its order.
@@ -93,9 +93,8 @@ TForm1::TForm1(const QString &programFolder, Platform *platform, const IniFile &
     hooks.renameFloatingWindows = [this](const QString &o, const QString &n) { renameFloatingWindows(o, n); };
     hooks.destroyFloatingWindows = [this](const QString &name) { destroyFloatingWindows(name); };
     m_store.setHooks(hooks);
-    CreateTabs();
-    SelectCertainTab(0, true);
-    PosPanel();
+    CurrentTab = 0;
+    readStartNote();
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
@@ -128,7 +127,8 @@ TForm1::~TForm1()
         delete w.data();
     if (m_visibility) {
         removeEventFilter(m_visibility);
-        RichEdit1->removeEventFilter(m_visibility);
+        if (RichEdit1)
+            RichEdit1->removeEventFilter(m_visibility);
     }
 }
 
@@ -181,9 +181,6 @@ void TForm1::buildWidgets()
     Shape1 = new QWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
 
-    RichEdit1 = new NoteEditor(this);
-    RichEdit1->setContextMenuPolicy(Qt::DefaultContextMenu);
-
     Panel1 = new QLabel(TranslateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
@@ -217,6 +214,38 @@ void TForm1::buildWidgets()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(4, 3);
     Panel2->hide();
+}
+
+void TForm1::ensureContent()
+{
+    if (RichEdit1)
+        return;
+    RichEdit1 = new NoteEditor(this);
+    RichEdit1->setContextMenuPolicy(Qt::DefaultContextMenu);
+    // Its place among the frame's children, as if made with them.
+    RichEdit1->stackUnder(Panel1);
+    buildEditorParts();
+    // Walked again for the new menus; captions done before are left alone.
+    TranslateForm(this);
+    if (m_visibility)
+        RichEdit1->installEventFilter(m_visibility);
+    // What the settings and the side panel said, kept until now.
+    RichEdit1->setWordWrap(WordWrapOn);
+    applyColours();
+    SetTabStops(TabSize);
+    applyHideScrollbars(m_hideScrollbars);
+    setLinkHighlighting(UrlOn);
+    ToDoList->setShowCompleted(ShowCompleted);
+    layoutFrame();
+    CreateTabs();
+    PosPanel();
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible)
+        ensureContent();
+    QWidget::setVisible(visible);
 }
 
 void TForm1::buildMenus()
@@ -347,7 +376,7 @@ void TForm1::saveTextBeforeFailing()
 {
     if (m_closed)
         return;
-    if (RichEdit1->isModified() && !m_unreadable) {
+    if (RichEdit1 && RichEdit1->isModified() && !m_unreadable) {
         const QString text = RichEdit1->noteText();
         if (!writeNote(currentName(), text, m_encoding, nullptr))
             m_unsaved.insert(currentName(), { text, m_encoding });

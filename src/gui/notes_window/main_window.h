@@ -76,6 +76,14 @@ public:
     void setDialogs(TForm5 *nameDialog, TForm6 *arrangeDialog);
     // The arrange command's caption (the arrange dialog's title comes from it).
 
+    // The editor, its menu and checklist, and the tab strip's layout need
+    // the fonts, which a start to the tray never loads: they are built when
+    // the window is first shown, or first used while hidden. The note list
+    // and the current note's state are loaded at start without them.
+    void ensureContent();
+    bool contentBuilt() const { return RichEdit1 != nullptr; }
+    void setVisible(bool visible) override;
+
     const QString &programFolder() const { return m_programFolder; }
     NoteStore &store() { return m_store; }
     Platform *platform() const { return m_platform; }
@@ -258,7 +266,7 @@ public:
 
     // What the shell needs of this window.
     QWidget *notesWidget() override { return this; }
-    NoteEditor *noteEditor() const override { return RichEdit1; }
+    NoteEditor *noteEditor() const override { return RichEdit1; } // null until built
     bool stayVisible() const override { return StayVisible; }
     bool alwaysOnTop() const override { return AlwaysOnTop; }
     bool trayIconVisible() const override;
@@ -314,12 +322,12 @@ private:
     // --- widgets and menus, named as the rest of the program knows them
     TGPanel *GPanel1;
     QWidget *Shape1;
-    NoteEditor *RichEdit1;
+    NoteEditor *RichEdit1 = nullptr; // these three: made by ensureContent()
     TabStrip *Panel4;
     QLabel *Panel1; // locked banner
     QWidget *Panel6; // to-do panel
-    TodoPanel *ToDoList; // its checklist and header, inside Panel6
-    EditorMenu *Commands; // the editor's menu and commands
+    TodoPanel *ToDoList = nullptr; // its checklist and header, inside Panel6
+    EditorMenu *Commands = nullptr; // the editor's menu and commands
     QWidget *GPanel3; // its visibility: the side panel is shown
     THighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
     QWidget *Panel2; // tooltip box
@@ -350,6 +358,11 @@ private:
     void buildWidgets();
     void buildMenus();
     void buildEditorParts();
+    // The current note's file state at start, without the editor: its
+    // encoding, whether it could be read (told at once, as a load would).
+    void readStartNote();
+    bool m_hideScrollbars = false; // applied to the editor when it is made
+    QString m_unreadableTold; // the start told that this note cannot be read
     void layoutFrame();
     // Where the tab strip's left edge goes, laid out or not yet.
     int stripLeft() const;

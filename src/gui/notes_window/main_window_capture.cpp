@@ -17,11 +17,16 @@ bool TForm1::saveShownNote()
 {
     Savenote(currentName());
     // A failed save keeps the text in the editor, still modified.
-    return !RichEdit1->isModified() && !m_unreadable;
+    return !(RichEdit1 && RichEdit1->isModified()) && !m_unreadable;
 }
 
 void TForm1::reloadShownNote()
 {
+    // Not shown yet: the editor reads the file when it is made.
+    if (!RichEdit1) {
+        readStartNote();
+        return;
+    }
     RichEdit1->setModified(false);
     LoadTab(currentName());
 }

@@ -4,6 +4,7 @@
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes_window/main_window.h"
+#include "gui/reminders/reminder_centre.h"
 #include "gui/todo/todo_panel.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@ void TForm1::buildEditorParts()
     // The to-do header moves the window like the background does.
     for (QWidget *header : { ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10 })
         header->installEventFilter(this);
+    connect(ToDoList, &TodoPanel::reminderFromTask, this,
+        [this](const QString &text) { m_reminders->newReminder(QString(), text); });
     connect(ShowCompletedTasks1, &QAction::toggled, this, [this](bool on) {
         ShowCompleted = on;
         ToDoList->setShowCompleted(on);
@@ -28,16 +31,21 @@ void TForm1::buildEditorParts()
 
 void TForm1::AutoLink(bool on)
 {
-    Commands->Links->AutoLink(on);
+    if (Commands)
+        Commands->Links->AutoLink(on);
 }
 
 void TForm1::SetTabStops(int n)
 {
-    RichEdit1->setTabStopPixels(n);
+    if (RichEdit1)
+        RichEdit1->setTabStopPixels(n);
 }
 
 void TForm1::applyHideScrollbars(bool hide)
 {
+    m_hideScrollbars = hide;
+    if (!RichEdit1)
+        return;
     RichEdit1->setHideScrollbars(hide);
     ToDoList->setHideScrollbar(hide);
     if (UrlOn)

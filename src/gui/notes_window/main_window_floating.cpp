@@ -67,7 +67,7 @@ TForm9 *TForm1::makeFloatingWindow(const QString &name)
             m_unsaved.insert(n, { text, encoding });
             return false;
         }
-        if (n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
+        if (RichEdit1 && n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
             const int caret = RichEdit1->textCursor().position();
             RichEdit1->setPlainText(text);
             QTextCursor c = RichEdit1->textCursor();
@@ -181,6 +181,7 @@ void TForm1::AttachtoDesktop1Click(bool atCentre)
         w->move(m_floatMenuPos);
     }
     placeOnScreen(w);
+    ensureContent();
     w->setNoteText(RichEdit1->noteText());
     w->show();
     if (w->alwaysOnTop() && m_platform)

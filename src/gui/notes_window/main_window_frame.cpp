@@ -108,6 +108,8 @@ void TForm1::HideShowPanel(bool show)
 
 void TForm1::PosPanel()
 {
+    if (!RichEdit1)
+        return;
     Panel1->setGeometry(RichEdit1->geometry());
     Panel6->setGeometry(RichEdit1->geometry());
 }
@@ -173,7 +175,8 @@ void TForm1::WordWrap1Click()
 {
     WordWrap1->setChecked(!WordWrap1->isChecked());
     WordWrapOn = WordWrap1->isChecked();
-    RichEdit1->setWordWrap(WordWrapOn);
+    if (RichEdit1)
+        RichEdit1->setWordWrap(WordWrapOn);
     setToggle(HighlightShape3, WordWrapOn);
     if (UrlOn)
         AutoLink(true);
@@ -228,6 +231,9 @@ void TForm1::toggleClicked(THighlightShape *shape)
 
 void TForm1::FormResize()
 {
+    // The strip is laid out with the content; until then it has no tabs.
+    if (!RichEdit1)
+        return;
     Panel4->applyOverflow(width(), sidePanelShown());
 }
 
@@ -274,7 +280,7 @@ void TForm1::showEvent(QShowEvent *e)
     // on the system for that.
     if (preferences().HideFromAltTab)
         setHiddenFromAltTab(true);
-    if (!RichEdit1->isHidden())
+    if (RichEdit1 && !RichEdit1->isHidden())
         RichEdit1->setFocus();
 }
 

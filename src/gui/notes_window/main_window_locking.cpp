@@ -21,6 +21,8 @@ void TForm1::LockUnlockTab1Click()
     // A note whose file could not be read has no text to lock.
     if (m_unreadable)
         return;
+    // Whether the note is locked shows in the content.
+    ensureContent();
     // A password, and then a note's plain text, are about to be in memory.
     keepSecretsOutOfCoreDumps();
     const QString name = currentName();
@@ -53,6 +55,7 @@ void TForm1::LockUnlockTab1Click()
 
 void TForm1::LockTab(const QString &name, const QString &password, bool save)
 {
+    ensureContent();
     closeFloatingNotes(name);
     RichEdit1->setModified(true);
     if (save) {

@@ -24,10 +24,13 @@
 #include "gui/todo/todo_panel.h"
 
 #include <QAction>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
+#include <utility>
 
 using namespace mainwindow;
 
@@ -51,8 +54,34 @@ void TForm1::showToDoPanel(bool on)
     Panel6->setVisible(on);
 }
 
+void TForm1::readStartNote()
+{
+    const QString name = currentName();
+    m_unreadable = false;
+    m_encoding = TextEncoding::Utf8;
+    if (const auto kept = m_unsaved.constFind(name); kept != m_unsaved.constEnd()) {
+        m_encoding = kept->encoding;
+        return;
+    }
+    const NoteKind kind = m_store.kind(name);
+    if (name.isEmpty() || kind == NoteKind::Locked || kind == NoteKind::NoFile)
+        return;
+    const QString path = m_store.textPath(name);
+    if (const auto file = readNoteFile(path)) {
+        m_encoding = file->encoding;
+        return;
+    }
+    // Never saved over, and told now rather than when the window is first
+    // shown; that load does not tell it again.
+    m_unreadable = true;
+    m_unreadableTold = name;
+    Prompts::notice(this, unableToReadText(path), QMessageBox::Critical);
+}
+
 void TForm1::LoadTab(const QString &name)
 {
+    ensureContent();
+    const QString told = std::exchange(m_unreadableTold, QString());
     // A reminder is made from a plain note only: the kinds below turn it off.
     AttachanalarmtothisTab1->setEnabled(true);
     // Autolock covers the note that was unlocked, until it is next saved.
@@ -125,7 +154,7 @@ void TForm1::LoadTab(const QString &name)
     // A note whose file could not be read has no text to lock; F11 goes
     // through the same action as the menu.
     LockUnlockTab1->setEnabled(!m_unreadable);
-    if (m_unreadable) {
+    if (m_unreadable && name != told) {
         const QString message = unableToReadText(m_store.textPath(name));
         // At start-up the box must not hold the tray up.
         if (isVisible())
@@ -170,7 +199,8 @@ void TForm1::Savenote(const QString &name)
     if (toDoPanelVisible())
         ToDoList->commitTaskEdit();
     const bool unreadable = m_unreadable && name == currentName();
-    if (RichEdit1->isModified() && !unreadable) {
+    // No editor yet: nothing was typed.
+    if (RichEdit1 && RichEdit1->isModified() && !unreadable) {
         const QString text = RichEdit1->noteText();
         refreshFloatingText(name, text);
         QString error;
@@ -192,7 +222,7 @@ void TForm1::Savenote(const QString &name)
     // Autolock: the note unlocked with it is locked again, under the same
     // password, now that its text is on disk. Not when the save failed: the
     // kept password locks it at the next save that succeeds.
-    if (!UnlockPassword.isEmpty() && name == currentName() && !RichEdit1->isModified()) {
+    if (!UnlockPassword.isEmpty() && name == currentName() && RichEdit1 && !RichEdit1->isModified()) {
         // LockTab empties UnlockPassword; the password it locks with is a
         // copy that does not share its buffer.
         QString password(UnlockPassword.constData(), UnlockPassword.size());
@@ -235,6 +265,12 @@ void TForm1::saveCurrentNote()
 
 void TForm1::CreateTabs()
 {
+    if (!RichEdit1) {
+        // Without the content only the current note's state follows.
+        CurrentTab = std::clamp(CurrentTab, 0, std::max(0, int(m_store.count()) - 1));
+        readStartNote();
+        return;
+    }
     // Where the strip will be, not where it is: before the first layout it
     // is still at 0, and every tab would fit 18 px later than it does.
     Panel4->rebuild(m_store.noteList(), stripLeft());
@@ -248,6 +284,7 @@ void TForm1::SelectCertainTab(int index, bool noSave)
 {
     if (index < 0 || index >= m_store.count())
         return;
+    ensureContent();
     if (!noSave)
         saveCurrentNote();
     Panel4->setSelected(index);
@@ -258,6 +295,8 @@ void TForm1::SelectCertainTab(int index, bool noSave)
 
 void TForm1::PositionTabs()
 {
+    if (!RichEdit1)
+        return;
     // The editor keeps its least height: the window grows for it.
     const int stripHeight = Panel4->labelHeight() + 2;
     const int editorHeight = height() - stripHeight - 3 - 4;
@@ -269,6 +308,9 @@ void TForm1::PositionTabs()
 
 void TForm1::layoutFrame()
 {
+    // Laid out whole once the content is made.
+    if (!RichEdit1)
+        return;
     const int w = width();
     const int h = height();
     GPanel1->setGeometry(1, 1, w - 2, h - 2);
@@ -380,6 +422,7 @@ void TForm1::DeleteTab1Click()
 {
     if (m_store.count() <= 1)
         return;
+    ensureContent();
     if (lockedBannerVisible()) {
         Prompts::information(
             this, TranslateText(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
@@ -417,6 +460,7 @@ void TForm1::AttachanalarmtothisTab1Click()
     // A disabled command does nothing, also by its key.
     if (!AttachanalarmtothisTab1->isEnabled())
         return;
+    ensureContent();
     m_reminders->newReminder(currentName(), RichEdit1->toPlainText());
 }
 

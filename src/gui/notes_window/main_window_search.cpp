@@ -79,6 +79,7 @@ bool TForm1::restoreNoteText(const QString &name, const QString &text)
     const int index = m_store.indexOf(name);
     if (index < 0)
         return false;
+    ensureContent();
     if (index != CurrentTab)
         SelectCertainTab(index, false);
     if (lockedBannerVisible() || m_unreadable) {

@@ -59,13 +59,16 @@ void TForm1::applyColours()
         s->setPen(c3());
         s->setBrush(s->tag ? c2() : c1());
     }
+    if (m_launchPanel)
+        m_launchPanel->setLook(launchPanelLook());
+    // The editor and the strip's fonts are looked up once they are made.
+    if (!RichEdit1)
+        return;
     QPalette p = RichEdit1->palette();
     p.setColor(QPalette::Base, editorColor());
     p.setColor(QPalette::Text, editorFontColor());
     RichEdit1->setPalette(p);
     RichEdit1->setFont(legibleFont(EditorFont));
-    if (m_launchPanel)
-        m_launchPanel->setLook(launchPanelLook());
     TabStrip::Look look;
     look.unselectedBack = c1();
     look.selectedBack = editorColor();
@@ -137,7 +140,8 @@ void TForm1::loadsettings(const IniFile &settings)
     FirstLaunch = s.FirstLaunch;
     VisOnStart = s.VisOnStart;
     recordRelativePosition();
-    RichEdit1->setWordWrap(WordWrapOn);
+    if (RichEdit1)
+        RichEdit1->setWordWrap(WordWrapOn);
 
     for (const SideToggle &t : SideToggles) {
         if (!t.action)
@@ -161,6 +165,7 @@ void TForm1::loadsettings(const IniFile &settings)
     SetTabStops(TabSize);
     applyHideScrollbars(s.HideScrollbars);
     ShowCompleted = s.ShowCompleted;
+    // Checked before the checklist exists: it takes the state when made.
     ShowCompletedTasks1->setChecked(ShowCompleted);
 }
 

@@ -136,8 +136,6 @@ void TForm1::initShell()
     connect(CoolTray->NewReminder1, &QAction::triggered, this,
         [this] { m_reminders->newReminder(QString(), QString()); });
     connect(CoolTray->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
-    connect(ToDoList, &TodoPanel::reminderFromTask, this,
-        [this](const QString &text) { m_reminders->newReminder(QString(), text); });
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when

@@ -25,7 +25,6 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
     f.setPixelSize(8);
     f.setStretch(QFont::Condensed);
     l->setFont(f);
-    l->adjustSize();
     l->move(at);
     return l;
 }
@@ -69,6 +68,16 @@ TForm14::TForm14(const Look &look, const IniFile &settings)
     const LaunchPanelSettings s = LaunchPanelSettings::read(settings, workArea, size());
     moveSnapped(QPoint(s.XPos, s.YPos));
     keepReachable();
+}
+
+void TForm14::setVisible(bool visible)
+{
+    if (visible && !m_labelsSized) {
+        m_labelsSized = true;
+        Label1->adjustSize();
+        Label2->adjustSize();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TForm14::keepReachable()

@@ -40,6 +40,10 @@ public:
     // Its keys for the close's save: where it stands now, shown or not.
     LaunchPanelSettings settings() const;
 
+    // The labels are sized for their font when the panel is first shown:
+    // measuring text loads the fonts, which a start to the tray does not.
+    void setVisible(bool visible) override;
+
     TGPanel *GPanel1;
     QLabel *Image1;
     QWidget *Shape1;
@@ -59,6 +63,7 @@ private:
     void applyColours();
 
     Look m_look;
+    bool m_labelsSized = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

@@ -41,7 +41,9 @@ NotesVisibility::NotesVisibility(NotesWindowView *view, Platform *platform, Cloc
     pointerPos = [] { return QCursor::pos(); };
 
     m_form->installEventFilter(this);
-    m_view->noteEditor()->installEventFilter(this);
+    // A window that makes its editor later installs this filter on it then.
+    if (NoteEditor *editor = m_view->noteEditor())
+        editor->installEventFilter(this);
     m_appActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
@@ -101,14 +103,15 @@ void NotesVisibility::ShowNotes()
     }
     m_form->activateWindow();
     ForceForegroundWindow();
-    if (!m_view->noteEditor()->isHidden() && m_form->isVisible())
-        m_view->noteEditor()->setFocus();
+    NoteEditor *editor = m_view->noteEditor();
+    if (editor && !editor->isHidden() && m_form->isVisible())
+        editor->setFocus();
 }
 
 void NotesVisibility::hideWindow()
 {
     m_form->hide();
-    if (m_view->noteEditor()->isModified())
+    if (NoteEditor *editor = m_view->noteEditor(); editor && editor->isModified())
         m_view->saveCurrentNote();
 }
 

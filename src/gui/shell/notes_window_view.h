@@ -12,6 +12,7 @@ class NotesWindowView : public ModalHost
 {
 public:
     virtual QWidget *notesWidget() = 0;
+    // Null while the window has not made its editor yet.
     virtual NoteEditor *noteEditor() const = 0;
     virtual void saveCurrentNote() = 0;
     virtual bool stayVisible() const = 0;
