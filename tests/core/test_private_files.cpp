@@ -302,6 +302,8 @@ private slots:
         QTest::newRow("the settings") << "file:Settings.ini.QwErTy" << true << false;
         QTest::newRow("the alarms") << "file:Alarm.dat.xYzzYx" << true << false;
         QTest::newRow("a hidden note's save") << "file:.hidden.txt.aBcDeF" << true << true;
+        QTest::newRow("a save in capitals") << "file:NOTE.TXT.aBcDeF" << true << true;
+        QTest::newRow("the custom tray icon") << "file:CustomIco.bmp.qWeRtY" << true << false;
         QTest::newRow("a note named like a temporary file") << "file:x.txt.ab.txt" << false << false;
         QTest::newRow("a note") << "file:Note.txt" << false << false;
         QTest::newRow("a user's copy") << "file:Settings.ini.backup" << false << false;

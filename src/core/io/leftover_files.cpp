@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -53,17 +56,24 @@ void overwriteFileWithZeros(const QString &path)
 
 int removeLeftoverTemporaryFiles(const QString &folder)
 {
+    // The kinds of file the program writes atomically. Matched here rather
+    // than through name filters, which compile a regular expression engine
+    // into the start of every run.
+    static const QLatin1String kinds[] { QLatin1String(".txt"), QLatin1String(".qmk"), QLatin1String(".ini"),
+        QLatin1String(".dat"), QLatin1String(".bmp") };
     const QDir dir(folder);
-    const QStringList patterns { QStringLiteral("*.txt.??????"), QStringLiteral("*.qmk.??????"),
-        QStringLiteral("*.ini.??????"), QStringLiteral("*.dat.??????") };
     int removed = 0;
-    const QStringList names
-        = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &name : names) {
         if (!isTemporarySuffix(name))
             continue;
+        const QStringView target = QStringView(name).chopped(7);
+        const auto isKind
+            = [target](QLatin1String kind) { return target.endsWith(kind, Qt::CaseInsensitive); };
+        if (std::none_of(std::begin(kinds), std::end(kinds), isKind))
+            continue;
         const QString path = dir.filePath(name);
-        if (name.chopped(7).endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        if (target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
             overwriteFileWithZeros(path);
         if (QFile::remove(path))
             ++removed;

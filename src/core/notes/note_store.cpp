@@ -98,11 +98,13 @@ QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *fo
 QStringList noteNamesFromFiles(const QString &folder)
 {
     const QDir dir(folder);
-    // Case-sensitive: a note's files end in exactly ".txt" or ".qmk".
-    const QStringList files = dir.entryList({ QStringLiteral("*.txt"), QStringLiteral("*.qmk") },
-        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    // Case-sensitive: a note's files end in exactly ".txt" or ".qmk". Matched
+    // by hand: name filters would compile a regular expression engine.
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     QList<std::pair<QString, QString>> keyed; // folded name, name
     for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".txt")) && !file.endsWith(QLatin1String(".qmk")))
+            continue;
         const QString name = file.chopped(4);
         if (hasNoForbiddenNameCharacter(name))
             keyed.append({ foldNoteNameCase(name), name });
