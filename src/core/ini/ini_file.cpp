@@ -1,10 +1,11 @@
 #include "core/ini/ini_file.h"
+
+#include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
 
 #include <QFileInfo>
 
-#include "core/io/atomic_write.h"
-
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -104,17 +105,34 @@ void IniFile::keepLegacyReadable()
     m_format.encoding = TextEncoding::Utf8;
 }
 
+namespace {
+
+// Where the name of a "[name]" line ends (its last "]", so that names
+// holding "]" survive, as note names may), or -1 when the line is no
+// section header. Nothing is decoded: a lookup passes many lines.
+qsizetype sectionClose(QByteArrayView trimmed)
+{
+    if (!trimmed.startsWith('['))
+        return -1;
+    const qsizetype close = trimmed.lastIndexOf(']');
+    return close < 1 ? -1 : close;
+}
+
+bool isSectionLine(const QByteArray &line)
+{
+    return sectionClose(QByteArrayView(line).trimmed()) >= 0;
+}
+
+} // namespace
+
 // The name of a "[name]" line, or nullopt when the line is no section header.
 std::optional<QString> IniFile::sectionName(const QByteArray &line) const
 {
-    const QByteArray t = line.trimmed();
-    if (!t.startsWith('['))
+    const QByteArrayView t = QByteArrayView(line).trimmed();
+    const qsizetype close = sectionClose(t);
+    if (close < 0)
         return std::nullopt;
-    // Up to the last "]" so that names holding "]" (note names may) survive.
-    const qsizetype close = t.lastIndexOf(']');
-    if (close < 1)
-        return std::nullopt;
-    return decode(QByteArrayView(t).sliced(1, close - 1)).trimmed();
+    return decode(t.sliced(1, close - 1)).trimmed();
 }
 
 bool IniFile::splitKeyLine(const QByteArray &line, QString *key, QByteArray *value) const
@@ -132,13 +150,15 @@ bool IniFile::splitKeyLine(const QByteArray &line, QString *key, QByteArray *val
 std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (!isSectionLine(m_lines[i]))
+            continue;
         const auto name = sectionName(m_lines[i]);
         if (!name || !sameName(*name, section))
             continue;
         Range r;
         r.header = i;
         r.end = i + 1;
-        while (r.end < m_lines.size() && !sectionName(m_lines[r.end]))
+        while (r.end < m_lines.size() && !isSectionLine(m_lines[r.end]))
             ++r.end;
         return r;
     }
@@ -148,8 +168,18 @@ std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
 qsizetype IniFile::findKeyLine(const Range &range, const QString &key) const
 {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        // A key of plain ASCII has as many characters as bytes: one of
+        // another length is not this key, and need not be decoded.
+        const QByteArray &line = m_lines[i];
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArrayView raw = QByteArrayView(line).first(eq).trimmed();
+        if (raw.size() != key.size()
+            && std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; }))
+            continue;
         QString k;
-        if (splitKeyLine(m_lines[i], &k, nullptr) && sameName(k, key))
+        if (splitKeyLine(line, &k, nullptr) && sameName(k, key))
             return i;
     }
     return -1;
