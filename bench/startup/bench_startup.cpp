@@ -1,7 +1,8 @@
 // Start-up, memory and idle figures of the real program beside the floor (a
 // Qt tray program with nothing else), in one X session of its own (Xvfb,
 // openbox, trayer), in interleaved rounds so that a busy moment of the
-// machine falls on all of them alike. Prints medians and ratios; passes or
+// machine falls on all of them alike: start to icon or window, memory at 5 s,
+// wake-ups over 10 s from 6 s. Prints medians and ratios; passes or
 // fails on nothing.
 //   bench_startup [ROUNDS]   (default 3; QM_BENCH_QUICK=1 skips the idle wait)
 #include "x_session.h"
@@ -142,6 +143,11 @@ Figures runOnce(XSession &x, const Variant &v, bool idle)
         while (clock.elapsed() < 5000)
             QThread::msleep(20);
         readMemory(pid, f);
+        // Idle from 6 s: the program trims its memory nine times, 0.5 s
+        // apart, after it starts, and its timer stops 5 s after the window
+        // is made.
+        while (clock.elapsed() < 6000)
+            QThread::msleep(20);
         const qint64 before = contextSwitches(pid);
         QThread::sleep(10);
         f.wakeupsPerS = double(contextSwitches(pid) - before) / 10.0;
