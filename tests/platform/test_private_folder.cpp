@@ -1,9 +1,13 @@
 // The single-instance socket's place and its peer check: another user of the
 // machine can neither take the socket's name first nor talk to the program.
+#include "platform/system/local_channel.h"
 #include "platform/system/private_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,6 +193,74 @@ private slots:
         QVERIFY(file >= 0);
         QVERIFY(!localPeerIsCurrentUser(file));
         ::close(file);
+#endif
+    }
+
+    // A request reaches the listener whole, up to its limit, once the
+    // sender has hung up.
+    void localRequests_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("heard");
+        QTest::newRow("show") << QByteArray("show\n") << QByteArray("show\n");
+        QTest::newRow("toggle") << QByteArray("toggle\n") << QByteArray("toggle\n");
+        QTest::newRow("nothing") << QByteArray() << QByteArray();
+        QTest::newRow("too long: cut") << QByteArray(100000, 'x') << QByteArray(64, 'x');
+    }
+    void localRequests()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, heard);
+        QTemporaryDir tmp;
+        const QString address = tmp.filePath("channel");
+        QCOMPARE(sendLocalRequest(address, sent, 1000), LocalSendResult::NoListener);
+        LocalListener listener;
+        QString error;
+        QVERIFY2(listener.listen(address, 64, &error), qPrintable(error));
+        QSignalSpy received(&listener, &LocalListener::received);
+        // The sender does not wait for the listener to read: a long request
+        // fills the socket's buffer only so far before the time limit.
+        QCOMPARE(sendLocalRequest(address, sent.left(64 * 1024), 1000), LocalSendResult::Sent);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toByteArray(), heard);
+        // Two at once are told apart.
+        QCOMPARE(sendLocalRequest(address, "one", 1000), LocalSendResult::Sent);
+        QCOMPARE(sendLocalRequest(address, "two", 1000), LocalSendResult::Sent);
+        QTRY_COMPARE(received.count(), 3);
+        QCOMPARE(
+            (QSet<QByteArray> { received.at(1).at(0).toByteArray(), received.at(2).at(0).toByteArray() }),
+            (QSet<QByteArray> { "one", "two" }));
+    }
+
+    // A socket left by a copy that crashed is replaced; the listener's own
+    // socket is closed to others and goes with it.
+    void leftSocketIsReplaced()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Unix-domain sockets only.");
+#else
+        QTemporaryDir tmp;
+        const QString address = tmp.filePath("channel");
+        const QByteArray path = QFile::encodeName(address);
+        sockaddr_un a {};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
+        const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(::bind(left, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0);
+        ::close(left); // the file stays, nobody listens
+        QCOMPARE(sendLocalRequest(address, "show\n", 1000), LocalSendResult::NoListener);
+        {
+            LocalListener listener;
+            QString error;
+            QVERIFY2(listener.listen(address, 64, &error), qPrintable(error));
+            struct stat st;
+            QVERIFY(::stat(path.constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QSignalSpy received(&listener, &LocalListener::received);
+            QCOMPARE(sendLocalRequest(address, "show\n", 1000), LocalSendResult::Sent);
+            QTRY_COMPARE(received.count(), 1);
+        }
+        QVERIFY(!QFileInfo::exists(address));
 #endif
     }
 

@@ -1,5 +1,6 @@
 #include "gui/shell/single_instance.h"
 
+#include "platform/system/local_channel.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/user_tag.h"
 
@@ -7,11 +8,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
-
-#include <memory>
 
 namespace {
 constexpr int ConnectWaitMs = 1000;
@@ -82,58 +79,24 @@ bool SingleInstance::handOver(Request request)
     QLockFile lock(address + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(LockWaitMs);
 
-    QLocalSocket socket;
-    socket.connectToServer(address);
-    if (socket.waitForConnected(ConnectWaitMs)) {
-        if (localPeerIsCurrentUser(socket.socketDescriptor())) {
-            socket.write(request == Request::Toggle ? "toggle\n" : "show\n");
-            socket.waitForBytesWritten(ConnectWaitMs);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(ConnectWaitMs);
-            return true;
-        }
-        // Someone else's server in our place: told nothing, replaced below.
-        socket.abort();
-    }
+    if (sendLocalRequest(address, request == Request::Toggle ? "toggle\n" : "show\n", ConnectWaitMs)
+        == LocalSendResult::Sent)
+        return true;
 
-    // Nobody answers: a socket left by a crashed copy goes.
-    QLocalServer::removeServer(address);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(address))
-        qWarning("Quillmere: unable to listen on %s: %s", qUtf8Printable(address),
-            qUtf8Printable(m_server->errorString()));
-    serve();
+    // Nobody answers, or someone else's listener sits in our place (told
+    // nothing): this copy's listener takes the place, as it does that of a
+    // socket left by a crashed copy.
+    m_server = new LocalListener(this);
+    if (!m_server->listen(address, MaxRequestBytes, &error))
+        qWarning("Quillmere: unable to listen on %s: %s", qUtf8Printable(address), qUtf8Printable(error));
+    // The request is the first word of one short line.
+    connect(m_server, &LocalListener::received, this, [this](const QByteArray &bytes) {
+        if (bytes.startsWith("toggle"))
+            emit toggleRequested();
+        else
+            emit InstanceDestroyed();
+    });
     if (locked)
         lock.unlock();
     return false;
-}
-
-void SingleInstance::serve()
-{
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *peer = m_server->nextPendingConnection()) {
-            if (!localPeerIsCurrentUser(peer->socketDescriptor())) {
-                peer->abort();
-                peer->deleteLater();
-                continue;
-            }
-            // The request is the first word of one short line; a peer that
-            // says more is cut off.
-            auto received = std::make_shared<QByteArray>();
-            connect(peer, &QLocalSocket::readyRead, peer, [peer, received] {
-                if (received->size() < MaxRequestBytes)
-                    received->append(peer->read(MaxRequestBytes - received->size()));
-                peer->readAll();
-            });
-            connect(peer, &QLocalSocket::disconnected, this, [this, peer, received] {
-                peer->deleteLater();
-                if (received->startsWith("toggle"))
-                    emit toggleRequested();
-                else
-                    emit InstanceDestroyed();
-            });
-        }
-    });
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+class LocalListener;
 
 // One running copy per user and display: a second start on the same screen
 // means "show my notes", whichever program folder it would use. A second
@@ -52,8 +52,6 @@ signals:
     void toggleRequested();
 
 private:
-    void serve();
-
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    LocalListener *m_server = nullptr;
 };
