@@ -4,6 +4,7 @@
 #include "gui/about/about_window.h"
 #include "gui/about/intro_window.h"
 #include "gui/about/update_window.h"
+#include "gui/common/program_module.h"
 #include "gui/common/prompts.h"
 #include "window_fixture.h"
 
@@ -57,6 +58,8 @@ class TestAbout : public QObject
 {
     Q_OBJECT
 private slots:
+    // The network module is where the program was built.
+    void initTestCase() { setProgramModuleFolder(QFileInfo(QStringLiteral(QM_QUILLMERE_BIN)).path()); }
     void init() { Prompts::setTestMode(true); }
     void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
 

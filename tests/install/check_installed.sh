@@ -13,6 +13,8 @@ for f in bin/quillmere bin/quillmere-tool; do
 done
 # The sound player, loaded when a reminder first plays a sound.
 [ -f "$prefix/lib/quillmere/quillmere-sound.so" ] || fail "lib/quillmere/quillmere-sound.so missing"
+# The update check's download, loaded when a check first runs.
+[ -f "$prefix/lib/quillmere/quillmere-net.so" ] || fail "lib/quillmere/quillmere-net.so missing"
 desktop=$prefix/share/applications/org.quillmere.Quillmere.desktop
 [ -f "$desktop" ] || fail "desktop entry missing"
 desktop-file-validate "$desktop" || fail "desktop entry invalid"

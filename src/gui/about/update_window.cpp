@@ -2,14 +2,13 @@
 
 #include "gui/about/about_parts.h"
 #include "gui/common/dialog_header.h"
+#include "gui/common/program_module.h"
 #include "gui/common/translate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLibrary>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -88,15 +87,52 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
     TranslateForm(this);
 }
 
+namespace {
+
+using GetFn = QIODevice *(*)(const QUrl &, const QByteArray &, int, qint64, QObject *);
+using StatusFn = int (*)(QIODevice *);
+using AbortFn = void (*)(QIODevice *);
+
+struct NetworkModule
+{
+    GetFn get = nullptr;
+    StatusFn status = nullptr;
+    AbortFn abort = nullptr;
+};
+
+// Loaded by the first check. Without it, the website cannot be reached.
+const NetworkModule &network()
+{
+    static const NetworkModule module = [] {
+        NetworkModule m;
+        if (QLibrary *lib = loadProgramModule(QStringLiteral("quillmere-net"))) {
+            m.get = reinterpret_cast<GetFn>(lib->resolve("quillmereNetGet"));
+            m.status = reinterpret_cast<StatusFn>(lib->resolve("quillmereNetStatus"));
+            m.abort = reinterpret_cast<AbortFn>(lib->resolve("quillmereNetAbort"));
+        }
+        if (!m.get || !m.status || !m.abort)
+            m = NetworkModule();
+        return m;
+    }();
+    return module;
+}
+
+} // namespace
+
 TForm7::~TForm7()
 {
+    abortCheck();
+}
+
+void TForm7::abortCheck()
+{
     if (m_reply)
-        m_reply->abort();
+        network().abort(m_reply);
 }
 
 bool TForm7::checking() const
 {
-    return m_reply && m_reply->isRunning();
+    return m_reply;
 }
 
 QString TForm7::installedText() const
@@ -122,8 +158,7 @@ void TForm7::showEvent(QShowEvent *e)
 
 void TForm7::hideEvent(QHideEvent *e)
 {
-    if (m_reply)
-        m_reply->abort();
+    abortCheck();
     QDialog::hideEvent(e);
 }
 
@@ -137,34 +172,36 @@ void TForm7::startCheck()
     Panel1->show();
     Panel1->raise();
     Button1->setFocus();
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request { QUrl(m_web.Update) };
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Quillmere update check"));
+    const NetworkModule &net = network();
+    if (!net.get) {
+        // Told like a website that cannot be reached, once the window is up.
+        QMetaObject::invokeMethod(
+            this, [this] { showAnswer(QByteArray()); }, Qt::QueuedConnection);
+        return;
+    }
     // Never from a cache: the file is read fresh each time.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(TimeLimitMs);
-    m_reply = m_network->get(request);
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > MaxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, &TForm7::replyFinished);
+    QIODevice *reply = net.get(
+        QUrl(m_web.Update), QByteArrayLiteral("Quillmere update check"), TimeLimitMs, MaxBytes, this);
+    m_reply = reply;
+    connect(reply, SIGNAL(finished()), this, SLOT(replyFinished()));
 }
 
 void TForm7::replyFinished()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QIODevice *reply = qobject_cast<QIODevice *>(sender());
     if (!reply)
         return;
+    m_reply = nullptr;
     reply->deleteLater();
     QByteArray body;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An error page is no version file, whatever its first line.
-    if (reply->error() == QNetworkReply::NoError && status == 200)
+    if (network().status(reply) == 200)
         body = reply->read(MaxBytes + 1);
+    showAnswer(body);
+}
+
+void TForm7::showAnswer(QByteArray body)
+{
     if (body.size() > MaxBytes)
         body.clear();
     const VersionReport report = versionReport(InstalledVersion, readVersionFile(body));

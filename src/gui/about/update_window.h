@@ -5,9 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QIODevice;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPlainTextEdit;
 class QPushButton;
 class QFrame;
@@ -42,9 +41,16 @@ protected:
     // still running ends.
     void hideEvent(QHideEvent *e) override;
 
+private slots:
+    // Connected by name: the reply's type lives in the network module.
+    void replyFinished();
+
 private:
     void startCheck();
-    void replyFinished();
+    // The answer's body (empty when there is none): the latest version and
+    // what the file says of it.
+    void showAnswer(QByteArray body);
+    void abortCheck();
     void Button1Click(); // Visit Quillmere website
 
     WebAddresses m_web;
@@ -54,6 +60,5 @@ private:
     QPushButton *Button1;
     QPushButton *Button2;
     QFrame *Panel1; // "Connecting... Please Wait."
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QIODevice> m_reply; // the download, from the network module
 };

@@ -1,7 +1,7 @@
 #include "gui/reminders/alert_sound.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "gui/common/program_module.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -23,27 +23,20 @@ Module &module()
     return m;
 }
 
-// The module lies beside the executable (a build tree, a portable copy) or
-// in lib/quillmere of an installed one. Without it, sounds are silent.
+// Without the module, sounds are silent.
 void load()
 {
     Module &m = module();
     if (m.tried)
         return;
     m.tried = true;
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : { bin.filePath(QStringLiteral("quillmere-sound")),
-             bin.filePath(QStringLiteral("../lib/quillmere/quillmere-sound")) }) {
-        auto *lib = new QLibrary(candidate);
-        if (!lib->load()) {
-            delete lib;
-            continue;
-        }
-        // Stays loaded for the rest of the run: the player lives in it.
-        m.play = reinterpret_cast<PlayFn>(lib->resolve("quillmereSoundPlay"));
-        m.stop = reinterpret_cast<StopFn>(lib->resolve("quillmereSoundStop"));
-        if (m.play && m.stop)
-            return;
+    // Stays loaded for the rest of the run: the player lives in it.
+    QLibrary *lib = loadProgramModule(QStringLiteral("quillmere-sound"));
+    if (!lib)
+        return;
+    m.play = reinterpret_cast<PlayFn>(lib->resolve("quillmereSoundPlay"));
+    m.stop = reinterpret_cast<StopFn>(lib->resolve("quillmereSoundStop"));
+    if (!m.play || !m.stop) {
         m.play = nullptr;
         m.stop = nullptr;
     }
