@@ -26,7 +26,9 @@ QLibrary *loadProgramModule(const QString &name)
     if (!moduleFolder().isEmpty())
         candidates.prepend(QDir(moduleFolder()).filePath(name));
     for (const QString &candidate : std::as_const(candidates)) {
-        auto *lib = new QLibrary(candidate);
+        // Deleting the object does not unload the library: it goes with
+        // the application object, the module stays to the end.
+        auto *lib = new QLibrary(candidate, QCoreApplication::instance());
         if (lib->load())
             return lib;
         delete lib;
