@@ -270,33 +270,52 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no break") << QByteArray("abc");
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF first") << QByteArray("\r\nab");
         QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc");
         QTest::newRow("LF CR") << QByteArray("a\n\rb");
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb");
+        QTest::newRow("LF LF") << QByteArray("\n\nab\n");
+        QTest::newRow("CR at the end") << QByteArray("ab\r");
         QTest::newRow("blank lines") << QByteArray("\r\n\r\n\n\rx\r");
         QTest::newRow("NUL ends the text") << QByteArray("ab\r\0cd\r\n", 8);
+        QTest::newRow("NUL after CR LF") << QByteArray("ab\r\n\0cd", 7);
+        QTest::newRow("NUL after LF") << QByteArray("ab\n\0\r\n", 6);
         QTest::newRow("NUL in a line") << QByteArray("ab\0cd", 5);
         QTest::newRow("NUL first") << QByteArray("\0ab", 3);
         QTest::newRow("only CR") << QByteArray("\r");
+        QTest::newRow("only LF") << QByteArray("\n");
+        // Control bytes below CR other than LF are text; so are bytes above
+        // 0x7f, which a signed char would put below CR.
+        QTest::newRow("other control bytes") << QByteArray("\t\x0b\x0c\x01\r\x0b\n");
+        QTest::newRow("high bytes") << QByteArray("\xff\r\x80\n\xe9\x8d\r\n\x8a");
+        QTest::newRow("long CR LF text") << noteText(150);
+        QTest::newRow("long mixed text") << QByteArray("one\rtwo\nthree\r\n\r\rfour\n\n\r\nfive").repeated(3);
     }
     void lineNormalizerMatchesLineReader()
     {
         QFETCH(QByteArray, text);
         const QByteArray expected = joinLines(splitLines(text));
-        // Split into two pieces at every position, CR LF pairs included.
-        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        const auto normalize = [&](QList<qsizetype> cuts) {
             LineNormalizer n;
             QByteArray out;
-            n.feed(text.constData(), cut, out);
-            n.feed(text.constData() + cut, text.size() - cut, out);
+            qsizetype from = 0;
+            cuts.append(text.size());
+            for (qsizetype cut : cuts) {
+                n.feed(text.constData() + from, cut - from, out);
+                from = cut;
+            }
             n.finish(out);
-            QCOMPARE(out, expected);
-        }
-        LineNormalizer n;
-        QByteArray out;
-        for (char c : text)
-            n.feed(&c, 1, out);
-        n.finish(out);
-        QCOMPARE(out, expected);
+            return out;
+        };
+        // Three pieces cut at every pair of positions: CR LF pairs split,
+        // a CR or a NUL at a piece's end or start, empty pieces.
+        for (qsizetype a = 0; a <= text.size(); ++a)
+            for (qsizetype b = a; b <= text.size(); ++b)
+                QCOMPARE(normalize({ a, b }), expected);
+        QList<qsizetype> eachByte;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            eachByte.append(i);
+        QCOMPARE(normalize(eachByte), expected);
     }
 
     // --- Byte layout of locked files ---
