@@ -75,3 +75,17 @@ void startWriteBack(int fd, qint64 offset, qint64 length)
     Q_UNUSED(length);
 #endif
 }
+
+bool syncWrittenData(int fd)
+{
+#ifdef Q_OS_LINUX
+    int result;
+    do
+        result = ::fdatasync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+#else
+    Q_UNUSED(fd);
+    return true;
+#endif
+}

@@ -28,3 +28,8 @@ bool syncBeforeCommit(QSaveFile &file);
 // do; a length of 0 means to the file's end. On Linux only; elsewhere it
 // does nothing and the sync does it all.
 void startWriteBack(int fd, qint64 offset, qint64 length);
+
+// Waits until the file's bytes written so far are on the disk (its data, as
+// fdatasync does), so that a large file's last sync has little left; false
+// when that failed. On Linux only; elsewhere it does nothing and is true.
+bool syncWrittenData(int fd);
