@@ -313,8 +313,10 @@ private slots:
         QTest::newRow("only LF") << QByteArray("\n");
         // Control bytes below CR other than LF are text; so are bytes above
         // 0x7f, which a signed char would put below CR.
-        QTest::newRow("other control bytes") << QByteArray("\t\x0b\x0c\x01\r\x0b\n");
-        QTest::newRow("high bytes") << QByteArray("\xff\r\x80\n\xe9\x8d\r\n\x8a");
+        QTest::newRow("other control bytes")
+            << QByteArray("\t\x0b\x0c\x01\r\x0b\nabcdefgh\x0d\x0e\x0c\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e\n\x0e");
+        QTest::newRow("high bytes") << QByteArray(
+            "\xff\r\x80\n\xe9\x8d\r\n\x8a\x8e\x8d\x8c\x80\x80\x80\x80\x80\x80\x8e\r\x8e\x8e");
         QTest::newRow("long CR LF text") << noteText(150);
         QTest::newRow("long mixed text") << QByteArray("one\rtwo\nthree\r\n\r\rfour\n\n\r\nfive").repeated(3);
     }

@@ -33,7 +33,7 @@ constexpr qsizetype kBigRead = 256 * 1024;
 // The write-back of an output file is started every MB, and a large one is
 // synced every few MB (see WriteBack).
 constexpr qint64 kWriteBackStep = 1024 * 1024;
-constexpr qint64 kEarlySyncStep = 8 * 1024 * 1024;
+constexpr qint64 kEarlySyncStep = 4 * 1024 * 1024;
 // A chunk is decrypted in pieces of this size, which either thread takes
 // as it comes free: the calling thread also reads, normalises and writes,
 // and other programs take their share of the processors.

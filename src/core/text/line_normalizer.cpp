@@ -1,5 +1,24 @@
 #include "core/text/line_normalizer.h"
 
+#include <QtEndian>
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// Where the first byte below 14 is among the 8 at p (LF, CR and NUL are;
+// ordinary text bytes are not), or 8 when none is. A borrow in the
+// subtraction can mark bytes after the first low one, never before it.
+int firstLowByte(const char *p)
+{
+    const auto word = qFromLittleEndian<quint64>(p);
+    const quint64 low = (word - 0x0e0e0e0e0e0e0e0eULL) & ~word & 0x8080808080808080ULL;
+    return low ? std::countr_zero(low) / 8 : 8;
+}
+
+} // namespace
+
 void LineNormalizer::feed(const char *data, qsizetype size, QByteArray &out)
 {
     if (m_ended || size == 0)
@@ -15,6 +34,13 @@ void LineNormalizer::feed(const char *data, qsizetype size, QByteArray &out)
     // in or where the text ends.
     qsizetype runStart = i;
     while (i < size) {
+        // Eight ordinary bytes at a time, while eight are left.
+        if (size - i >= 8) {
+            const int skip = firstLowByte(data + i);
+            i += skip;
+            if (skip == 8)
+                continue;
+        }
         const auto c = uchar(data[i]);
         if (c > '\r') {
             ++i;
