@@ -130,6 +130,13 @@ public:
         m_changed.notify_all();
     }
 
+    // Whether the job started last is done, without waiting for it.
+    bool idle()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_busy;
+    }
+
     // Waits for the job started last: what it returned, true when none ran.
     bool wait()
     {
@@ -190,7 +197,8 @@ public:
             startWriteBack(file.handle(), m_started, end - m_started);
             m_started = end;
         }
-        if (m_syncer && end - m_synced >= kEarlySyncStep) {
+        // A sync still under way is not waited for: the next write tries again.
+        if (m_syncer && end - m_synced >= kEarlySyncStep && m_syncer->idle()) {
             m_ok = m_syncer->wait() && m_ok;
             m_syncer->start([fd = file.handle()] { return syncWrittenData(fd); });
             m_synced = end;
