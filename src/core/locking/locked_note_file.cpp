@@ -87,10 +87,11 @@ private:
     qsizetype m_size;
 };
 
-// The second thread of a large lock or unlock. It runs one job at a time for
-// the calling thread and is joined when its owner goes, so nothing outlives
-// the call; it is declared after the buffers and ciphers its jobs use, so
-// that it goes first. When no thread can be started the jobs run inline.
+// A thread of a large lock or unlock besides the calling one. It runs one
+// job at a time for the calling thread and is joined when its owner goes, so
+// nothing outlives the call; it is declared after the buffers and ciphers its
+// jobs use, so that it goes first. When no thread can be started the jobs
+// run inline.
 class HelperThread
 {
 public:
@@ -177,7 +178,8 @@ private:
 // thread of its own syncs what was written every kEarlySyncStep bytes: a
 // sync waits on the disk, not the processor, so it overlaps the ciphering.
 // A failed early sync fails finish(), as the system reports a write error
-// to one sync only. Goes before the file it syncs.
+// to one sync only. Declared after the file it syncs, so that its thread is
+// joined before the file is closed.
 class WriteBack
 {
 public:

@@ -22,8 +22,9 @@
 // buffers before it returns. A plaintext of kLockedNoteThreadedFrom bytes or
 // more goes in chunks of kLockedNoteBigChunk bytes over two threads, which
 // are both done when the call returns: locking ciphers on one while the
-// other reads, normalises and writes; unlocking decrypts each chunk in two
-// parts at once. The bytes written are the same either way.
+// other reads, normalises and writes; unlocking decrypts each chunk on both
+// at once. A third syncs the output every few MB as it grows. The bytes
+// written are the same either way.
 inline constexpr qint64 kLockedNoteBigChunk = 1024 * 1024;
 inline constexpr qint64 kLockedNoteThreadedFrom = 2 * kLockedNoteBigChunk;
 
