@@ -14,6 +14,7 @@
 namespace {
 
 constexpr qsizetype kNoteSize = 64 * 1024 * 1024;
+constexpr qsizetype kSmallNoteSize = 4096;
 
 // A folder with a 64 MB plain note (marker line first, lines of text) and
 // its locked file, made once.
@@ -23,6 +24,9 @@ struct Files
     QString plain = dir.filePath("big.txt");
     QString locked = dir.filePath("big.qmk");
     QString out = dir.filePath("out.txt");
+    // Most notes are a few KB: these must not pay for the large ones' threads.
+    QString smallPlain = dir.filePath("small.txt");
+    QString smallLocked = dir.filePath("small.qmk");
 
     Files()
     {
@@ -37,6 +41,11 @@ struct Files
         f.write(text);
         f.close();
         EncryptNoteFile(plain, locked, "password");
+        QFile small(smallPlain);
+        small.open(QIODevice::WriteOnly);
+        small.write(text.left(kSmallNoteSize));
+        small.close();
+        EncryptNoteFile(smallPlain, smallLocked, "password");
     }
 };
 
@@ -75,6 +84,22 @@ void LockNoteFile64MB(benchmark::State &state)
 void UnlockNoteFile64MB(benchmark::State &state)
 {
     fileToFile(state, [](Files &f) { return unlockNoteFile(f.locked, f.out, "password"); });
+}
+
+void LockNoteFile4KB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lockNoteFile(f.smallPlain, f.dir.filePath("small-lock.qmk"), "password"));
+    state.SetBytesProcessed(state.iterations() * kSmallNoteSize);
+}
+
+void UnlockNoteFile4KB(benchmark::State &state)
+{
+    Files &f = files();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(unlockNoteFile(f.smallLocked, f.dir.filePath("small-out.txt"), "password"));
+    state.SetBytesProcessed(state.iterations() * kSmallNoteSize);
 }
 
 // Plain libgcrypt, the whole buffer in one call, no files.
@@ -123,6 +148,8 @@ BENCHMARK(EncryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UnlockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LockNoteFile4KB)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(UnlockNoteFile4KB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(GcryptBlowfishCbcInMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Haval256Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);

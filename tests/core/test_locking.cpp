@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 #include "test_files.h"
 
 namespace {
@@ -55,6 +57,31 @@ QByteArray marked(const QByteArray &body)
 
 const FixedSaltAndIv kFixed { { 1, 2, 3, 4, 5, 6, 7, 8 },
     { 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7 } };
+
+// Blowfish CBC over the whole of `bytes` in one call, the tail by the
+// format's rule, keyed as locked notes are: what the streaming code must
+// give, however it cuts the bytes up and over however many threads.
+QByteArray cbcInOnePass(QByteArray bytes, const QByteArray &saltAndIv, QByteArrayView password, bool encrypt)
+{
+    Haval256 hash;
+    hash.update(saltAndIv.left(8));
+    hash.update(password);
+    Haval256::Digest key = hash.finish();
+    BlowfishCbc::Block iv;
+    std::memcpy(iv.data(), saltAndIv.constData() + 8, 8);
+    BlowfishCbc bf(key.data(), key.size(), iv);
+    auto *p = reinterpret_cast<std::uint8_t *>(bytes.data());
+    const size_t whole = size_t(bytes.size()) & ~size_t(7);
+    const bool ok = (encrypt ? bf.encrypt(p, whole) : bf.decrypt(p, whole))
+        && bf.xorTail(p + whole, size_t(bytes.size()) - whole);
+    return ok ? bytes : QByteArray("<failed>");
+}
+
+QByteArray fixedSaltAndIv()
+{
+    return QByteArray(reinterpret_cast<const char *>(kFixed.salt.data()), 8)
+        + QByteArray(reinterpret_cast<const char *>(kFixed.iv.data()), 8);
+}
 
 } // namespace
 
@@ -270,33 +297,54 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no break") << QByteArray("abc");
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF first") << QByteArray("\r\nab");
         QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc");
         QTest::newRow("LF CR") << QByteArray("a\n\rb");
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb");
+        QTest::newRow("LF LF") << QByteArray("\n\nab\n");
+        QTest::newRow("CR at the end") << QByteArray("ab\r");
         QTest::newRow("blank lines") << QByteArray("\r\n\r\n\n\rx\r");
         QTest::newRow("NUL ends the text") << QByteArray("ab\r\0cd\r\n", 8);
+        QTest::newRow("NUL after CR LF") << QByteArray("ab\r\n\0cd", 7);
+        QTest::newRow("NUL after LF") << QByteArray("ab\n\0\r\n", 6);
         QTest::newRow("NUL in a line") << QByteArray("ab\0cd", 5);
         QTest::newRow("NUL first") << QByteArray("\0ab", 3);
         QTest::newRow("only CR") << QByteArray("\r");
+        QTest::newRow("only LF") << QByteArray("\n");
+        // Control bytes below CR other than LF are text; so are bytes above
+        // 0x7f, which a signed char would put below CR.
+        QTest::newRow("other control bytes")
+            << QByteArray("\t\x0b\x0c\x01\r\x0b\nabcdefgh\x0d\x0e\x0c\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e\n\x0e");
+        QTest::newRow("high bytes") << QByteArray(
+            "\xff\r\x80\n\xe9\x8d\r\n\x8a\x8e\x8d\x8c\x80\x80\x80\x80\x80\x80\x8e\r\x8e\x8e");
+        QTest::newRow("long CR LF text") << noteText(150);
+        QTest::newRow("long mixed text") << QByteArray("one\rtwo\nthree\r\n\r\rfour\n\n\r\nfive").repeated(3);
     }
     void lineNormalizerMatchesLineReader()
     {
         QFETCH(QByteArray, text);
         const QByteArray expected = joinLines(splitLines(text));
-        // Split into two pieces at every position, CR LF pairs included.
-        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        const auto normalize = [&](QList<qsizetype> cuts) {
             LineNormalizer n;
             QByteArray out;
-            n.feed(text.constData(), cut, out);
-            n.feed(text.constData() + cut, text.size() - cut, out);
+            qsizetype from = 0;
+            cuts.append(text.size());
+            for (qsizetype cut : cuts) {
+                n.feed(text.constData() + from, cut - from, out);
+                from = cut;
+            }
             n.finish(out);
-            QCOMPARE(out, expected);
-        }
-        LineNormalizer n;
-        QByteArray out;
-        for (char c : text)
-            n.feed(&c, 1, out);
-        n.finish(out);
-        QCOMPARE(out, expected);
+            return out;
+        };
+        // Three pieces cut at every pair of positions: CR LF pairs split,
+        // a CR or a NUL at a piece's end or start, empty pieces.
+        for (qsizetype a = 0; a <= text.size(); ++a)
+            for (qsizetype b = a; b <= text.size(); ++b)
+                QCOMPARE(normalize({ a, b }), expected);
+        QList<qsizetype> eachByte;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            eachByte.append(i);
+        QCOMPARE(normalize(eachByte), expected);
     }
 
     // --- Byte layout of locked files ---
@@ -670,6 +718,144 @@ private slots:
         QCOMPARE(r.status, CipherStatus::Failed);
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(filesIn(dir.path()), (QStringList { "have.qmk", "have.txt" }));
+    }
+
+    // --- Large notes, on two threads ---
+
+    // Sizes on both sides of the threaded path and of its chunks, with every
+    // tail length: the file is the one-pass encryption of the plaintext and
+    // decrypts back to it.
+    void largeLockedFilesEqualOnePass_data()
+    {
+        QTest::addColumn<qint64>("size");
+        const qint64 from = kLockedNoteThreadedFrom, chunk = kLockedNoteBigChunk;
+        QTest::addRow("below the threaded path") << from - 1;
+        for (qint64 extra = 0; extra <= 9; ++extra)
+            QTest::addRow("threaded path + %lld", extra) << from + extra;
+        QTest::addRow("threaded path + 16: two blocks after the chunks") << from + 16;
+        QTest::addRow("threaded path + 17") << from + 17;
+        QTest::addRow("one block short of three chunks") << 3 * chunk - 8;
+        QTest::addRow("one byte short of three chunks") << 3 * chunk - 1;
+        QTest::addRow("three chunks") << 3 * chunk;
+        QTest::addRow("three chunks + 1") << 3 * chunk + 1;
+        QTest::addRow("three chunks + 8") << 3 * chunk + 8;
+        QTest::addRow("four chunks - 3") << 4 * chunk - 3;
+    }
+    void largeLockedFilesEqualOnePass()
+    {
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("p"), qmk = dir.filePath("p.qmk"), back = dir.filePath("b");
+        const QByteArray text = pattern(size);
+        writeFile(plain, text);
+        const CipherResult locked = encryptNoteFileWith(plain, qmk, "secret", kFixed);
+        QVERIFY2(locked.ok(), qPrintable(locked.error));
+        const QByteArray file = readFile(qmk);
+        QCOMPARE(file.size(), 16 + size);
+        QVERIFY(file.left(16) == fixedSaltAndIv());
+        // Compared without QCOMPARE's print of megabytes on a mismatch.
+        const QByteArray expected = cbcInOnePass(text, fixedSaltAndIv(), "secret", true);
+        QVERIFY(file.mid(16) == expected);
+        // Decrypting judges the password by the marker line: the same size
+        // again, beginning with it.
+        const QByteArray withMarker = marked(text.left(size - 10));
+        writeFile(plain, withMarker);
+        QVERIFY(encryptNoteFileWith(plain, qmk, "secret", kFixed).ok());
+        const CipherResult decrypted = DecryptNoteFile(qmk, back, "secret");
+        QVERIFY2(decrypted.ok(), qPrintable(decrypted.error));
+        QVERIFY(readFile(back) == withMarker);
+    }
+
+    // A locked file cut anywhere decrypts as the one-pass rule says (the
+    // last short piece is a tail), whichever thread has the cut.
+    void largeLockedFileCutShort_data()
+    {
+        QTest::addColumn<qint64>("keep"); // ciphertext bytes kept
+        const qint64 chunk = kLockedNoteBigChunk;
+        QTest::addRow("inside the second chunk, a tail of 5") << chunk + 12345 * 8 + 5;
+        QTest::addRow("at the end of the second chunk") << 2 * chunk;
+        QTest::addRow("one byte into the third chunk") << 2 * chunk + 1;
+        QTest::addRow("inside the helper's part of the third chunk") << 2 * chunk + 1000 * 8 + 3;
+        QTest::addRow("inside the caller's part of the third chunk") << 3 * chunk - 7;
+    }
+    void largeLockedFileCutShort()
+    {
+        QFETCH(qint64, keep);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("p"), qmk = dir.filePath("p.qmk"), back = dir.filePath("b");
+        writeFile(plain, marked(pattern(4 * kLockedNoteBigChunk)));
+        QVERIFY(encryptNoteFileWith(plain, qmk, "secret", kFixed).ok());
+        writeFile(qmk, readFile(qmk).left(16 + keep));
+        const CipherResult r = DecryptNoteFile(qmk, back, "secret");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(readFile(back) == cbcInOnePass(readFile(qmk).mid(16), fixedSaltAndIv(), "secret", false));
+    }
+
+    // Lines cut by the reads and chunks of the threaded path (a CR LF split
+    // over two, lone breaks that make the text grow, a NUL far in).
+    void largeNotesLockAndUnlock_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const qint64 from = kLockedNoteThreadedFrom;
+        QTest::newRow("CR LF lines") << noteText(from + 3);
+        QByteArray lineFeeds = noteText(from + 100);
+        lineFeeds.replace("\r\n", "\n");
+        QTest::newRow("LF lines: the text grows") << lineFeeds;
+        QTest::newRow("only breaks: the text doubles") << QByteArray(from + 5, '\r');
+        QByteArray nul = noteText(from + 7);
+        nul[from - 1000] = '\0';
+        QTest::newRow("NUL far in") << nul;
+        QByteArray split = noteText(3 * kLockedNoteBigChunk);
+        for (qint64 at : { 256 * 1024, 512 * 1024, 1024 * 1024, 2 * 1024 * 1024 }) {
+            split[at - 1] = '\r';
+            split[at] = '\n';
+        }
+        QTest::newRow("CR LF across reads and chunks") << split;
+    }
+    void largeNotesLockAndUnlock()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk"),
+                      back = dir.filePath("b.txt");
+        writeFile(plain, text);
+        const QByteArray expected = joinLines(splitLines(text));
+        const CipherResult locked = lockNoteFile(plain, qmk, "pw");
+        QVERIFY2(locked.ok(), qPrintable(locked.error));
+        QVERIFY(DecryptNoteFile(qmk, back, "pw").ok());
+        QVERIFY(readFile(back) == marked(expected));
+        const CipherResult unlocked = unlockNoteFile(qmk, back, "pw");
+        QVERIFY2(unlocked.ok(), qPrintable(unlocked.error));
+        QVERIFY(readFile(back) == expected);
+        QCOMPARE(unlockNoteFile(qmk, dir.filePath("w.txt"), "wrong").status, CipherStatus::WrongPassword);
+        QCOMPARE(filesIn(dir.path()), (QStringList { "b.txt", "n.qmk", "n.txt" }));
+    }
+
+    // A disk that fills in the middle of a large lock or unlock: the call
+    // fails and the target keeps its old bytes, with no partial file beside.
+    void largeFileOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("lock") << true;
+        QTest::newRow("unlock") << false;
+    }
+    void largeFileOnAFullDisk()
+    {
+        QFETCH(bool, lock);
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("n.txt"), qmk = dir.filePath("n.qmk");
+        writeFile(plain, noteText(4 * kLockedNoteBigChunk));
+        QVERIFY(lockNoteFile(plain, qmk, "pw").ok());
+        SmallTmpfs fs(QStringLiteral("3m"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason().constData());
+        const QString target = fs.filePath(lock ? "n.qmk" : "n.txt");
+        writeFile(target, "old bytes");
+        const CipherResult r = lock ? lockNoteFile(plain, target, "pw") : unlockNoteFile(qmk, target, "pw");
+        QCOMPARE(r.status, CipherStatus::Failed);
+        QVERIFY(r.error.contains(target));
+        QCOMPARE(readFile(target), QByteArray("old bytes"));
+        QCOMPARE(filesIn(fs.path()), QStringList { QFileInfo(target).fileName() });
     }
 
     // --- The note store's lock and unlock steps ---

@@ -1,8 +1,11 @@
 // The text rule: any bytes decode, and the text written back in the encoding
 // the rule chose gives the same bytes; line files read, written and read again
-// give the same lines, also after one of them is taken out.
+// give the same lines, also after one of them is taken out; the streaming
+// line rules, fed the bytes in pieces, give what the line reader and writer
+// give.
 #include "fuzz_check.h"
 
+#include "core/text/line_normalizer.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
@@ -37,5 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
         if (fewer.isEmpty() || !fewer.first().startsWith(QChar(0xFEFF)))
             FUZZ_CHECK(splitTextLines(joinTextLines(fewer, format)) == fewer);
     }
+
+    // Three pieces, cut where the input's first bytes say.
+    const qsizetype a = size > 0 ? qsizetype(data[0]) % (bytes.size() + 1) : 0;
+    const qsizetype b = size > 1 ? a + qsizetype(data[1]) * 7 % (bytes.size() - a + 1) : a;
+    LineNormalizer normalizer;
+    QByteArray normalized;
+    normalizer.feed(bytes.constData(), a, normalized);
+    normalizer.feed(bytes.constData() + a, b - a, normalized);
+    normalizer.feed(bytes.constData() + b, bytes.size() - b, normalized);
+    normalizer.finish(normalized);
+    FUZZ_CHECK(normalized == joinLines(splitLines(bytes)));
     return 0;
 }

@@ -120,7 +120,7 @@ bool AtomicFileBatch::add(const QString &path, const QByteArray &data, QString *
         // The write-back starts now, while the next file is written; commit()
         // waits for it.
         if (ok)
-            (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            startWriteBack(fd, 0, 0);
 #else
         // Elsewhere each file is synced as it is written.
         ok = ok && syncFd(fd);

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -61,4 +62,30 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
         return false;
     }
     return true;
+}
+
+void startWriteBack(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    // Only a hint: a failure shows up at the sync.
+    (void)::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+bool syncWrittenData(int fd)
+{
+#ifdef Q_OS_LINUX
+    int result;
+    do
+        result = ::fdatasync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+#else
+    Q_UNUSED(fd);
+    return true;
+#endif
 }

@@ -22,3 +22,14 @@ bool openAtomically(QSaveFile &file);
 // Syncs what was written; false when the sync fails. Call before commit():
 // commit() syncs too but ignores the result.
 bool syncBeforeCommit(QSaveFile &file);
+
+// Starts writing a range of an open file's bytes to the disk and returns
+// without waiting, so that the sync before the rename finds little left to
+// do; a length of 0 means to the file's end. On Linux only; elsewhere it
+// does nothing and the sync does it all.
+void startWriteBack(int fd, qint64 offset, qint64 length);
+
+// Waits until the file's bytes written so far are on the disk (its data, as
+// fdatasync does), so that a large file's last sync has little left; false
+// when that failed. On Linux only; elsewhere it does nothing and is true.
+bool syncWrittenData(int fd);

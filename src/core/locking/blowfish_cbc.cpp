@@ -128,6 +128,16 @@ bool BlowfishCbc::xorTail(std::uint8_t *data, std::size_t size)
     return true;
 }
 
+bool BlowfishCbc::setChainingValue(const Block &cv)
+{
+    if (!m_handle)
+        return false;
+    m_cv = cv;
+    if (gcry_error_t err = gcry_cipher_setiv(m_handle, m_cv.data(), m_cv.size()))
+        return fail("key", err);
+    return true;
+}
+
 bool BlowfishCbc::encryptBlock(Block &block)
 {
     if (!m_handle)

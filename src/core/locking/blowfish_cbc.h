@@ -36,6 +36,12 @@ public:
     // In place; size below 8. The same call makes and undoes a tail.
     bool xorTail(std::uint8_t *data, std::size_t size);
 
+    // Makes cv the chaining value, as the ciphertext block before the next
+    // one. CBC decryption needs nothing else, so parts of one stream can be
+    // decrypted at once by ciphers of the same key, each set to the block
+    // before its part.
+    bool setChainingValue(const Block &cv);
+
     // One block through the bare cipher (no chaining), for checking the
     // block convention against published answers.
     bool encryptBlock(Block &block);

@@ -9,18 +9,42 @@
 #include "core/text/text_codec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 // 64 KiB: a read and a write system call per 8 KiB cost a fifth of the
 // speed; the bytes written do not depend on it.
 constexpr qsizetype kChunk = 65536;
-using Chunk = std::array<std::uint8_t, kChunk>;
+// A large plaintext is read in pieces of this size on its way to the cipher.
+constexpr qsizetype kBigRead = 256 * 1024;
+// The write-back of an output file is started every MB, and a large one is
+// synced every few MB (see WriteBack).
+constexpr qint64 kWriteBackStep = 1024 * 1024;
+constexpr qint64 kEarlySyncStep = 4 * 1024 * 1024;
+// A chunk is decrypted in pieces of this size, which either thread takes
+// as it comes free: the calling thread also reads, normalises and writes,
+// and other programs take their share of the processors.
+constexpr qsizetype kPiece = 64 * 1024;
+constexpr qsizetype kPiecesPerChunk = kLockedNoteBigChunk / kPiece;
+static_assert(kPiece % 8 == 0 && kLockedNoteBigChunk % kPiece == 0 && kChunk <= kPiece);
+
+bool isLarge(qint64 plaintextSize)
+{
+    return plaintextSize >= kLockedNoteThreadedFrom;
+}
 
 CipherResult failed(const QString &message)
 {
@@ -36,6 +60,165 @@ QString cannotWrite(const QString &path)
 {
     return unableToWriteText(path);
 }
+
+// A heap buffer that is wiped before it is freed: it holds plaintext.
+class WipedBuffer
+{
+public:
+    explicit WipedBuffer(qsizetype size)
+        : m_data(new std::uint8_t[size_t(size)])
+        , m_size(size)
+    {
+    }
+    ~WipedBuffer() { secureWipe(m_data.get(), size_t(m_size)); }
+    WipedBuffer(const WipedBuffer &) = delete;
+    WipedBuffer &operator=(const WipedBuffer &) = delete;
+
+    std::uint8_t *data() { return m_data.get(); }
+    qsizetype size() const { return m_size; }
+    void swap(WipedBuffer &other)
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    qsizetype m_size;
+};
+
+// A thread of a large lock or unlock besides the calling one. It runs one
+// job at a time for the calling thread and is joined when its owner goes, so
+// nothing outlives the call; it is declared after the buffers and ciphers its
+// jobs use, so that it goes first. When no thread can be started the jobs
+// run inline.
+class HelperThread
+{
+public:
+    HelperThread()
+    {
+        try {
+            m_thread = std::thread([this] { loop(); });
+        } catch (const std::system_error &) {
+        }
+    }
+    ~HelperThread()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        m_thread.join(); // after the job under way, if any
+    }
+    HelperThread(const HelperThread &) = delete;
+    HelperThread &operator=(const HelperThread &) = delete;
+
+    // Starts a job; the one before must have been waited for.
+    void start(std::function<bool()> job)
+    {
+        if (!m_thread.joinable()) {
+            m_ok = job();
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = std::move(job);
+            m_busy = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Whether the job started last is done, without waiting for it.
+    bool idle()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_busy;
+    }
+
+    // Waits for the job started last: what it returned, true when none ran.
+    bool wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        return m_ok;
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_busy || m_quit; });
+            if (!m_busy)
+                return;
+            std::function<bool()> job = std::move(m_job);
+            lock.unlock();
+            const bool ok = job();
+            lock.lock();
+            m_ok = ok;
+            m_busy = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<bool()> m_job;
+    bool m_busy = false;
+    bool m_quit = false;
+    bool m_ok = true;
+    std::thread m_thread;
+};
+
+// Keeps the sync before a large output file's rename short. The write-back
+// of every kWriteBackStep bytes is started at once, and for a large file a
+// thread of its own syncs what was written every kEarlySyncStep bytes: a
+// sync waits on the disk, not the processor, so it overlaps the ciphering.
+// A failed early sync fails finish(), as the system reports a write error
+// to one sync only. Declared after the file it syncs, so that its thread is
+// joined before the file is closed.
+class WriteBack
+{
+public:
+    explicit WriteBack(bool large)
+    {
+#ifdef Q_OS_LINUX
+        if (large)
+            m_syncer = std::make_unique<HelperThread>();
+#else
+        Q_UNUSED(large);
+#endif
+    }
+
+    void reached(const QFileDevice &file, qint64 end)
+    {
+        if (end - m_started >= kWriteBackStep) {
+            startWriteBack(file.handle(), m_started, end - m_started);
+            m_started = end;
+        }
+        // A sync still under way is not waited for: the next write tries again.
+        if (m_syncer && end - m_synced >= kEarlySyncStep && m_syncer->idle()) {
+            m_ok = m_syncer->wait() && m_ok;
+            m_syncer->start([fd = file.handle()] { return syncWrittenData(fd); });
+            m_synced = end;
+        }
+    }
+
+    // Waits for the early sync under way; whether all of them succeeded.
+    bool finish()
+    {
+        return !m_syncer || (m_syncer->wait() && m_ok);
+    }
+
+private:
+    qint64 m_started = 0;
+    qint64 m_synced = 0;
+    bool m_ok = true;
+    std::unique_ptr<HelperThread> m_syncer;
+};
 
 // The bytes a password is hashed as, wiped when they go. Locking uses its
 // UTF-8 bytes. A note locked on Windows was keyed with the password's bytes
@@ -114,12 +297,30 @@ qint64 readFull(QIODevice &in, std::uint8_t *buffer, qint64 size)
     return got;
 }
 
+BlowfishCbc::Block blockAt(const std::uint8_t *data)
+{
+    BlowfishCbc::Block b;
+    std::memcpy(b.data(), data, b.size());
+    return b;
+}
+
 // Takes plaintext in pieces of any size and writes the locked file: salt,
-// IV, then the ciphertext in chunks of kChunk bytes, the tail at commit().
+// IV, then the ciphertext in chunks, the tail at commit(). For a large
+// plaintext the chunks are big and a helper thread ciphers each one while
+// the calling thread writes the one before and fills the next (CBC
+// encryption itself is serial).
 class LockedFileWriter
 {
 public:
-    ~LockedFileWriter() { secureWipe(m_buffer); }
+    explicit LockedFileWriter(bool large)
+        : m_writeBack(large)
+        , m_filling(large ? kLockedNoteBigChunk : kChunk)
+    {
+        if (large) {
+            m_ciphering = std::make_unique<WipedBuffer>(kLockedNoteBigChunk);
+            m_helper = std::make_unique<HelperThread>();
+        }
+    }
 
     bool open(const QString &path, QByteArrayView password, const BlowfishCbc::Block &salt,
         const BlowfishCbc::Block &iv, QString *error)
@@ -140,12 +341,12 @@ public:
     bool write(const char *data, qsizetype size)
     {
         while (size > 0) {
-            const qsizetype take = std::min(size, kChunk - m_fill);
-            std::memcpy(m_buffer.data() + m_fill, data, size_t(take));
+            const qsizetype take = std::min(size, m_filling.size() - m_fill);
+            std::memcpy(m_filling.data() + m_fill, data, size_t(take));
             m_fill += take;
             data += take;
             size -= take;
-            if (m_fill == kChunk && !flush())
+            if (m_fill == m_filling.size() && !flush())
                 return false;
         }
         return true;
@@ -154,41 +355,75 @@ public:
 
     bool commit(QString *error)
     {
+        bool ok = true;
+        if (m_helper) {
+            ok = m_helper->wait() && writeRaw(m_ciphering->data(), m_inFlight);
+            m_inFlight = 0;
+        }
         const qsizetype whole = m_fill & ~qsizetype(7);
-        const bool ok = m_cipher->encrypt(m_buffer.data(), size_t(whole))
-            && m_cipher->xorTail(m_buffer.data() + whole, size_t(m_fill - whole))
-            && writeRaw(m_buffer.data(), m_fill) && syncBeforeCommit(m_file) && m_file.commit();
+        ok = ok && m_cipher->encrypt(m_filling.data(), size_t(whole))
+            && m_cipher->xorTail(m_filling.data() + whole, size_t(m_fill - whole))
+            && writeRaw(m_filling.data(), m_fill) && m_writeBack.finish() && syncBeforeCommit(m_file)
+            && m_file.commit();
         m_fill = 0;
         if (!ok)
             *error = lastError();
         return ok;
     }
 
-    QString lastError() const
+    QString lastError()
     {
+        // The cipher's message is read only once its thread is done with it.
+        if (m_helper)
+            m_helper->wait();
         return m_cipher->errorString().isEmpty() ? cannotWrite(m_file.fileName()) : m_cipher->errorString();
     }
 
 private:
     bool flush()
     {
-        const bool ok
-            = m_cipher->encrypt(m_buffer.data(), size_t(m_fill)) && writeRaw(m_buffer.data(), m_fill);
+        if (!m_helper) {
+            const bool ok
+                = m_cipher->encrypt(m_filling.data(), size_t(m_fill)) && writeRaw(m_filling.data(), m_fill);
+            m_fill = 0;
+            return ok;
+        }
+        // The chunk before must be ciphered before this one can start.
+        if (!m_helper->wait())
+            return false;
+        m_filling.swap(*m_ciphering);
+        std::swap(m_fill, m_inFlight);
+        std::uint8_t *const data = m_ciphering->data();
+        const size_t size = size_t(m_inFlight);
+        m_helper->start([cipher = m_cipher.get(), data, size] { return cipher->encrypt(data, size); });
+        // The chunk before, ciphered, is written meanwhile.
+        const bool ok = writeRaw(m_filling.data(), m_fill);
         m_fill = 0;
         return ok;
     }
     bool writeRaw(const std::uint8_t *data, qint64 size)
     {
-        return m_file.write(reinterpret_cast<const char *>(data), size) == size;
+        if (m_file.write(reinterpret_cast<const char *>(data), size) != size)
+            return false;
+        m_writeBack.reached(m_file, m_file.pos());
+        return true;
     }
 
     QSaveFile m_file; // an uncommitted file is dropped when the writer goes
+    WriteBack m_writeBack;
     std::unique_ptr<BlowfishCbc> m_cipher;
-    Chunk m_buffer {};
+    WipedBuffer m_filling; // plaintext being gathered
     qsizetype m_fill = 0;
+    std::unique_ptr<WipedBuffer> m_ciphering; // the chunk on the helper thread
+    qsizetype m_inFlight = 0;
+    std::unique_ptr<HelperThread> m_helper; // last: joined before the rest goes
 };
 
-// Reads a locked file and hands out its plaintext in chunks of kChunk bytes.
+// Reads a locked file and hands out its plaintext chunk by chunk. A large
+// file is read a chunk ahead, and the helper thread starts decrypting it
+// while the calling thread writes the chunk before; then both decrypt its
+// pieces until none is left. CBC decryption of a piece needs only the
+// ciphertext block before it, so each piece's cipher starts from that.
 class LockedFileReader
 {
 public:
@@ -209,35 +444,117 @@ public:
             *error = QStringLiteral("%1 is not a locked note: it is shorter than 16 bytes").arg(path);
             return false;
         }
+        m_chain = iv;
         m_cipher = makeCipher(salt, iv, password);
         if (!m_cipher->ok()) {
             *error = m_cipher->errorString();
             return false;
         }
+        const bool large = isLarge(m_file.size() - 16);
+        m_current = std::make_unique<WipedBuffer>(large ? kLockedNoteBigChunk : kChunk);
+        m_ahead = std::make_unique<WipedBuffer>(m_current->size());
+        if (large) {
+            m_helperCipher = makeCipher(salt, iv, password);
+            if (!m_helperCipher->ok()) {
+                *error = m_helperCipher->errorString();
+                return false;
+            }
+            m_helper = std::make_unique<HelperThread>();
+        }
         return true;
     }
 
-    // Plaintext bytes put into the buffer: 0 at the end, -1 on failure.
-    qint64 read(Chunk &buffer, QString *error)
+    qsizetype chunkSize() const { return m_current->size(); }
+    bool large() const { return m_helper != nullptr; }
+
+    // The next chunk's plaintext, valid until the next call; its size, which
+    // is below chunkSize() only for the last chunk; -1 on failure.
+    qint64 next(const std::uint8_t **data, QString *error)
     {
-        const qint64 n = readFull(m_file, buffer.data(), kChunk);
-        if (n < 0) {
-            *error = cannotRead(m_file.fileName());
+        if (!m_aheadRead && !readAhead(error))
             return -1;
-        }
+        m_current->swap(*m_ahead);
+        m_aheadRead = false;
+        std::uint8_t *const p = m_current->data();
+        const bool mine = decryptPieces(*m_cipher, p);
+        const bool helped = !m_helper || m_helper->wait();
         // Only the last chunk can be short, so only it can hold a tail.
-        const qint64 whole = n & ~qint64(7);
-        if (!m_cipher->decrypt(buffer.data(), size_t(whole))
-            || !m_cipher->xorTail(buffer.data() + whole, size_t(n - whole))) {
-            *error = m_cipher->errorString();
+        const qint64 size = m_pieces.size;
+        const qint64 whole = size & ~qint64(7);
+        const bool tail = whole == size
+            || (m_cipher->setChainingValue(m_pieces.last)
+                && m_cipher->xorTail(p + whole, size_t(size - whole)));
+        if (!mine || !helped || !tail) {
+            *error = helped ? m_cipher->errorString() : m_helperCipher->errorString();
             return -1;
         }
-        return n;
+        // The helper starts on the next chunk while this one is written.
+        if (m_helper && size == chunkSize() && !readAhead(error))
+            return -1;
+        *data = p;
+        return size;
     }
 
 private:
+    // The chunk read ahead, cut into pieces of kPiece bytes.
+    struct Pieces
+    {
+        qint64 size = 0;
+        qint64 whole = 0; // the bytes in whole blocks
+        int count = 0;
+        std::atomic<int> next = 0; // the first piece no thread has taken
+        // The ciphertext block before each piece and the last whole block,
+        // taken before any is decrypted in place.
+        std::array<BlowfishCbc::Block, kPiecesPerChunk> before {};
+        BlowfishCbc::Block last {};
+    };
+
+    bool readAhead(QString *error)
+    {
+        std::uint8_t *const p = m_ahead->data();
+        const qint64 n = readFull(m_file, p, m_ahead->size());
+        if (n < 0) {
+            *error = cannotRead(m_file.fileName());
+            return false;
+        }
+        m_pieces.size = n;
+        m_pieces.whole = n & ~qint64(7);
+        m_pieces.count = int((m_pieces.whole + kPiece - 1) / kPiece);
+        for (int i = 0; i < m_pieces.count; ++i)
+            m_pieces.before[size_t(i)] = i == 0 ? m_chain : blockAt(p + i * kPiece - 8);
+        m_pieces.last = m_pieces.whole > 0 ? blockAt(p + m_pieces.whole - 8) : m_chain;
+        m_chain = m_pieces.last;
+        m_pieces.next = 0;
+        m_aheadRead = true;
+        if (m_helper && m_pieces.count > 0)
+            m_helper->start([this, p] { return decryptPieces(*m_helperCipher, p); });
+        return true;
+    }
+
+    // Decrypts the pieces of the chunk at p that no thread has taken yet.
+    bool decryptPieces(BlowfishCbc &cipher, std::uint8_t *p)
+    {
+        for (;;) {
+            const int i = m_pieces.next++;
+            if (i >= m_pieces.count)
+                return true;
+            const qint64 from = i * kPiece;
+            const qint64 size = std::min(kPiece, m_pieces.whole - from);
+            if (!cipher.setChainingValue(m_pieces.before[size_t(i)])
+                || !cipher.decrypt(p + from, size_t(size)))
+                return false;
+        }
+    }
+
     QFile m_file;
     std::unique_ptr<BlowfishCbc> m_cipher;
+    std::unique_ptr<BlowfishCbc> m_helperCipher; // of the same key, for the helper's pieces
+    BlowfishCbc::Block m_chain {}; // the last ciphertext block read so far
+    std::unique_ptr<WipedBuffer> m_current; // handed out
+    std::unique_ptr<WipedBuffer> m_ahead; // read ahead
+    bool m_aheadRead = false;
+    Pieces m_pieces;
+    std::unique_ptr<HelperThread> m_helper; // last: joined before the rest goes
 };
 
 // Whether a plaintext's first line is the lock marker. The first chunk holds
@@ -260,28 +577,27 @@ CipherResult wrongPassword()
 
 // Streams a plain file into a writer, piece by piece, through `transform`.
 template <typename Transform>
-CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Transform transform)
+CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, bool large, Transform transform)
 {
     QFile in(plainPath);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failed(cannotRead(plainPath));
-    Chunk buffer;
+    WipedBuffer buffer(large ? kBigRead : kChunk);
     CipherResult result;
     QString error;
     for (;;) {
-        const qint64 n = readFull(in, buffer.data(), kChunk);
+        const qint64 n = readFull(in, buffer.data(), buffer.size());
         if (n < 0) {
             result = failed(cannotRead(plainPath));
             break;
         }
-        if (!transform(reinterpret_cast<const char *>(buffer.data()), n, n < kChunk)) {
+        if (!transform(reinterpret_cast<const char *>(buffer.data()), n, n < buffer.size())) {
             result = failed(writer.lastError());
             break;
         }
-        if (n < kChunk)
+        if (n < buffer.size())
             break;
     }
-    secureWipe(buffer);
     if (result.ok() && !writer.commit(&error))
         result = failed(error);
     return result;
@@ -290,12 +606,13 @@ CipherResult encryptFrom(const QString &plainPath, LockedFileWriter &writer, Tra
 CipherResult encryptRaw(const QString &plainPath, const QString &lockedPath, QByteArrayView password,
     const FixedSaltAndIv &saltAndIv)
 {
-    LockedFileWriter writer;
+    const bool large = isLarge(QFileInfo(plainPath).size());
+    LockedFileWriter writer(large);
     QString error;
     if (!writer.open(lockedPath, password, saltAndIv.salt, saltAndIv.iv, &error))
         return failed(error);
-    return encryptFrom(
-        plainPath, writer, [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
+    return encryptFrom(plainPath, writer, large,
+        [&](const char *data, qint64 size, bool) { return writer.write(data, size); });
 }
 
 FixedSaltAndIv freshSaltAndIv()
@@ -318,11 +635,12 @@ CipherResult decryptInto(
     if (!reader.open(lockedPath, password, &error))
         return failed(error);
     QSaveFile out(plainPath);
-    Chunk buffer;
+    WriteBack writeBack(reader.large());
     CipherResult result;
     bool first = true;
     for (;;) {
-        const qint64 n = reader.read(buffer, &error);
+        const std::uint8_t *data = nullptr;
+        const qint64 n = reader.next(&data, &error);
         if (n < 0) {
             result = failed(error);
             break;
@@ -330,7 +648,7 @@ CipherResult decryptInto(
         if (first) {
             first = false;
             // Judge the password before anything is written.
-            if (!startsWithMarkerLine(buffer.data(), n)) {
+            if (!startsWithMarkerLine(data, n)) {
                 result = wrongPassword();
                 break;
             }
@@ -339,15 +657,15 @@ CipherResult decryptInto(
                 break;
             }
         }
-        if (!sink(out, reinterpret_cast<const char *>(buffer.data()), n)) {
+        if (!sink(out, reinterpret_cast<const char *>(data), n)) {
             result = failed(cannotWrite(plainPath));
             break;
         }
-        if (n < kChunk)
+        writeBack.reached(out, out.pos());
+        if (n < reader.chunkSize())
             break;
     }
-    secureWipe(buffer);
-    if (result.ok() && (!last(out) || !syncBeforeCommit(out) || !out.commit()))
+    if (result.ok() && (!last(out) || !writeBack.finish() || !syncBeforeCommit(out) || !out.commit()))
         result = failed(cannotWrite(plainPath));
     return result;
 }
@@ -361,7 +679,6 @@ CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QBy
 {
     LineNormalizer lines;
     QByteArray normalized;
-    normalized.reserve(2 * kChunk + 2);
     // The normalised text begins with the marker and CR LF; that line goes.
     qsizetype skip = kLockMarkerSize + 2;
     auto writeOut = [&](QIODevice &out) {
@@ -374,6 +691,13 @@ CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QBy
     const CipherResult result = decryptInto(
         lockedPath, plainPath, password,
         [&](QIODevice &out, const char *data, qint64 size) {
+            // Room for the most a piece can become (every break doubled) and
+            // the last break, so that the array never moves and leaves
+            // plaintext behind; it is empty here.
+            if (normalized.capacity() < 2 * size + 2) {
+                secureWipe(normalized);
+                normalized.reserve(2 * size + 2);
+            }
             lines.feed(data, size, normalized);
             return writeOut(out);
         },
@@ -420,7 +744,8 @@ CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, c
 {
     const PasswordBytes pw(password, PasswordBytes::Locking);
     const FixedSaltAndIv saltAndIv = freshSaltAndIv();
-    LockedFileWriter writer;
+    const bool large = isLarge(QFileInfo(plainPath).size());
+    LockedFileWriter writer(large);
     QString error;
     if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
         return failed(error);
@@ -428,9 +753,9 @@ CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, c
         return failed(writer.lastError());
     LineNormalizer lines;
     QByteArray normalized;
-    normalized.reserve(2 * kChunk + 2);
+    normalized.reserve(2 * (large ? kBigRead : kChunk) + 2);
     const CipherResult result
-        = encryptFrom(plainPath, writer, [&](const char *data, qint64 size, bool atEnd) {
+        = encryptFrom(plainPath, writer, large, [&](const char *data, qint64 size, bool atEnd) {
               normalized.resize(0);
               lines.feed(data, size, normalized);
               if (atEnd)

@@ -16,10 +16,17 @@
 // (the ANSI code page on Windows) when it has them and they differ, so that
 // a note locked on Windows with a non-ASCII password opens here.
 //
-// Every operation streams through a 64 KiB buffer, writes its output
+// Every operation streams through 64 KiB buffers, writes its output
 // through a temporary file beside the target that replaces the target only
 // when everything went well, and wipes key, cipher state and plaintext
-// buffers before it returns.
+// buffers before it returns. A plaintext of kLockedNoteThreadedFrom bytes or
+// more goes in chunks of kLockedNoteBigChunk bytes over two threads, which
+// are both done when the call returns: locking ciphers on one while the
+// other reads, normalises and writes; unlocking decrypts each chunk on both
+// at once. A third syncs the output every few MB as it grows. The bytes
+// written are the same either way.
+inline constexpr qint64 kLockedNoteBigChunk = 1024 * 1024;
+inline constexpr qint64 kLockedNoteThreadedFrom = 2 * kLockedNoteBigChunk;
 
 // The first line of every locked note's plaintext: a right password
 // decrypts to it, a wrong one does not.
