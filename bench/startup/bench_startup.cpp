@@ -179,7 +179,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
         return 1;
     }
-    const QByteArray noSplash = "[Settings]\r\nShowSplash=0\r\n";
+    // An everyday start: no splash, and not the very first one, which shows
+    // the Introduction a moment after the icon is up.
+    const QByteArray noSplash = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
     const QList<Variant> variants {
         { "floor", QStringLiteral(FLOOR_EXE), {}, {}, 0, false, QStringLiteral("floor_tray") },
         { "Quillmere, no notes", QStringLiteral(QUILLMERE_EXE), {}, noSplash, 0, false,
