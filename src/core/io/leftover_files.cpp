@@ -1,6 +1,7 @@
 #include "core/io/leftover_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,8 +64,11 @@ int removeLeftoverTemporaryFiles(const QString &folder)
         QLatin1String(".dat"), QLatin1String(".bmp") };
     const QDir dir(folder);
     int removed = 0;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : names) {
+    // Names first, and the file system asked only about the few that look
+    // like leftovers: a folder of a thousand notes is swept at every start.
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString name = it.nextFileInfo().fileName();
         if (!isTemporarySuffix(name))
             continue;
         const QStringView target = QStringView(name).chopped(7);
@@ -73,6 +77,9 @@ int removeLeftoverTemporaryFiles(const QString &folder)
         if (std::none_of(std::begin(kinds), std::end(kinds), isKind))
             continue;
         const QString path = dir.filePath(name);
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isFile())
+            continue;
         if (target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
             overwriteFileWithZeros(path);
         if (QFile::remove(path))
