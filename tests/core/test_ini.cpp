@@ -183,6 +183,20 @@ private slots:
         QCOMPARE(f.readString(section, key, "<none>"), value);
     }
 
+    // A key of a hand-edited file that begins with "[" takes no value with
+    // "]": its line would read as a section header and take the next keys.
+    void bracketKeyTakesNoHeaderLikeValue()
+    {
+        const QByteArray text = "[A]\r\n[odd=1\r\nx=2\r\n";
+        IniFile f = IniFile::fromBytes(text);
+        QCOMPARE(f.readString("A", "[odd"), QString("1"));
+        f.writeString("A", "[odd", "a]b");
+        QCOMPARE(f.toBytes(), text);
+        QCOMPARE(f.readString("A", "x"), QString("2"));
+        f.writeString("A", "[odd", "5");
+        QCOMPARE(f.readString("A", "[odd"), QString("5"));
+    }
+
     void eraseSection()
     {
         IniFile f = IniFile::fromBytes("[A]\r\nx=1\r\n[B]\r\ny=2\r\n\r\n[C]\r\nz=3\r\n");

@@ -60,15 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     // Overwrite one existing key, or add one to a new section.
     QString section = QStringLiteral("Fuzz Section");
     QString key = QStringLiteral("Fuzz Key");
+    QString oldValue;
     if (!before.isEmpty()) {
-        const auto &picked = before.at(choice % before.size()).first;
-        section = picked.first;
-        key = picked.second;
+        const auto &picked = before.at(choice % before.size());
+        section = picked.first.first;
+        key = picked.first.second;
+        oldValue = picked.second;
     }
+    // A key of a hand-edited file that begins with "[" takes no value with
+    // "]": that line would read as a section header. The write is refused.
+    const QString line = (key + QLatin1Char('=') + newValue).trimmed();
+    const bool storable = !(line.startsWith(QLatin1Char('[')) && line.lastIndexOf(QLatin1Char(']')) >= 1);
+    const QString expected = storable ? newValue : oldValue;
     ini.writeString(section, key, newValue);
-    FUZZ_CHECK(ini.readString(section, key) == newValue);
+    FUZZ_CHECK(ini.readString(section, key) == expected);
     const IniFile reread = IniFile::fromBytes(ini.toBytes());
-    FUZZ_CHECK(reread.readString(section, key) == newValue);
+    FUZZ_CHECK(reread.readString(section, key) == expected);
     for (const auto &[where, value] : before) {
         if (same(where.first, section) && same(where.second, key))
             continue;

@@ -249,9 +249,11 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const QString line = key + QLatin1Char('=') + value;
+    if (isSectionLine(line.toUtf8()))
+        return;
     m_modified = true;
     const auto r = findSection(section);
-    const QString line = key + QLatin1Char('=') + value;
     if (!r) {
         m_lines.append(encodeLine(QLatin1Char('[') + section + QLatin1Char(']')));
         m_lines.append(encodeLine(line));

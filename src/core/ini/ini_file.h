@@ -53,6 +53,9 @@ public:
     // Read as an integer: non-zero is true; text that is no integer gives def.
     bool readBool(const QString &section, const QString &key, bool def) const;
 
+    // A key that begins with "[" (only a hand-edited file has one) takes no
+    // value holding "]": its line would read back as a section header and
+    // take the lines after it along. Such a write leaves the file as it is.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInt(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
