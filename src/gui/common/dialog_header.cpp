@@ -3,6 +3,7 @@
 #include "gui/common/translate.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -59,4 +60,18 @@ Qt::WindowFlags fixedDialogFlags(Qt::WindowFlags kind)
 {
     return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+QVBoxLayout *layOutUnderHeader(QDialog *dialog, DialogHeader *header, QLayout *body)
+{
+    auto *line = new QFrame(dialog);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(header);
+    outer->addWidget(line);
+    outer->addLayout(body, 1);
+    return outer;
 }

@@ -6,7 +6,9 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 // The white band across the top of the small dialogs: an icon, the bold title
 // "Explanation", a short text and a picture at the right.
@@ -32,6 +34,10 @@ struct OkCancelRow
     QHBoxLayout *layout;
 };
 OkCancelRow makeOkCancelRow(QDialog *dialog);
+
+// Lays a small dialog out: the header across the top, a sunken rule under
+// it, then the body, which takes the rest. The dialog's own layout.
+QVBoxLayout *layOutUnderHeader(QDialog *dialog, DialogHeader *header, QLayout *body);
 
 // The frame of a dialog that keeps its size: a title and a close button,
 // nothing to minimise or maximise. kind is Qt::Dialog or Qt::Tool.

@@ -24,9 +24,6 @@ TForm16::TForm16(QWidget *parent)
                                      "be imported. This way, you can share notes between "
                                      "several computers.")));
     Header->setMinimumHeight(63);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 
     Label2 = new QLabel(TranslateText(QStringLiteral("Select the Notes to be exported:")), this);
     List = makeNotesList(this);
@@ -50,12 +47,7 @@ TForm16::TForm16(QWidget *parent)
     body->addWidget(Label1);
     body->addWidget(DFile);
     body->addLayout(buttons.layout);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(Header);
-    outer->addWidget(line);
-    outer->addLayout(body, 1);
+    layOutUnderHeader(this, Header, body);
     setFixedSize(420, 400);
     TranslateForm(this);
 }

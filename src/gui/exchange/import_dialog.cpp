@@ -22,9 +22,6 @@ TForm15::TForm15(QWidget *parent)
     Header->text()->setText(TranslateText(QStringLiteral(
         "Import Notes from a Data file. This way, you can share notes between several computers.")));
     Header->setMinimumHeight(63);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 
     Label1 = new QLabel(TranslateText(QStringLiteral("Datafile to import Notes from:")), this);
     DFile = new DataFileBox(DataFileBox::Mode::Open, this);
@@ -51,12 +48,7 @@ TForm15::TForm15(QWidget *parent)
     body->addWidget(List, 1);
     body->addWidget(owrite);
     body->addLayout(buttons.layout);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(Header);
-    outer->addWidget(line);
-    outer->addLayout(body, 1);
+    layOutUnderHeader(this, Header, body);
     setFixedSize(420, 420);
     TranslateForm(this);
 }

@@ -22,9 +22,6 @@ TForm11::TForm11(QWidget *parent)
     Header->text()->setText(
         TranslateText(QStringLiteral("Unlock the Note using the password it was locked with.")));
     Header->setMinimumHeight(63);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
@@ -44,12 +41,7 @@ TForm11::TForm11(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
     body->addLayout(buttons.layout);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(Header);
-    outer->addWidget(line);
-    outer->addLayout(body, 1);
+    QVBoxLayout *outer = layOutUnderHeader(this, Header, body);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     Header->setMinimumWidth(300);
     TranslateForm(this);

@@ -20,9 +20,6 @@ TForm5::TForm5(QWidget *parent)
     setWindowFlags(fixedDialogFlags());
     Header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
     Header->setMinimumHeight(63);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 
     EditLabel = new QLabel(this);
     LabeledEdit1 = new QLineEdit(this);
@@ -48,12 +45,7 @@ TForm5::TForm5(QWidget *parent)
     body->addWidget(LabeledEdit1);
     body->addLayout(todo);
     body->addLayout(buttons.layout);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(Header);
-    outer->addWidget(line);
-    outer->addLayout(body, 1);
+    QVBoxLayout *outer = layOutUnderHeader(this, Header, body);
     // The dialog is as tall as what it shows: renaming hides the to-do
     // check box and leaves no gap where it was.
     outer->setSizeConstraint(QLayout::SetFixedSize);

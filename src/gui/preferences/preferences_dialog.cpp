@@ -114,9 +114,6 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     Header->text()->setText(
         tr2("Customize Quillmere to fit your needs. When you are done, press OK to save your settings."));
     Header->setMinimumHeight(63);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 
     TreeView1 = named(new QTreeWidget(this), "TreeView1");
     TreeView1->setHeaderHidden(true);
@@ -154,12 +151,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(middle, 1);
     body->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(Header);
-    outer->addWidget(line);
-    outer->addLayout(body, 1);
+    layOutUnderHeader(this, Header, body);
     setFixedSize(470, 420);
 
     // The tree: each item carries its page.
