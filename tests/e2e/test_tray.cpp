@@ -93,8 +93,11 @@ private slots:
         QVERIFY(waitForDockedIcon());
         QVERIFY(showByHotKey());
         QVERIFY2(waitUntilActive(), qPrintable(QString("opacity %1").arg(x->opacity(notesWindow()))));
+        // The same X window throughout: hidden, it is only unmapped.
+        const unsigned long window = notesWindow();
+        QVERIFY(window);
 
-        x->watchOpacity(notesWindow());
+        x->watchOpacity(window);
         QVERIFY(key("ctrl+shift+s"));
         QVERIFY(x->waitFor([this] { return !notesShown(); }, Deadline));
         const QList<int> down = x->takeOpacityChanges();
@@ -108,10 +111,11 @@ private slots:
         }
         QCOMPARE(down.last(), 0);
 
-        x->watchOpacity(notesWindow());
+        x->watchOpacity(window);
         QVERIFY(showByHotKey());
-        QVERIFY2(x->waitFor([this] { return x->opacity(notesWindow()) == 224; }, Deadline),
-            qPrintable(QString("opacity %1").arg(x->opacity(notesWindow()))));
+        QCOMPARE(notesWindow(), window);
+        QVERIFY2(x->waitFor([&] { return x->opacity(window) == 224; }, Deadline),
+            qPrintable(QString("opacity %1").arg(x->opacity(window))));
         QVERIFY(x->waitFor([] { return false; }, 100) || true); // let the last change arrive
         const QList<int> up = x->takeOpacityChanges();
         QVERIFY2(up.size() >= 3, qPrintable(QString("seen: %1").arg(up.size())));
