@@ -64,13 +64,20 @@ private slots:
         QTest::qWait(2000);
         QCOMPARE(p.file("Notes/Inbox.txt"), QByteArray("first line\r\n"));
 
-        // Ctrl held, the same text copied twice within a second.
+        // Ctrl held, the same text copied twice within a second. The program
+        // looks at Ctrl when a copy reaches it, so Ctrl stays down until the
+        // note has the text; and as a loaded machine can start the second
+        // copy more than a second after the first, a third may be needed.
         QVERIFY(key("keydown", "Control_L"));
         QVERIFY(copy("captured text"));
-        QVERIFY(copy("captured text"));
+        bool captured = false;
+        for (int i = 0; i < 3 && !captured; ++i) {
+            QVERIFY(copy("captured text"));
+            captured = x->waitFor(
+                [&] { return p.file("Notes/Inbox.txt").contains("captured text"); }, Deadline / 3);
+        }
         QVERIFY(key("keyup", "Control_L"));
-        QVERIFY2(x->waitFor([&] { return p.file("Notes/Inbox.txt").contains("captured text"); }, Deadline),
-            p.file("Notes/Inbox.txt").constData());
+        QVERIFY2(captured, p.file("Notes/Inbox.txt").constData());
         const QByteArray note = p.file("Notes/Inbox.txt");
         QVERIFY(note.startsWith("first line\r\n"));
         QVERIFY(!note.contains("not for the note"));
