@@ -1138,6 +1138,41 @@ private slots:
         QCOMPARE(back.readString("Settings", "HideScrollbars"), QString("1"));
     }
 
+    // An Apply that could not write its keys leaves them to the close, with
+    // the scheme's colours the window shows; otherwise the close writes its
+    // own keys only.
+    void closeWritesWhatApplyCouldNot_data()
+    {
+        QTest::addColumn<bool>("applyUnsaved");
+        QTest::newRow("Apply's keys not written") << true;
+        QTest::newRow("Apply's keys on disk") << false;
+    }
+    void closeWritesWhatApplyCouldNot()
+    {
+        QFETCH(bool, applyUnsaved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        writeFile(path, "[Hot Spot]\r\nDelay=1\r\n");
+        PreferencesState prefs;
+        prefs.ApplyKeysUnsaved = applyUnsaved;
+        prefs.HotSpotDelay = 3;
+        prefs.AutoDeleteExpired = true;
+        prefs.AutoStart = false;
+        NotesWindowSettings notes = readNotes({});
+        notes.C1 = Colours::Gray;
+        notes.C2 = 0x00123456;
+        notes.UrlOn = true;
+        QVERIFY(saveSettingsFile(path, notes, &prefs, std::nullopt));
+        const IniFile back(path);
+        QCOMPARE(back.readString("Hot Spot", "Delay"), QString(applyUnsaved ? "3" : "1"));
+        QCOMPARE(back.readString("Settings", "AutoDeleteExpired"), QString(applyUnsaved ? "1" : ""));
+        QCOMPARE(back.readString("WindowsProps", "C1"), QString(applyUnsaved ? "clGray" : ""));
+        QCOMPARE(back.readString("WindowsProps", "C2"), QString(applyUnsaved ? "$00123456" : ""));
+        QCOMPARE(back.readString("Settings", "AutoStart"), QString("0"));
+        // The window's live link state, not the one last applied.
+        QCOMPARE(back.readString("Settings", "Url"), QString("1"));
+    }
+
     // What a triggering reminder does is read into the Preferences state,
     // where the alerts and the scheduler find it.
     void reminderPreferences_data()

@@ -5,6 +5,7 @@
 #include "core/ini/ini_file.h"
 #include "core/settings/colour_schemes.h"
 #include "core/settings/preferences_state.h"
+#include "core/settings/settings_file.h"
 #include "core/text/lines.h"
 #include "gui/common/colours.h"
 #include "gui/common/prompts.h"
@@ -916,10 +917,28 @@ private slots:
         QVERIFY(QFileInfo(f.settingsPath()).isDir());
         QVERIFY(f.state.AutoDeleteExpired);
         QVERIFY(f.d->settingsChanged());
+        QVERIFY(f.state.ApplyKeysUnsaved);
         QVERIFY(QDir().rmdir(f.settingsPath()));
         f.d->Apply();
         QCOMPARE(f.key("Settings", "AutoDeleteExpired"), QString("1"));
         QVERIFY(!f.d->settingsChanged());
+        QVERIFY(!f.state.ApplyKeysUnsaved);
+    }
+
+    // Closed with Cancel after an Apply that failed: the choices stay in
+    // use, and the program's close writes them.
+    void closeWritesWhatAFailedApplyKept()
+    {
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.settingsPath()));
+        click(f.d.get(), "CheckBox27");
+        f.d->Apply();
+        QCOMPARE(Prompts::takeShown().size(), 1);
+        f.d->reject();
+        QVERIFY(f.state.AutoDeleteExpired);
+        QVERIFY(QDir().rmdir(f.settingsPath()));
+        QVERIFY(saveSettingsFile(f.settingsPath(), NotesWindowSettings(), &f.state, std::nullopt));
+        QCOMPARE(f.key("Settings", "AutoDeleteExpired"), QString("1"));
     }
 
     // A folder that cannot be written: the file stays as it was, the user

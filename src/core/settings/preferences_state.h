@@ -58,6 +58,10 @@ struct PreferencesState
     QString ClipNoteName;
     bool ClipCaptureInsertText = false;
 
+    // Not a key: Apply put its values in use but could not write them, so
+    // the close writes Apply's keys with its own.
+    bool ApplyKeysUnsaved = false;
+
     // Every value with its default when the key is missing or unreadable;
     // out-of-range numbers are clamped.
     static PreferencesState read(const IniFile &ini);

@@ -15,8 +15,12 @@ bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
             *error = unableToReadText(path);
         return false;
     }
-    notes.write(ini, [preferences](IniFile &file) {
-        if (preferences)
+    notes.write(ini, [preferences, &notes](IniFile &file) {
+        if (!preferences)
+            return;
+        if (preferences->ApplyKeysUnsaved)
+            preferences->writeApplyKeys(file, notes.C1, notes.C2, notes.C3);
+        else
             preferences->writeExitKeys(file);
     });
     // The panel's keys come after the window's last, TabStops, which could

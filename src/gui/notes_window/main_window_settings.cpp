@@ -171,9 +171,12 @@ void TForm1::loadsettings(const IniFile &settings)
 
 void TForm1::savesettings()
 {
-    // The scheme's colours and the scroll bars are not written here: the
-    // Preferences dialog owns them.
+    // The scheme's colours and the scroll bars are written by the
+    // Preferences dialog, and here only when its Apply could not write them.
     NotesWindowSettings s;
+    s.C1 = C1;
+    s.C2 = C2;
+    s.C3 = C3;
     s.LanguageFile = LanguageFile;
     s.ColorSchemeIndex = ColorSchemeIndex;
     s.Width = width();

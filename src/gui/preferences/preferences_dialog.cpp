@@ -975,14 +975,17 @@ bool TForm2::writeSettings()
     if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
         // Every other key of the file would be lost with it.
         Prompts::error(this, inUse + QLatin1Char('\n') + unableToReadText(path));
+        m_state->ApplyKeysUnsaved = true;
         return false;
     }
     m_state->writeApplyKeys(ini, Schemes->look().c1, Schemes->look().c2, Schemes->look().c3);
     QString error;
     if (!ini.save(&error)) {
         Prompts::error(this, inUse + QLatin1Char('\n') + error);
+        m_state->ApplyKeysUnsaved = true;
         return false;
     }
+    m_state->ApplyKeysUnsaved = false;
     if (m_iconPictureNew) {
         if (!saveIconPicture(
                 QDir(folder).filePath(QLatin1String(CustomIconFileName)), m_iconPicture, &error)) {
