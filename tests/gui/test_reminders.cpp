@@ -555,7 +555,7 @@ private slots:
     void hintOverEmptyList()
     {
         Centre f;
-        onNextDialog([&f](QDialog *list) {
+        onNextDialog([](QDialog *list) {
             QVERIFY(part<QLabel>(list, "Panel1")->isVisible());
             onNextDialog([](QDialog *editor) {
                 part<QLineEdit>(editor, "Edit1")->setText("x");
