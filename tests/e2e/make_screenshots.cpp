@@ -225,9 +225,12 @@ bool run(const QString &outDir)
         x.run("xdotool", { "keydown", "Control_L" });
         const bool copied
             = clipboard.copy("Meeting moved to 3 pm") && clipboard.copy("Meeting moved to 3 pm");
-        x.run("xdotool", { "keyup", "Control_L" });
+        // Held until the dialog is up: the program looks at Ctrl when a copy
+        // reaches it.
         const auto dialog = [&] { return x.windowByRole("capture"); };
-        if (!copied || !x.waitFor([&] { return dialog() && x.isViewable(dialog()); }, 15000))
+        const bool asked = copied && x.waitFor([&] { return dialog() && x.isViewable(dialog()); }, 15000);
+        x.run("xdotool", { "keyup", "Control_L" });
+        if (!asked)
             return fail("no capture dialog");
         settle();
         shot("capture-dialog", x.rootGeometry(dialog()).adjusted(-6, -30, 6, 6), 1);
