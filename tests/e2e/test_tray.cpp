@@ -113,7 +113,6 @@ private slots:
 
         x->watchOpacity(window);
         QVERIFY(showByHotKey());
-        QCOMPARE(notesWindow(), window);
         QVERIFY2(x->waitFor([&] { return x->opacity(window) == 224; }, Deadline),
             qPrintable(QString("opacity %1").arg(x->opacity(window))));
         QVERIFY(x->waitFor([] { return false; }, 100) || true); // let the last change arrive

@@ -53,17 +53,6 @@ struct XSession::Impl
         return ok && type != None;
     }
 
-    // The whole tree as one snapshot: while the window manager reparents a
-    // window (a frame made or taken down), a walk of separate queries could
-    // pass it by in both places.
-    void walkTree(const std::function<void(Window)> &visit) const
-    {
-        XGrabServer(dpy);
-        walk(DefaultRootWindow(dpy), visit);
-        XUngrabServer(dpy);
-        XFlush(dpy);
-    }
-
     void walk(Window w, const std::function<void(Window)> &visit) const
     {
         visit(w);
@@ -293,7 +282,7 @@ unsigned long XSession::windowByRole(const QString &role) const
 {
     Window found = 0;
     const QByteArray wanted = role.toLatin1();
-    d->walkTree([&](Window w) {
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
         if (!found && d->textProperty(w, "WM_WINDOW_ROLE") == wanted)
             found = w;
     });
@@ -304,7 +293,7 @@ QList<unsigned long> XSession::windowsByRole(const QString &role) const
 {
     QList<unsigned long> found;
     const QByteArray wanted = role.toLatin1();
-    d->walkTree([&](Window w) {
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
         if (d->textProperty(w, "WM_WINDOW_ROLE") == wanted)
             found.append(w);
     });
@@ -360,7 +349,7 @@ unsigned long XSession::trayIcon(const QString &name) const
     // owner: look through the whole tree for a docked window of that name.
     Window found = 0;
     const QByteArray wanted = name.toLatin1();
-    d->walkTree([&](Window w) {
+    d->walk(DefaultRootWindow(d->dpy), [&](Window w) {
         if (found || !d->hasProperty(w, "_XEMBED_INFO") || d->textProperty(w, "_NET_WM_NAME") != wanted)
             return;
         Window root, parent, *children = nullptr;
