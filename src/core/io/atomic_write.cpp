@@ -10,16 +10,28 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// fsync or fdatasync, again when a signal cut it short.
+bool syncRetrying(int (*sync)(int), int fd)
+{
+    int result;
+    do
+        result = sync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+} // namespace
+#endif
+
 bool syncBeforeCommit(QSaveFile &file)
 {
 #ifdef Q_OS_UNIX
     // A sync that fails (an I/O error, or space that a file system only
     // finds missing then) must stop the rename.
-    int result;
-    do
-        result = ::fsync(file.handle());
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    return syncRetrying(::fsync, file.handle());
 #else
     // Elsewhere the commit's own sync has to do.
     Q_UNUSED(file);
@@ -79,11 +91,7 @@ void startWriteBack(int fd, qint64 offset, qint64 length)
 bool syncWrittenData(int fd)
 {
 #ifdef Q_OS_LINUX
-    int result;
-    do
-        result = ::fdatasync(fd);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    return syncRetrying(::fdatasync, fd);
 #else
     Q_UNUSED(fd);
     return true;

@@ -62,13 +62,13 @@ int removeLeftoverTemporaryFiles(const QString &folder)
     // into the start of every run.
     static const QLatin1String kinds[] { QLatin1String(".txt"), QLatin1String(".qmk"), QLatin1String(".ini"),
         QLatin1String(".dat"), QLatin1String(".bmp") };
-    const QDir dir(folder);
     int removed = 0;
     // Names first, and the file system asked only about the few that look
     // like leftovers: a folder of a thousand notes is swept at every start.
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
-        const QString name = it.nextFileInfo().fileName();
+        const QFileInfo info = it.nextFileInfo();
+        const QString name = info.fileName();
         if (!isTemporarySuffix(name))
             continue;
         const QStringView target = QStringView(name).chopped(7);
@@ -76,10 +76,9 @@ int removeLeftoverTemporaryFiles(const QString &folder)
             = [target](QLatin1String kind) { return target.endsWith(kind, Qt::CaseInsensitive); };
         if (std::none_of(std::begin(kinds), std::end(kinds), isKind))
             continue;
-        const QString path = dir.filePath(name);
-        const QFileInfo info(path);
         if (info.isSymLink() || !info.isFile())
             continue;
+        const QString path = info.filePath();
         if (target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
             overwriteFileWithZeros(path);
         if (QFile::remove(path))

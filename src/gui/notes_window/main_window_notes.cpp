@@ -24,11 +24,11 @@
 #include "gui/todo/todo_panel.h"
 
 #include <QAction>
-
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+
 #include <algorithm>
 #include <utility>
 

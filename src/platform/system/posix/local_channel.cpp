@@ -63,7 +63,6 @@ struct LocalListener::Private
     int fd = -1;
     QByteArray path;
     qsizetype maxBytes = 0;
-    QSocketNotifier *notifier = nullptr;
 };
 
 LocalListener::LocalListener(QObject *parent)
@@ -100,8 +99,8 @@ bool LocalListener::listen(const QString &address, qsizetype maxBytes, QString *
     }
     d->fd = fd;
     d->path = addr.sun_path;
-    d->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(d->notifier, &QSocketNotifier::activated, this, [this] {
+    auto *incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(incoming, &QSocketNotifier::activated, this, [this] {
         for (;;) {
             const int peerFd = ::accept4(d->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (peerFd < 0)
