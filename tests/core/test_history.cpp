@@ -343,6 +343,79 @@ private slots:
         QVERIFY(store.listError().isEmpty());
     }
 
+    // A link in the history leads out of the notes folder: no delete, wipe,
+    // move or write of any note goes through it, and what it points to keeps
+    // every file, subfolders included.
+    void linksInTheHistoryAreNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("linkAt"); // relative to Notes/
+        QTest::addColumn<QString>("action");
+        const QStringList places { ".history/Beta", ".history" };
+        const QStringList actions { "delete", "lock", "rename away", "rename onto", "create", "save",
+            "history remove", "history wipe", "history keep" };
+        for (const QString &place : places)
+            for (const QString &action : actions)
+                QTest::newRow(qPrintable(place + ": " + action)) << place << action;
+    }
+
+    void linksInTheHistoryAreNeverFollowed()
+    {
+        QFETCH(QString, linkAt);
+        QFETCH(QString, action);
+        Folder f;
+        QTemporaryDir outside;
+        // What the link leads to: a folder holding something of value.
+        const QString target = outside.filePath(linkAt == ".history" ? "elsewhere" : "Beta");
+        QDir().mkpath(target + "/sub");
+        writeFile(target + "/20260101-000000-000.txt", "precious");
+        writeFile(target + "/sub/deep.txt", "deeper");
+        if (linkAt == ".history")
+            QDir().mkpath(target + "/Beta"), writeFile(target + "/Beta/20260101-000000-000.txt", "beta");
+        else
+            QDir().mkpath(f.notes() + "/.history");
+        QVERIFY(QFile::link(target, f.notes() + "/" + linkAt));
+        writeFile(f.notes() + "/Tabs.ini", joinTextLines({ "Alpha", "Beta" }));
+        writeFile(f.note("Alpha"), "a\r\n");
+        writeFile(f.note("Beta"), "b\r\n");
+
+        NoteStore store;
+        store.open(f.dir.path());
+        NoteHistory history(f.notes());
+        QString error;
+        if (action == "delete") {
+            QVERIFY(store.remove(store.indexOf("Beta")));
+        } else if (action == "lock") {
+            QVERIFY(lockNoteFiles(f.notes(), "Beta", "pw").ok());
+        } else if (action == "rename away") {
+            QCOMPARE(store.rename(store.indexOf("Beta"), "Gamma"), NoteStore::RenameResult::Renamed);
+        } else if (action == "rename onto") {
+            QVERIFY(store.remove(store.indexOf("Beta")));
+            QCOMPARE(store.rename(store.indexOf("Alpha"), "Beta"), NoteStore::RenameResult::Renamed);
+        } else if (action == "create") {
+            QVERIFY(store.remove(store.indexOf("Beta")));
+            QVERIFY(store.createNamed("Beta"));
+        } else if (action == "save") {
+            HistorySave keeping { &history, Now, {} };
+            QVERIFY(writeNoteKeepingHistory(f.note("Beta"), "Beta", "new", TextEncoding::Utf8, keeping));
+            QCOMPARE(readFile(f.note("Beta")), QByteArray("new\r\n"));
+        } else if (action == "history remove") {
+            history.remove("Beta", &error);
+        } else if (action == "history wipe") {
+            history.wipe("Beta", &error);
+        } else if (action == "history keep") {
+            QVERIFY(!history.keep("Beta", "plain text", Now, &error));
+            QVERIFY(!error.isEmpty());
+        }
+        // Nothing was listed, read or written through the link either.
+        QVERIFY(history.versions("Beta").isEmpty());
+        QCOMPARE(readFile(target + "/20260101-000000-000.txt"), QByteArray("precious"));
+        QCOMPARE(readFile(target + "/sub/deep.txt"), QByteArray("deeper"));
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+            linkAt == ".history" ? 3 : 2);
+        if (linkAt == ".history")
+            QCOMPARE(readFile(target + "/Beta/20260101-000000-000.txt"), QByteArray("beta"));
+    }
+
     void lockingWipesTheHistory()
     {
         Folder f;

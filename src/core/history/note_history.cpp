@@ -63,9 +63,26 @@ QString NoteHistory::folderOf(const QString &name) const
     return QDir(rootPath()).filePath(name);
 }
 
+bool NoteHistory::foldersAreOwn(const QString &name, QString *error) const
+{
+    for (const QString &path : { rootPath(), folderOf(name) }) {
+        const PathKind kind = pathKind(path);
+        if (kind == PathKind::Missing)
+            return true; // nothing below it either
+        if (kind != PathKind::OwnFolder) {
+            if (error)
+                *error = notOwnFolderText(path);
+            return false;
+        }
+    }
+    return true;
+}
+
 QList<NoteVersion> NoteHistory::versions(const QString &name) const
 {
     QList<NoteVersion> out;
+    if (name.isEmpty() || !foldersAreOwn(name))
+        return out;
     const QDir dir(folderOf(name));
     const QFileInfoList files = dir.entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden);
     for (const QFileInfo &f : files)
@@ -81,6 +98,8 @@ bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDate
     const HistoryLimits &limits)
 {
     const QString folder = folderOf(name);
+    if (!foldersAreOwn(name, error))
+        return false;
     if (!makePrivateFolder(folder)) {
         if (error)
             *error = unableToWriteText(folder);
@@ -95,6 +114,8 @@ bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDate
 
 void NoteHistory::prune(const QString &name, const QDateTime &now, const HistoryLimits &limits)
 {
+    if (!foldersAreOwn(name))
+        return;
     // A version whose write a kill interrupted: plain text under no version's name.
     removeLeftoverTemporaryFiles(folderOf(name));
     const QList<NoteVersion> all = versions(name);
@@ -108,25 +129,46 @@ void NoteHistory::prune(const QString &name, const QDateTime &now, const History
             QFile::remove(all[i].path);
 }
 
-bool NoteHistory::remove(const QString &name)
+bool NoteHistory::remove(const QString &name, QString *error)
 {
-    QDir folder(folderOf(name));
-    if (name.isEmpty() || !folder.exists())
+    if (name.isEmpty())
         return true;
-    return folder.removeRecursively();
+    // A link in place of the root is not followed: whatever it leads to is
+    // someone else's.
+    const QString root = rootPath();
+    const PathKind rootKind = pathKind(root);
+    if (rootKind == PathKind::Missing)
+        return true;
+    if (rootKind != PathKind::OwnFolder) {
+        if (error)
+            *error = notOwnFolderText(root);
+        return false;
+    }
+    const QString folder = folderOf(name);
+    if (removeOwnFolder(folder))
+        return true;
+    if (error)
+        *error
+            = pathKind(folder) == PathKind::OwnFolder ? unableToWriteText(folder) : notOwnFolderText(folder);
+    return false;
 }
 
-bool NoteHistory::wipe(const QString &name)
+bool NoteHistory::wipe(const QString &name, QString *error)
 {
-    QDir folder(folderOf(name));
-    if (name.isEmpty() || !folder.exists())
+    if (name.isEmpty())
         return true;
-    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    // A file with a name elsewhere too is not only the history's to zero.
-    for (const QFileInfo &f : files)
-        if (!f.isSymLink() && nameCount(f.absoluteFilePath()) == 1)
-            overwriteFileWithZeros(f.absoluteFilePath());
-    return folder.removeRecursively();
+    const QString folder = folderOf(name);
+    // Only the versions in a real folder of ours are zeroed; a link there
+    // loses only itself (see remove).
+    if (pathKind(rootPath()) == PathKind::OwnFolder && pathKind(folder) == PathKind::OwnFolder) {
+        const QFileInfoList files
+            = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        // A file with a name elsewhere too is not only the history's to zero.
+        for (const QFileInfo &f : files)
+            if (pathKind(f.absoluteFilePath()) == PathKind::OwnFile && nameCount(f.absoluteFilePath()) == 1)
+                overwriteFileWithZeros(f.absoluteFilePath());
+    }
+    return remove(name, error);
 }
 
 bool NoteHistory::rename(const QString &oldName, const QString &newName, QString *error)
@@ -135,11 +177,28 @@ bool NoteHistory::rename(const QString &oldName, const QString &newName, QString
     const QString to = folderOf(newName);
     if (oldName == newName)
         return true;
-    // An orphan left by a delete whose removal failed: it is no note's past.
-    if (QFileInfo(to).isDir() && QFileInfo(to) != QFileInfo(from))
-        QDir(to).removeRecursively();
-    if (!QFileInfo(from).isDir())
+    const QString root = rootPath();
+    const PathKind rootKind = pathKind(root);
+    if (rootKind == PathKind::Missing)
         return true;
+    if (rootKind != PathKind::OwnFolder) {
+        if (error)
+            *error = notOwnFolderText(root);
+        return false;
+    }
+    // An orphan left by a delete whose removal failed: it is no note's past.
+    // A link there goes as a link.
+    const PathKind toKind = pathKind(to);
+    if ((toKind == PathKind::OwnFolder || toKind == PathKind::Link) && QFileInfo(to) != QFileInfo(from))
+        removeOwnFolder(to);
+    const PathKind fromKind = pathKind(from);
+    if (fromKind == PathKind::Missing)
+        return true;
+    if (fromKind != PathKind::OwnFolder) {
+        if (error)
+            *error = notOwnFolderText(from);
+        return false;
+    }
     if (!QDir().rename(from, to)) {
         if (error)
             *error = unableToWriteText(to);
@@ -166,7 +225,8 @@ QString NoteHistory::linkVersion(const QString &name, const QString &notePath, c
     // A link of the note's own would be kept as a link, not as the text.
     // Nor is a file that has other names: a version made of it would be
     // changed with them, and a lock's wipe would reach them.
-    if (QFileInfo(notePath).isSymLink() || nameCount(notePath) != 1 || !makePrivateFolder(folderOf(name)))
+    if (QFileInfo(notePath).isSymLink() || nameCount(notePath) != 1 || !foldersAreOwn(name)
+        || !makePrivateFolder(folderOf(name)))
         return QString();
     const QString path = freeVersionPath(name, when);
     if (::link(QFile::encodeName(notePath).constData(), QFile::encodeName(path).constData()) == 0)

@@ -55,10 +55,10 @@ public:
     void prune(const QString &name, const QDateTime &now, const HistoryLimits &limits = {});
 
     // A deleted note: its versions go. True when none is left.
-    bool remove(const QString &name);
+    bool remove(const QString &name, QString *error = nullptr);
     // A locked note: each version is overwritten with zeros, synced, then
     // removed, so its plain text does not stay behind on the disk.
-    bool wipe(const QString &name);
+    bool wipe(const QString &name, QString *error = nullptr);
     // A renamed note's versions follow it. A folder already under the new
     // name belongs to no note (the name was free) and is removed first.
     // True when nothing was to move; false with *error when the move failed.
@@ -68,6 +68,11 @@ public:
     // a version taken at `when`; the path, or empty where the system has no
     // such links or the note's file is itself a link.
     QString linkVersion(const QString &name, const QString &notePath, const QDateTime &when);
+
+    // Whether the history root and the note's folder are each missing or a
+    // real folder of this user's. A link there may lead anywhere, so nothing
+    // is read, written or removed through it; false with *error then.
+    bool foldersAreOwn(const QString &name, QString *error = nullptr) const;
 
 private:
     QString freeVersionPath(const QString &name, const QDateTime &when) const;

@@ -1,8 +1,14 @@
 #include "core/io/private_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 bool makePrivateFolder(const QString &path)
 {
@@ -49,4 +55,48 @@ bool linksOutsideItsFolder(const QString &path)
         return true;
     const QString endFolder = QFileInfo(end).absolutePath();
     return endFolder != folder && !endFolder.startsWith(folder + QLatin1Char('/'));
+}
+
+PathKind pathKind(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(st.st_mode))
+        return PathKind::Link;
+    if (st.st_uid != ::geteuid())
+        return PathKind::Other;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::OwnFolder;
+    return S_ISREG(st.st_mode) ? PathKind::OwnFile : PathKind::Other;
+#else
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction())
+        return PathKind::Link;
+    if (!info.exists())
+        return PathKind::Missing;
+    if (info.isDir())
+        return PathKind::OwnFolder;
+    return info.isFile() ? PathKind::OwnFile : PathKind::Other;
+#endif
+}
+
+bool removeOwnFolder(const QString &path)
+{
+    switch (pathKind(path)) {
+    case PathKind::Missing:
+        return true;
+    case PathKind::Link:
+        // The link goes; what it points to is not ours to empty.
+        return QFile::remove(path) || pathKind(path) == PathKind::Missing;
+    case PathKind::OwnFolder:
+        // Qt's recursive removal removes a link inside as a link and never
+        // descends through one.
+        return QDir(path).removeRecursively();
+    case PathKind::OwnFile:
+    case PathKind::Other:
+        break;
+    }
+    return false;
 }

@@ -12,3 +12,20 @@ bool makePrivateFolder(const QString &path);
 // such a link would land in a file the notes folder only points to, which
 // someone else may have chosen.
 bool linksOutsideItsFolder(const QString &path);
+
+// What lies at a path, looked at without following a link at its end.
+enum class PathKind
+{
+    Missing,
+    OwnFolder, // a real folder of this user's
+    OwnFile, // a regular file of this user's
+    Link, // a symbolic link (or, on Windows, a junction), wherever it leads
+    Other, // anything else: another user's, a device, a pipe
+};
+PathKind pathKind(const QString &path);
+
+// Removes a folder of this user's with everything in it, never leaving it
+// through a link: a link inside is removed as a link, and a path that is
+// itself a link loses only the link. Anything else at the path (another
+// user's folder, a device) is left alone. True when nothing is left there.
+bool removeOwnFolder(const QString &path);

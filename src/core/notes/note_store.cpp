@@ -261,16 +261,18 @@ bool NoteStore::saveList(QString *error) const
     return writeTextLines(listPath, m_names, error, m_listFormat);
 }
 
-void NoteStore::dropOrphanHistory(const QString &name) const
+QString NoteStore::dropOrphanHistory(const QString &name) const
 {
-    NoteHistory(m_notesPath).remove(name);
+    QString error;
+    NoteHistory(m_notesPath).remove(name, &error);
+    return error;
 }
 
 bool NoteStore::appendName(const QString &name)
 {
     if (contains(name))
         return false;
-    dropOrphanHistory(name);
+    m_historyError = dropOrphanHistory(name);
     m_names.append(name);
     return true;
 }
@@ -279,12 +281,16 @@ void NoteStore::rewriteList()
 {
     QString error;
     m_listError = saveList(&error) ? QString() : error;
+    // What could not be done to a history is told once, with the list's news.
+    if (m_listError.isEmpty())
+        m_listError = m_historyError;
+    m_historyError.clear();
 }
 
 QString NoteStore::createQuick()
 {
     const QString name = nextFreeDefaultName(m_names);
-    dropOrphanHistory(name);
+    m_historyError = dropOrphanHistory(name);
     m_names.append(name);
     rewriteList();
     return name;
@@ -448,7 +454,7 @@ bool NoteStore::remove(int index)
     if (m_hooks.eraseFloatSection)
         m_hooks.eraseFloatSection(name);
     QFile::remove(textPath(name));
-    NoteHistory(m_notesPath).remove(name);
+    NoteHistory(m_notesPath).remove(name, &m_historyError);
     m_names.removeAt(index);
     rewriteList();
     return true;

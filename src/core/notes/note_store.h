@@ -123,7 +123,7 @@ private:
     void rewriteList();
     // A new note's name may have versions left by a note whose history
     // could not be removed or moved: they are not the new note's past.
-    void dropOrphanHistory(const QString &name) const;
+    QString dropOrphanHistory(const QString &name) const;
 
     QString m_notesPath;
     QStringList m_names;
@@ -131,6 +131,7 @@ private:
     Hooks m_hooks;
     QString m_openNotice;
     QString m_listError;
+    QString m_historyError; // told with the next list write
     // A list file that could not be read or was damaged and is still in the
     // list's place: it must be moved aside before the list is written.
     // saveList() clears it once that is done, hence mutable.
