@@ -343,6 +343,32 @@ private slots:
         QVERIFY(store.listError().isEmpty());
     }
 
+    // "." and ".." are possible note names ("...txt"); as history folders
+    // they would be the history itself and the notes folder.
+    void dotNamesKeepNoHistory_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+    }
+
+    void dotNamesKeepNoHistory()
+    {
+        QFETCH(QString, name);
+        Folder f;
+        writeFile(f.note("A"), "a\r\n");
+        NoteHistory history(f.notes());
+        QVERIFY(history.keep("A", "a0\r\n", Now));
+        QVERIFY(!history.keep(name, "text", Now));
+        QVERIFY(history.versions(name).isEmpty());
+        QVERIFY(history.remove(name));
+        QVERIFY(history.wipe(name));
+        QVERIFY(history.rename(name, "B"));
+        QVERIFY(history.rename("A", name));
+        QCOMPARE(readFile(f.note("A")), QByteArray("a\r\n"));
+        QCOMPARE(history.versions("A").size(), 1);
+    }
+
     // A link in the history leads out of the notes folder: no delete, wipe,
     // move or write of any note goes through it, and what it points to keeps
     // every file, subfolders included.

@@ -60,11 +60,20 @@ QString NoteHistory::rootPath() const
 
 QString NoteHistory::folderOf(const QString &name) const
 {
+    // "." and ".." are names a note can have ("...txt"), but as folders they
+    // are the history itself and the notes folder: such a note keeps none.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
     return QDir(rootPath()).filePath(name);
 }
 
 bool NoteHistory::foldersAreOwn(const QString &name, QString *error) const
 {
+    if (folderOf(name).isEmpty()) {
+        if (error)
+            *error = notOwnFolderText(QDir(rootPath()).filePath(name));
+        return false;
+    }
     for (const QString &path : { rootPath(), folderOf(name) }) {
         const PathKind kind = pathKind(path);
         if (kind == PathKind::Missing)
@@ -131,8 +140,8 @@ void NoteHistory::prune(const QString &name, const QDateTime &now, const History
 
 bool NoteHistory::remove(const QString &name, QString *error)
 {
-    if (name.isEmpty())
-        return true;
+    if (folderOf(name).isEmpty())
+        return true; // it never had one
     // A link in place of the root is not followed: whatever it leads to is
     // someone else's.
     const QString root = rootPath();
@@ -155,7 +164,7 @@ bool NoteHistory::remove(const QString &name, QString *error)
 
 bool NoteHistory::wipe(const QString &name, QString *error)
 {
-    if (name.isEmpty())
+    if (folderOf(name).isEmpty())
         return true;
     const QString folder = folderOf(name);
     // Only the versions in a real folder of ours are zeroed; a link there
@@ -175,7 +184,9 @@ bool NoteHistory::rename(const QString &oldName, const QString &newName, QString
 {
     const QString from = folderOf(oldName);
     const QString to = folderOf(newName);
-    if (oldName == newName)
+    if (oldName == newName || from.isEmpty())
+        return true;
+    if (to.isEmpty()) // the versions stay behind, where no note reaches them
         return true;
     const QString root = rootPath();
     const PathKind rootKind = pathKind(root);
