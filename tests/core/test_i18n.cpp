@@ -1,5 +1,6 @@
 // Language files: the table read once, and the caption and text lookups.
 #include "core/i18n/language_file.h"
+#include "core/i18n/language_list.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,10 +13,23 @@ QByteArray strings(const QByteArray &lines)
     return "[Info]\r\nType=Quillmere Language file\r\nProgVer=100\r\n[Strings]\r\n" + lines;
 }
 
+// Writes a file, making its folder first.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Notepad's "Unicode": UTF-16 with a byte order mark.
+QByteArray utf16Bytes(const QString &text, bool littleEndian)
+{
+    QByteArray bytes = littleEndian ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xff);
+        bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -257,6 +271,44 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // Dates in a language's windows are written as the language writes
+    // them: its locale, found by the language's name in its own words or in
+    // English, or by the file's name.
+    void locale_data()
+    {
+        QTest::addColumn<QByteArray>("language"); // [Info] Language; null: none
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("code"); // the locale's language; empty: none
+        QTest::newRow("own words") << QByteArray("Deutsch") << "Lang.qmt"
+                                   << "de";
+        QTest::newRow("in English") << QByteArray("German") << "Lang.qmt"
+                                    << "de";
+        QTest::newRow("letter case and accents") << QByteArray("Fran\xc3\xa7"
+                                                               "ais")
+                                                 << "Lang.qmt"
+                                                 << "fr";
+        QTest::newRow("no such language: the file's name") << QByteArray("Klingonisch") << "Nederlands.qmt"
+                                                           << "nl";
+        QTest::newRow("no Language: the file's name") << QByteArray() << "Deutsch.qmt"
+                                                      << "de";
+        QTest::newRow("neither names a language") << QByteArray("Klingonisch") << "Lang.qmt"
+                                                  << "";
+    }
+    void locale()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, fileName);
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QVERIFY(writeFile(path,
+            "[Info]\r\nType=Quillmere Language file\r\n"
+                + (language.isNull() ? QByteArray() : "Language=" + language + "\r\n")));
+        const std::optional<QLocale> l = LanguageFile::load(path).locale();
+        QCOMPARE(l ? QLocale::languageToCode(l->language()) : QString(), code);
+        QVERIFY(!LanguageFile().locale());
+    }
+
     // The lists show files that say they are language files; a name in the
     // program folder hides the shipped one of the same name.
     void listing()
@@ -272,13 +324,118 @@ private slots:
         QVERIFY(writeFile(shipped.filePath(QStringLiteral("Dansk.qmt")),
             "[Info]\r\nType=Quillmere Language file\r\nProgVer=99\r\nLanguage=Dansk\r\n"));
 
-        const QList<LanguageEntry> list = listLanguageFiles({ own.path(), shipped.path() });
+        const QList<LanguageEntry> list = listLanguages({ own.path(), shipped.path() });
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].fileName, QStringLiteral("Deutsch.qmt"));
         QCOMPARE(list[0].language, QStringLiteral("Deutsch (eigen)"));
-        QVERIFY(list[0].versionMatches);
+        QVERIFY(list[0].matchesVersion());
         QCOMPARE(list[1].fileName, QStringLiteral("Dansk.qmt"));
-        QVERIFY(!list[1].versionMatches);
+        QVERIFY(!list[1].matchesVersion());
+    }
+    // The language files on offer: exact Type only; damaged, empty and
+    // binary files, files without [Info] and other extensions left out.
+    void languageListing()
+    {
+        QTemporaryDir dir;
+        const QString langs = dir.filePath("Languages");
+        const QByteArray type = "[Info]\r\nType=Quillmere Language file\r\n";
+        writeFile(langs + "/Deutsch.qmt", type + "ProgVer=100\r\nLanguage=Deutsch\r\n[Strings]\r\nOK=OK\r\n");
+        writeFile(langs + "/aa_old.QMT", type + "ProgVer=99\r\nLanguage=Alt\r\n");
+        writeFile(langs + "/nameless.qmt", type);
+        writeFile(langs + "/casing.qmt", "[Info]\r\nType=quillmere language file\r\nLanguage=Wrong\r\n");
+        writeFile(langs + "/noinfo.qmt", "[Strings]\r\nType=Quillmere Language file\r\n");
+        writeFile(langs + "/empty.qmt", {});
+        writeFile(langs + "/binary.qmt",
+            QByteArray("\x00\xff\xfe[Info]\x00\x01Type=", 14) + QByteArray(300, '\xff'));
+        writeFile(langs + "/other.txt", type + "Language=Text\r\n");
+        QDir().mkpath(langs + "/folder.qmt");
+        // The same name in a second folder is hidden by the first; a new one is added.
+        const QString shipped = dir.filePath("shipped");
+        writeFile(shipped + "/deutsch.qmt", type + "Language=Zweites\r\n");
+        writeFile(shipped + "/Français.qmt", type + "ProgVer=$64\r\nLanguage=Français\r\n");
+        // A file that cannot be read is left out, not an error.
+        const QString locked = langs + "/locked.qmt";
+        writeFile(locked, type + "Language=Locked\r\n");
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        const bool canReadAnyway = QFile(locked).open(QIODevice::ReadOnly); // root reads everything
+
+        const QList<LanguageEntry> got
+            = listLanguages({ langs, QString(), shipped, dir.filePath("missing") });
+        QStringList shown;
+        for (const LanguageEntry &e : got)
+            shown
+                << QString("%1=%2/%3/%4").arg(e.fileName, e.language).arg(e.progVer).arg(e.matchesVersion());
+        QStringList expected { "aa_old.QMT=Alt/99/0", "Deutsch.qmt=Deutsch/100/1" };
+        if (canReadAnyway)
+            expected << "locked.qmt=Locked/0/0";
+        expected << "nameless.qmt=Not specified/0/0"
+                 << "Français.qmt=Français/100/1";
+        QCOMPARE(shown, expected);
+    }
+
+    void languageListIndex_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::newRow("English") << "" << 0;
+        QTest::newRow("first") << "Deutsch.qmt" << 1;
+        QTest::newRow("letter case") << "DEUTSCH.QMT" << 1;
+        QTest::newRow("second") << "Dansk.qmt" << 2;
+        QTest::newRow("not listed") << "Klingon.qmt" << 0;
+    }
+    void languageListIndex()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        const QList<LanguageEntry> list { { "Deutsch.qmt", "Deutsch", 100 }, { "Dansk.qmt", "Dansk", 99 } };
+        QCOMPARE(::languageListIndex(list, file), index);
+    }
+
+    // The list reads a file as the translation does: every file that would
+    // translate is offered, in whichever encoding it was saved, and one
+    // that would not is left out.
+    void listingEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("listed"); // the language shown; null: not listed
+        const QString info = QString::fromUtf8(
+            "[Info]\r\nType=Quillmere Language file\r\nProgVer=100\r\nLanguage=Français\r\n[Strings]\r\n"
+            "Open=Öffnen\r\n");
+        const QString french = QString::fromUtf8("Français");
+        QTest::newRow("UTF-8") << info.toUtf8() << french;
+        QTest::newRow("UTF-8 with a byte order mark") << "\xef\xbb\xbf" + info.toUtf8() << french;
+        QTest::newRow("UTF-16 LE with a byte order mark") << utf16Bytes(info, true) << french;
+        QTest::newRow("UTF-16 BE with a byte order mark") << utf16Bytes(info, false) << french;
+        QTest::newRow("Windows-1252") << info.toLatin1() << french;
+        QTest::newRow("LF line ends") << info.toUtf8().replace("\r\n", "\n") << french;
+        QTest::newRow("UTF-16 cut off inside a character") << utf16Bytes(info, true).chopped(1) << french;
+        QTest::newRow("Type in other letter case")
+            << info.toUtf8().replace("Quillmere Language file", "Quillmere language file") << QString();
+        QTest::newRow("Type of another kind")
+            << info.toUtf8().replace("Quillmere Language file", "Quillmere Settings") << QString();
+        QTest::newRow("Type under [Strings], not [Info]")
+            << QByteArray("[Strings]\r\nType=Quillmere Language file\r\nLanguage=Deutsch\r\n") << QString();
+        QTest::newRow("UTF-16 without a byte order mark") << utf16Bytes(info, true).sliced(2) << QString();
+        QTest::newRow("damaged: binary")
+            << QByteArray("\x00\xff\xfe[Info]\x00\x01Type=", 14) + QByteArray(300, '\xff') << QString();
+        QTest::newRow("damaged: a NUL before [Info]") << QByteArray(1, '\0') + info.toUtf8() << QString();
+        QTest::newRow("empty") << QByteArray("") << QString();
+    }
+    void listingEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, listed);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Lang.qmt")), bytes));
+        const QList<LanguageEntry> list = listLanguages({ dir.path() });
+        if (listed.isNull()) {
+            QCOMPARE(list.size(), 0);
+            return;
+        }
+        QCOMPARE(list, (QList<LanguageEntry> { { QStringLiteral("Lang.qmt"), listed, 100 } }));
+        // What the list offers translates.
+        const LanguageFile chosen = LanguageFile::load(dir.filePath(list[0].fileName));
+        QCOMPARE(chosen.translateText(QStringLiteral("Open")), QString::fromUtf8("Öffnen"));
     }
 };
 

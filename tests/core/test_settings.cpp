@@ -6,7 +6,6 @@
 #include "core/settings/colour_text.h"
 #include "core/settings/exchange_settings.h"
 #include "core/settings/font_style.h"
-#include "core/settings/language_list.h"
 #include "core/settings/launch_panel_settings.h"
 #include "core/settings/notes_window_settings.h"
 #include "core/settings/setting_ranges.h"
@@ -1279,65 +1278,6 @@ private slots:
             (QStringList { "Sand (Standard)", "Ocean", "XP Blue", "XP Silver", "XP Olive Green",
                 "==============", "Custom" }));
         QCOMPARE(::schemeListEntries().size(), SchemeIndex::Count);
-    }
-
-    // The language files on offer: exact Type only; damaged, empty and
-    // binary files, files without [Info] and other extensions left out.
-    void languageListing()
-    {
-        QTemporaryDir dir;
-        const QString langs = dir.filePath("Languages");
-        const QByteArray type = "[Info]\r\nType=Quillmere Language file\r\n";
-        writeFile(langs + "/Deutsch.qmt", type + "ProgVer=100\r\nLanguage=Deutsch\r\n[Strings]\r\nOK=OK\r\n");
-        writeFile(langs + "/aa_old.QMT", type + "ProgVer=99\r\nLanguage=Alt\r\n");
-        writeFile(langs + "/nameless.qmt", type);
-        writeFile(langs + "/casing.qmt", "[Info]\r\nType=quillmere language file\r\nLanguage=Wrong\r\n");
-        writeFile(langs + "/noinfo.qmt", "[Strings]\r\nType=Quillmere Language file\r\n");
-        writeFile(langs + "/empty.qmt", {});
-        writeFile(langs + "/binary.qmt",
-            QByteArray("\x00\xff\xfe[Info]\x00\x01Type=", 14) + QByteArray(300, '\xff'));
-        writeFile(langs + "/other.txt", type + "Language=Text\r\n");
-        QDir().mkpath(langs + "/folder.qmt");
-        // The same name in a second folder is hidden by the first; a new one is added.
-        const QString shipped = dir.filePath("shipped");
-        writeFile(shipped + "/deutsch.qmt", type + "Language=Zweites\r\n");
-        writeFile(shipped + "/Français.qmt", type + "ProgVer=$64\r\nLanguage=Français\r\n");
-        // A file that cannot be read is left out, not an error.
-        const QString locked = langs + "/locked.qmt";
-        writeFile(locked, type + "Language=Locked\r\n");
-        QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        const bool canReadAnyway = QFile(locked).open(QIODevice::ReadOnly); // root reads everything
-
-        const QList<LanguageEntry> got
-            = listLanguages({ langs, QString(), shipped, dir.filePath("missing") });
-        QStringList shown;
-        for (const LanguageEntry &e : got)
-            shown
-                << QString("%1=%2/%3/%4").arg(e.fileName, e.language).arg(e.progVer).arg(e.matchesVersion());
-        QStringList expected { "aa_old.QMT=Alt/99/0", "Deutsch.qmt=Deutsch/100/1" };
-        if (canReadAnyway)
-            expected << "locked.qmt=Locked/0/0";
-        expected << "nameless.qmt=Not specified/0/0"
-                 << "Français.qmt=Français/100/1";
-        QCOMPARE(shown, expected);
-    }
-
-    void languageListIndex_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("index");
-        QTest::newRow("English") << "" << 0;
-        QTest::newRow("first") << "Deutsch.qmt" << 1;
-        QTest::newRow("letter case") << "DEUTSCH.QMT" << 1;
-        QTest::newRow("second") << "Dansk.qmt" << 2;
-        QTest::newRow("not listed") << "Klingon.qmt" << 0;
-    }
-    void languageListIndex()
-    {
-        QFETCH(QString, file);
-        QFETCH(int, index);
-        const QList<LanguageEntry> list { { "Deutsch.qmt", "Deutsch", 100 }, { "Dansk.qmt", "Dansk", 99 } };
-        QCOMPARE(::languageListIndex(list, file), index);
     }
 
     // Apply writes its keys in its order, into a file that has none of

@@ -1,7 +1,8 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
 // reminder editor and its pop-up, the import dialog, two notes on the
-// desktop, the tray menu, the launch panel and the search window, each cut from the root window of our own X
+// desktop, the tray menu, the launch panel, the search window, and the notes
+// window and Preferences in German, each cut from the root window of our own X
 // session. Every picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
@@ -365,6 +366,32 @@ bool run(const QString &outDir)
                 "3" });
         x.waitFor([] { return false; }, 800);
         shot("notes-german", QRect(window.left() - 6, window.top() - 6, 560, 432), 1);
+        x.run("xdotool", { "key", "Escape" });
+        settle();
+
+        // Preferences in German from the tray menu (its fifth item, as in
+        // English): the defaults of floating notes, the page with the
+        // longest German captions.
+        if (!x.waitFor([&] { return x.trayIcon("Quillmere") != 0; }, 15000))
+            return fail("no tray icon in German");
+        const QRect germanIcon = x.rootGeometry(x.trayIcon("Quillmere"));
+        x.run("xdotool",
+            { "mousemove", QString::number(germanIcon.center().x()), QString::number(germanIcon.center().y()),
+                "click", "3" });
+        x.waitFor([] { return false; }, 800);
+        x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Return" });
+        if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+            return fail("no German Preferences dialog");
+        settle();
+        const QRect germanPrefs = x.rootGeometry(x.activeWindow());
+        // The tree's first item, then down to "Schwebende Notizen".
+        x.run("xdotool",
+            { "mousemove", QString::number(germanPrefs.x() + 40), QString::number(germanPrefs.y() + 84),
+                "click", "1" });
+        settle();
+        x.run("xdotool", { "key", "Down", "Down", "Down", "Down" });
+        settle();
+        shot("preferences-german", dialogArea(), 1);
         x.run("xdotool", { "key", "Escape" });
         german.terminate();
     }

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     FUZZ_CHECK(table.size() == table.keys().size());
     (void)table.isLanguageFile();
     (void)table.versionMatches();
+    (void)table.locale();
 
     for (const QString &key : table.keys()) {
         const auto value = table.value(key);

@@ -9,21 +9,35 @@
 #include "gui/capture/capture_dialog.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
+#include "gui/editor/editor_menu.h"
+#include "gui/editor/find_dialog.h"
 #include "gui/exchange/export_dialog.h"
 #include "gui/exchange/import_dialog.h"
 #include "gui/locking/lock_dialog.h"
 #include "gui/locking/unlock_dialog.h"
+#include "gui/preferences/preferences_dialog.h"
 #include "gui/reminders/reminder_alert.h"
 #include "gui/reminders/reminder_editor.h"
 #include "gui/reminders/reminder_list_window.h"
+#include "gui/search/search_window.h"
 #include "gui/shell/tray_icon.h"
 #include "window_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cctype>
 
 namespace {
 
@@ -117,6 +131,223 @@ struct CaptionForm
         form.setWindowTitle(plain);
     }
 };
+
+// ------------------------------------------------ every text the windows translate
+
+QString sourceFolder()
+{
+    return QStringLiteral(QM_TEST_DATA_DIR "/../../src");
+}
+
+// A text where it was found: a source line, or a window.
+struct FoundText
+{
+    QString key; // as a language file holds it
+    QString where;
+};
+
+QString asKey(QString text, bool caption)
+{
+    if (caption)
+        text.replace("&&", "&");
+    return text.trimmed();
+}
+
+// The text of a C++ string literal's body, its escapes read.
+QString literalText(const QString &body)
+{
+    QByteArray out;
+    const QByteArray in = body.toUtf8();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\' || i + 1 == in.size()) {
+            out += in[i];
+            continue;
+        }
+        const char c = in[++i];
+        switch (c) {
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'x': {
+            qsizetype j = i + 1;
+            while (j < in.size() && j < i + 3 && std::isxdigit(static_cast<unsigned char>(in[j])))
+                ++j;
+            out += char(in.mid(i + 1, j - i - 1).toInt(nullptr, 16));
+            i = j - 1;
+            break;
+        }
+        default:
+            out += c; // \" \\ \'
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+// The texts the sources hand to translation as literals: the calls of
+// TranslateStr and TranslateText, and of the small wrappers a file makes of
+// them ("QString tr2(const char *text) { return TranslateStr(...); }"). A call
+// whose argument is more than one literal (a variable, a sum) is left to the
+// windows' walk.
+QList<FoundText> literalsPassedToTranslation()
+{
+    QList<FoundText> out;
+    QDirIterator it(sourceFolder(), { "*.cpp", "*.h" }, QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression wrapper(
+        R"(QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*\w+\s*\)\s*\{\s*return\s+(TranslateStr|TranslateText)\s*\()");
+    const QRegularExpression literalStart(
+        R"(\G\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromUtf8|QString::fromLatin1)\s*\(\s*)?)");
+    const QRegularExpression literal(R"re(\G\s*(?:u8|u)?"((?:[^"\\\n]|\\.)*)")re");
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        QMap<QString, bool> calls { { "TranslateStr", true }, { "TranslateText", false } };
+        for (auto m = wrapper.globalMatch(source); m.hasNext();) {
+            const auto w = m.next();
+            calls.insert(w.captured(1), w.captured(2) == "TranslateStr");
+        }
+        const QRegularExpression call("\\b(" + calls.keys().join('|') + ")\\s*\\(");
+        for (auto m = call.globalMatch(source); m.hasNext();) {
+            const auto c = m.next();
+            qsizetype at = c.capturedEnd();
+            const auto open = literalStart.match(source, at);
+            const bool wrapped
+                = open.capturedLength() > 0 && source.mid(at, open.capturedLength()).contains('(');
+            at = open.capturedEnd();
+            QString text;
+            bool any = false;
+            for (auto l = literal.match(source, at); l.hasMatch(); l = literal.match(source, at)) {
+                text += literalText(l.captured(1));
+                at = l.capturedEnd();
+                any = true;
+            }
+            if (!any)
+                continue;
+            const QRegularExpression close(wrapped ? R"(\G\s*\)\s*\))" : R"(\G\s*\))");
+            if (!close.match(source, at).hasMatch())
+                continue;
+            const int line = int(source.left(c.capturedStart()).count('\n')) + 1;
+            out.append({ asKey(text, calls.value(c.captured(1))),
+                QDir(sourceFolder()).relativeFilePath(path) + ":" + QString::number(line) });
+        }
+    }
+    return out;
+}
+
+// Texts that are the same in every language: numbers, marks and the
+// program's name.
+bool sameInEveryLanguage(const QString &text)
+{
+    return text == "Quillmere"
+        || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// What a language file gives, as a window may show it: a menu caption's
+// "..." left off, a "%1" filled in. Walked again, a window that translated
+// as it was built looks such texts up once more.
+struct Translations
+{
+    QSet<QString> exact;
+    QList<QRegularExpression> filled;
+
+    explicit Translations(const LanguageFile &language)
+    {
+        for (const QString &key : language.keys()) {
+            const QString value = *language.value(key);
+            exact << value;
+            if (value.endsWith("..."))
+                exact << value.chopped(3);
+            const QStringList parts = value.split(QRegularExpression("%\\d"));
+            if (parts.size() > 1) {
+                QStringList escaped;
+                for (const QString &part : parts)
+                    escaped << QRegularExpression::escape(part);
+                filled << QRegularExpression(QRegularExpression::anchoredPattern(escaped.join(".*")));
+            }
+        }
+    }
+    bool contains(const QString &text) const
+    {
+        return exact.contains(text) || std::any_of(filled.begin(), filled.end(), [&](const auto &r) {
+            return r.match(text).hasMatch();
+        });
+    }
+};
+
+template <typename T> T *topLevel(const char *objectName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(objectName))
+            return qobject_cast<T *>(w);
+    return nullptr;
+}
+
+// Makes every window the program translates, in German, and goes through
+// their pages, menus and states, so that every text they translate is
+// looked up.
+void walkEveryWindowInGerman()
+{
+    WindowFixture f({ "A", "T", "L" },
+        { { "A.txt", "alpha\r\nhttp://example.com\r\n" }, { "T.txt", "[todo]\r\n[0,1]task\r\n" },
+            { "L.qmk", "locked bytes" }, { "../Languages/Deutsch.qmt", readFile(shippedGerman()) },
+            { "../FTabs.ini", "[/Floating]\r\nTabs=A,\r\n" } },
+        { "[WindowsProps]", "Language=Deutsch.qmt" });
+    QCOMPARE(inside(f.w).LanguageFile, QStringLiteral("Deutsch.qmt"));
+    // The floating note comes back after the start.
+    f.w->Timer1Timer();
+    QCOMPARE(inside(f.w).floating().size(), 1);
+    for (int tab : { 1, 2, 0 })
+        f.pressTab(tab);
+    f.w->PopupMenu3Popup();
+
+    TForm2 *prefs = f.w->preferencesDialog();
+    prefs->FormShow();
+    auto *tree = prefs->findChild<QTreeWidget *>("TreeView1");
+    for (QTreeWidgetItemIterator i(tree); *i; ++i)
+        tree->setCurrentItem(*i);
+
+    f.w->aboutWindow();
+    f.w->SearchallNotes1Click();
+    if (auto *s = topLevel<SearchWindow>("SearchWindow")) {
+        for (const char *query : { "alpha", "nothing of the kind" }) {
+            auto *edit = s->findChild<QLineEdit *>("SearchEdit");
+            edit->clear();
+            QTest::keyClicks(edit, query);
+            QTRY_VERIFY(!s->searching());
+        }
+    }
+    f.w->NoteHistory1Click();
+
+    QTemporaryDir dir;
+    ReminderBook book(dir.filePath("Alarm.dat"));
+    WebAddresses web;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new FindDialog(FindDialog::Kind::Find, f.w.get()));
+    windows.emplace_back(new FindDialog(FindDialog::Kind::Replace, f.w.get()));
+    windows.emplace_back(new TForm7(web));
+    // Captions as the program gives them: its menu items' without the dots.
+    const auto title = [](const char *item) { return TranslateText(item).chopped(3); };
+    auto *editor = new TForm8(title("Create a new Reminder..."), title("Edit Reminder..."));
+    editor->prepareNew("Title", "Text", QDateTime::currentDateTime());
+    windows.emplace_back(editor);
+    windows.emplace_back(new TForm10);
+    windows.emplace_back(new TForm11);
+    windows.emplace_back(new TForm12(&book, title("Manage Reminders...")));
+    windows.emplace_back(new TForm13("My own title", "12:00", "My own text", QString()));
+    windows.emplace_back(new TForm15);
+    windows.emplace_back(new TForm16);
+    windows.emplace_back(new TForm18);
+    f.names->prepareNew("Create a new Note", "New Note 1");
+    f.names->prepareRename("A", 0);
+    const auto box = Prompts::makeBox(nullptr, "Quillmere", QMessageBox::Question, "?",
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    Prompts::takeShown();
+}
 
 } // namespace
 
@@ -358,6 +589,159 @@ private slots:
         }
         missing.removeDuplicates();
         QVERIFY2(missing.isEmpty(), qPrintable("no German for: " + missing.join(" | ")));
+    }
+
+    // Apply keeps the language in use unless the user picked an entry of the
+    // list: a file the list does not show ("English" is shown then) is not
+    // reset to English, a UTF-16 file is listed and kept, and picking an
+    // entry, "English" too, changes the language for the next start.
+    void applyKeepsTheLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // the chosen file; null: there is none
+        QTest::addColumn<int>("shown"); // the entry the list shows; 0: "English"
+        QTest::addColumn<bool>("warned"); // the start said it stays English
+        QByteArray utf16 = "\xff\xfe";
+        for (const QChar c : QStringLiteral("[Info]\r\nType=Quillmere Language file\r\nLanguage=Eigene\r\n"
+                                            "[Strings]\r\nClose=Zu\r\n"))
+            utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        QTest::newRow("UTF-16 language file") << utf16 << 1 << false;
+        QTest::newRow("a file of another Type")
+            << QByteArray("[Info]\r\nType=Something else\r\n[Strings]\r\nClose=Zu\r\n") << 0 << true;
+        QTest::newRow("a file that is gone") << QByteArray() << 0 << true;
+    }
+    void applyKeepsTheLanguage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, shown);
+        QFETCH(bool, warned);
+        QMap<QString, QByteArray> files { { "A.txt", "a\r\n" },
+            { "../Languages/Zweite.qmt", "[Info]\r\nType=Quillmere Language file\r\nLanguage=Zweite\r\n" } };
+        if (!bytes.isNull())
+            files.insert("../Languages/Mine.qmt", bytes);
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("English"));
+        WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Mine.qmt" });
+        QString &chosen = inside(f.w).LanguageFile;
+        TForm2 *d = f.w->preferencesDialog();
+        auto *list = d->findChild<QComboBox *>("ComboBox4");
+        const auto pick = [&](int entry) {
+            list->setCurrentIndex(entry);
+            emit list->activated(entry);
+        };
+
+        d->FormShow();
+        QCOMPARE(list->currentIndex(), shown);
+        d->findChild<QCheckBox *>("CheckBox27")->click();
+        QVERIFY(d->settingsChanged());
+        d->Apply();
+        QCOMPARE(chosen, QStringLiteral("Mine.qmt"));
+        // The list's entry chosen again without a change is no pick either.
+        list->setCurrentIndex(shown);
+        d->Apply();
+        QCOMPARE(chosen, QStringLiteral("Mine.qmt"));
+
+        const int second = list->findText("Zweite");
+        QVERIFY(second > 0);
+        pick(second);
+        d->Apply();
+        QCOMPARE(chosen, QStringLiteral("Zweite.qmt"));
+        // Applied once, a pick stays what it was at the next Apply.
+        d->findChild<QCheckBox *>("CheckBox27")->click();
+        d->Apply();
+        QCOMPARE(chosen, QStringLiteral("Zweite.qmt"));
+        // Back to the file as the dialog is shown anew: kept again; "English"
+        // picked is English even where the list showed it already.
+        chosen = QStringLiteral("Mine.qmt");
+        d->FormShow();
+        pick(0);
+        d->Apply();
+        QCOMPARE(chosen, QString());
+        f.w->close();
+        QCOMPARE(IniFile(f.dir.filePath("Settings.ini")).readString("WindowsProps", "Language", "<none>"),
+            QString());
+    }
+
+    // Dates in German windows are written the German way.
+    void datesFollowTheLanguage()
+    {
+        const QLocale before;
+        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        QCOMPARE(QLocale().language(), QLocale::German);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat), QStringLiteral("14.12.26"));
+        // In a German notes window, the editor's date stamp too.
+        {
+            WindowFixture f({ "A" },
+                { { "A.txt", "a\r\n" }, { "../Languages/Deutsch.qmt", readFile(::shippedGerman()) } },
+                { "[WindowsProps]", "Language=Deutsch.qmt" });
+            EditorMenu *commands = inside(f.w).Commands;
+            commands->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(14, 5)); };
+            commands->CurentDate1->trigger();
+            QVERIFY2(f.editor()->toPlainText().contains("14.12.26"), qPrintable(f.editor()->toPlainText()));
+        }
+        // English leaves the locale as it was.
+        LoadLanguage(QString());
+        QCOMPARE(QLocale(), before);
+    }
+
+    // Qt's own texts (its file and colour dialogs, an edit field's menu)
+    // follow the language where Qt's translations are installed.
+    void qtOwnTextsInTheLanguage()
+    {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+            QSKIP("Qt's German translations (qt6-translations-l10n) are not installed");
+        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        LoadLanguage(QString());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+
+    // Message boxes answer in the language: their buttons are translated.
+    void messageBoxButtonsInTheLanguage()
+    {
+        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        const auto box = Prompts::makeBox(nullptr, "Quillmere", QMessageBox::Question, "?",
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+        QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+        QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+
+    // Every text the program passes to translation has a German entry: the
+    // literals the sources hand to TranslateStr, TranslateText and their
+    // wrappers, and every text looked up while each window is made in German
+    // and shown with its pages, menus and messages. A text added without its
+    // German fails here.
+    void everyTranslatedTextHasGerman()
+    {
+        const LanguageFile german = LanguageFile::load(::shippedGerman());
+        QList<FoundText> found = literalsPassedToTranslation();
+        // The scan itself works: it sees a question that only Preferences'
+        // "Default" asks, through its file's wrapper.
+        QVERIFY(std::any_of(found.begin(), found.end(),
+            [](const FoundText &t) { return t.key == "Are you sure that you want to reset all settings?"; }));
+
+        QSet<QString> looked;
+        RecordTranslationKeys(&looked);
+        walkEveryWindowInGerman();
+        RecordTranslationKeys(nullptr);
+        QVERIFY2(looked.size() > 200, qPrintable(QString::number(looked.size())));
+        const Translations given(german);
+        for (const QString &key : std::as_const(looked))
+            if (!given.contains(key))
+                found.append({ key, "a window" });
+
+        QStringList missing;
+        for (const FoundText &t : std::as_const(found)) {
+            const auto entry = german.value(t.key);
+            if (!sameInEveryLanguage(t.key) && (!entry || entry->isEmpty()))
+                missing << t.where + ": " + t.key;
+        }
+        missing.removeDuplicates();
+        // One line each: a failure message would be cut.
+        for (const QString &m : std::as_const(missing))
+            qWarning("no German for %s", qUtf8Printable(m));
+        QVERIFY2(missing.isEmpty(), qPrintable(QString("%1 texts have no German entry").arg(missing.size())));
     }
 };
 

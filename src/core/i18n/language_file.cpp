@@ -203,6 +203,33 @@ QString LanguageFile::captionOf(const QString &text) const
     return result.isEmpty() ? key : result;
 }
 
+std::optional<QLocale> LanguageFile::locale() const
+{
+    if (m_status != Status::Loaded)
+        return std::nullopt;
+    if (const auto l = localeOfLanguageName(m_language))
+        return l;
+    return localeOfLanguageName(QFileInfo(m_path).completeBaseName());
+}
+
+std::optional<QLocale> localeOfLanguageName(const QString &name)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (int i = QLocale::C + 1; i <= QLocale::LastLanguage; ++i) {
+        const auto language = QLocale::Language(i);
+        const QLocale l(language);
+        // A language without data of its own falls back to another one.
+        if (l.language() != language)
+            continue;
+        if (l.nativeLanguageName().compare(wanted, Qt::CaseInsensitive) == 0
+            || QLocale::languageToString(language).compare(wanted, Qt::CaseInsensitive) == 0)
+            return l;
+    }
+    return std::nullopt;
+}
+
 QString languageVersionNote()
 {
     return QStringLiteral("<b>Note:</b> The version of this language file does not match the version of "
@@ -213,27 +240,6 @@ QString languageRestartNote()
 {
     return QStringLiteral(
         "<b>Note:</b> For the Language settings to take effect, Quillmere must be restarted.");
-}
-
-QList<LanguageEntry> listLanguageFiles(const QStringList &folders)
-{
-    QList<LanguageEntry> out;
-    QSet<QString> seen;
-    for (const QString &folder : folders) {
-        const QDir dir(folder);
-        const QStringList names = dir.entryList(
-            { QStringLiteral("*.qmt") }, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-        for (const QString &name : names) {
-            if (seen.contains(name.toCaseFolded()))
-                continue;
-            const LanguageFile f = LanguageFile::load(dir.filePath(name));
-            if (f.status() != LanguageFile::Status::Loaded || !f.isLanguageFile())
-                continue;
-            seen.insert(name.toCaseFolded());
-            out.append({ name, f.languageName(), f.versionMatches() });
-        }
-    }
-    return out;
 }
 
 QString findLanguageFile(const QString &fileName, const QStringList &folders)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -50,6 +51,11 @@ public:
     QString translatorName() const { return m_translator; }
     int programVersion() const { return m_progVer; }
     bool isLanguageFile() const { return m_type == TypeMark; }
+    // The locale that writes dates and times as the language does: the one
+    // whose language is named by [Info] Language or, failing that, by the
+    // file's name ("Deutsch.qmt"), in that language or in English. None for
+    // a name no locale has.
+    std::optional<QLocale> locale() const;
     bool versionMatches() const { return m_progVer == ProgramVersion; }
 
     // The [Strings] entries, the first of each key (keys match without
@@ -93,14 +99,6 @@ QString languageRestartNote();
 // a plain file name (a setting cannot point outside these folders).
 QString findLanguageFile(const QString &fileName, const QStringList &folders);
 
-// A language file found in a folder: what the lists show of it.
-struct LanguageEntry
-{
-    QString fileName; // without folder: the value of the Language setting
-    QString language; // [Info] Language
-    bool versionMatches = false;
-};
-// The language files (*.qmt) of the folders, in order, that say they are
-// language files; a name found in an earlier folder hides the same name in
-// a later one. Only [Info] is read of each.
-QList<LanguageEntry> listLanguageFiles(const QStringList &folders);
+// The locale of a language named in its own words or in English ("Deutsch",
+// "German"), letter case aside; none when no locale has that name.
+std::optional<QLocale> localeOfLanguageName(const QString &name);

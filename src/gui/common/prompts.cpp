@@ -1,5 +1,8 @@
 #include "gui/common/prompts.h"
 
+#include "gui/common/translate.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -142,6 +145,16 @@ std::unique_ptr<QMessageBox> Prompts::makeBox(QWidget *parent, const QString &ti
     const QString &text, QMessageBox::StandardButtons buttons)
 {
     auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    // Qt's own captions would stay English in every language.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        { QMessageBox::Ok, TranslateText(QStringLiteral("OK")) },
+        { QMessageBox::Cancel, TranslateText(QStringLiteral("Cancel")) },
+        { QMessageBox::Yes, TranslateText(QStringLiteral("&Yes")) },
+        { QMessageBox::No, TranslateText(QStringLiteral("&No")) },
+    };
+    for (const auto &[which, caption] : captions)
+        if (QAbstractButton *b = box->button(which))
+            b->setText(caption);
     // A box sizes itself to its text; a short text under a long caption
     // would cut the caption off. The room for the frame's icon and close
     // button is a guess, as the window system draws the caption.

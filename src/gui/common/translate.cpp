@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,6 +34,21 @@ QSet<QString> &handedOut()
 {
     static QSet<QString> set;
     return set;
+}
+
+QSet<QString> *&recorder()
+{
+    static QSet<QString> *keys = nullptr;
+    return keys;
+}
+
+void record(QString key, bool caption)
+{
+    if (!recorder())
+        return;
+    if (caption)
+        key.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    recorder()->insert(key.trimmed());
 }
 
 QString remember(const QString &english, const QString &shown)
@@ -69,16 +90,48 @@ void translateActions(const QList<QAction *> &actions, QSet<QAction *> &done)
     }
 }
 
+// Dates and times as the language writes them; English, or a language of
+// no known locale, leaves the default locale as it was (the system's).
+void useLocale(const std::optional<QLocale> &locale)
+{
+    static std::optional<QLocale> before;
+    if (locale) {
+        if (!before)
+            before = QLocale();
+        QLocale::setDefault(*locale);
+    } else if (before) {
+        QLocale::setDefault(*before);
+        before.reset();
+    }
+}
+
+// Qt's own texts (the file, colour and font dialogs, an edit field's menu)
+// follow the language too where Qt's translations are installed.
+void useQtTranslations(const std::optional<QLocale> &locale)
+{
+    static std::unique_ptr<QTranslator> inUse;
+    if (inUse) {
+        QCoreApplication::removeTranslator(inUse.get());
+        inUse.reset();
+    }
+    if (!locale || !QCoreApplication::instance())
+        return;
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(qt.get()))
+        inUse = std::move(qt);
+}
+
 } // namespace
 
 QString LoadLanguage(const QString &path)
 {
     handedOut().clear();
-    if (path.isEmpty()) {
-        language() = LanguageFile();
-        return QString();
-    }
-    language() = LanguageFile::load(path);
+    language() = path.isEmpty() ? LanguageFile() : LanguageFile::load(path);
+    const std::optional<QLocale> locale = language().locale();
+    useLocale(locale);
+    useQtTranslations(locale);
     return language().problem();
 }
 
@@ -89,11 +142,13 @@ const LanguageFile &CurrentLanguage()
 
 QString TranslateStr(const QString &text)
 {
+    record(text, true);
     return remember(text, language().translateCaption(text));
 }
 
 QString TranslateText(const QString &text)
 {
+    record(text, false);
     return remember(text, language().translateText(text));
 }
 
@@ -139,6 +194,11 @@ void TranslateForm(QWidget *form)
     }
     // Actions the window owns but shows in no widget yet (a menu made later).
     translateActions(form->findChildren<QAction *>(), done);
+}
+
+void RecordTranslationKeys(QSet<QString> *keys)
+{
+    recorder() = keys;
 }
 
 QString TranslatorName()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,9 @@ class QWidget;
 
 // Makes the file at path the language of this run; an empty path means
 // English and reads nothing. A file that cannot serve leaves English and
-// returns why (empty when all went well).
+// returns why (empty when all went well). Dates and times are then shown as
+// the language writes them (the default QLocale), or as the system does for
+// English and for a language the program does not know.
 QString LoadLanguage(const QString &path);
 const LanguageFile &CurrentLanguage();
 
@@ -34,6 +37,12 @@ void TranslateForm(QWidget *form);
 // Widgets that show the user's own words (a note's title or text, a file
 // name) are marked so that TranslateForm leaves them as they are.
 void KeepUntranslated(QObject *widget);
+
+// For tests: from now on, the key of every text looked up (the English text
+// as a language file holds it: a caption's "&&" made "&", the blanks around
+// it left off) is added to keys, until this is called with nullptr. This is
+// how a test finds every text the windows pass to translation.
+void RecordTranslationKeys(QSet<QString> *keys);
 
 // The translator's credit: [Info] Translator of the language in use, or the
 // program's own credit when none is.

@@ -59,9 +59,10 @@ public:
     // The editor's lines as they were when printing began.
     QStringList PrintLines;
 
-    // The clock and locale of the date and time inserts; tests fix them.
+    // The clock and locale of the date and time inserts (the default locale:
+    // the language's, else the system's); tests fix them.
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
-    QLocale locale = QLocale::system();
+    QLocale locale;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

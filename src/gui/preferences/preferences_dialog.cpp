@@ -184,7 +184,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
 
     // The languages on offer: the program folder's, then the shipped ones.
     m_languages = listLanguages(LanguageFolders(m_host->preferencesFolder()));
-    ComboBox4->addItem(QStringLiteral("English"));
+    ComboBox4->addItem(tr2("English"));
     for (const LanguageEntry &e : m_languages)
         ComboBox4->addItem(e.language);
 
@@ -540,6 +540,7 @@ void TForm2::watchChanges()
     connect(ComboBox1, &QComboBox::activated, this, &TForm2::setChanged);
     connect(ComboBox6, &QComboBox::activated, this, &TForm2::setChanged);
     connect(ComboBox4, &QComboBox::activated, this, [this] {
+        m_languagePicked = true;
         setChanged();
         showLanguageNote();
     });
@@ -931,6 +932,7 @@ void TForm2::FormShow()
     m_host->enableHotKey(false);
     m_languageIndex = languageListIndex(m_languages, m_host->chosenLanguageFile());
     ComboBox4->setCurrentIndex(m_languageIndex);
+    m_languagePicked = false;
     showLanguageNote();
 
     ClosedByOK = false;
@@ -1021,9 +1023,15 @@ void TForm2::Apply()
     if (CheckBox7->isChecked() != AltTabAtShow)
         m_host->setHiddenFromAltTab(CheckBox7->isChecked());
     m_host->applyTrayIconVisibility();
+    // A language the list does not show (it shows "English" then) stays
+    // chosen unless the user picked an entry of the list.
     const int language = ComboBox4->currentIndex();
-    m_host->setLanguageFile(
-        language > 0 && language <= m_languages.size() ? m_languages[language - 1].fileName : QString());
+    if (m_languagePicked)
+        m_host->setLanguageFile(
+            language > 0 && language <= m_languages.size() ? m_languages[language - 1].fileName : QString());
+    else
+        m_host->setLanguageFile(m_host->chosenLanguageFile());
+    m_languagePicked = false;
     // What could not be written stays marked, so that OK or the next Apply
     // tries again.
     SettingsChanged = !saved;

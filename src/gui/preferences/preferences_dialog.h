@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/language_list.h"
+#include "core/i18n/language_list.h"
 
 #include <QDialog>
 #include <QImage>
@@ -107,6 +107,9 @@ private:
     bool m_soundPlayed = false;
     QList<LanguageEntry> m_languages;
     int m_languageIndex = 0;
+    // The user chose an entry of the language list since the dialog was
+    // shown or last applied; until then Apply keeps the language in use.
+    bool m_languagePicked = false;
     // The custom icon's picture: loaded from CustomIco.bmp or by "Load Icon".
     QImage m_iconPicture;
     bool m_iconPictureNew = false;

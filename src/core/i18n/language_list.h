@@ -17,13 +17,13 @@ struct LanguageEntry
     friend bool operator==(const LanguageEntry &, const LanguageEntry &) = default;
 };
 
-inline constexpr char LanguageFileType[] = "Quillmere Language file";
-inline constexpr int LanguageProgramVersion = 100;
-
 // The language files of the folders, in order of the folders and, inside
 // one, of the file names (the system's listing order is no order). A file
-// name found in an earlier folder hides the same name in a later one. Files
-// that cannot be read, hold no [Info] section or another Type are left out.
+// name found in an earlier folder hides the same name in a later one. Each
+// file is read as the translation reads it (UTF-8, UTF-16 with a byte order
+// mark, Windows-1252), so that every file that would translate is offered;
+// files that cannot be read, hold no [Info] section or another Type are left
+// out.
 QList<LanguageEntry> listLanguages(const QStringList &folders);
 
 // The position of the chosen file in a list that starts with "English":

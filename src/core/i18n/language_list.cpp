@@ -1,6 +1,6 @@
-#include "core/settings/language_list.h"
+#include "core/i18n/language_list.h"
 
-#include "core/ini/ini_file.h"
+#include "core/i18n/language_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 bool LanguageEntry::matchesVersion() const
 {
-    return progVer == LanguageProgramVersion;
+    return progVer == LanguageFile::ProgramVersion;
 }
 
 QList<LanguageEntry> listLanguages(const QStringList &folders)
@@ -24,22 +24,15 @@ QList<LanguageEntry> listLanguages(const QStringList &folders)
         for (const QFileInfo &file : files) {
             if (file.suffix().compare(QLatin1String("qmt"), Qt::CaseInsensitive) != 0)
                 continue;
-            const QString key = file.fileName().toUpper();
+            const QString key = file.fileName().toCaseFolded();
             if (seen.contains(key))
                 continue;
-            const IniFile ini(file.absoluteFilePath());
-            if (!ini.existedOnDisk())
-                continue;
-            const QString info = QStringLiteral("Info");
-            // Exact, letter case included: a file of another kind is not offered.
-            if (ini.readString(info, QStringLiteral("Type")) != QLatin1String(LanguageFileType))
+            const LanguageFile f = LanguageFile::load(file.absoluteFilePath());
+            // Exact Type, letter case included: a file of another kind is not offered.
+            if (f.status() != LanguageFile::Status::Loaded || !f.isLanguageFile())
                 continue;
             seen.insert(key);
-            LanguageEntry e;
-            e.fileName = file.fileName();
-            e.language = ini.readString(info, QStringLiteral("Language"), QStringLiteral("Not specified"));
-            e.progVer = ini.readInt(info, QStringLiteral("ProgVer"), 0);
-            out << e;
+            out << LanguageEntry { file.fileName(), f.languageName(), f.programVersion() };
         }
     }
     return out;
