@@ -1,8 +1,9 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
 // reminder editor and its pop-up, the import dialog, two notes on the
-// desktop, the tray menu, the launch panel and the search window, each cut from the root window of our own X
-// session. Every picture is checked afterwards: not blank, and unlike every other one.
+// desktop, the tray menu, the launch panel, the search window and
+// Preferences in English and German, each cut from the root window of our
+// own X session. Every picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
 #include <QCoreApplication>
@@ -276,18 +277,20 @@ bool run(const QString &outDir)
     clickAt(40, 84); // "Misc."
     shot("preferences-misc", dialogArea(), 1);
     clickAt(50, 98); // "Visual Options"
-    clickAt(320, 105); // the scheme list
-    x.run("xdotool", { "key", "Down", "Return" });
+    // The page's first control is the scheme list: the next scheme, then
+    // OK as the default button. The dialog's size follows its captions, so
+    // keys rather than places.
+    x.run("xdotool", { "key", "Tab", "Down" });
     settle();
     shot("preferences-schemes", dialogArea(), 1);
-    clickAt(262, 400); // OK
+    x.run("xdotool", { "key", "Return" });
     if (!x.waitFor([&] { return !x.isViewable(prefsWindow); }, 15000))
         return fail("the Preferences dialog stays open");
     // The activation change of the closed dialog comes a moment later and
     // would put a window called up at once away again: wait for it, and call
     // the window up with a click on the tray icon, twice if need be. Without
-    // a compositing manager the dialog switched opacity off, so the window
-    // comes up opaque.
+    // a compositing manager opacity is not drawn, so the window comes up
+    // opaque.
     x.waitFor([] { return false; }, 1500);
     const auto callUp = [&] {
         x.run("xdotool",
@@ -366,6 +369,29 @@ bool run(const QString &outDir)
         x.waitFor([] { return false; }, 800);
         shot("notes-german", QRect(window.left() - 6, window.top() - 6, 560, 432), 1);
         x.run("xdotool", { "key", "Escape" });
+        settle();
+        // Preferences in German, on the page of the floating notes' defaults:
+        // every caption whole. The tray menu as in English; the first tree
+        // item, then four down.
+        const QRect germanIcon = x.rootGeometry(x.trayIcon("Quillmere"));
+        x.run("xdotool",
+            { "mousemove", QString::number(germanIcon.center().x()), QString::number(germanIcon.center().y()),
+                "click", "3" });
+        x.waitFor([] { return false; }, 800);
+        x.run("xdotool", { "key", "Down", "Down", "Down", "Down", "Return" });
+        if (!x.waitFor([&] { return !dialogArea().isEmpty(); }, 15000))
+            return fail("no German Preferences dialog");
+        settle();
+        const QRect germanPrefs = x.rootGeometry(x.activeWindow());
+        x.run("xdotool",
+            { "mousemove", QString::number(germanPrefs.x() + 40), QString::number(germanPrefs.y() + 84),
+                "click", "1" });
+        settle();
+        x.run("xdotool", { "key", "Down", "Down", "Down", "Down" });
+        settle();
+        shot("preferences-german", dialogArea(), 1);
+        x.run("xdotool", { "key", "Escape" });
+        settle();
         german.terminate();
     }
 
