@@ -54,8 +54,8 @@ public:
 
     // Whether translucency is actually drawn right now: on X11 a compositing
     // manager runs (it owns _NET_WM_CM_S<screen>); on Windows the version has
-    // layered windows. The Preferences dialog switches its opacity and
-    // drop-shadow choices off without it, so that no setting does nothing.
+    // layered windows. The Preferences dialog greys its opacity and
+    // drop-shadow choices out without it, keeping their stored values.
     virtual bool canAlpha() const = 0;
 
     // The entry that starts a program when the user logs on. name names the

@@ -1336,16 +1336,20 @@ private slots:
         QCOMPARE(ini.readString("Settings", "LastQMX"), QString("/x.qmx"));
     }
 
-    // The "Default" button's table, and what it leaves alone.
+    // The "Default" button's table, and what it leaves alone: what the
+    // system cannot show keeps its stored value.
     void defaultsTable_data()
     {
         QTest::addColumn<bool>("canAlpha");
-        QTest::newRow("with opacity") << true;
-        QTest::newRow("without opacity") << false;
+        QTest::addColumn<bool>("canShadow");
+        QTest::newRow("with opacity and shadows") << true << true;
+        QTest::newRow("with opacity, without shadows") << true << false;
+        QTest::newRow("without either") << false << false;
     }
     void defaultsTable()
     {
         QFETCH(bool, canAlpha);
+        QFETCH(bool, canShadow);
         // Everything away from its default first.
         PreferencesState p;
         p.Url = p.HideScrollbars = p.HideFromAltTab = p.CustomIcon = p.IconTransparent = true;
@@ -1370,12 +1374,12 @@ private slots:
         p.ClipNoteName = "Inbox";
         p.ClipCaptureInsertText = true;
 
-        p.resetToDefaults(canAlpha);
+        p.resetToDefaults(canAlpha, canShadow);
         QCOMPARE(p.Url, false);
         QCOMPARE(p.HideScrollbars, false);
         QCOMPARE(p.AlphaBlend, canAlpha);
         QCOMPARE(p.AlphaFade, canAlpha);
-        QCOMPARE(p.AlphaValue, 224);
+        QCOMPARE(p.AlphaValue, canAlpha ? 224 : 100);
         QCOMPARE(p.AutoStart, true);
         QCOMPARE(p.ShowSplash, true);
         QCOMPARE(p.HideFromAltTab, false);
@@ -1387,12 +1391,14 @@ private slots:
         QCOMPARE(p.Float.Url, true); // unlike a missing key
         QCOMPARE(p.Float.AutoHeight, false);
         QCOMPARE(p.Float.LockPosition, false);
-        QCOMPARE(p.FloatLevel, 0);
-        QCOMPARE(p.Float.Alpha, 255);
+        QCOMPARE(p.FloatLevel, canAlpha ? 0 : 5);
+        QCOMPARE(p.Float.Alpha, canAlpha ? 255 : 128);
         QCOMPARE(p.ShowReminderWindow, false);
         QCOMPARE(p.NotifyViaPopup, true);
         QCOMPARE(p.AutoMinimize || p.FlashButton || p.AutoDeleteExpired || p.PlaySound || p.LoopSound, false);
-        QCOMPARE(p.DropShadow || p.FloatDropShadow || p.LPDropShadow, false);
+        QCOMPARE(p.DropShadow, !canShadow);
+        QCOMPARE(p.FloatDropShadow, !canShadow);
+        QCOMPARE(p.LPDropShadow, !canShadow);
         QCOMPARE(p.HideSysIcon, false);
         QCOMPARE(p.HotSpotEnabled, false);
         QCOMPARE(p.HotSpotSide, HotSpotEdge::Top); // unlike a missing key

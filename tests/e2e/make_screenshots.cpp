@@ -1,9 +1,9 @@
 // Makes the README's screenshots under the end-to-end harness: the splash,
 // the notes window, a note with links, a to-do list, a locked note, the
 // reminder editor and its pop-up, the import dialog, two notes on the
-// desktop, the tray menu, the launch panel, the search window, and the notes
-// window and Preferences in German, each cut from the root window of our own X
-// session. Every picture is checked afterwards: not blank, and unlike every other one.
+// desktop, the tray menu, the launch panel, the search window and
+// Preferences in English and German, each cut from the root window of our
+// own X session. Every picture is checked afterwards: not blank, and unlike every other one.
 #include "x_session.h"
 
 #include <QCoreApplication>
@@ -277,18 +277,20 @@ bool run(const QString &outDir)
     clickAt(40, 84); // "Misc."
     shot("preferences-misc", dialogArea(), 1);
     clickAt(50, 98); // "Visual Options"
-    clickAt(320, 105); // the scheme list
-    x.run("xdotool", { "key", "Down", "Return" });
+    // The page's first control is the scheme list: the next scheme, then
+    // OK as the default button. The dialog's size follows its captions, so
+    // keys rather than places.
+    x.run("xdotool", { "key", "Tab", "Down" });
     settle();
     shot("preferences-schemes", dialogArea(), 1);
-    clickAt(262, 400); // OK
+    x.run("xdotool", { "key", "Return" });
     if (!x.waitFor([&] { return !x.isViewable(prefsWindow); }, 15000))
         return fail("the Preferences dialog stays open");
     // The activation change of the closed dialog comes a moment later and
     // would put a window called up at once away again: wait for it, and call
     // the window up with a click on the tray icon, twice if need be. Without
-    // a compositing manager the dialog switched opacity off, so the window
-    // comes up opaque.
+    // a compositing manager opacity is not drawn, so the window comes up
+    // opaque.
     x.waitFor([] { return false; }, 1500);
     const auto callUp = [&] {
         x.run("xdotool",
@@ -393,6 +395,7 @@ bool run(const QString &outDir)
         settle();
         shot("preferences-german", dialogArea(), 1);
         x.run("xdotool", { "key", "Escape" });
+        settle();
         german.terminate();
     }
 

@@ -1,7 +1,8 @@
-// The Preferences dialog over a recording host: its Default table, Cancel's
-// snapshot, Apply's keys and steps in order, the colour schemes' preview,
-// the custom icon, the languages on offer, and files that cannot be read or
-// written. Then the dialog over the real notes window.
+// The Preferences dialog over a recording host: its Default table, what
+// Cancel drops and Apply commits, Apply's keys and steps in order, the
+// controls without a compositor, the colour schemes' preview, the custom
+// icon, the languages on offer, captions that fit, and files that cannot be
+// read or written. Then the dialog over the real notes window.
 #include "core/ini/ini_file.h"
 #include "core/settings/colour_schemes.h"
 #include "core/settings/preferences_state.h"
@@ -10,25 +11,32 @@
 #include "gui/common/colours.h"
 #include "gui/common/prompts.h"
 #include "gui/common/style_dialogs.h"
+#include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/hot_key.h"
+#include "gui/floating/floating_window.h"
 #include "gui/preferences/custom_icon.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/preferences/preferences_host.h"
 #include "gui/shell/tray_icon.h"
+#include "gui/todo/todo_panel.h"
+#include "gui/todo/todo_tree.h"
 #include "platform/null/null_platform.h"
 
 #include "test_files.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -168,6 +176,113 @@ QColor windowColour(QWidget *w)
 
 using Action = std::function<void(TForm2 *)>;
 
+// Controls that show the user's own data (a font's name, a sound file's path,
+// note names) shortened to their room, and the pictures of the previews:
+// not captions.
+bool notACaption(const QWidget *w)
+{
+    static const QStringList names { "Button7", "Button9", "BitBtn1", "cb2", "ComboBox6", "Image1" };
+    if (names.contains(w->objectName()))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName() == "GPanel1" || p->objectName() == "GPanel2")
+            return true;
+    return false;
+}
+
+// The captions of the dialog's visible controls that show less than their
+// text, each with why.
+QStringList clippedCaptions(QWidget *dialog)
+{
+    QStringList out;
+    const auto tell = [&out](const QWidget *w, const QString &text, QSize has, QSize needs) {
+        out << QString("%1 \"%2\": %3x%4, needs %5x%6")
+                   .arg(w->objectName(), text)
+                   .arg(has.width())
+                   .arg(has.height())
+                   .arg(needs.width())
+                   .arg(needs.height());
+    };
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (!w->isVisible() || notACaption(w))
+            continue;
+        QString text;
+        QSize needs;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+            needs = b->sizeHint();
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            text = g->title();
+            needs = QSize(g->minimumSizeHint().width(), 0);
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->text();
+            needs = l->wordWrap() ? QSize(0, l->heightForWidth(l->width())) : l->sizeHint();
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            text = c->currentText();
+            needs = c->sizeHint();
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        if (w->width() < needs.width() || w->height() < needs.height())
+            tell(w, text, w->size(), needs);
+        else if (!w->parentWidget()->rect().contains(w->geometry()))
+            tell(w, text + " (outside its parent)", w->size(), w->parentWidget()->size());
+    }
+    return out;
+}
+
+// Every caption of the dialog as a language file's key: buttons, group
+// titles, labels, tree items, list entries.
+QStringList dialogCaptions(QWidget *dialog)
+{
+    QStringList texts;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (notACaption(w))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            texts << g->title();
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        else if (auto *t = qobject_cast<QTreeWidget *>(w))
+            for (QTreeWidgetItemIterator it(t); *it; ++it)
+                texts << (*it)->text(0);
+    }
+    QStringList keys;
+    for (QString text : std::as_const(texts)) {
+        text = text.trimmed().replace("&&", "&");
+        if (!text.isEmpty() && !text.contains('=') && !text.contains('\n') && !keys.contains(text))
+            keys << text;
+    }
+    return keys;
+}
+
+// A language whose every text is about half as long again as the English
+// one, in words of four letters, so that wrapping labels can still wrap.
+QByteArray longerLanguage(const QStringList &keys)
+{
+    QByteArray file
+        = "[Info]\r\nType=Quillmere Language file\r\nProgVer=100\r\nLanguage=Longer\r\n[Strings]\r\n";
+    for (const QString &key : keys) {
+        QString value = key;
+        for (int added = 0; added < std::max<qsizetype>(5, key.size() / 2); added += 5)
+            value += " Wmxq";
+        file += (key + "=" + value + "\r\n").toUtf8();
+    }
+    return file;
+}
+
+QString shippedGerman()
+{
+    return QStringLiteral(QM_TEST_DATA_DIR "/../../data/languages/Deutsch.qmt");
+}
+
 } // namespace
 Q_DECLARE_METATYPE(Action)
 
@@ -292,46 +407,120 @@ private slots:
         QVERIFY(!f.d->settingsChanged());
     }
 
-    // Cancel puts the eleven controls of the snapshot back, also after an
-    // Apply in the same showing; the other controls go back to what was
-    // last applied.
-    void cancelRestoresTheSnapshot_data()
+    // Apply commits: Cancel drops only what changed since the last Apply.
+    // The controls then show what is in use, and the state the close writes
+    // agrees with the file Apply wrote.
+    void cancelDropsWhatChangedSinceApply_data()
     {
-        QTest::addColumn<bool>("applyFirst");
-        QTest::newRow("changed, then Cancel") << false;
-        QTest::newRow("changed, applied, then Cancel") << true;
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<bool>("changeAfterApply");
+        QTest::newRow("changed, then Cancel") << false << false;
+        QTest::newRow("changed, applied, then Cancel") << true << false;
+        QTest::newRow("changed, applied, changed back, then Cancel") << true << true;
     }
-    void cancelRestoresTheSnapshot()
+    void cancelDropsWhatChangedSinceApply()
     {
-        QFETCH(bool, applyFirst);
+        QFETCH(bool, apply);
+        QFETCH(bool, changeAfterApply);
         Fixture f("[Settings]\r\nAlphaValue=150\r\nCustomIcon=1\r\nHotKey=Alt+Q\r\n");
-        const QStringList snapshot { "CheckBox1", "CheckBox2", "CheckBox3", "HotKey", "CheckBox4",
-            "CheckBox5", "TrackBar1", "CheckBox6", "CheckBox7", "CheckBox10", "CheckBox9" };
-        QStringList before;
-        for (const QString &c : snapshot)
-            before << f.value(c);
-        QCOMPARE(before.join(' '), QString("1 1 1 Alt+Q 0 0 150 1 0 1 0"));
-        for (const QString &c : snapshot)
-            if (c != "HotKey" && c != "TrackBar1")
-                click(f.d.get(), c);
-        child<QSlider>(f.d.get(), "TrackBar1")->setValue(200);
-        child<QKeySequenceEdit>(f.d.get(), "HotKey")->setKeySequence(QKeySequence("Ctrl+Alt+N"));
-        // A control outside the snapshot.
-        click(f.d.get(), "CheckBox27");
-        if (applyFirst) {
+        const QStringList controls { "CheckBox1", "CheckBox2", "CheckBox3", "HotKey", "CheckBox4",
+            "CheckBox5", "TrackBar1", "CheckBox6", "CheckBox7", "CheckBox10", "CheckBox9", "CheckBox27" };
+        const auto values = [&] {
+            QStringList out;
+            for (const QString &c : controls)
+                out << f.value(c);
+            return out.join(' ');
+        };
+        const QString shown = values();
+        QCOMPARE(shown, QString("1 1 1 Alt+Q 0 0 150 1 0 1 0 0"));
+        const auto changeAll = [&](const QString &key, int opacity) {
+            for (const QString &c : controls)
+                if (c != "HotKey" && c != "TrackBar1")
+                    click(f.d.get(), c);
+            child<QSlider>(f.d.get(), "TrackBar1")->setValue(opacity);
+            child<QKeySequenceEdit>(f.d.get(), "HotKey")->setKeySequence(QKeySequence(key));
+        };
+        changeAll("Ctrl+Alt+N", 200);
+        const QString changed = values();
+        QCOMPARE(changed, QString("0 0 0 Ctrl+Alt+N 1 1 200 0 1 0 0 1"));
+        if (apply)
             f.d->Apply();
-            QCOMPARE(f.key("Settings", "AutoDeleteExpired"), QString("1"));
-        }
+        if (changeAfterApply)
+            changeAll("Ctrl+Alt+M", 90);
         f.d->reject();
-        QStringList after;
-        for (const QString &c : snapshot)
-            after << f.value(c);
-        QCOMPARE(after, before);
-        // The state the close writes holds what the controls hold.
-        QCOMPARE(f.state.AlphaValue, 150);
-        QCOMPARE(f.state.AutoStart, true);
-        QCOMPARE(f.value("CheckBox27"), QString(applyFirst ? "1" : "0"));
+        QCOMPARE(values(), apply ? changed : shown);
         QVERIFY(f.host.hotKeyOn);
+
+        // The file, the program and the close's save say the same.
+        const QString hotKey = apply ? "Ctrl+Alt+N" : "Alt+Q";
+        QCOMPARE(shortcutToText(f.state.HotKey), apply ? QString("Ctrl+Alt+N") : QString("Alt+Q"));
+        QCOMPARE(f.state.AlphaValue, apply ? 200 : 150);
+        QCOMPARE(f.state.AutoStart, !apply);
+        QCOMPARE(f.state.AutoDeleteExpired, apply);
+        if (apply) {
+            QCOMPARE(f.key("Settings", "HotKey"), hotKey);
+            QCOMPARE(f.key("Settings", "AlphaValue"), QString("200"));
+        }
+        QVERIFY(saveSettingsFile(f.settingsPath(), NotesWindowSettings(), &f.state, std::nullopt));
+        QCOMPARE(f.key("Settings", "HotKey"), hotKey);
+        QCOMPARE(f.key("Settings", "AutoStart"), QString(apply ? "0" : "1"));
+        QCOMPARE(f.key("Settings", "AlphaBlend"), QString(apply ? "0" : "1"));
+
+        // Shown again: the same, and OK with nothing changed keeps it.
+        f.d->FormShow();
+        QCOMPARE(values(), apply ? changed : shown);
+        f.d->Apply();
+        f.d->accept();
+        QCOMPARE(shortcutToText(f.state.HotKey), apply ? QString("Ctrl+Alt+N") : QString("Alt+Q"));
+    }
+
+    // What Apply compares with moves on with every Apply: the Alt-Tab list
+    // follows the box each time it is applied.
+    void altTabFollowsEveryApply()
+    {
+        Fixture f;
+        click(f.d.get(), "CheckBox7");
+        f.d->Apply();
+        click(f.d.get(), "CheckBox7");
+        f.d->Apply();
+        QStringList altTab;
+        for (const QString &entry : f.host.log)
+            if (entry.startsWith("alt-tab"))
+                altTab << entry;
+        QCOMPARE(altTab, (QStringList { "alt-tab hidden 1", "alt-tab hidden 0" }));
+    }
+
+    // A picture loaded and not applied is dropped by Cancel; an applied one
+    // stays.
+    void cancelDropsAnUnappliedIcon_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("loaded, then Cancel") << false;
+        QTest::newRow("loaded, applied, then Cancel") << true;
+    }
+    void cancelDropsAnUnappliedIcon()
+    {
+        QFETCH(bool, apply);
+        Fixture f;
+        const QString png = f.dir.filePath("pic.png");
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(png));
+        click(f.d.get(), "CheckBox10");
+        Prompts::queueFileName(png);
+        click(f.d.get(), "Button6");
+        QVERIFY(f.d->hasIconPicture());
+        if (apply)
+            f.d->Apply();
+        f.d->reject();
+        QCOMPARE(f.d->hasIconPicture(), apply);
+        QCOMPARE(QFileInfo::exists(f.dir.filePath("CustomIco.bmp")), apply);
+        QCOMPARE(f.value("CheckBox10"), QString(apply ? "1" : "0"));
+        // Nothing of it comes back with the next Apply.
+        f.d->FormShow();
+        click(f.d.get(), "CheckBox27");
+        f.d->Apply();
+        QCOMPARE(QFileInfo::exists(f.dir.filePath("CustomIco.bmp")), apply);
     }
 
     // After Cancel, the fade box shows its state at showing.
@@ -602,27 +791,172 @@ private slots:
             QString("For the \"Drop Shadow\"-settings to take effect, Quillmere must be restarted."));
         f.d->Apply();
         QVERIFY(Prompts::takeShown().isEmpty());
-        // Another change: compared with the state at showing, so again.
+        // Another change: compared with what was last applied, so not again.
         click(f.d.get(), "CheckBox27");
+        f.d->Apply();
+        QVERIFY(Prompts::takeShown().isEmpty());
+        // The shadow changed back: that needs the restart too.
+        click(f.d.get(), "CheckBox20");
         f.d->Apply();
         QCOMPARE(Prompts::takeShown().size(), 1);
     }
 
-    // Without translucency the opacity and shadow controls are off and
-    // cannot be switched on, Default included.
-    void withoutAlpha()
+    // Without a compositor the opacity and shadow controls are greyed out
+    // and show what is stored; whatever closes the dialog, OK, Apply, Cancel
+    // or Default then Apply, the stored values are written back unchanged.
+    void withoutCompositorStoredValuesStay_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>(
+            "shown"); // CheckBox3 TrackBar1 CheckBox6 CheckBox21 CheckBox20 CheckBox22 ComboBox1
+        const QByteArray allOn
+            = "[Settings]\r\nAlphaBlend=1\r\nAlphaFade=1\r\nAlphaValue=180\r\nDropShadow=1\r\n"
+              "LPDropShadow=1\r\n[FloatDefault]\r\nDropShadow=1\r\nTLevel=3\r\n";
+        const QByteArray opacityOff = "[Settings]\r\nAlphaBlend=0\r\nAlphaFade=1\r\nAlphaValue=100\r\n"
+                                      "DropShadow=1\r\nLPDropShadow=0\r\n[FloatDefault]\r\nDropShadow=1\r\n"
+                                      "TLevel=8\r\n";
+        const QByteArray nothingStored = "[Settings]\r\nAutoStart=1\r\n";
+        for (const char *close : { "OK", "Apply", "Cancel", "Default, then OK" }) {
+            QTest::addRow("all on, %s", close) << allOn << close << "1 180 1 1 1 1 3";
+            QTest::addRow("opacity off, fade and shadows on, %s", close)
+                << opacityOff << close << "0 100 0 1 1 0 8";
+            QTest::addRow("nothing stored, %s", close) << nothingStored << close << "1 224 1 0 0 0 0";
+        }
+    }
+    void withoutCompositorStoredValuesStay()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, close);
+        QFETCH(QString, shown);
+        Fixture f(settings, false);
+        const PreferencesState stored = f.state;
+        const QStringList controls { "CheckBox3", "TrackBar1", "CheckBox6", "CheckBox21", "CheckBox20",
+            "CheckBox22", "ComboBox1" };
+        const auto values = [&] {
+            QStringList out;
+            for (const QString &c : controls)
+                out << f.value(c);
+            return out.join(' ');
+        };
+        for (const QString &c : controls)
+            QVERIFY2(!child<QWidget>(f.d.get(), c)->isEnabled(), qPrintable(c));
+        QCOMPARE(values(), shown);
+
+        // Another setting changes, so that Apply writes.
+        click(f.d.get(), "CheckBox27");
+        if (close == "OK") {
+            click(f.d.get(), "Button1");
+        } else if (close == "Apply") {
+            click(f.d.get(), "Button3");
+        } else if (close == "Cancel") {
+            click(f.d.get(), "Button2");
+        } else {
+            Prompts::queueAnswer(QMessageBox::Yes);
+            f.d->DefaultClick();
+            QCOMPARE(values(), shown);
+            click(f.d.get(), "Button1");
+        }
+        QCOMPARE(values(), shown);
+        QCOMPARE(f.state.AlphaBlend, stored.AlphaBlend);
+        QCOMPARE(f.state.AlphaFade, stored.AlphaFade);
+        QCOMPARE(f.state.AlphaValue, stored.AlphaValue);
+        QCOMPARE(f.state.DropShadow, stored.DropShadow);
+        QCOMPARE(f.state.LPDropShadow, stored.LPDropShadow);
+        QCOMPARE(f.state.FloatDropShadow, stored.FloatDropShadow);
+        QCOMPARE(f.state.FloatLevel, stored.FloatLevel);
+        QCOMPARE(f.state.Float.Alpha, stored.Float.Alpha);
+
+        // Apply's keys and the close's: as they were stored.
+        QVERIFY(saveSettingsFile(f.settingsPath(), NotesWindowSettings(), &f.state, std::nullopt));
+        const IniFile before = IniFile::fromBytes(settings);
+        // A key not written reads as its default, as before.
+        const auto same = [&](const QString &section, const QString &key, const QString &missing) {
+            QCOMPARE(IniFile(f.settingsPath()).readString(section, key, missing),
+                before.readString(section, key, missing));
+        };
+        same("Settings", "AlphaBlend", "1");
+        same("Settings", "AlphaFade", "1");
+        same("Settings", "AlphaValue", "224");
+        same("Settings", "DropShadow", "0");
+        same("Settings", "LPDropShadow", "0");
+        same("FloatDefault", "DropShadow", "0");
+        same("FloatDefault", "TLevel", "0");
+    }
+
+    // A compositor that runs by the next showing: the controls are usable
+    // again, with the values kept meanwhile.
+    void compositorComesBack()
     {
         Fixture f("[Settings]\r\nAlphaBlend=1\r\nDropShadow=1\r\n[FloatDefault]\r\nTLevel=3\r\n", false);
+        click(f.d.get(), "CheckBox27");
+        f.d->Apply();
+        f.d->accept();
+        f.platform.setCanAlpha(true);
+        f.d->FormShow();
         for (const char *c :
             { "CheckBox3", "ComboBox1", "CheckBox21", "CheckBox20", "CheckBox22", "TrackBar1", "CheckBox6" })
-            QVERIFY2(!child<QWidget>(f.d.get(), c)->isEnabled(), c);
-        QCOMPARE(f.value("CheckBox3"), QString("0"));
-        QCOMPARE(f.value("CheckBox21"), QString("0"));
-        QCOMPARE(f.value("ComboBox1"), QString("0"));
-        Prompts::queueAnswer(QMessageBox::Yes);
-        f.d->DefaultClick();
-        QCOMPARE(f.value("CheckBox3"), QString("0"));
-        QVERIFY(!child<QWidget>(f.d.get(), "CheckBox3")->isEnabled());
+            QVERIFY2(child<QWidget>(f.d.get(), c)->isEnabled(), c);
+        QCOMPARE(f.value("CheckBox3"), QString("1"));
+        QCOMPARE(f.value("CheckBox21"), QString("1"));
+        QCOMPARE(f.value("ComboBox1"), QString("3"));
+        // Gone again: greyed, still holding them.
+        f.d->reject();
+        f.platform.setCanAlpha(false);
+        f.d->FormShow();
+        QVERIFY(!child<QWidget>(f.d.get(), "CheckBox21")->isEnabled());
+        QCOMPARE(f.value("CheckBox21"), QString("1"));
+    }
+
+    // Every caption shows whole on every page: in English, in the shipped
+    // German, and in a language whose texts are half as long again as the
+    // English ones.
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "";
+        QTest::newRow("German") << "German";
+        QTest::newRow("longer texts") << "longer";
+    }
+    void captionsFit()
+    {
+        QFETCH(QString, language);
+        const auto english = qScopeGuard([] { LoadLanguage(QString()); });
+        QTemporaryDir dir;
+        if (language == "German") {
+            QCOMPARE(LoadLanguage(shippedGerman()), QString());
+        } else if (language == "longer") {
+            QStringList keys;
+            {
+                Fixture plain;
+                keys = dialogCaptions(plain.d.get());
+            }
+            QVERIFY(keys.contains("Show Drop Shadow (WinXP & Up) for:"));
+            QVERIFY(keys.contains("Clipboard Capture"));
+            writeFile(dir.filePath("Longer.qmt"), longerLanguage(keys));
+            QCOMPARE(LoadLanguage(dir.filePath("Longer.qmt")), QString());
+        }
+        Fixture f;
+        f.d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.d.get()));
+        auto *pages = child<QStackedWidget>(f.d.get(), "PageControl1");
+        QStringList clipped;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            clipped << clippedCaptions(f.d.get());
+        }
+        auto *tree = child<QTreeWidget>(f.d.get(), "TreeView1");
+        const int treeNeeds = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
+        if (tree->viewport()->width() < treeNeeds)
+            clipped << QString("the tree: %1 wide, needs %2").arg(tree->viewport()->width()).arg(treeNeeds);
+        clipped.removeDuplicates();
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+        // The shadow boxes' label shows one ampersand.
+        if (language.isEmpty())
+            QCOMPARE(
+                child<QLabel>(f.d.get(), "Label7")->text(), QString("Show Drop Shadow (WinXP & Up) for:"));
+        f.d->hide();
     }
 
     // The enabling rules.
@@ -988,6 +1322,76 @@ private slots:
         QCOMPARE(shown, QString("TForm2 Preferences"));
         QVERIFY(!trayDuring);
         QVERIFY(f.w->trayEnabled());
+    }
+
+    // What is on view takes Apply's colours at once: a to-do list, the
+    // locked-note notice.
+    void appliedLookOnView_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("to-do list") << false;
+        QTest::newRow("locked note") << true;
+    }
+    void appliedLookOnView()
+    {
+        QFETCH(bool, locked);
+        WindowFixture f({ "N" },
+            locked ? QMap<QString, QByteArray> { { "N.qmk", QByteArray(24, 'x') } }
+                   : QMap<QString, QByteArray> { { "N.txt", "[todo]\r\nfirst\r\nsecond\r\n" } });
+        NotesWindowInside in = inside(f.w);
+        QCOMPARE(in.Panel1->isHidden(), !locked);
+        QCOMPARE(in.Panel6->isHidden(), locked);
+        TForm2 *d = f.w->preferencesDialog();
+        d->FormShow();
+        choose(d, "ComboBox2", SchemeIndex::Ocean);
+        d->Apply();
+        d->accept();
+        const QColor editor("#dae2f1");
+        if (locked) {
+            QCOMPARE(windowColour(in.Panel1), editor);
+        } else {
+            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), editor);
+            QCOMPARE(in.ToDoList->ElTree1->topLevelItemCount(), 2);
+        }
+        // A custom editor colour alone: the scheme's colours stay.
+        d->FormShow();
+        choose(d, "ComboBox2", SchemeIndex::Custom);
+        StyleDialogs::queueColour(QColor(0x10, 0x80, 0x40));
+        click(d, "Button4");
+        d->Apply();
+        d->accept();
+        if (locked)
+            QCOMPARE(windowColour(in.Panel1), QColor(0x10, 0x80, 0x40));
+        else
+            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
+    }
+
+    // Apply gives the open floating notes the frame colour as their border
+    // colour, and they keep it: their own next colour change and their
+    // close do not bring the old one back.
+    void floatingBorderColourKept()
+    {
+        WindowFixture f({ "N" }, { { "N.txt", "hi\r\n" } });
+        inside(f.w).attach();
+        TForm9 *note = inside(f.w).floating().value(0);
+        QVERIFY(note);
+        TForm2 *d = f.w->preferencesDialog();
+        d->FormShow();
+        choose(d, "ComboBox2", 2); // XP Blue: frame $00282828
+        d->Apply();
+        d->accept();
+        QCOMPARE(colourToText(note->currentSettings().BorderColor), QString("$00282828"));
+        QCOMPARE(windowColour(note), QColor("#282828"));
+        QAction *background = nullptr;
+        for (QAction *a : note->findChildren<QAction *>())
+            if (a->text() == "Background Color 1")
+                background = a;
+        QVERIFY(background);
+        StyleDialogs::queueColour(QColor(0xff, 0xee, 0xdd));
+        background->trigger();
+        QCOMPARE(windowColour(note), QColor("#282828"));
+        f.w->close();
+        QCOMPARE(IniFile(f.dir.filePath("FTabs.ini")).readString("N", "BorderColor"), QString("$00282828"));
     }
 
     // Over the real notes window: Ocean applied paints the window and goes

@@ -146,15 +146,22 @@ void PreferencesState::writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue 
     writeSetting(ini, F::FStyle, Float.FStyle);
 }
 
-void PreferencesState::resetToDefaults(bool canAlpha)
+void PreferencesState::resetToDefaults(bool canAlpha, bool canShadow)
 {
     Url = false;
     HideScrollbars = false;
     if (canAlpha) {
         AlphaBlend = true;
         AlphaFade = true;
+        AlphaValue = 224;
+        FloatLevel = 0;
+        Float.Alpha = floatAlphaForLevel(0);
     }
-    AlphaValue = 224;
+    if (canShadow) {
+        DropShadow = false;
+        FloatDropShadow = false;
+        LPDropShadow = false;
+    }
     AutoStart = true;
     ShowSplash = true;
     HideFromAltTab = false;
@@ -166,8 +173,6 @@ void PreferencesState::resetToDefaults(bool canAlpha)
     Float.Url = true;
     Float.AutoHeight = false;
     Float.LockPosition = false;
-    FloatLevel = 0;
-    Float.Alpha = floatAlphaForLevel(0);
     ShowReminderWindow = false;
     NotifyViaPopup = true;
     AutoMinimize = false;
@@ -175,9 +180,6 @@ void PreferencesState::resetToDefaults(bool canAlpha)
     AutoDeleteExpired = false;
     PlaySound = false;
     LoopSound = false;
-    DropShadow = false;
-    FloatDropShadow = false;
-    LPDropShadow = false;
     HideSysIcon = false;
     HotSpotEnabled = false;
     HotSpotSide = HotSpotEdge::Top;

@@ -72,12 +72,14 @@ struct PreferencesState
     // (held by the dialog's preview, so given here), then every [Settings],
     // [Hot Spot] and [FloatDefault] key of the dialog.
     void writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue c2, ColourValue c3) const;
-    // The "Default" button: the values of its table. Opacity and fading are
-    // only switched back on where the system can show them (canAlpha);
-    // the floating colours and font, the sound file, the icon's
-    // transparency and the capture note stay. Note two values that differ
-    // from a missing key: the top edge, and links on in floating notes.
-    void resetToDefaults(bool canAlpha);
+    // The "Default" button: the values of its table. What the system cannot
+    // show keeps its stored value, as its greyed-out control does: opacity,
+    // fading, the opacity value and the floating notes' opacity without
+    // canAlpha, the three drop shadows without canShadow. The floating
+    // colours and font, the sound file, the icon's transparency and the
+    // capture note stay. Note two values that differ from a missing key: the
+    // top edge, and links on in floating notes.
+    void resetToDefaults(bool canAlpha, bool canShadow);
     // The hot spot's four edge keys, exactly one of them on.
     bool hotSpotEdgeIs(HotSpotEdge edge) const { return HotSpotSide == edge; }
 

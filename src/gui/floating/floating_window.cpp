@@ -315,6 +315,14 @@ void TForm9::LoadSettings()
     recomputeRelative();
 }
 
+void TForm9::setBorderColour(const QColor &colour)
+{
+    m_border = colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_border);
+    setPalette(pal);
+}
+
 void TForm9::applySettings(const FloatSettings &s)
 {
     AlwaysOnTop1->setChecked(s.AlwaysOnTop);

@@ -72,6 +72,8 @@ public:
     void followScreenSize(QSize screen);
     // The opacity the window has when not editing.
     int alpha() const { return m_alpha; }
+    // The border colour, as the colour scheme's frame colour gives it.
+    void setBorderColour(const QColor &colour);
     FloatSettings currentSettings() const;
 
 protected:

@@ -10,7 +10,6 @@
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
 #include "core/shell/frame_rules.h"
-#include "gui/common/fonts.h"
 #include "gui/common/modal_scope.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
@@ -112,12 +111,6 @@ void TForm1::LoadTab(const QString &name)
 
     if (kind == NoteKind::Locked) {
         RichEdit1->setReadOnly(true);
-        QPalette p = Panel1->palette();
-        p.setColor(QPalette::Window, editorColor());
-        p.setColor(QPalette::WindowText, editorFontColor());
-        Panel1->setPalette(p);
-        Panel1->setAutoFillBackground(true);
-        Panel1->setFont(legibleFont(EditorFont));
         Panel1->show();
         Panel1->raise();
         showToDoPanel(false);

@@ -1,7 +1,6 @@
 // The Preferences dialog's side of the notes window: what the dialog shows
 // of the window, and Apply's steps on it.
 #include "gui/notes_window/main_window.h"
-#include "gui/notes_window/main_window_util.h"
 
 #include "core/capture/capture_rules.h"
 #include "gui/common/colours.h"
@@ -20,8 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
-
-using namespace mainwindow;
 
 void TForm1::setLivePreferences(PreferencesState *prefs)
 {
@@ -97,8 +94,10 @@ void TForm1::applyScheme(int schemeIndex, const SchemeLook &look)
     applyColours();
     saveCurrentNote();
     CreateTabs();
+    // The frame colour is the floating notes' border colour: kept by each
+    // window, so that its next change and its close keep it too.
     for (TForm9 *f : floatingWindows())
-        fill(f, c3());
+        f->setBorderColour(c3());
 }
 
 void TForm1::preferencesApplied()
@@ -133,6 +132,9 @@ void TForm1::applyEditorLook(const SchemeLook &look)
     EditorFontColor = look.editorFont.colour;
     EditorFont = toQFont(look.editorFont, QFont());
     applyColours();
+    // A to-do list on view takes the new colours and font at once.
+    if (RichEdit1 && toDoPanelVisible())
+        ToDo();
     update();
 }
 

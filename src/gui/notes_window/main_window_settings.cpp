@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 using namespace mainwindow;
@@ -69,6 +70,14 @@ void TForm1::applyColours()
     p.setColor(QPalette::Text, editorFontColor());
     RichEdit1->setPalette(p);
     RichEdit1->setFont(legibleFont(EditorFont));
+    // The locked-note notice looks like the editor it stands in for, also
+    // while it is on view.
+    QPalette banner = Panel1->palette();
+    banner.setColor(QPalette::Window, editorColor());
+    banner.setColor(QPalette::WindowText, editorFontColor());
+    Panel1->setPalette(banner);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setFont(legibleFont(EditorFont));
     TabStrip::Look look;
     look.unselectedBack = c1();
     look.selectedBack = editorColor();

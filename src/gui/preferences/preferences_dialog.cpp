@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -61,15 +62,20 @@ QRadioButton *radio(const char *name, const char *caption, QWidget *parent = nul
     return named(new QRadioButton(tr2(caption), parent), name);
 }
 
-QString bit(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 void setCheckedAndClear(QCheckBox *box, bool enabled)
 {
     box->setEnabled(enabled);
     if (!enabled)
+        box->setChecked(false);
+}
+
+// Enabled with its dependants' rule; a box greyed for lack of a capability
+// keeps what it shows, one the user switched off through its master box is
+// cleared.
+void enableKeepingOrClearing(QCheckBox *box, bool enabled, bool capable)
+{
+    box->setEnabled(enabled && capable);
+    if (capable && !enabled)
         box->setChecked(false);
 }
 
@@ -98,6 +104,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     : QDialog(parent)
     , m_state(state)
     , m_host(host)
+    , m_platform(platform)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowFlags(fixedDialogFlags());
@@ -105,10 +112,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     QString title = tr2("Preferences...");
     title.chop(3);
     setWindowTitle(title);
-    // Opacity and drop shadows need a compositor on X11; the shadow is
-    // drawn by the same means as the opacity.
-    AlphaCapable = platform ? platform->canAlpha() : true;
-    ShadowCapable = AlphaCapable;
+    readCapabilities();
 
     Header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
     Header->text()->setText(
@@ -120,7 +124,6 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     TreeView1->setRootIsDecorated(false);
     TreeView1->setItemsExpandable(false);
     TreeView1->setIndentation(12);
-    TreeView1->setFixedWidth(130);
     PageControl1 = named(new QStackedWidget(this), "PageControl1");
     buildPages();
 
@@ -152,7 +155,6 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     body->addLayout(middle, 1);
     body->addLayout(buttons);
     layOutUnderHeader(this, Header, body);
-    setFixedSize(470, 420);
 
     // The tree: each item carries its page.
     auto addItem = [this](QTreeWidgetItem *parentItem, const char *caption, int page) {
@@ -192,9 +194,27 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     const QString iconFile = QDir(m_host->preferencesFolder()).filePath(QLatin1String(CustomIconFileName));
     if (QFileInfo::exists(iconFile))
         m_iconPicture = loadIconPicture(iconFile);
+    m_appliedIconPicture = m_iconPicture;
 
     loadControls(*m_state);
     watchChanges();
+    fitToCaptions();
+}
+
+void TForm2::fitToCaptions()
+{
+    // Every caption shows whole, in any language: the tree as wide as its
+    // widest item, the dialog as large as its largest page needs, never
+    // smaller than its usual size. Fixed from then on.
+    const QAbstractItemView *items = TreeView1;
+    const int treeWidth = items->sizeHintForColumn(0) + 2 * TreeView1->frameWidth() + 4;
+    TreeView1->setFixedWidth(std::max(130, treeWidth));
+    QLayout *top = layout();
+    top->invalidate();
+    QSize size = top->totalMinimumSize().expandedTo(QSize(470, 420));
+    if (top->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), top->totalHeightForWidth(size.width())));
+    setFixedSize(size);
 }
 
 TForm2::~TForm2() = default;
@@ -257,7 +277,10 @@ QWidget *TForm2::buildPage3()
     Label5 = named(new QLabel(tr2("Opacity")), "Label5");
     Label6 = named(new QLabel(tr2("100 %")), "Label6");
     CheckBox6 = checkBox("CheckBox6", "Fade on Show/Hide");
-    auto *shadowLabel = named(new QLabel(tr2("Show Drop Shadow (WinXP && Up) for:")), "Label7");
+    // A plain label shows every ampersand: its key has one.
+    auto *shadowLabel
+        = named(new QLabel(TranslateText(QStringLiteral("Show Drop Shadow (WinXP & Up) for:"))), "Label7");
+    shadowLabel->setWordWrap(true);
     CheckBox21 = checkBox("CheckBox21", "Main Window");
     CheckBox20 = checkBox("CheckBox20", "Floating Notes");
     CheckBox22 = checkBox("CheckBox22", "Launch Panel");
@@ -269,7 +292,9 @@ QWidget *TForm2::buildPage3()
     a->addWidget(Label6, 2, 2);
     a->addWidget(CheckBox6, 3, 0, 1, 3);
     a->addWidget(shadowLabel, 4, 0, 1, 3);
-    auto *shadows = new QHBoxLayout;
+    // One under the other: side by side they do not fit beside the tree.
+    auto *shadows = new QVBoxLayout;
+    shadows->setContentsMargins(16, 0, 0, 0);
     shadows->addWidget(CheckBox21);
     shadows->addWidget(CheckBox20);
     shadows->addWidget(CheckBox22);
@@ -328,8 +353,12 @@ QWidget *TForm2::buildPage5()
         ComboBox5->addItem(tr2(e));
     cb2 = named(new QPushButton, "cb2");
     cb2->setFixedWidth(60);
-    // Shown after every start whatever font is stored, until one is chosen.
-    Button7 = named(new QPushButton(QStringLiteral("Arial, 8pt")), "Button7");
+    // Shown after every start whatever font is stored, until one is chosen;
+    // a long name is shortened to the button's room, whole in its tip.
+    Button7 = named(new QPushButton, "Button7");
+    Button7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Button7->installEventFilter(this);
+    showFontCaption();
     GPanel2 = named(new QWidget, "GPanel2");
     GPanel2->setFixedSize(150, 52);
     GPanel4 = named(new TGPanel(GPanel2), "GPanel4");
@@ -436,6 +465,7 @@ QWidget *TForm2::buildPage8()
     auto *group = named(new QGroupBox, "GroupBox9");
     CheckBox14 = checkBox("CheckBox14", "Enable Clipboard Capture");
     Label16 = named(new QLabel(tr2("When text has been Captured, do the follwing:")), "Label16");
+    Label16->setWordWrap(true);
     RadioButton10 = radio("RadioButton10", "Ask me what to do");
     RadioButton7 = radio("RadioButton7", "Automatically add it to this Note:");
     ComboBox6 = named(new QComboBox, "ComboBox6");
@@ -647,12 +677,18 @@ void TForm2::storeControls(PreferencesState &p) const
     p.HideFromAltTab = CheckBox7->isChecked();
     const QKeySequence seq = HotKey->keySequence();
     p.HotKey = seq.isEmpty() ? 0 : shortcutFromKeyCombination(seq[0]);
-    p.AlphaBlend = CheckBox3->isChecked();
-    p.AlphaValue = TrackBar1->value();
-    p.AlphaFade = CheckBox6->isChecked();
-    p.DropShadow = CheckBox21->isChecked();
-    p.FloatDropShadow = CheckBox20->isChecked();
-    p.LPDropShadow = CheckBox22->isChecked();
+    // What the system cannot show is greyed out and written back as it was
+    // stored: a compositor missing today is no reason to forget the choice.
+    if (AlphaCapable) {
+        p.AlphaBlend = CheckBox3->isChecked();
+        p.AlphaValue = TrackBar1->value();
+        p.AlphaFade = CheckBox6->isChecked();
+    }
+    if (AlphaCapable && ShadowCapable) {
+        p.DropShadow = CheckBox21->isChecked();
+        p.FloatDropShadow = CheckBox20->isChecked();
+        p.LPDropShadow = CheckBox22->isChecked();
+    }
     p.HideScrollbars = CheckBox4->isChecked();
     p.CustomIcon = CheckBox10->isChecked();
     p.IconTransparent = CheckBox9->isChecked();
@@ -674,8 +710,10 @@ void TForm2::storeControls(PreferencesState &p) const
     f.FSize = clampFontSize(font.size);
     f.FColor = m_floatFontColour & 0x00FFFFFFu;
     p.Float.FStyle = font.style.bits();
-    p.FloatLevel = std::max(0, ComboBox1->currentIndex());
-    f.Alpha = floatAlphaForLevel(p.FloatLevel);
+    if (AlphaCapable) {
+        p.FloatLevel = std::max(0, ComboBox1->currentIndex());
+        f.Alpha = floatAlphaForLevel(p.FloatLevel);
+    }
 
     p.ShowReminderWindow = RadioButton1->isChecked();
     p.NotifyViaPopup = RadioButton2->isChecked();
@@ -702,50 +740,25 @@ void TForm2::storeControls(PreferencesState &p) const
         p.ClipNoteName = ComboBox6->currentText();
 }
 
-QStringList TForm2::takeSnapshot() const
+void TForm2::readCapabilities()
 {
-    return { bit(CheckBox1->isChecked()), bit(CheckBox2->isChecked()), bit(CheckBox3->isChecked()),
-        HotKey->keySequence().isEmpty()
-            ? QString()
-            : shortcutToText(shortcutFromKeyCombination(HotKey->keySequence()[0])),
-        bit(CheckBox4->isChecked()), bit(CheckBox5->isChecked()), QString::number(TrackBar1->value()),
-        bit(CheckBox6->isChecked()), bit(CheckBox7->isChecked()), bit(CheckBox10->isChecked()),
-        bit(CheckBox9->isChecked()) };
-}
-
-void TForm2::restoreSnapshot(const QStringList &s)
-{
-    if (s.size() != 11)
-        return;
-    m_loading = true;
-    const auto on = [&s](int i) { return s[i] == QLatin1String("1"); };
-    CheckBox1->setChecked(on(0));
-    CheckBox2->setChecked(on(1));
-    CheckBox3->setChecked(on(2));
-    const ShortcutValue key = shortcutFromText(s[3]);
-    if (key)
-        HotKey->setKeySequence(QKeySequence(shortcutToKeyCombination(key)));
-    else
-        HotKey->clear();
-    CheckBox4->setChecked(on(4));
-    CheckBox5->setChecked(on(5));
-    TrackBar1->setValue(s[6].toInt());
-    CheckBox6->setChecked(on(7));
-    CheckBox7->setChecked(on(8));
-    CheckBox10->setChecked(on(9));
-    CheckBox9->setChecked(on(10));
-    CheckBox3Click();
-    m_loading = false;
+    // Opacity and drop shadows need a compositor on X11, which may come and
+    // go: asked again at every showing. The shadow is drawn by the same
+    // means as the opacity.
+    AlphaCapable = m_platform ? m_platform->canAlpha() : true;
+    ShadowCapable = AlphaCapable;
 }
 
 void TForm2::CheckBox3Click()
 {
     const bool on = CheckBox3->isChecked();
+    CheckBox3->setEnabled(AlphaCapable);
     for (QWidget *w : std::initializer_list<QWidget *> { Label4, Label5, Label6, TrackBar1 })
-        w->setEnabled(on);
-    setCheckedAndClear(CheckBox6, on);
+        w->setEnabled(on && AlphaCapable);
+    enableKeepingOrClearing(CheckBox6, on, AlphaCapable);
     for (QCheckBox *b : { CheckBox21, CheckBox20, CheckBox22 })
-        setCheckedAndClear(b, on && ShadowCapable);
+        enableKeepingOrClearing(b, on, AlphaCapable && ShadowCapable);
+    ComboBox1->setEnabled(AlphaCapable);
 }
 
 void TForm2::CheckBox10Click()
@@ -870,9 +883,28 @@ void TForm2::Button7Click()
     if (!f)
         return;
     m_floatFont = *f;
-    Button7->setText(QStringLiteral("%1, %2pt").arg(f->family()).arg(f->pointSize()));
+    m_fontCaption = QStringLiteral("%1, %2pt").arg(f->family()).arg(f->pointSize());
+    showFontCaption();
     showFloatPreview();
     setChanged();
+}
+
+void TForm2::showFontCaption()
+{
+    const int margins = 2
+        * (Button7->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button7)
+            + Button7->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Button7));
+    const QString shown
+        = Button7->fontMetrics().elidedText(m_fontCaption, Qt::ElideRight, Button7->width() - margins);
+    Button7->setText(shown);
+    Button7->setToolTip(shown == m_fontCaption ? QString() : m_fontCaption);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Button7 && event->type() == QEvent::Resize)
+        showFontCaption();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::showFloatPreview()
@@ -930,6 +962,8 @@ void TForm2::showPreferences()
 void TForm2::FormShow()
 {
     m_host->enableHotKey(false);
+    readCapabilities();
+    CheckBox3Click();
     m_languageIndex = languageListIndex(m_languages, m_host->chosenLanguageFile());
     ComboBox4->setCurrentIndex(m_languageIndex);
     m_languagePicked = false;
@@ -947,16 +981,6 @@ void TForm2::FormShow()
     CheckBox5->setChecked(m_host->linkHighlightingOn());
     Edit1->setValue(clampTabStops(m_host->currentTabSize()));
     m_loading = false;
-    if (!AlphaCapable) {
-        CheckBox3->setChecked(false);
-        CheckBox3->setEnabled(false);
-        ComboBox1->setCurrentIndex(0);
-        ComboBox1->setEnabled(false);
-    }
-    if (!ShadowCapable)
-        for (QCheckBox *b : { CheckBox21, CheckBox20, CheckBox22 })
-            setCheckedAndClear(b, false);
-    m_snapshot = takeSnapshot();
     CheckBox8->setChecked(m_host->visibleOnStartup());
     SettingsChanged = false;
     AltTabAtShow = CheckBox7->isChecked();
@@ -1035,6 +1059,15 @@ void TForm2::Apply()
     // What could not be written stays marked, so that OK or the next Apply
     // tries again.
     SettingsChanged = !saved;
+    // Applied is committed: the next Apply compares with it, and Cancel goes
+    // back to it.
+    ShadowsAtShow[0] = CheckBox20->isChecked();
+    ShadowsAtShow[1] = CheckBox21->isChecked();
+    ShadowsAtShow[2] = CheckBox22->isChecked();
+    AltTabAtShow = CheckBox7->isChecked();
+    m_appliedIconPicture = m_iconPicture;
+    m_appliedIconPictureNew = m_iconPictureNew;
+    m_appliedFontCaption = m_fontCaption;
     m_host->restoreAfterApply(wasShown);
 }
 
@@ -1044,14 +1077,10 @@ void TForm2::DefaultClick()
         return;
     PreferencesState p = *m_state;
     storeControls(p);
-    p.resetToDefaults(AlphaCapable);
+    p.resetToDefaults(AlphaCapable, AlphaCapable && ShadowCapable);
     loadControls(p);
     CheckBox8->setChecked(false);
     Schemes->chooseScheme(SchemeIndex::Sand);
-    if (!AlphaCapable) {
-        CheckBox3->setChecked(false);
-        CheckBox3->setEnabled(false);
-    }
     setChanged();
 }
 
@@ -1068,24 +1097,13 @@ void TForm2::FormClose()
         m_soundPlayed = false;
     }
     if (!ClosedByOK) {
-        // Back to what was last applied, then the eleven controls of the
-        // snapshot to their state at this showing; the close's save writes
-        // what they hold.
+        // What changed since the last Apply is dropped; what Apply put in
+        // use stays, in the controls as in the state the close writes.
+        m_iconPicture = m_appliedIconPicture;
+        m_iconPictureNew = m_appliedIconPictureNew;
+        m_fontCaption = m_appliedFontCaption;
+        showFontCaption();
         loadControls(*m_state);
-        restoreSnapshot(m_snapshot);
-        PreferencesState p = *m_state;
-        storeControls(p);
-        m_state->AutoStart = p.AutoStart;
-        m_state->ShowSplash = p.ShowSplash;
-        m_state->AlphaBlend = p.AlphaBlend;
-        m_state->HotKey = p.HotKey;
-        m_state->HideScrollbars = p.HideScrollbars;
-        m_state->Url = p.Url;
-        m_state->AlphaValue = p.AlphaValue;
-        m_state->AlphaFade = p.AlphaFade;
-        m_state->HideFromAltTab = p.HideFromAltTab;
-        m_state->CustomIcon = p.CustomIcon;
-        m_state->IconTransparent = p.IconTransparent;
     }
     m_host->enableHotKey(true);
 }

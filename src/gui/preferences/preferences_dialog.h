@@ -26,7 +26,9 @@ struct PreferencesState;
 
 // The Preferences dialog. Its controls edit the one live preferences state:
 // Apply stores them there, writes them to Settings.ini and has the windows
-// that read them take the new values; Cancel puts the controls back.
+// that read them take the new values; Cancel drops only what changed since
+// the last Apply. Controls the system cannot serve (opacity, shadows without
+// a compositor) are greyed out and keep their stored values.
 class TForm2 : public QDialog
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend struct PreferencesInside;
@@ -64,12 +67,12 @@ private:
     QWidget *buildPage8();
     QWidget *buildPage9();
     void watchChanges();
+    void fitToCaptions();
 
     // The controls from the state, the state from the controls.
     void loadControls(const PreferencesState &p);
     void storeControls(PreferencesState &p) const;
-    QStringList takeSnapshot() const;
-    void restoreSnapshot(const QStringList &snapshot);
+    void readCapabilities();
 
     // Enabling rules; each also runs when the program sets its control.
     void CheckBox3Click();
@@ -87,6 +90,7 @@ private:
     void ComboBox5Change();
     void cb2Click();
     void Button7Click();
+    void showFontCaption();
     void showFloatPreview();
     void fillClipNotes();
     void showLanguageNote();
@@ -96,13 +100,15 @@ private:
 
     PreferencesState *m_state;
     PreferencesHost *m_host;
+    Platform *m_platform;
     bool AlphaCapable = true;
     bool ShadowCapable = true;
     bool SettingsChanged = false;
     bool ClosedByOK = false;
-    bool ShadowsAtShow[3] = { false, false, false }; // floating notes, main window, launch panel
+    // As shown, or as the last Apply left them: floating notes, main
+    // window, launch panel.
+    bool ShadowsAtShow[3] = { false, false, false };
     bool AltTabAtShow = false;
-    QStringList m_snapshot;
     bool m_loading = false;
     bool m_soundPlayed = false;
     QList<LanguageEntry> m_languages;
@@ -113,10 +119,17 @@ private:
     // The custom icon's picture: loaded from CustomIco.bmp or by "Load Icon".
     QImage m_iconPicture;
     bool m_iconPictureNew = false;
+    // The picture as last applied (written or still to be written), which
+    // Cancel goes back to.
+    QImage m_appliedIconPicture;
+    bool m_appliedIconPictureNew = false;
     // The floating defaults being edited: colours and font.
     quint32 m_floatColours[4] = { 0, 0, 0, 0 };
     QFont m_floatFont;
     quint32 m_floatFontColour = 0;
+    // The font button's caption, whole; as shown at the last Apply.
+    QString m_fontCaption = QStringLiteral("Arial, 8pt");
+    QString m_appliedFontCaption = m_fontCaption;
 
     DialogHeader *Header;
     QTreeWidget *TreeView1;

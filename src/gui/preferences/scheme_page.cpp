@@ -11,10 +11,13 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -53,38 +56,54 @@ SchemePage::SchemePage(QWidget *parent)
 {
     auto *group = new QGroupBox(TranslateStr(QStringLiteral(" Colors && Fonts: ")), this);
     group->setObjectName(QStringLiteral("GroupBox3"));
-    group->setGeometry(4, 0, 282, 234);
 
     auto *schemeLabel = new QLabel(TranslateStr(QStringLiteral("Color Scheme:")), group);
-    schemeLabel->setGeometry(10, 20, 90, 20);
     ComboBox2 = new QComboBox(group);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    schemeLabel->setBuddy(ComboBox2);
     QStringList schemes = schemeListEntries(TranslateStr(QStringLiteral("Default")));
     schemes.last() = TranslateStr(schemes.last());
     ComboBox2->addItems(schemes);
-    ComboBox2->setGeometry(100, 18, 170, 22);
 
     ComboBox3 = new QComboBox(group);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     for (const char *e :
         { "EditBox (and Active Tabs)", "Window Border (Unselected Tabs, SidePanel)", "Thin Frame" })
         ComboBox3->addItem(TranslateStr(QString::fromLatin1(e)));
-    ComboBox3->setGeometry(10, 46, 260, 22);
 
     Button4 = new QPushButton(TranslateStr(QStringLiteral("Color 1")), group);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(10, 74, 80, 24);
     Button5 = new QPushButton(TranslateStr(QStringLiteral("Color 2")), group);
     Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(96, 74, 80, 24);
-    Button10 = new QPushButton(TranslateStr(QStringLiteral("Font")), group);
+    Button10 = new QPushButton(TranslateStr(QStringLiteral("Tabs Font")), group);
     Button10->setObjectName(QStringLiteral("Button10"));
-    Button10->setGeometry(182, 74, 88, 24);
+    // Room for either of its captions.
+    const int tabsFontWidth = Button10->sizeHint().width();
+    Button10->setText(TranslateStr(QStringLiteral("Font")));
+    Button10->setMinimumWidth(std::max(tabsFontWidth, Button10->sizeHint().width()));
 
     // The preview: a small notes window.
     Panel3 = new QFrame(group);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(12, 110, 257, 110);
+    Panel3->setFixedSize(257, 110);
+
+    // Laid out, so that every caption has the room it needs in any language.
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button5);
+    buttons->addWidget(Button10);
+    buttons->addStretch(1);
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(schemeLabel, 0, 0);
+    grid->addWidget(ComboBox2, 0, 1);
+    grid->addWidget(ComboBox3, 1, 0, 1, 2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addItem(new QSpacerItem(0, 6), 3, 0);
+    grid->addWidget(Panel3, 4, 0, 1, 2, Qt::AlignHCenter);
+    grid->setColumnStretch(1, 1);
+    auto *page = new QVBoxLayout(this);
+    page->addWidget(group);
+    page->addStretch(1);
     GPanel1 = new TGPanel(Panel3);
     GPanel1->setObjectName(QStringLiteral("GPanel1"));
     GPanel1->setHorizontal(false);
