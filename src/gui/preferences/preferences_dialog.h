@@ -100,7 +100,6 @@ private:
     bool ShadowCapable = true;
     bool SettingsChanged = false;
     bool ClosedByOK = false;
-    bool ShadowsAtShow[3] = { false, false, false }; // floating notes, main window, launch panel
     bool AltTabAtShow = false;
     QStringList m_snapshot;
     bool m_loading = false;
