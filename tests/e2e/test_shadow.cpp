@@ -74,26 +74,36 @@ private slots:
     void shadowsUnderOpenbox()
     {
         QVERIFY(x->announceCompositor(true));
+        // Stay Visible: the notes window stays when another window is
+        // clicked, so that the shadow can be seen above that window.
         QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE),
-            "[Settings]\r\nShowSplash=0\r\nVisOnStart=1\r\nAlphaFade=0\r\nDropShadow=1\r\nLPDropShadow=1\r\n"
-            "[WindowsProps]\r\nXPos=280\r\nYPos=300\r\nWidth=329\r\nHeight=114\r\nFirstLaunch_100=0\r\n"
-            "[LaunchPanel]\r\nVisible=1\r\nXPos=100\r\nYPos=100\r\n");
+            "[Settings]\r\nShowSplash=0\r\nAlphaFade=0\r\nDropShadow=1\r\nLPDropShadow=1\r\n"
+            "[WindowsProps]\r\nXPos=280\r\nYPos=300\r\nWidth=329\r\nHeight=114\r\nStayVisible=1\r\n"
+            "FirstLaunch_100=0\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=100\r\nYPos=100\r\n");
         QVERIFY(p.start());
-        unsigned long notes = 0, panel = 0;
+        unsigned long panel = 0;
+        QVERIFY(x->waitFor(
+            [&] {
+                panel = x->windowByRole("launch-panel");
+                return x->isViewable(panel) && shadowOf(panel);
+            },
+            Deadline));
+        QCOMPARE(x->rootGeometry(panel).topLeft(), QPoint(100, 100));
+        QVERIFY(x->waitFor([&] { return above(shadowOf(panel), panel); }, Deadline));
+
+        // Called up, the notes window stands where the settings put it, its
+        // shadow around it and above it.
+        QCOMPARE(p.startSecondCopy(), 0);
+        unsigned long notes = 0;
         QVERIFY(x->waitFor(
             [&] {
                 notes = x->windowByRole("notes");
-                panel = x->windowByRole("launch-panel");
-                return x->isViewable(notes) && x->isViewable(panel);
+                return x->isViewable(notes) && shadowOf(notes);
             },
             Deadline));
-        // The windows stand where the settings put them; their shadows around.
-        QVERIFY(x->waitFor([&] { return shadowOf(notes) && shadowOf(panel); }, Deadline));
         QCOMPARE(x->rootGeometry(notes), QRect(280, 300, 329, 114));
-        QCOMPARE(x->rootGeometry(panel).topLeft(), QPoint(100, 100));
         const unsigned long notesShadow = shadowOf(notes);
-        QVERIFY(
-            x->waitFor([&] { return above(notesShadow, notes) && above(shadowOf(panel), panel); }, Deadline));
+        QVERIFY(x->waitFor([&] { return above(notesShadow, notes); }, Deadline));
 
         // Another program's window comes under the notes window's right
         // margin; the topmost notes window and its shadow stay above it.
@@ -107,11 +117,14 @@ private slots:
 
         // A click on the notes window makes it active, never its shadow; a
         // click in the shadow beside it reaches the window below.
-        QVERIFY(click(QPoint(280 + 160, 300 + 2)));
-        QVERIFY(x->waitFor([&] { return x->activeWindow() == notes; }, Deadline));
+        QVERIFY(click(QPoint(280 + 160, 300 + 50)));
+        QVERIFY2(x->waitFor([&] { return x->activeWindow() == notes; }, Deadline),
+            qPrintable(
+                QString::number(x->activeWindow(), 16) + " active, not " + QString::number(notes, 16)));
         QVERIFY(click(beside));
         QVERIFY(x->waitFor([&] { return x->activeWindow() == other; }, Deadline));
-        QVERIFY(x->activeWindow() != notesShadow);
+        QVERIFY(x->isViewable(notesShadow));
+        QVERIFY(x->waitFor([&] { return above(notesShadow, other); }, Deadline));
         QCOMPARE(x->rootGeometry(notes), QRect(280, 300, 329, 114));
 
         // Put away, the shadow goes; called up again, it comes back.

@@ -26,6 +26,9 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
+    // Once the native window exists: watches its first exposure.
+    void watchExposure() { windowHandle()->installEventFilter(this); }
+
     // Goes around a window of this global geometry.
     void surround(const QRect &window)
     {
@@ -37,6 +40,23 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose && !m_inputRegionResent
+            && windowHandle()->isExposed()) {
+            m_inputRegionResent = true;
+            // A window manager that frames the shadow may read its empty
+            // input region only from a change (openbox does): until then its
+            // frame would take the clicks meant for the windows below. The
+            // region is sent again now that the window is managed.
+            QWindow *w = windowHandle();
+            const Qt::WindowFlags flags = w->flags();
+            w->setFlags(flags & ~Qt::WindowTransparentForInput);
+            w->setFlags(flags);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -74,6 +94,7 @@ private:
 
     QSize m_shaded;
     QImage m_image;
+    bool m_inputRegionResent = false;
 };
 
 DropShadow::DropShadow(QWidget *window, Platform *platform)
@@ -162,6 +183,7 @@ void DropShadow::follow()
     if (!m_shadow) {
         m_shadow = std::make_unique<ShadowWindow>();
         m_shadow->winId();
+        m_shadow->watchExposure();
         if (QWindow *shaded = m_window->windowHandle()) {
             // Kept above the shaded window by the window manager, and
             // raised and lowered with it.
