@@ -104,7 +104,8 @@ void TForm1::applyScheme(int schemeIndex, const SchemeLook &look)
 
 void TForm1::preferencesApplied()
 {
-    // Opacity, the hot key, the hot spot and the capture follow the state.
+    // Opacity, the hot key, the hot spot, the capture and the drop shadows
+    // follow the state.
     setPreferences(m_prefs);
 }
 
