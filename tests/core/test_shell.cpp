@@ -1,6 +1,7 @@
 // Rules of the notes window: grips, resizing, snapping, placement after a
 // change of resolution, the tab strip's arithmetic, fading, the hot spot, the
-// trim count, the launch panel's snapping, the taskbar edge and the keys.
+// trim count, the launch panel's snapping, the taskbar edge, the keys and
+// the drop shadow's geometry.
 #include "core/ini/ini_file.h"
 #include "core/settings/preferences_state.h"
 #include "core/shell/fading.h"
@@ -9,6 +10,7 @@
 #include "core/shell/hot_spot.h"
 #include "core/shell/launch_panel_snap.h"
 #include "core/shell/on_screen.h"
+#include "core/shell/shadow_geometry.h"
 #include "core/shell/tab_layout.h"
 #include "core/shell/taskbar_edge.h"
 #include "core/shell/trim_counter.h"
@@ -444,6 +446,82 @@ private slots:
         QFETCH(QRect, workArea);
         QFETCH(QPoint, placed);
         QCOMPARE(snapLaunchPanel(pos, QSize(54, 20), workArea, 1024), placed);
+    }
+
+    // ------------------------------------------------------------ drop shadow
+
+    // The shadow's window goes around the shaded window, which keeps its own
+    // geometry: one is the other with the margins, both ways, at a screen
+    // corner too (the shadow then reaches past the screen).
+    void shadowRect_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("shadow");
+        QTest::newRow("anywhere") << QRect(100, 200, 300, 150) << QRect(94, 195, 314, 164);
+        QTest::newRow("at the top left corner") << QRect(0, 0, 300, 150) << QRect(-6, -5, 314, 164);
+        QTest::newRow("launch panel at the bottom right")
+            << QRect(970, 748, 54, 20) << QRect(964, 743, 68, 34);
+        QTest::newRow("least notes window") << QRect(10, 10, 75, 77) << QRect(4, 5, 89, 91);
+    }
+    void shadowRect()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, shadow);
+        QCOMPARE(shadowMargins(), QMargins(6, 5, 8, 9));
+        QCOMPARE(shadowRectAround(window), shadow);
+        QCOMPARE(windowRectWithin(shadow), window);
+        QCOMPARE(windowRectInShadow(window.size()).translated(shadow.topLeft()), window);
+    }
+
+    // How dark each pixel of the shadow's window is around a 300 x 150
+    // window (the shadow's window is 314 x 164, the window at 6,5): nothing
+    // over the window, darkest where the shadow falls right and down,
+    // fading out to one faint pixel at every outer edge, nothing beyond.
+    void shadowAlpha_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("window: top left corner") << QPoint(6, 5) << 0;
+        QTest::newRow("window: bottom right corner") << QPoint(305, 154) << 0;
+        QTest::newRow("window: middle") << QPoint(150, 80) << 0;
+        QTest::newRow("right of the window, where it falls") << QPoint(306, 80) << ShadowDarkest;
+        QTest::newRow("below the window, where it falls") << QPoint(150, 156) << ShadowDarkest;
+        QTest::newRow("left of the window") << QPoint(5, 80) << 50;
+        QTest::newRow("above the window") << QPoint(150, 4) << 34;
+        QTest::newRow("outermost on the left") << QPoint(0, 80) << 1;
+        QTest::newRow("outermost on the right") << QPoint(313, 80) << 1;
+        QTest::newRow("outermost at the top") << QPoint(150, 0) << 1;
+        QTest::newRow("outermost at the bottom") << QPoint(150, 163) << 1;
+        QTest::newRow("beyond the left") << QPoint(-1, 80) << 0;
+        QTest::newRow("beyond the bottom") << QPoint(150, 164) << 0;
+        QTest::newRow("round corner: top left") << QPoint(0, 0) << 0;
+        QTest::newRow("round corner: bottom right") << QPoint(310, 160) << 8;
+    }
+    void shadowAlpha()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(int, alpha);
+        QCOMPARE(shadowAlphaAt(at, QSize(300, 150)), alpha);
+    }
+
+    // Going away from the window the shadow only ever gets lighter, on
+    // every side.
+    void shadowFadesOutward()
+    {
+        const QSize window(300, 150);
+        const QRect shadow(QPoint(0, 0), shadowRectAround(QRect(QPoint(0, 0), window)).size());
+        const QRect shaded = windowRectInShadow(window);
+        const QPoint steps[] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 } };
+        const QPoint starts[] = { { shaded.left() - 1, 80 }, { shaded.right() + 1, 80 },
+            { 150, shaded.top() - 1 }, { 150, shaded.bottom() + 1 } };
+        for (int side = 0; side < 4; ++side) {
+            int last = 255;
+            for (QPoint p = starts[side]; shadow.contains(p); p += steps[side]) {
+                const int a = shadowAlphaAt(p, window);
+                QVERIFY2(a <= last && a > 0, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+                last = a;
+            }
+        }
     }
 
     // ------------------------------------------------------------ taskbar edge

@@ -393,6 +393,39 @@ unsigned long XSession::createOtherWindow()
     return w;
 }
 
+bool XSession::announceCompositor(bool on)
+{
+    const Atom selection = d->atom("_NET_WM_CM_S0");
+    Window owner = None;
+    if (on) {
+        owner = XCreateSimpleWindow(d->dpy, DefaultRootWindow(d->dpy), -10, -10, 1, 1, 0, 0, 0);
+        d->ownWindows << owner;
+    }
+    XSetSelectionOwner(d->dpy, selection, owner, CurrentTime);
+    XSync(d->dpy, False);
+    return XGetSelectionOwner(d->dpy, selection) == owner;
+}
+
+QList<unsigned long> XSession::stackingOrder() const
+{
+    QList<unsigned long> out;
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d->dpy, DefaultRootWindow(d->dpy), d->atom("_NET_CLIENT_LIST_STACKING"), 0, 4096,
+            False, XA_WINDOW, &type, &format, &n, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto *windows = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < n; ++i)
+            out << windows[i];
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
 QuillmereRun::QuillmereRun(XSession &session, const QString &executable, const QByteArray &settings)
     : m_session(session)
     , m_executable(executable)

@@ -59,6 +59,13 @@ public:
     // A plain window of "another application", mapped and activated.
     unsigned long createOtherWindow();
 
+    // Announces a compositing manager as one does, by owning the selection
+    // _NET_WM_CM_S0 (nothing is composited: the programs only see one
+    // announced), or withdraws the announcement.
+    bool announceCompositor(bool on);
+    // The managed windows, bottom to top (_NET_CLIENT_LIST_STACKING).
+    QList<unsigned long> stackingOrder() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -779,26 +779,17 @@ private slots:
         QVERIFY(f.host.log.isEmpty());
     }
 
-    // Changing a drop shadow says once that it needs a restart.
-    void dropShadowRestartMessage()
+    // A changed drop shadow is written and put in use by Apply, without
+    // asking for a restart (the windows follow the state at once).
+    void dropShadowNeedsNoRestart()
     {
         Fixture f;
         click(f.d.get(), "CheckBox20");
         f.d->Apply();
-        const QList<Prompts::Shown> shown = Prompts::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text,
-            QString("For the \"Drop Shadow\"-settings to take effect, Quillmere must be restarted."));
-        f.d->Apply();
         QVERIFY(Prompts::takeShown().isEmpty());
-        // Another change: compared with what was last applied, so not again.
-        click(f.d.get(), "CheckBox27");
-        f.d->Apply();
-        QVERIFY(Prompts::takeShown().isEmpty());
-        // The shadow changed back: that needs the restart too.
-        click(f.d.get(), "CheckBox20");
-        f.d->Apply();
-        QCOMPARE(Prompts::takeShown().size(), 1);
+        QCOMPARE(f.key("FloatDefault", "DropShadow"), QString("1"));
+        QVERIFY(f.state.FloatDropShadow);
+        QVERIFY(f.host.log.contains("state"));
     }
 
     // Without a compositor the opacity and shadow controls are greyed out

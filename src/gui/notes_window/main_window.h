@@ -445,6 +445,9 @@ private:
     void restoreAfterApply(bool wasShown) override;
     // The custom tray icon of the preferences, or the built-in one.
     void applyCustomIcon();
+    // The drop shadows of the notes window, the launch panel and the
+    // floating notes, as the preferences say.
+    void applyDropShadows();
 
     QString m_programFolder;
     Platform *m_platform;

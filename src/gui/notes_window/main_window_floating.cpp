@@ -7,6 +7,7 @@
 #include "core/ini/ini_file.h"
 #include "core/notes/note_text.h"
 #include "core/shell/on_screen.h"
+#include "gui/common/drop_shadow.h"
 #include "gui/common/prompts.h"
 #include "gui/common/screens.h"
 #include "gui/common/translate.h"
@@ -83,6 +84,7 @@ TForm9 *TForm1::makeFloatingWindow(const QString &name)
     m_floating.removeAll(QPointer<TForm9>());
     m_floating.append(w);
     w->LoadSettings();
+    DropShadow::apply(w, m_platform, preferences().FloatDropShadow);
     return w;
 }
 

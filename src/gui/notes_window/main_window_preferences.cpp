@@ -4,6 +4,7 @@
 
 #include "core/capture/capture_rules.h"
 #include "gui/common/colours.h"
+#include "gui/common/drop_shadow.h"
 #include "gui/common/modal_scope.h"
 #include "gui/controls/hot_key.h"
 #include "gui/floating/floating_window.h"
@@ -102,8 +103,19 @@ void TForm1::applyScheme(int schemeIndex, const SchemeLook &look)
 
 void TForm1::preferencesApplied()
 {
-    // Opacity, the hot key, the hot spot and the capture follow the state.
+    // Opacity, the hot key, the hot spot, the capture and the drop shadows
+    // follow the state.
     setPreferences(m_prefs);
+}
+
+void TForm1::applyDropShadows()
+{
+    // Nothing is made for a shadow that is off and never was on.
+    DropShadow::apply(this, m_platform, preferences().DropShadow);
+    if (m_launchPanel)
+        DropShadow::apply(m_launchPanel, m_platform, preferences().LPDropShadow);
+    for (TForm9 *f : floatingWindows())
+        DropShadow::apply(f, m_platform, preferences().FloatDropShadow);
 }
 
 void TForm1::applyCustomIcon()

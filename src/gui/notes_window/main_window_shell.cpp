@@ -187,6 +187,7 @@ void TForm1::setPreferences(const PreferencesState *prefs)
     else if (isVisible())
         setWindowOpacity(m_prefs->AlphaValue / 255.0);
     applyCapturePreference();
+    applyDropShadows();
 }
 
 TForm14::Look TForm1::launchPanelLook() const
@@ -203,6 +204,8 @@ void TForm1::setLaunchPanel(TForm14 *panel)
     }
     // The settings are read by now.
     CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
+    // Its shadow follows it from its first showing on.
+    applyDropShadows();
     if (panel)
         panel->setVisible(LaunchPanelVisible);
 }

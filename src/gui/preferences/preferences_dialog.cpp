@@ -970,9 +970,6 @@ void TForm2::FormShow()
     showLanguageNote();
 
     ClosedByOK = false;
-    ShadowsAtShow[0] = CheckBox20->isChecked();
-    ShadowsAtShow[1] = CheckBox21->isChecked();
-    ShadowsAtShow[2] = CheckBox22->isChecked();
     Schemes->showLook(m_host->currentSchemeIndex(), m_host->currentLook());
     ComboBox5->setCurrentIndex(0);
     ComboBox5Change();
@@ -1028,10 +1025,8 @@ void TForm2::Apply()
     if (!SettingsChanged)
         return;
     const bool wasShown = m_host->hideForApply();
-    if (CheckBox20->isChecked() != ShadowsAtShow[0] || CheckBox21->isChecked() != ShadowsAtShow[1]
-        || CheckBox22->isChecked() != ShadowsAtShow[2])
-        Prompts::information(
-            this, tr2("For the \"Drop Shadow\"-settings to take effect, Quillmere must be restarted."));
+    // The drop shadows follow the state at once (preferencesApplied): no
+    // restart is asked for.
     storeControls(*m_state);
     const bool saved = writeSettings();
     const SchemeLook look = Schemes->look();
@@ -1061,9 +1056,6 @@ void TForm2::Apply()
     SettingsChanged = !saved;
     // Applied is committed: the next Apply compares with it, and Cancel goes
     // back to it.
-    ShadowsAtShow[0] = CheckBox20->isChecked();
-    ShadowsAtShow[1] = CheckBox21->isChecked();
-    ShadowsAtShow[2] = CheckBox22->isChecked();
     AltTabAtShow = CheckBox7->isChecked();
     m_appliedIconPicture = m_iconPicture;
     m_appliedIconPictureNew = m_iconPictureNew;

@@ -105,9 +105,6 @@ private:
     bool ShadowCapable = true;
     bool SettingsChanged = false;
     bool ClosedByOK = false;
-    // As shown, or as the last Apply left them: floating notes, main
-    // window, launch panel.
-    bool ShadowsAtShow[3] = { false, false, false };
     bool AltTabAtShow = false;
     bool m_loading = false;
     bool m_soundPlayed = false;

@@ -34,7 +34,8 @@ public:
     // the launch panel and the open floating notes; the current note is
     // saved and the tabs rebuilt.
     virtual void applyScheme(int schemeIndex, const SchemeLook &look) = 0;
-    // The preferences state changed: opacity, hot key, hot spot, capture.
+    // The preferences state changed: opacity, hot key, hot spot, capture,
+    // drop shadows.
     virtual void preferencesApplied() = 0;
     virtual void setLinkHighlighting(bool on) = 0;
     virtual void setVisibleOnStartup(bool on) = 0;
