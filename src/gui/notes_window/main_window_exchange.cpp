@@ -58,7 +58,10 @@ ImportResult TForm1::importNotes(
             Prompts::error(this, error);
     }
     CreateTabs();
-    for (const QString &name : result.written)
+    for (const QString &name : result.written) {
         refreshFloatingNotes(name);
+        // The replaced text is a version now.
+        historyNoteSaved(name);
+    }
     return result;
 }
