@@ -469,21 +469,33 @@ private slots:
     {
         QTest::addColumn<bool>("wrap");
         QTest::addColumn<bool>("links");
-        QTest::newRow("wrap, links") << true << true;
-        QTest::newRow("no wrap, no links") << false << false;
-        QTest::newRow("wrap, no links") << true << false;
+        QTest::addColumn<bool>("throughLocked"); // a locked note between the list and the plain note
+        QTest::newRow("wrap, links") << true << true << false;
+        QTest::newRow("no wrap, no links") << false << false << false;
+        QTest::newRow("wrap, no links") << true << false << false;
+        QTest::newRow("through a locked note: wrap, links") << true << true << true;
+        QTest::newRow("through a locked note: wrap, no links") << true << false << true;
+        QTest::newRow("through a locked note: no wrap, no links") << false << false << true;
     }
     void leavingRestoresWordWrapAndLinks()
     {
         QFETCH(bool, wrap);
         QFETCH(bool, links);
-        TodoFixture f({ "[0,1]a" },
+        QFETCH(bool, throughLocked);
+        WindowFixture f({ "L", "K", "P" },
+            { { "L.txt", "[todo]\r\n[0,1]a\r\n" }, { "K.qmk", QByteArray(24, 'x') },
+                { "P.txt", "plain www.p.org\r\n" } },
             { "[WindowsProps]", QString("WordWrap=%1").arg(wrap), "[Settings]",
                 QString("Url=%1").arg(links) });
         QVERIFY(f.w->toDoPanelVisible());
-        f.w->SelectCertainTab(1, false);
+        if (throughLocked) {
+            f.w->SelectCertainTab(1, false);
+            QVERIFY(inside(f.w).Panel1->isVisible());
+        }
+        f.w->SelectCertainTab(2, false);
         QVERIFY(!f.w->toDoPanelVisible());
         QCOMPARE(f.editor()->wordWrap(), wrap);
+        QCOMPARE(inside(f.w).WordWrap1->isChecked(), wrap);
         QCOMPARE(inside(f.w).Commands->Links->isOn(), links);
         const QTextBlock b = f.editor()->document()->firstBlock();
         QCOMPARE(!b.layout()->formats().isEmpty(), links);
