@@ -516,6 +516,41 @@ private slots:
         QVERIFY(!f.c->timerActive());
     }
 
+    // With catching up on, a reminder made while the program runs for a
+    // minute already past never comes, though the timer stood still before
+    // it (nothing to wait for); one whose minute passed while the computer
+    // slept comes once, marked missed.
+    void catchUpOnlyWhatWasNotSeen()
+    {
+        Centre f;
+        f.prefs.CatchUpMissed = true;
+        f.tickAt(QTime(8, 0, 10));
+        QVERIFY(!f.c->timerActive());
+        const auto add = [&f](const QString &title, const QTime &time) {
+            onNextDialog([title, time](QDialog *d) {
+                part<QLineEdit>(d, "Edit1")->setText(title);
+                part<QRadioButton>(d, "RadioButton2")->setChecked(true);
+                part<QTimeEdit>(d, "DateTimePicker4")->setTime(time);
+                part<QPushButton>(d, "Button1")->click();
+            });
+            f.c->newReminder(QString(), QString());
+        };
+        // Awake all morning, the timer off.
+        f.clock.advance(QTime(8, 0, 10).msecsTo(QTime(10, 0, 20)));
+        add("past", QTime(9, 0));
+        f.clock.advance(40000);
+        f.c->tick();
+        QVERIFY(f.c->alerts().isEmpty());
+        // Asleep from 10:01:10 to 11:30:00; the 11:00 minute went unseen.
+        add("asleep", QTime(11, 0));
+        f.clock.advance(10000);
+        f.clock.setLocalNow(QDateTime(Wed, QTime(11, 30, 0)));
+        f.clock.advance(5000);
+        f.c->tick();
+        QCOMPARE(f.c->alerts().size(), 1);
+        QCOMPARE(f.c->alerts().first()->title(), QString("asleep"));
+    }
+
     // Auto-delete takes a one-time reminder from the file at once.
     void autoDeleteSaves()
     {
