@@ -293,6 +293,29 @@ private slots:
         QCOMPARE(f.row(1)->text(0), typed);
     }
 
+    // The selection in the in-place editor shows: its highlight is neither
+    // the editor's background nor its text's colour on that background.
+    void inPlaceSelectionShows()
+    {
+        TodoFixture f({ "[0,1]first" });
+        f.selectRow(0);
+        f.panel()->Edit1Click();
+        auto *edit = f.tree()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QPalette p = edit->palette();
+        QCOMPARE(p.color(QPalette::Base), f.tree()->look().band);
+        QVERIFY(p.color(QPalette::Highlight) != p.color(QPalette::Base));
+        QVERIFY(p.color(QPalette::HighlightedText) != p.color(QPalette::Highlight));
+        edit->selectAll();
+        // Drawn: the selected text's pixels are of the highlight.
+        const QImage shot = edit->grab().toImage();
+        bool highlighted = false;
+        for (int y = 0; y < shot.height() && !highlighted; ++y)
+            for (int x = 0; x < shot.width() && !highlighted; ++x)
+                highlighted = shot.pixelColor(x, y) == p.color(QPalette::Highlight);
+        QVERIFY(highlighted);
+    }
+
     void deleteKeyWhileEditingDeletesCharacters()
     {
         TodoFixture f({ "[0,1]abc", "[0,1]second" });

@@ -118,6 +118,9 @@ void TForm1::loadsettings(const IniFile &settings)
         qWarning("Quillmere: %s", qUtf8Printable(problem));
     m_captureChoices = CaptureChoices::read(settings);
     m_web = WebAddresses::read(settings);
+    // Told on the error stream, once: the built-in address is used.
+    for (const QString &refused : std::as_const(m_web.refused))
+        qWarning("Quillmere: %s", qUtf8Printable(refused));
 
     // LanguageFile and LanguagePath were set before the window was built.
 
