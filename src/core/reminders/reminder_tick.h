@@ -69,7 +69,6 @@ public:
     // The program is awake at this moment of the wall and steady clocks.
     // True when an unseen stretch is waiting to be settled by a tick.
     bool look(const QDateTime &wall, qint64 steadyMs);
-    bool sleptSinceTick() const { return m_pending; }
     // For the tick at `wall` (after a look): the last minute seen, given the
     // minute last checked, and the earliest moment of waking (see
     // reminderTick; invalid when no sleep is to be settled). The tick then

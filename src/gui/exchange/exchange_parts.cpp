@@ -110,8 +110,9 @@ void DataFileBox::browse()
         if (m_mode != Mode::Save || !QFileInfo(file).suffix().isEmpty())
             break;
         file += QLatin1Char('.') + QLatin1String(kDataFileSuffix);
-        // The file dialog asked about the name as typed, not this one. No:
-        // the dialog again, for another name, as it would have stayed open.
+        // The file dialog asked about the name as typed, not this one.
+        // Answered No, it comes again for another name, as if it had stayed
+        // open.
         if (!QFileInfo::exists(file)
             || Prompts::confirm(this,
                 TranslateText(QStringLiteral("%1 already exists. Do you want to replace it?"))
