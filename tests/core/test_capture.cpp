@@ -244,28 +244,37 @@ private slots:
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<QString>("homepage");
         QTest::addColumn<QString>("update");
+        QTest::addColumn<QStringList>("refused"); // the keys told on the error stream
         const QString home = "https://quillmere.example.org/";
         const QString version = "https://quillmere.example.org/version.txt";
-        QTest::newRow("none set") << QByteArray() << home << version;
+        QTest::newRow("none set") << QByteArray() << home << version << QStringList {};
         QTest::newRow("https set") << QByteArray(
             "HomepageURL=https://notes.test/q/\r\nUpdateURL=https://notes.test/v\r\n")
                                    << "https://notes.test/q/"
-                                   << "https://notes.test/v";
-        QTest::newRow("plain http refused")
-            << QByteArray("UpdateURL=http://notes.test/v\r\n") << home << version;
-        QTest::newRow("a file refused") << QByteArray("UpdateURL=file:///etc/passwd\r\n") << home << version;
-        QTest::newRow("garbage refused") << QByteArray("HomepageURL=:::\r\n") << home << version;
+                                   << "https://notes.test/v" << QStringList {};
+        QTest::newRow("plain http refused") << QByteArray("UpdateURL=http://notes.test/v\r\n") << home
+                                            << version << QStringList { "UpdateURL" };
+        QTest::newRow("a file refused") << QByteArray("UpdateURL=file:///etc/passwd\r\n") << home << version
+                                        << QStringList { "UpdateURL" };
+        QTest::newRow("garbage refused")
+            << QByteArray("HomepageURL=:::\r\n") << home << version << QStringList { "HomepageURL" };
+        QTest::newRow("empty: the built-in one, nothing told")
+            << QByteArray("HomepageURL=\r\nUpdateURL= \r\n") << home << version << QStringList {};
     }
     void webAddresses()
     {
         QFETCH(QByteArray, lines);
         QFETCH(QString, homepage);
         QFETCH(QString, update);
+        QFETCH(QStringList, refused);
         const WebAddresses w = WebAddresses::read(IniFile::fromBytes("[Settings]\r\n" + lines));
         QCOMPARE(w.Homepage, homepage);
         QCOMPARE(w.Update, update);
         QVERIFY(isOpenableLink(w.Donate));
         QVERIFY(isOpenableLink("mailto:" + w.Mail));
+        QCOMPARE(w.refused.size(), refused.size());
+        for (qsizetype i = 0; i < refused.size(); ++i)
+            QVERIFY2(w.refused[i].startsWith("the " + refused[i] + " setting "), qPrintable(w.refused[i]));
     }
 
     void openableLinks_data()

@@ -3,6 +3,7 @@
 #include "core/exchange/data_file.h"
 #include "core/exchange/file_times.h"
 #include "core/exchange/note_exchange.h"
+#include "core/history/note_history.h"
 #include "core/locking/note_lock_steps.h"
 
 #include <QDir>
@@ -656,6 +657,89 @@ private slots:
         QVERIFY(ImportTabs(from.path("x.qmx"), to.notes(), notes, { "N" }, true).ok());
         QCOMPARE(filesIn(to.notes()), QStringList { importLocked ? "N.qmk" : "N.txt" });
         QCOMPARE(readFile(to.path(importLocked ? "N.qmk" : "N.txt")), QByteArray("imported"));
+    }
+
+    // An import that replaces a note's text keeps that text in the note's
+    // history, as a save does; a locked note keeps no plain versions.
+    void importKeepsTheReplacedTextInTheHistory_data()
+    {
+        QTest::addColumn<QString>("existing"); // the file the note has, or empty
+        QTest::addColumn<QByteArray>("bytes"); // its bytes
+        QTest::addColumn<bool>("importLocked");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QList<QByteArray>>("versions"); // newest first, after the import
+        const QList<QByteArray> none;
+        QTest::newRow("plain over plain")
+            << "N.txt" << QByteArray("old") << false << true << QList<QByteArray> { "old", "older" };
+        QTest::newRow("same name in other case")
+            << "n.txt" << QByteArray("old") << false << true << QList<QByteArray> { "old", "older" };
+        QTest::newRow("not overwritten")
+            << "N.txt" << QByteArray("old") << false << false << QList<QByteArray> { "older" };
+        QTest::newRow("the same bytes")
+            << "N.txt" << QByteArray("imported") << false << true << QList<QByteArray> { "older" };
+        QTest::newRow("an empty note")
+            << "N.txt" << QByteArray() << false << true << QList<QByteArray> { "older" };
+        QTest::newRow("a new note") << QString() << QByteArray() << false << true
+                                    << QList<QByteArray> { "older" };
+        QTest::newRow("locked over plain wipes") << "N.txt" << QByteArray("old") << true << true << none;
+        QTest::newRow("locked over locked wipes") << "N.qmk" << QByteArray("old") << true << true << none;
+        QTest::newRow("a new locked note wipes") << QString() << QByteArray() << true << true << none;
+        QTest::newRow("plain over locked: no cipher text as a version")
+            << "N.qmk" << QByteArray("old") << false << true << QList<QByteArray> { "older" };
+    }
+    void importKeepsTheReplacedTextInTheHistory()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, importLocked);
+        QFETCH(bool, overwrite);
+        QFETCH(QList<QByteArray>, versions);
+        NotesFixture from, to;
+        writeFile(from.path(importLocked ? "N.qmk" : "N.txt"), "imported");
+        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "N" }).ok());
+        const QString name
+            = existing.isEmpty() ? QStringLiteral("N") : QFileInfo(existing).completeBaseName();
+        QStringList notes;
+        if (!existing.isEmpty()) {
+            writeFile(to.path(existing), bytes);
+            notes << name;
+        }
+        // A version from an earlier save, or one a deleted note left.
+        NoteHistory history(to.notes());
+        QVERIFY(history.keep(name, "older", QDateTime::currentDateTimeUtc().addSecs(-60)));
+
+        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "N" }, overwrite);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QList<QByteArray> kept;
+        for (const NoteVersion &v : history.versions(name))
+            kept << readFile(v.path);
+        QCOMPARE(kept, versions);
+        if (versions.isEmpty())
+            QVERIFY(!QFileInfo::exists(history.folderOf(name)));
+    }
+
+    // The replaced text has no other copy: a note whose version cannot be
+    // written is left as it was, and the notes before it are imported.
+    void importStopsWhereTheReplacedTextCannotBeKept()
+    {
+        NotesFixture from, to;
+        writeFile(from.path("A.txt"), "A new");
+        writeFile(from.path("B.txt"), "B new");
+        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "A", "B" }).ok());
+        writeFile(to.path("A.txt"), "A old");
+        writeFile(to.path("B.txt"), "B old");
+        // B's history folder cannot be made: a file holds its name.
+        writeFile(to.path(".history/B"), "in the way");
+        QStringList notes { "A", "B" };
+        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "A", "B" }, true);
+        QVERIFY(!r.ok());
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.written, QStringList { "A" });
+        QCOMPARE(readFile(to.path("A.txt")), QByteArray("A new"));
+        QCOMPARE(readFile(to.path("B.txt")), QByteArray("B old"));
+        const QList<NoteVersion> a = NoteHistory(to.notes()).versions("A");
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(readFile(a.first().path), QByteArray("A old"));
     }
 
     void onlyChosenValidNamesAreImported()

@@ -546,7 +546,7 @@ private slots:
                 {} }));
         ReminderBook book(path);
         QVERIFY(!book.loaded());
-        const TickOutcome out = book.tick(at(Wed, "09:00:03"), { true, false });
+        const TickOutcome out = book.tick(at(Wed, "09:00:03"), 0, { true, false });
         QVERIFY(book.loaded());
         QCOMPARE(dueNames(out), (QStringList { "o", "d" }));
         QCOMPARE(titles(readAlarmFile(path).content.rows), (QStringList { "d", "w" }));
@@ -598,10 +598,10 @@ private slots:
         const QString path = dir.filePath("Alarm.dat");
         ReminderBook book(path);
         book.rows() << row("d", "2", "", "", "09:00");
-        book.tick(at(Wed, "08:10:00"), {});
+        book.tick(at(Wed, "08:10:00"), 0, {});
         QVERIFY(book.save());
         QVERIFY(!readAlarmFile(path).content.lastCheck.isValid());
-        QVERIFY(book.saveLastCheck());
+        QVERIFY(book.saveLastCheck(at(Wed, "08:10:20"), 20000));
         QCOMPARE(readAlarmFile(path).content.lastCheck, at(Wed, "08:10:00"));
     }
 
@@ -614,15 +614,129 @@ private slots:
         {
             ReminderBook book(path);
             book.rows() << row("d", "2", "", "", "09:00");
-            book.tick(at(Wed, "08:10:00"), { false, true });
-            QVERIFY(book.saveLastCheck());
+            book.tick(at(Wed, "08:10:00"), 0, { false, true });
+            QVERIFY(book.saveLastCheck(at(Wed, "08:10:00"), 0));
         }
         ReminderBook next(path);
         next.ensureLoaded();
         next.resumeFromStoredCheck();
         QCOMPARE(next.lastCheck(), at(Wed, "08:10:00"));
-        const TickOutcome out = next.tick(at(Wed, "09:30:00"), { false, true });
+        const TickOutcome out = next.tick(at(Wed, "09:30:00"), 0, { false, true });
         QCOMPARE(dueNames(out), QStringList { "d!" });
+    }
+
+    // A run told as steps on a manual clock, with the list as the reminder
+    // centre keeps it: the minutes caught up are those the program did not
+    // see because it slept or was not running, told from the wall clock's
+    // lead over the steady clock, never from a timer that stood still.
+    // Steps, all on one Wednesday:
+    //   "tick T"   both clocks move on to T, then the scheduler ticks
+    //   "pass T"   both clocks move on to T (awake, no tick)
+    //   "sleep T"  the wall clock alone jumps to T: the computer slept
+    //   "add T title kind HH:mm"  at T the user adds a reminder; a sleep
+    //              since the last tick is settled by a tick first
+    //   "restart T"  the program ends now and starts again at T, with a tick
+    // due: "HH:mm title" for each alert, "!" when marked missed.
+    void catchUpOnlyWhatWasNotSeen_data()
+    {
+        QTest::addColumn<QList<ReminderRow>>("rows");
+        QTest::addColumn<bool>("catchUp");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("due");
+        const QList<ReminderRow> none;
+        const QList<ReminderRow> d9 { row("d9", "2", "", "", "09:00") };
+        const QList<ReminderRow> r12 { row("r12", "2", "", "", "12:00") };
+
+        QTest::newRow("made for a past minute while running: never comes")
+            << none << true << QStringList { "tick 08:00:00", "add 10:00:20 o 1 09:00", "tick 10:01:00" }
+            << QStringList {};
+        QTest::newRow("made for a past minute, then a restart: never comes")
+            << none << true << QStringList { "tick 08:00:00", "add 10:00:20 o 1 09:00", "restart 10:05:00" }
+            << QStringList {};
+        QTest::newRow("the minutes of a sleep are caught up")
+            << d9 << true << QStringList { "tick 08:30:00", "sleep 10:15:00", "tick 10:15:02" }
+            << QStringList { "10:15 d9!" };
+        QTest::newRow("a sleep, not caught up")
+            << d9 << false << QStringList { "tick 08:30:00", "sleep 10:15:00", "tick 10:15:02" }
+            << QStringList {};
+        QTest::newRow("the minutes of a run that ended are caught up")
+            << d9 << true << QStringList { "tick 08:30:00", "restart 10:15:00" }
+            << QStringList { "10:15 d9!" };
+        QTest::newRow("a sleep is settled before a reminder is made")
+            << d9 << true
+            << QStringList { "tick 08:30:00", "sleep 10:15:00", "add 10:15:10 o 1 10:00", "tick 10:16:00" }
+            << QStringList { "10:15 d9!" };
+        QTest::newRow("due in the minute of waking, the timer late into the next")
+            << r12 << false
+            << QStringList { "tick 11:59:00", "pass 11:59:50", "sleep 12:00:55", "tick 12:01:05" }
+            << QStringList { "12:01 r12" };
+        QTest::newRow("due in the minute of waking, caught up or not it is not missed")
+            << r12 << true
+            << QStringList { "tick 11:59:00", "pass 11:59:50", "sleep 12:00:55", "tick 12:01:05" }
+            << QStringList { "12:01 r12" };
+        QTest::newRow("due while asleep, woken later: not caught up")
+            << r12 << false
+            << QStringList { "tick 11:59:00", "pass 11:59:50", "sleep 12:30:55", "tick 12:31:05" }
+            << QStringList {};
+        QTest::newRow("due while asleep, woken later: caught up")
+            << r12 << true
+            << QStringList { "tick 11:59:00", "pass 11:59:50", "sleep 12:30:55", "tick 12:31:05" }
+            << QStringList { "12:31 r12!" };
+        QTest::newRow("awake through its minute, timer on time")
+            << r12 << true << QStringList { "tick 11:59:00", "tick 12:00:00", "tick 12:01:00" }
+            << QStringList { "12:00 r12" };
+    }
+    void catchUpOnlyWhatWasNotSeen()
+    {
+        QFETCH(QList<ReminderRow>, rows);
+        QFETCH(bool, catchUp);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, due);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Alarm.dat");
+        const TickOptions options { false, catchUp };
+        ManualClock clock;
+        clock.setLocalNow(at(Wed, "07:00:00"));
+        auto book = std::make_unique<ReminderBook>(path);
+        book->rows() = rows;
+        QStringList alerts;
+        const auto tick = [&] {
+            const TickOutcome out = book->tick(clock.localNow(), clock.nowMs(), options);
+            for (const QString &name : dueNames(out))
+                alerts << clock.localNow().toString("HH:mm ") + name;
+        };
+        for (const QString &step : steps) {
+            const QStringList w = step.split(' ');
+            const QDateTime t = at(Wed, w[1].toLatin1().constData());
+            if (w[0] == "sleep") {
+                clock.setLocalNow(t);
+                continue;
+            }
+            if (w[0] == "restart") {
+                QVERIFY(book->saveLastCheck(clock.localNow(), clock.nowMs()));
+                book = std::make_unique<ReminderBook>(path);
+                book->ensureLoaded();
+                if (catchUp)
+                    book->resumeFromStoredCheck();
+                clock = ManualClock();
+                clock.setLocalNow(t);
+                tick();
+                continue;
+            }
+            clock.advance(clock.localNow().msecsTo(t));
+            if (w[0] == "tick") {
+                tick();
+            } else if (w[0] == "add") {
+                if (book->look(clock.localNow(), clock.nowMs()))
+                    tick();
+                book->rows() << row(w[2], w[3], Wed.toString(Qt::ISODate), "", w[4]);
+                QVERIFY(book->save());
+            } else {
+                QCOMPARE(w[0], QString("pass"));
+            }
+        }
+        QCOMPARE(alerts, due);
     }
 };
 

@@ -681,6 +681,52 @@ private slots:
         QCOMPARE(readAndWriteBack(ini, key), written);
     }
 
+    // A DataFileKey that is no data file key is not used: the built-in one
+    // is, and the reason is given for the error stream.
+    void dataFileKeySetting_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("refused");
+        const QByteArray builtIn(BuiltInDataFileKey);
+        const QByteArray other("abcdefghijklmnopqrstuvwxyz012");
+        QTest::newRow("none") << QByteArray() << builtIn << false;
+        QTest::newRow("empty means the built-in one") << QByteArray("DataFileKey=") << builtIn << false;
+        QTest::newRow("29 letters and digits") << "DataFileKey=" + other << other << false;
+        QTest::newRow("too short") << QByteArray("DataFileKey=abc") << builtIn << true;
+        QTest::newRow("too long") << "DataFileKey=" + other + "3" << builtIn << true;
+        QTest::newRow("a dash") << QByteArray("DataFileKey=abcdefghijklmnopqrstuvwxyz01-") << builtIn << true;
+        QTest::newRow("a blank") << QByteArray("DataFileKey=abcdefghijklmnopqrstuvwxyz01 ") << builtIn
+                                 << true;
+        QTest::newRow("a letter beyond ASCII")
+            << QByteArray("DataFileKey=abcdefghijklmnopqrstuvwxyz01\xc3\xa9") << builtIn << true;
+    }
+    void dataFileKeySetting()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, key);
+        QFETCH(bool, refused);
+        const IniFile ini = IniFile::fromBytes("[Settings]\r\n" + line + "\r\n");
+        const ExchangeSettings s = ExchangeSettings::read(ini);
+        QCOMPARE(s.dataFileKey(), key);
+        QCOMPARE(!s.dataFileKeyProblem().isEmpty(), refused);
+    }
+
+    // What a finished export or import writes at once, and nothing else.
+    void exchangeKeysWrittenAfterATransfer()
+    {
+        ExchangeSettings s;
+        s.LastQMX = "/x/y.qmx";
+        s.ImportOverwrite = false;
+        const QByteArray start("[Settings]\r\nHotKey=Ctrl+S\r\n");
+        IniFile exported = IniFile::fromBytes(start);
+        s.writeAfterExport(exported);
+        QCOMPARE(exported.toBytes(), start + "LastQMX=/x/y.qmx\r\n");
+        IniFile imported = IniFile::fromBytes(start);
+        s.writeAfterImport(imported);
+        QCOMPARE(imported.toBytes(), start + "ImportOverwrite=0\r\nLastQMX=/x/y.qmx\r\n");
+    }
+
     void writeReplacesOnlyItsLine()
     {
         IniFile ini = IniFile::fromBytes("[WindowsProps]\r\nC3=$00808080\r\nOther=x\r\n"
@@ -803,7 +849,12 @@ private slots:
             << QByteArray(BuiltInDataFileKey)
             << QByteArray("[Settings]\r\nImportOverwrite=1\r\nLastQMX=\r\n");
         QTest::newRow("own key read, left as it is")
-            << QByteArray("[Settings]\r\nDataFileKey=abc\r\n") << "" << true << QByteArray("abc")
+            << QByteArray("[Settings]\r\nDataFileKey=abcdefghijklmnopqrstuvwxyz012\r\n") << "" << true
+            << QByteArray("abcdefghijklmnopqrstuvwxyz012")
+            << QByteArray("[Settings]\r\nDataFileKey=abcdefghijklmnopqrstuvwxyz012\r\nLastQMX=\r\n"
+                          "ImportOverwrite=1\r\n");
+        QTest::newRow("no data file key: the built-in one, the line left as it is")
+            << QByteArray("[Settings]\r\nDataFileKey=abc\r\n") << "" << true << QByteArray(BuiltInDataFileKey)
             << QByteArray("[Settings]\r\nDataFileKey=abc\r\nLastQMX=\r\nImportOverwrite=1\r\n");
         QTest::newRow("empty key: the built-in one")
             << QByteArray("[Settings]\r\nDataFileKey=\r\n") << "" << true << QByteArray(BuiltInDataFileKey)

@@ -8,7 +8,9 @@
 #include "gui/common/prompts.h"
 #include "window_fixture.h"
 
+#include <QDesktopServices>
 #include <QEnterEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -51,6 +53,16 @@ QString deadUrl()
     probe.close();
     return QString("http://127.0.0.1:%1/version.txt").arg(port);
 }
+
+// Stands in for the browser: notes what it was asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
 
 } // namespace
 
@@ -134,6 +146,75 @@ private slots:
         QVERIFY(!close->font().underline());
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(!intro.isVisible());
+    }
+
+    // The text's panel is white from its top band down, the lower half too.
+    void introIsWhiteBelowItsBand()
+    {
+        TForm17 intro;
+        intro.show();
+        QWidget *main = intro.findChild<QWidget *>("Main");
+        QVERIFY(main);
+        const QImage shot = main->grab().toImage();
+        QCOMPARE(shot.pixelColor(2, shot.height() - 3), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() * 3 / 4), QColor(Qt::white));
+    }
+
+    // Enter takes the window's OK, not the website; the website button
+    // says so when no browser opens.
+    void updateWindowButtons_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::newRow("a browser") << true;
+        QTest::newRow("no browser") << false;
+    }
+    void updateWindowButtons()
+    {
+        QFETCH(bool, browser);
+        UrlCatcher catcher;
+        if (browser)
+            QDesktopServices::setUrlHandler("https", &catcher, "open");
+        WebAddresses web;
+        web.Homepage = "https://notes.test/";
+        web.Update = deadUrl();
+        {
+            TForm7 window(web);
+            QSignalSpy finished(&window, &TForm7::checkFinished);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(finished.wait(30000));
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Return);
+            QVERIFY(!window.isVisible());
+            QCOMPARE(window.result(), int(QDialog::Accepted));
+            QCOMPARE(catcher.opened, QStringList {});
+            QVERIFY(Prompts::takeShown().isEmpty());
+
+            window.show();
+            QVERIFY(finished.wait(30000));
+            QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+            const QList<Prompts::Shown> shown = Prompts::takeShown();
+            if (browser) {
+                QCOMPARE(catcher.opened, QStringList { "https://notes.test/" });
+                QCOMPARE(shown.size(), 0);
+            } else {
+                QCOMPARE(shown.size(), 1);
+                QCOMPARE(shown[0].text, QString("No web browser could be opened for https://notes.test/."));
+            }
+        }
+        QDesktopServices::unsetUrlHandler("https");
+    }
+
+    // An update address that is not https is not used, and that is told
+    // once on the error stream.
+    void plainHttpUpdateAddressIsTold()
+    {
+        QTest::ignoreMessage(QtWarningMsg,
+            "Quillmere: the UpdateURL setting \"http://notes.test/v.txt\" is not an https address; "
+            "https://quillmere.example.org/version.txt is used instead.");
+        WindowFixture f({ "A" }, {}, { "[Settings]", "UpdateURL=http://notes.test/v.txt" });
+        QTest::failOnWarning(QRegularExpression("UpdateURL"));
+        f.w->saveCurrentNote();
     }
 
     // The Introduction shows after the first start only; the tray waits

@@ -1,9 +1,11 @@
 // Exporting notes from one notes folder and importing them into another,
 // through the Export and Import dialogs of the tray menu.
 #include "core/exchange/file_times.h"
+#include "core/ini/ini_file.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 #include "gui/common/prompts.h"
+#include "gui/exchange/exchange_parts.h"
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/tray_icon.h"
 #include "notes_window_inside.h"
@@ -168,6 +170,8 @@ private slots:
         exportFrom(from, chosen, { "Skipped" });
         QCOMPARE(shownTexts(), QStringList { "The selected Notes have been exported to\n\r" + qmx });
         QVERIFY(QFile::exists(qmx));
+        // Kept at once, not only at the close.
+        QCOMPARE(IniFile(from.dir.filePath("Settings.ini")).readString("Settings", "LastQMX", ""), qmx);
 
         Fixture to({ "A", "Other" }, { { "A.txt", "old\r\n" }, { "Other.txt", "other\r\n" } });
         QList<ListRow> rows;
@@ -180,6 +184,11 @@ private slots:
         });
         inside(to.w).CoolTray->Import1->trigger();
         QCOMPARE(shownTexts(), QStringList { "The selected Notes have been imported" });
+        {
+            const IniFile atOnce(to.dir.filePath("Settings.ini"));
+            QCOMPARE(atOnce.readString("Settings", "LastQMX", ""), qmx);
+            QCOMPARE(atOnce.readString("Settings", "ImportOverwrite", ""), overwrite ? "1" : "0");
+        }
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].name, QString("Secret"));
         QCOMPARE(rows[1].locked, QString("Yes"));
@@ -287,6 +296,78 @@ private slots:
         exportFrom(f, bogus);
         QCOMPARE(shownTexts(), QStringList { "Invalid file format." });
         QCOMPARE(readFile(bogus), QByteArray(200, 'x'));
+    }
+
+    // The extension is added to a name typed without one; when the name so
+    // completed is a file already, replacing it is asked (the file dialog
+    // asked about the typed name only). No: the file dialog again.
+    void exportAsksBeforeReplacingTheCompletedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("second"); // the name chosen when the dialog comes again
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("yes") << "x1" << int(QMessageBox::Yes) << QString() << true << "x1.qmx";
+        QTest::newRow("no, then another name") << "x1" << int(QMessageBox::No) << "x2" << true << "x2.qmx";
+        QTest::newRow("no, then cancelled") << "x1" << int(QMessageBox::No) << QString() << true << QString();
+        QTest::newRow("typed with the extension: the dialog asked")
+            << "x1.qmx" << int(QMessageBox::No) << QString() << false << "x1.qmx";
+        QTest::newRow("a new name") << "x3" << int(QMessageBox::No) << QString() << false << "x3.qmx";
+    }
+    void exportAsksBeforeReplacingTheCompletedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, second);
+        QFETCH(bool, asked);
+        QFETCH(QString, chosen);
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
+        const QString existing = f.dir.filePath("x1.qmx");
+        exportFrom(f, existing);
+        Prompts::takeShown();
+        const QString lastFile
+            = IniFile(f.dir.filePath("Settings.ini")).readString("Settings", "LastQMX", "");
+        QString path;
+        bool enabled = false;
+        answerNextDialog([&](QDialog *d) {
+            Prompts::queueAnswer(QMessageBox::StandardButton(answer));
+            Prompts::queueFileName(f.dir.filePath(typed));
+            if (!second.isEmpty())
+                Prompts::queueFileName(f.dir.filePath(second));
+            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
+            path = d->findChild<DataFileBox *>("DFile")->path();
+            enabled = part<QPushButton>(d, "Export_btn")->isEnabled();
+        });
+        inside(f.w).CoolTray->Export1->trigger();
+        const QStringList shown = shownTexts();
+        if (asked)
+            QCOMPARE(shown,
+                QStringList {
+                    QDir::toNativeSeparators(existing) + " already exists. Do you want to replace it?" });
+        else
+            QCOMPARE(shown, QStringList {});
+        // Cancelled: the box keeps the file it offered.
+        QCOMPARE(path, chosen.isEmpty() ? lastFile : f.dir.filePath(chosen));
+        QVERIFY(enabled);
+    }
+
+    // A DataFileKey that is no data file key is refused once, on the error
+    // stream, and the built-in key is used: the file exported is one any
+    // copy of the program reads.
+    void badDataFileKeyIsRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg,
+            "Quillmere: the DataFileKey setting is not 29 ASCII letters and digits; data files are "
+            "written and read with the built-in key.");
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } }, { "[Settings]", "DataFileKey=short" });
+        QTest::failOnWarning(QRegularExpression("DataFileKey"));
+        const QString qmx = f.dir.filePath("k.qmx");
+        exportFrom(f, qmx);
+        Prompts::takeShown();
+        const DataFileListing listed = ListTabsFromFile(qmx);
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.rows.size(), 1);
     }
 
     // The file last used is offered by both dialogs, with its notes listed.

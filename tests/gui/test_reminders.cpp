@@ -323,6 +323,44 @@ private slots:
         QCOMPARE(f.fileTitles(), (QStringList { "a", "B", "c", "d" }));
     }
 
+    // Marks for deletion stay on their rows while rows are edited or added
+    // from the list: every marked row is deleted.
+    void marksOutliveEdits()
+    {
+        Centre f({ row("a", "2", "", "", "09:00"), row("b", "2", "", "", "10:00"),
+            row("c", "2", "", "", "11:00"), row("d", "2", "", "", "12:00") });
+        onNextDialog([&f](QDialog *list) {
+            auto *tree = part<QTreeWidget>(list, "List");
+            tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            tree->topLevelItem(2)->setCheckState(0, Qt::Checked);
+            const auto edit = [&](int i, const QString &title) {
+                onNextDialog([title](QDialog *editor) {
+                    part<QLineEdit>(editor, "Edit1")->setText(title);
+                    part<QPushButton>(editor, "Button1")->click();
+                });
+                f.c->listWindow()->selectRow(i);
+                emit tree->itemDoubleClicked(tree->topLevelItem(i), 0);
+            };
+            edit(1, "B"); // not marked
+            edit(2, "C"); // marked: stays marked under its new values
+            onNextDialog([](QDialog *editor) {
+                part<QLineEdit>(editor, "Edit1")->setText("e");
+                part<QPushButton>(editor, "Button1")->click();
+            });
+            part<QPushButton>(list, "BitBtn2")->click();
+            QStringList marked;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    marked << tree->topLevelItem(i)->text(0);
+            QCOMPARE(marked, (QStringList { "a", "C" }));
+            // Delete takes the marked rows and the selected one (the new row).
+            part<QPushButton>(list, "BitBtn1")->click();
+            part<QPushButton>(list, "Button1")->click();
+        });
+        f.c->manageReminders();
+        QCOMPARE(f.fileTitles(), (QStringList { "B", "d" }));
+    }
+
     // A row whose schedule does not read is told, not opened.
     void editUnreadableRow()
     {
@@ -478,6 +516,41 @@ private slots:
         QVERIFY(!f.c->timerActive());
     }
 
+    // With catching up on, a reminder made while the program runs for a
+    // minute already past never comes, though the timer stood still before
+    // it (nothing to wait for); one whose minute passed while the computer
+    // slept comes once, marked missed.
+    void catchUpOnlyWhatWasNotSeen()
+    {
+        Centre f;
+        f.prefs.CatchUpMissed = true;
+        f.tickAt(QTime(8, 0, 10));
+        QVERIFY(!f.c->timerActive());
+        const auto add = [&f](const QString &title, const QTime &time) {
+            onNextDialog([title, time](QDialog *d) {
+                part<QLineEdit>(d, "Edit1")->setText(title);
+                part<QRadioButton>(d, "RadioButton2")->setChecked(true);
+                part<QTimeEdit>(d, "DateTimePicker4")->setTime(time);
+                part<QPushButton>(d, "Button1")->click();
+            });
+            f.c->newReminder(QString(), QString());
+        };
+        // Awake all morning, the timer off.
+        f.clock.advance(QTime(8, 0, 10).msecsTo(QTime(10, 0, 20)));
+        add("past", QTime(9, 0));
+        f.clock.advance(40000);
+        f.c->tick();
+        QVERIFY(f.c->alerts().isEmpty());
+        // Asleep from 10:01:10 to 11:30:00; the 11:00 minute went unseen.
+        add("asleep", QTime(11, 0));
+        f.clock.advance(10000);
+        f.clock.setLocalNow(QDateTime(Wed, QTime(11, 30, 0)));
+        f.clock.advance(5000);
+        f.c->tick();
+        QCOMPARE(f.c->alerts().size(), 1);
+        QCOMPARE(f.c->alerts().first()->title(), QString("asleep"));
+    }
+
     // Auto-delete takes a one-time reminder from the file at once.
     void autoDeleteSaves()
     {
@@ -602,6 +675,31 @@ private slots:
         panel->CreateanewReminderfromthisTask1->trigger();
         QCOMPARE(title, QString());
         QCOMPARE(text, QString("Buy milk"));
+        f.w->SelectCertainTab(0, false);
+        QVERIFY(fromNote->isEnabled());
+    }
+
+    // A locked note has no text to make a reminder of: the command is off,
+    // and its key does nothing.
+    void noReminderFromALockedNote()
+    {
+        WindowFixture f(
+            { "Plain", "Locked" }, { { "Plain.txt", "text\r\n" }, { "Locked.qmk", QByteArray(24, 'x') } });
+        QAction *fromNote = inside(f.w).AttachanalarmtothisTab1;
+        f.w->SelectCertainTab(1, false);
+        QVERIFY(inside(f.w).Panel1->isVisible());
+        QVERIFY(!fromNote->isEnabled());
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = true;
+                d->reject();
+            }
+        });
+        QTest::keyClick(f.w.get(), Qt::Key_F8);
+        fromNote->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
         f.w->SelectCertainTab(0, false);
         QVERIFY(fromNote->isEnabled());
     }

@@ -293,6 +293,29 @@ private slots:
         QCOMPARE(f.row(1)->text(0), typed);
     }
 
+    // The selection in the in-place editor shows: its highlight is neither
+    // the editor's background nor its text's colour on that background.
+    void inPlaceSelectionShows()
+    {
+        TodoFixture f({ "[0,1]first" });
+        f.selectRow(0);
+        f.panel()->Edit1Click();
+        auto *edit = f.tree()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QPalette p = edit->palette();
+        QCOMPARE(p.color(QPalette::Base), f.tree()->look().band);
+        QVERIFY(p.color(QPalette::Highlight) != p.color(QPalette::Base));
+        QVERIFY(p.color(QPalette::HighlightedText) != p.color(QPalette::Highlight));
+        edit->selectAll();
+        // Drawn: the selected text's pixels are of the highlight.
+        const QImage shot = edit->grab().toImage();
+        bool highlighted = false;
+        for (int y = 0; y < shot.height() && !highlighted; ++y)
+            for (int x = 0; x < shot.width() && !highlighted; ++x)
+                highlighted = shot.pixelColor(x, y) == p.color(QPalette::Highlight);
+        QVERIFY(highlighted);
+    }
+
     void deleteKeyWhileEditingDeletesCharacters()
     {
         TodoFixture f({ "[0,1]abc", "[0,1]second" });
@@ -469,21 +492,33 @@ private slots:
     {
         QTest::addColumn<bool>("wrap");
         QTest::addColumn<bool>("links");
-        QTest::newRow("wrap, links") << true << true;
-        QTest::newRow("no wrap, no links") << false << false;
-        QTest::newRow("wrap, no links") << true << false;
+        QTest::addColumn<bool>("throughLocked"); // a locked note between the list and the plain note
+        QTest::newRow("wrap, links") << true << true << false;
+        QTest::newRow("no wrap, no links") << false << false << false;
+        QTest::newRow("wrap, no links") << true << false << false;
+        QTest::newRow("through a locked note: wrap, links") << true << true << true;
+        QTest::newRow("through a locked note: wrap, no links") << true << false << true;
+        QTest::newRow("through a locked note: no wrap, no links") << false << false << true;
     }
     void leavingRestoresWordWrapAndLinks()
     {
         QFETCH(bool, wrap);
         QFETCH(bool, links);
-        TodoFixture f({ "[0,1]a" },
+        QFETCH(bool, throughLocked);
+        WindowFixture f({ "L", "K", "P" },
+            { { "L.txt", "[todo]\r\n[0,1]a\r\n" }, { "K.qmk", QByteArray(24, 'x') },
+                { "P.txt", "plain www.p.org\r\n" } },
             { "[WindowsProps]", QString("WordWrap=%1").arg(wrap), "[Settings]",
                 QString("Url=%1").arg(links) });
         QVERIFY(f.w->toDoPanelVisible());
-        f.w->SelectCertainTab(1, false);
+        if (throughLocked) {
+            f.w->SelectCertainTab(1, false);
+            QVERIFY(inside(f.w).Panel1->isVisible());
+        }
+        f.w->SelectCertainTab(2, false);
         QVERIFY(!f.w->toDoPanelVisible());
         QCOMPARE(f.editor()->wordWrap(), wrap);
+        QCOMPARE(inside(f.w).WordWrap1->isChecked(), wrap);
         QCOMPARE(inside(f.w).Commands->Links->isOn(), links);
         const QTextBlock b = f.editor()->document()->firstBlock();
         QCOMPARE(!b.layout()->formats().isEmpty(), links);

@@ -48,11 +48,15 @@ VersionReport versionReport(int installed, const VersionFile &file)
 
 namespace {
 
-QString httpsOr(const QString &text, const char *fallback)
+QString httpsOr(const QString &text, const char *key, const char *fallback, QStringList &refused)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty())
         return url.toString();
+    // An empty setting is no address: the built-in one is meant.
+    if (!text.trimmed().isEmpty())
+        refused << QStringLiteral("the %1 setting \"%2\" is not an https address; %3 is used instead.")
+                       .arg(QLatin1String(key), text.trimmed(), QLatin1String(fallback));
     return QString::fromLatin1(fallback);
 }
 
@@ -62,8 +66,9 @@ WebAddresses WebAddresses::read(const IniFile &ini)
 {
     namespace S = SettingKeys::Settings;
     WebAddresses w;
-    w.Homepage = httpsOr(readSetting(ini, S::HomepageURL), S::HomepageURL.def);
-    w.Update = httpsOr(readSetting(ini, S::UpdateURL), S::UpdateURL.def);
+    w.Homepage
+        = httpsOr(readSetting(ini, S::HomepageURL), S::HomepageURL.name, S::HomepageURL.def, w.refused);
+    w.Update = httpsOr(readSetting(ini, S::UpdateURL), S::UpdateURL.name, S::UpdateURL.def, w.refused);
     const QUrl home(w.Homepage);
     w.Donate = home.resolved(QUrl(QStringLiteral("donate"))).toString();
     w.Mail = QStringLiteral("contact@") + home.host();

@@ -39,6 +39,9 @@ struct WebAddresses
     QString Update;
     QString Donate; // a page of the website
     QString Mail;
+    // One line per address set but refused, for the error stream: the
+    // setting would otherwise be ignored without a word.
+    QStringList refused;
 
     static WebAddresses read(const IniFile &ini);
 };

@@ -2,6 +2,7 @@
 #include "core/io/file_messages.h"
 
 #include "core/exchange/file_times.h"
+#include "core/history/note_history.h"
 #include "core/io/atomic_batch.h"
 #include "core/io/private_files.h"
 #include "core/notes/note_kind.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -22,6 +24,37 @@ const QString kContent = QStringLiteral("Content");
 bool isLockedFile(const QString &path)
 {
     return path.endsWith(QStringLiteral(".qmk"), Qt::CaseInsensitive);
+}
+
+// Keeps the note's file, about to be replaced by `incoming`, as a version of
+// its history, as a save does (not when empty or the same bytes): a second
+// name for the file where the system allows, else a copy. *version is the
+// version's path, for removal when the note stays as it is after all.
+bool keepReplacedText(NoteHistory &history, const QString &name, const QString &notePath,
+    const QByteArray &incoming, const QDateTime &when, QString *version, QString *error)
+{
+    const auto before = readWholeFile(notePath);
+    if (!before) {
+        *error = unableToReadText(notePath);
+        return false;
+    }
+    if (before->isEmpty() || *before == incoming)
+        return true;
+    *version = history.linkVersion(name, notePath, when);
+    if (!version->isEmpty())
+        return true;
+    QSet<QString> earlier;
+    for (const NoteVersion &v : history.versions(name))
+        earlier.insert(v.path);
+    if (!history.keep(name, *before, when, error)) {
+        if (error->isEmpty())
+            *error = unableToWriteText(history.folderOf(name));
+        return false;
+    }
+    for (const NoteVersion &v : history.versions(name))
+        if (!earlier.contains(v.path))
+            *version = v.path;
+    return true;
 }
 
 } // namespace
@@ -159,6 +192,8 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         bool appended = false;
         QString other;
         double modified = 0;
+        QString version; // the replaced text kept in the note's history, before the commit
+        bool wipeHistory = false; // a locked note keeps no plain versions
     };
     QList<Entry> entries;
     // The note list by folded name: a lookup per imported note, not a walk of
@@ -170,6 +205,9 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
     QList<qsizetype> stagedEntry; // the batch's files → their entries
     AtomicFileBatch batch;
     QString removeError;
+    // The text an import replaces is kept as a save keeps it.
+    NoteHistory history(notesPath);
+    const QDateTime when = QDateTime::currentDateTimeUtc();
     // Puts the staged files in place, then takes the notes as done up to the
     // first whose file is not: a note is listed only with its file.
     const auto finish = [&](QString error) {
@@ -184,7 +222,15 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
                 SetFileDateTimes(batch.targetAt(k), 0, 0, e.modified);
             if (QFile::exists(e.other) && !QFile::remove(e.other) && removeError.isEmpty())
                 removeError = QStringLiteral("Unable to remove %1").arg(e.other);
+            if (e.wipeHistory)
+                history.wipe(e.name);
+            else if (!e.version.isEmpty())
+                history.prune(e.name, when);
         });
+        // A note left as it was keeps no version of its own text.
+        for (const Entry &e : std::as_const(entries))
+            if (e.staged >= placed && !e.version.isEmpty())
+                QFile::remove(e.version);
         for (const Entry &e : std::as_const(entries)) {
             if (e.staged >= placed) {
                 noteList.resize(e.listSizeBefore);
@@ -230,6 +276,15 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
                     = locked ? noteTextPath(notesPath, entry.name) : noteLockedPath(notesPath, entry.name);
                 if (linksOutsideItsFolder(target))
                     return finish(unableToWriteText(target));
+                if (locked) {
+                    entry.wipeHistory = true;
+                } else if (QFileInfo(target).isFile()) {
+                    // The only copy of the replaced text is the version:
+                    // a note whose version cannot be kept is not replaced.
+                    QString error;
+                    if (!keepReplacedText(history, entry.name, target, content, when, &entry.version, &error))
+                        return finish(error);
+                }
                 QString error;
                 if (!batch.add(target, content, &error))
                     return finish(error);

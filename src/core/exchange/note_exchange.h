@@ -97,6 +97,11 @@ struct ImportResult
 //   its content written to N.qmk (locked) or N.txt, with the exported
 //   modification time; the file of the other kind is then removed, so that
 //   the note is the one imported;
+// - a plain note that replaces a note's text keeps the text it replaces as a
+//   version of the note's history (Notes/.history), as a save does; a note
+//   whose text could not be kept so is not replaced, and the import stops
+//   there with the reason. A locked note imported wipes its name's history:
+//   a locked note keeps no plain versions;
 // - a name that equals a note's name with A to Z folded is that note: its
 //   files are addressed by the note's own spelling and it is not added again;
 // - a name that is not yet a note is appended to noteList, with or without

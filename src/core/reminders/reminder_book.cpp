@@ -41,10 +41,19 @@ void ReminderBook::reload()
     m_loaded = true;
 }
 
-TickOutcome ReminderBook::tick(const QDateTime &now, const TickOptions &options, QString *saveError)
+TickOutcome ReminderBook::tick(
+    const QDateTime &now, qint64 steadyMs, const TickOptions &options, QString *saveError)
 {
     ensureLoaded();
-    TickOutcome out = reminderTick(m_rows, m_snoozes, m_lastCheck, now, options);
+    m_watch.look(now, steadyMs);
+    // Only the minutes not lived through are caught up; a timer that stood
+    // still for want of work does not make its minutes missed.
+    QDateTime seen = m_watch.lastSeen(m_lastCheck, now);
+    TickOutcome out = reminderTick(m_rows, m_snoozes, seen, now, options, m_watch.awakeSince());
+    if (out.checked) {
+        m_lastCheck = seen;
+        m_watch.settled();
+    }
     if (out.rowsDeleted)
         save(saveError);
     return out;
@@ -72,9 +81,13 @@ bool ReminderBook::retitle(const QString &oldName, const QString &newName, QStri
     return save(error);
 }
 
-bool ReminderBook::saveLastCheck(QString *error)
+bool ReminderBook::saveLastCheck(const QDateTime &now, qint64 steadyMs, QString *error)
 {
-    if (!m_loaded || !m_lastCheck.isValid() || !hasWork(m_lastCheck.date()))
+    if (!m_loaded)
         return true;
-    return m_store.save({ m_rows, m_lastCheck }, error);
+    m_watch.look(now, steadyMs);
+    const QDateTime seen = m_watch.lastSeen(m_lastCheck, now);
+    if (!seen.isValid() || !hasWork(seen.date()))
+        return true;
+    return m_store.save({ m_rows, seen }, error);
 }

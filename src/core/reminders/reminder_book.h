@@ -28,18 +28,25 @@ public:
     // A message about a damaged Alarm.dat, given once per run.
     QString takeNotice() { return m_store.takeNotice(); }
 
-    // One tick of the scheduler at `now`; one-time rows deleted by it are
-    // saved at once (a failed save is in *saveError).
-    TickOutcome tick(const QDateTime &now, const TickOptions &options, QString *saveError = nullptr);
+    // One tick of the scheduler at `now` (the wall clock) and steadyMs (the
+    // steady clock, see AwakeWatch); one-time rows deleted by it are saved at
+    // once (a failed save is in *saveError).
+    TickOutcome tick(
+        const QDateTime &now, qint64 steadyMs, const TickOptions &options, QString *saveError = nullptr);
+    // The program is awake now (the user changes the list, the computer
+    // resumed). True when the computer slept since the last tick: a tick
+    // must settle that before the list changes, so that a reminder made now
+    // for a minute of the sleep is not taken for one the sleep missed.
+    bool look(const QDateTime &now, qint64 steadyMs) { return m_watch.look(now, steadyMs); }
     // Whether a timer is needed: a row that can still trigger, or a snooze.
     bool hasWork(const QDate &today) const;
 
     // The first row titled oldName gets newName, and the list is saved.
     bool retitle(const QString &oldName, const QString &newName, QString *error = nullptr);
 
-    // Stores the minute last checked, so the next run can catch up what it
-    // missed; only when there are reminders to catch up.
-    bool saveLastCheck(QString *error = nullptr);
+    // Stores the last minute seen at `now`, so the next run can catch up
+    // what it missed; only when there are reminders to catch up.
+    bool saveLastCheck(const QDateTime &now, qint64 steadyMs, QString *error = nullptr);
     const QDateTime &lastCheck() const { return m_lastCheck; }
     // Starts a run from the minute stored at the last exit (catching up).
     void resumeFromStoredCheck() { m_lastCheck = m_storedCheck; }
@@ -51,4 +58,5 @@ private:
     QList<SnoozeRecord> m_snoozes;
     QDateTime m_lastCheck;
     QDateTime m_storedCheck;
+    AwakeWatch m_watch;
 };

@@ -50,17 +50,31 @@ bool missedIn(const ReminderFields &f, const MissedWindow &w)
 } // namespace
 
 TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes, QDateTime &lastCheck,
-    const QDateTime &now, const TickOptions &options)
+    const QDateTime &now, const TickOptions &options, const QDateTime &awakeSince)
 {
     TickOutcome out;
     const QDateTime minute = minuteOf(now);
     // Compared with the date too: a minute of another day is a new minute.
     if (lastCheck.isValid() && minuteOf(lastCheck) == minute)
         return out;
+    // The minutes lived awake before this one, which no tick checked: from
+    // the first after the last one seen (within a day), up to now.
+    MissedWindow late;
+    QDateTime woke = awakeSince.isValid() ? minuteOf(awakeSince) : minute;
+    if (lastCheck.isValid() && minuteOf(lastCheck) < minute)
+        woke = std::max(woke, minuteOf(lastCheck).addSecs(60));
+    else
+        woke = minute;
+    woke = std::max(woke, minute.addDays(-1).addSecs(60));
+    if (woke < minute) {
+        // contains() leaves `from` out.
+        late.from = woke.addSecs(-60);
+        late.to = minute;
+    }
     MissedWindow window;
     if (options.catchUpMissed && lastCheck.isValid() && minuteOf(lastCheck) < minute) {
         window.from = std::max(minuteOf(lastCheck), minute.addDays(-1));
-        window.to = minute;
+        window.to = late.from.isValid() ? late.from.addSecs(60) : minute;
     }
     lastCheck = minute;
     out.checked = true;
@@ -74,7 +88,8 @@ TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes,
             ++i;
             continue;
         }
-        const bool now = sameMinute(f->time, minute.time()) && dueOn(*f, minute.date());
+        const bool now
+            = (sameMinute(f->time, minute.time()) && dueOn(*f, minute.date())) || missedIn(*f, late);
         const bool missed = !now && missedIn(*f, window);
         if (!now && !missed) {
             ++i;
@@ -92,7 +107,7 @@ TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes,
 
     for (qsizetype i = 0; i < snoozes.size();) {
         const SnoozeRecord &s = snoozes.at(i);
-        const bool now = sameMinute(s.time, minute.time());
+        const bool now = sameMinute(s.time, minute.time()) || late.contains(s.due);
         const bool missed = !now && window.contains(s.due);
         if (!now && !missed) {
             ++i;
@@ -102,6 +117,42 @@ TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes,
         snoozes.removeAt(i);
     }
     return out;
+}
+
+bool AwakeWatch::look(const QDateTime &wall, qint64 steadyMs)
+{
+    if (!m_markWall.isValid()) {
+        // The run starts: what came before is the last exit's to tell.
+        m_pending = true;
+        m_seenUntil = QDateTime();
+        m_awakeSince = wall;
+    } else {
+        const qint64 steady = steadyMs - m_markSteady;
+        if (m_markWall.msecsTo(wall) - steady > SleepSlackMs) {
+            // The last look was the last moment seen before the sleep; the
+            // computer woke no earlier than the steady time lived since.
+            if (!m_pending)
+                m_seenUntil = m_markWall;
+            m_pending = true;
+            m_awakeSince = wall.addMSecs(-steady);
+        }
+    }
+    m_markWall = wall;
+    m_markSteady = steadyMs;
+    return m_pending;
+}
+
+QDateTime AwakeWatch::lastSeen(const QDateTime &lastCheck, const QDateTime &wall) const
+{
+    if (!m_pending) {
+        // Awake all along: every minute before this one was seen.
+        const QDateTime before = minuteOf(wall).addSecs(-60);
+        return lastCheck.isValid() && lastCheck > before ? lastCheck : before;
+    }
+    if (!m_seenUntil.isValid())
+        return lastCheck;
+    const QDateTime seen = minuteOf(m_seenUntil);
+    return lastCheck.isValid() && lastCheck > seen ? lastCheck : seen;
 }
 
 int msToNextMinute(const QDateTime &now)

@@ -44,6 +44,9 @@ TForm17::TForm17(QWidget *parent)
     main->setColor2(Qt::white);
     main->setColor3(Qt::white);
     main->setPercent(50);
+    // The gradient stops halfway; below it is the panel's own colour.
+    main->setPlainColor(Qt::white);
+    main->setObjectName(QStringLiteral("Main"));
     auto *text = new QLabel(main);
     text->setObjectName(QStringLiteral("Label1"));
     text->setTextFormat(Qt::RichText);

@@ -3,6 +3,7 @@
 #include "gui/about/about_parts.h"
 #include "gui/common/dialog_header.h"
 #include "gui/common/program_module.h"
+#include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 
 #include <QGridLayout>
@@ -64,8 +65,12 @@ TForm7::TForm7(const WebAddresses &web, QWidget *parent)
     Panel1->hide();
 
     Button1 = new QPushButton(TranslateStr(QStringLiteral("Visit Quillmere website")), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    // Enter closes the window: a browser is opened only on purpose.
+    Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     Button2 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
@@ -171,7 +176,7 @@ void TForm7::startCheck()
     Label4->setText(versionReport(InstalledVersion, VersionFile()).installed);
     Panel1->show();
     Panel1->raise();
-    Button1->setFocus();
+    Button2->setFocus();
     const NetworkModule &net = network();
     if (!net.get) {
         // Told like a website that cannot be reached, once the window is up.
@@ -212,5 +217,8 @@ void TForm7::showAnswer(QByteArray body)
 
 void TForm7::Button1Click()
 {
-    openWebLink(m_web.Homepage);
+    // Without a browser (or a desktop to ask for one) nothing would show.
+    if (!openWebLink(m_web.Homepage))
+        Prompts::error(this,
+            TranslateText(QStringLiteral("No web browser could be opened for %1.")).arg(m_web.Homepage));
 }

@@ -4,6 +4,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,12 +100,26 @@ void DataFileBox::setPath(const QString &path)
 
 void DataFileBox::browse()
 {
-    QString file = m_mode == Mode::Open ? Prompts::openFileName(this, m_title, path(), dataFileFilter())
-                                        : Prompts::saveFileName(this, m_title, path(), dataFileFilter());
-    if (file.isEmpty())
-        return;
-    if (m_mode == Mode::Save && QFileInfo(file).suffix().isEmpty())
+    QString start = path();
+    QString file;
+    for (;;) {
+        file = m_mode == Mode::Open ? Prompts::openFileName(this, m_title, start, dataFileFilter())
+                                    : Prompts::saveFileName(this, m_title, start, dataFileFilter());
+        if (file.isEmpty())
+            return;
+        if (m_mode != Mode::Save || !QFileInfo(file).suffix().isEmpty())
+            break;
         file += QLatin1Char('.') + QLatin1String(kDataFileSuffix);
+        // The file dialog asked about the name as typed, not this one.
+        // Answered No, it comes again for another name, as if it had stayed
+        // open.
+        if (!QFileInfo::exists(file)
+            || Prompts::confirm(this,
+                TranslateText(QStringLiteral("%1 already exists. Do you want to replace it?"))
+                    .arg(QDir::toNativeSeparators(file))))
+            break;
+        start = file;
+    }
     setPath(file);
     emit chosen(file);
 }

@@ -489,10 +489,11 @@ private:
     std::unique_ptr<TForm11> m_unlockDialog;
     std::unique_ptr<TForm15> m_importDialog;
     std::unique_ptr<TForm16> m_exportDialog;
-    // The export and import keys; written at the close once either dialog
-    // has done its work.
+    // The export and import keys; written when either dialog has done its
+    // work, and again at the close.
     ExchangeSettings m_exchange;
     bool m_exchangeUsed = false;
+    void writeExchangeKeys(bool afterImport);
     bool m_trayEnabled = true;
     bool m_closed = false;
     bool m_splashPhaseEnded = false;

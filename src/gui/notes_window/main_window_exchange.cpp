@@ -2,10 +2,13 @@
 // commands, and the import's changes to the note list.
 #include "gui/notes_window/main_window.h"
 
+#include "core/ini/ini_file.h"
 #include "gui/common/prompts.h"
 #include "gui/exchange/export_dialog.h"
 #include "gui/exchange/import_dialog.h"
 #include "gui/notes/tab_strip.h"
+
+#include <QFileInfo>
 
 void TForm1::Export1Click()
 {
@@ -19,6 +22,7 @@ void TForm1::Export1Click()
     if (m_exportDialog->result() == QDialog::Accepted) {
         m_exchange.LastQMX = m_exportDialog->exportedTo();
         m_exchangeUsed = true;
+        writeExchangeKeys(false);
     }
 }
 
@@ -37,7 +41,27 @@ void TForm1::Import1Click()
         m_exchange.LastQMX = m_importDialog->importedFrom();
         m_exchange.ImportOverwrite = m_importDialog->overwriteChosen();
         m_exchangeUsed = true;
+        writeExchangeKeys(true);
     }
+}
+
+void TForm1::writeExchangeKeys(bool afterImport)
+{
+    // Written when the transfer went through, not only at the close: the
+    // next start offers the same file even after a crash. The close writes
+    // them again, so a write that fails here is not lost.
+    const QString path = settingsPath();
+    IniFile ini(path);
+    // A file that could not be read is never written over.
+    if (!ini.existedOnDisk() && QFileInfo::exists(path))
+        return;
+    if (afterImport)
+        m_exchange.writeAfterImport(ini);
+    else
+        m_exchange.writeAfterExport(ini);
+    QString error;
+    if (!ini.save(&error))
+        Prompts::error(this, error);
 }
 
 ImportResult TForm1::importNotes(
@@ -58,7 +82,10 @@ ImportResult TForm1::importNotes(
             Prompts::error(this, error);
     }
     CreateTabs();
-    for (const QString &name : result.written)
+    for (const QString &name : result.written) {
         refreshFloatingNotes(name);
+        // The replaced text is a version now.
+        historyNoteSaved(name);
+    }
     return result;
 }

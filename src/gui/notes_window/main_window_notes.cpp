@@ -91,14 +91,6 @@ void TForm1::LoadTab(const QString &name)
     m_unreadable = false;
     m_encoding = TextEncoding::Utf8;
 
-    const auto restoreEditor = [this] {
-        if (toDoPanelVisible()) {
-            RichEdit1->setWordWrap(WordWrapOn);
-            if (UrlOn)
-                setLinkHighlighting(true);
-        }
-    };
-
     // Text whose save failed comes back in place of the file's.
     const auto kept = m_unsaved.constFind(name);
     const bool hasKept = kept != m_unsaved.constEnd();
@@ -109,14 +101,22 @@ void TForm1::LoadTab(const QString &name)
     if (kind != NoteKind::Plain)
         Commands->closeFindDialogs();
 
+    // Whatever comes next, the editor leaves the list's settings behind: a
+    // locked note in between must not carry them to the next plain note.
+    if (toDoPanelVisible()) {
+        RichEdit1->setWordWrap(WordWrapOn);
+        if (UrlOn)
+            setLinkHighlighting(true);
+    }
     if (kind == NoteKind::Locked) {
+        // Its text is not there to make a reminder of (F8 included).
+        AttachanalarmtothisTab1->setEnabled(false);
         RichEdit1->setReadOnly(true);
         Panel1->show();
         Panel1->raise();
         showToDoPanel(false);
         RichEdit1->hide();
     } else {
-        restoreEditor();
         if (hasKept) {
             RichEdit1->setPlainText(kept->text);
             m_encoding = kept->encoding;

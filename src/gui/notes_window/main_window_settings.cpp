@@ -122,8 +122,14 @@ void TForm1::loadsettings(const IniFile &settings)
 {
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
     m_exchange = ExchangeSettings::read(settings);
+    // Told on the error stream, once; data files use the built-in key.
+    if (const QString problem = m_exchange.dataFileKeyProblem(); !problem.isEmpty())
+        qWarning("Quillmere: %s", qUtf8Printable(problem));
     m_captureChoices = CaptureChoices::read(settings);
     m_web = WebAddresses::read(settings);
+    // Told on the error stream, once: the built-in address is used.
+    for (const QString &refused : std::as_const(m_web.refused))
+        qWarning("Quillmere: %s", qUtf8Printable(refused));
 
     // LanguageFile and LanguagePath were set before the window was built.
 

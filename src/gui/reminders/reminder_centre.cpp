@@ -79,7 +79,7 @@ void ReminderCentre::tick()
             Prompts::notice(nullptr, TranslateText(notice), QMessageBox::Warning);
     }
     QString saveError;
-    const TickOutcome out = m_book.tick(m_clock.localNow(), tickOptions(), &saveError);
+    const TickOutcome out = m_book.tick(m_clock.localNow(), m_clock.nowMs(), tickOptions(), &saveError);
     if (out.checked && m_platform)
         m_platform->trimWorkingSet();
     if (!saveError.isEmpty())
@@ -192,10 +192,12 @@ void ReminderCentre::runEditor(int editIndex)
 {
     TForm8 *editor = ensureEditor();
     QList<ReminderRow> &rows = m_book.rows();
+    ReminderRow edited;
     if (editIndex >= 0) {
         if (editIndex >= rows.size())
             return;
-        if (!editor->prepareEdit(rows.at(editIndex))) {
+        edited = rows.at(editIndex);
+        if (!editor->prepareEdit(edited)) {
             Prompts::error(m_list && m_list->isVisible() ? m_list.get() : nullptr,
                 TranslateText(QStringLiteral("This Reminder cannot be edited: its type, day, date or time "
                                              "cannot be read. Delete it and create it again.")));
@@ -213,20 +215,31 @@ void ReminderCentre::runEditor(int editIndex)
         m_host->setTrayEnabled(false);
     if (result != QDialog::Accepted)
         return;
-    // The row keeps its place when edited; a new one goes to the end.
+    settleBeforeChange();
+    // The row keeps its place when edited; a new one goes to the end. A tick
+    // meanwhile may have deleted rows before it, or the row itself.
     int at = editIndex;
-    if (editIndex >= 0 && editIndex < rows.size()) {
-        rows[editIndex] = editor->row();
+    if (at >= 0 && (at >= rows.size() || rows.at(at) != edited))
+        at = int(rows.indexOf(edited));
+    if (at >= 0) {
+        rows[at] = editor->row();
     } else {
         rows << editor->row();
         at = rows.size() - 1;
     }
     saveBook();
-    if (fromList) {
-        m_list->refresh();
-        m_list->selectRow(at);
-    }
+    if (fromList)
+        m_list->rowChanged(at);
     reschedule();
+}
+
+void ReminderCentre::settleBeforeChange()
+{
+    // What a sleep (or the time before the first tick) left unchecked is
+    // settled with the list as it was: a reminder made now for one of those
+    // minutes was made for the past.
+    if (!m_started || m_book.look(m_clock.localNow(), m_clock.nowMs()))
+        tick();
 }
 
 void ReminderCentre::saveBook()
@@ -259,6 +272,6 @@ void ReminderCentre::saveAtExit()
     if (!m_prefs().CatchUpMissed)
         return;
     QString error;
-    if (!m_book.saveLastCheck(&error))
+    if (!m_book.saveLastCheck(m_clock.localNow(), m_clock.nowMs(), &error))
         Prompts::error(nullptr, error);
 }

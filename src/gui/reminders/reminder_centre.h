@@ -64,6 +64,7 @@ private:
     void ExecAlarm(const DueReminder &due);
     void snooze(const QString &title, const QString &file, const QString &text, int minutes);
     void runEditor(int editIndex);
+    void settleBeforeChange();
     void saveBook();
     void reschedule();
     TForm8 *ensureEditor();

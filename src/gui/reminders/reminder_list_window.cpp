@@ -98,16 +98,37 @@ QString TForm12::editCaption() const
     return EditReminder1->text().chopped(3);
 }
 
+namespace {
+
+// What an item was made from: its row, whole, so that its mark finds the
+// row again after the list changed under it.
+constexpr int RowRole = Qt::UserRole;
+
+QStringList rowKey(const ReminderRow &r)
+{
+    return QStringList { r.title } + r.values;
+}
+
+} // namespace
+
 void TForm12::refresh()
 {
     const int selected = selectedIndex();
+    // Marks go with their rows, not their places: a row edited, added or
+    // deleted by the scheduler meanwhile moves the others.
+    QList<QStringList> marked;
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        if (List->topLevelItem(i)->checkState(0) == Qt::Checked)
+            marked << List->topLevelItem(i)->data(0, RowRole).toStringList();
     List->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     for (const ReminderRow &r : m_book->rows()) {
         auto *item = new QTreeWidgetItem(
             List, { r.title, r.value(ReminderColumn::Type), r.value(ReminderColumn::Time) });
         item->setIcon(0, icon);
-        item->setCheckState(0, Qt::Unchecked);
+        const QStringList key = rowKey(r);
+        item->setData(0, RowRole, key);
+        item->setCheckState(0, marked.removeOne(key) ? Qt::Checked : Qt::Unchecked);
     }
     selectRow(std::min(selected, List->topLevelItemCount() - 1));
     Panel1->setGeometry(List->viewport()->rect());
@@ -115,6 +136,15 @@ void TForm12::refresh()
     // window must not lie under it.
     Panel1->setVisible(List->topLevelItemCount() == 0);
     updateDelete();
+}
+
+void TForm12::rowChanged(int index)
+{
+    // The edited row keeps the mark it had under its old values.
+    if (QTreeWidgetItem *item = List->topLevelItem(index); item && index < m_book->rows().size())
+        item->setData(0, RowRole, rowKey(m_book->rows().at(index)));
+    refresh();
+    selectRow(index);
 }
 
 int TForm12::selectedIndex() const
@@ -136,6 +166,8 @@ void TForm12::showEvent(QShowEvent *e)
 {
     ClosedByOK = false;
     DeletedSinceShow = false;
+    // Marks of an earlier showing are not this one's.
+    List->clear();
     refresh();
     QDialog::showEvent(e);
 }
@@ -164,7 +196,8 @@ void TForm12::deleteChecked()
             DeletedSinceShow = true;
         }
     }
-    List->clearSelection();
+    // The marked rows are gone; a row with the same values is not marked.
+    List->clear();
     refresh();
 }
 

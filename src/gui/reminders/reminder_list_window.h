@@ -27,8 +27,12 @@ public:
     std::function<void()> newReminder;
     std::function<void(int index)> editReminder;
 
-    // Fills the list from the book.
+    // Fills the list from the book. A row marked for deletion stays marked
+    // while it is in the book.
     void refresh();
+    // The row at index was edited, or added at the end: the list shows it
+    // selected, its mark (and every other) kept.
+    void rowChanged(int index);
     // The row selected, or -1.
     int selectedIndex() const;
     void selectRow(int index);

@@ -75,6 +75,11 @@ public:
         edit->setFrame(false);
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, m_tree->look().band);
+        // The list's highlight is the band itself: a selection would not
+        // show on it. Text and band swap places instead, which shows on any
+        // scheme whose text can be read on its band.
+        pal.setColor(QPalette::Highlight, pal.color(QPalette::Text));
+        pal.setColor(QPalette::HighlightedText, m_tree->look().band);
         edit->setPalette(pal);
         edit->setAutoFillBackground(true);
         edit->setProperty(kGenerationProperty, m_tree->listGeneration());
