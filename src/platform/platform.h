@@ -37,6 +37,8 @@ public:
     virtual bool leftCtrlDown() const = 0;
 
     // No taskbar button (and no pager entry) for the window, or back to normal.
+    // A window not shown yet takes it from its next show: window systems
+    // may forget it while a window is hidden, so set it before each show.
     virtual void setToolWindow(QWindow *window, bool on) = 0;
 
     // Brings the window to the foreground, past the system's focus-stealing

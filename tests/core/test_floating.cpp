@@ -1,5 +1,6 @@
 // The floating-note registry in FTabs.ini: the list of floating notes and the
-// per-note sections.
+// per-note sections; where a new floating note goes and how tall it starts.
+#include "core/floating/float_placement.h"
 #include "core/floating/float_sections.h"
 #include "core/floating/float_settings.h"
 #include "core/floating/floating_list.h"
@@ -595,6 +596,58 @@ private slots:
         QFETCH(QRect, placed);
         QCOMPARE(keepOnScreen(stored.topLeft(), stored.size(), QSize(FloatMinWidth, FloatMinHeight), screens),
             placed);
+    }
+
+    // A new window moves 24 pixels right and down while its top-left is that
+    // of an open window; a place merely overlapping another is left as it is.
+    void cascadedPlace_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QList<QPoint>>("taken");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("nothing open") << QPoint(400, 300) << QList<QPoint> {} << QPoint(400, 300);
+        QTest::newRow("on the first")
+            << QPoint(400, 300) << QList<QPoint> { { 400, 300 } } << QPoint(424, 324);
+        QTest::newRow("on the first and the second")
+            << QPoint(400, 300) << QList<QPoint> { { 424, 324 }, { 400, 300 } } << QPoint(448, 348);
+        QTest::newRow("a gap in the cascade is taken")
+            << QPoint(400, 300) << QList<QPoint> { { 400, 300 }, { 448, 348 } } << QPoint(424, 324);
+        QTest::newRow("overlapping, not on it")
+            << QPoint(400, 300) << QList<QPoint> { { 401, 300 }, { 400, 301 } } << QPoint(400, 300);
+        QTest::newRow("the same place twice in the list")
+            << QPoint(0, 0) << QList<QPoint> { { 0, 0 }, { 0, 0 } } << QPoint(24, 24);
+    }
+    void cascadedPlace()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QList<QPoint>, taken);
+        QFETCH(QPoint, placed);
+        QCOMPARE(cascadedFloatPlace(wanted, taken), placed);
+    }
+
+    // The window's height around a text label, and the first height, which
+    // grows to show three lines and never shrinks what it was given.
+    void heights_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("textTop");
+        QTest::addColumn<int>("linesHeight");
+        QTest::addColumn<int>("around");
+        QTest::addColumn<int>("first");
+        QTest::newRow("three lines need more than 65") << FloatDefaultHeight << 20 << 49 << 72 << 72;
+        QTest::newRow("65 is enough") << FloatDefaultHeight << 20 << 40 << 63 << 65;
+        QTest::newRow("exactly enough") << 72 << 20 << 49 << 72 << 72;
+        QTest::newRow("no title") << FloatDefaultHeight << 0 << 49 << 52 << 65;
+    }
+    void heights()
+    {
+        QFETCH(int, height);
+        QFETCH(int, textTop);
+        QFETCH(int, linesHeight);
+        QFETCH(int, around);
+        QFETCH(int, first);
+        QCOMPARE(floatHeightForText(textTop, linesHeight), around);
+        QCOMPARE(firstFloatHeight(height, textTop, linesHeight), first);
     }
 
     void preferencesGiveFloatDefaults()

@@ -295,6 +295,40 @@ private slots:
         QCOMPARE(readFile(backup), QByteArray("old\r\n"));
     }
 
+    // A version's file time is when its text was saved, whether the version
+    // is the note's old file under a second name or a copy of its bytes (the
+    // note has a name of the user's too).
+    void versionKeepsTheTimeOfItsText_data()
+    {
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("linked") << false;
+        QTest::newRow("copied") << true;
+    }
+    void versionKeepsTheTimeOfItsText()
+    {
+        QFETCH(bool, secondName);
+        Folder f;
+        writeFile(f.note("A"), "old\r\n");
+        const QDateTime saved(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+        {
+            QFile file(f.note("A"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.setFileTime(saved, QFileDevice::FileModificationTime));
+        }
+        if (secondName) {
+            const QString backup = f.dir.filePath("backup-of-A.txt");
+            QVERIFY(::link(QFile::encodeName(f.note("A")).constData(), QFile::encodeName(backup).constData())
+                == 0);
+        }
+        NoteHistory history(f.notes());
+        HistorySave keeping { &history, Now, {} };
+        QVERIFY(writeNoteKeepingHistory(f.note("A"), "A", "new", TextEncoding::Utf8, keeping));
+        const QList<NoteVersion> versions = history.versions("A");
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(versions[0].time, Now);
+        QCOMPARE(versions[0].written, saved);
+    }
+
     void noVersionWithoutAHistory()
     {
         Folder f;

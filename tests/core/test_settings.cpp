@@ -74,6 +74,7 @@ QString readAndWriteBack(const IniFile &ini, const AnySettingKey &key)
 // The notes window's smallest size, as the window has it.
 const QSize kMinimum(75, 77);
 const QSize kPanel(54, 20);
+const QPoint kPanelFirstPlace(970, 720);
 
 NotesWindowSettings readNotes(const QByteArray &bytes)
 {
@@ -1065,14 +1066,15 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("no keys: centred")
-            << QByteArray() << QPoint(485, 360) << QByteArray("[LaunchPanel]\r\nXPos=485\r\nYPos=360\r\n");
+        // The first place is decided by the screens (launchPanelFirstPlace).
+        QTest::newRow("no keys: the first place")
+            << QByteArray() << kPanelFirstPlace << QByteArray("[LaunchPanel]\r\nXPos=970\r\nYPos=720\r\n");
         QTest::newRow("stored place, Visible left to the notes window")
             << QByteArray("[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=-200\r\n") << QPoint(3, -200)
             << QByteArray("[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=-200\r\n");
-        QTest::newRow("damaged place: centred")
-            << QByteArray("[LaunchPanel]\r\nXPos=far\r\nYPos=$10\r\n") << QPoint(485, 16)
-            << QByteArray("[LaunchPanel]\r\nXPos=485\r\nYPos=16\r\n");
+        QTest::newRow("damaged coordinate: the first place's")
+            << QByteArray("[LaunchPanel]\r\nXPos=far\r\nYPos=$10\r\n") << QPoint(970, 16)
+            << QByteArray("[LaunchPanel]\r\nXPos=970\r\nYPos=16\r\n");
     }
     void launchPanelKeys()
     {
@@ -1080,7 +1082,7 @@ private slots:
         QFETCH(QPoint, place);
         QFETCH(QByteArray, written);
         IniFile ini = IniFile::fromBytes(file);
-        const LaunchPanelSettings s = LaunchPanelSettings::read(ini, kWorkArea, kPanel);
+        const LaunchPanelSettings s = LaunchPanelSettings::read(ini, kPanelFirstPlace, kPanel);
         QCOMPARE(QPoint(s.XPos, s.YPos), place);
         s.write(ini);
         QCOMPARE(ini.toBytes(), written);

@@ -1,7 +1,7 @@
 // Rules of the notes window: grips, resizing, snapping, placement after a
 // change of resolution, the tab strip's arithmetic, fading, the hot spot, the
-// trim count, the launch panel's snapping, the taskbar edge, the keys and
-// the drop shadow's geometry.
+// trim count, the launch panel's snapping and first place, the taskbar edge,
+// the keys and the drop shadow's geometry.
 #include "core/ini/ini_file.h"
 #include "core/settings/preferences_state.h"
 #include "core/shell/fading.h"
@@ -522,6 +522,38 @@ private slots:
                 last = a;
             }
         }
+    }
+
+    // The first place is the work area's corner by the tray, wherever the
+    // taskbar lies; a 54 x 20 panel on a 1024 x 768 desktop.
+    void launchPanelFirstPlace_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("taskbar at the bottom: above its right end")
+            << QRect(0, 0, 1024, 738) << QPoint(970, 718);
+        QTest::newRow("taskbar at the top: below its right end")
+            << QRect(0, 30, 1024, 738) << QPoint(970, 30);
+        QTest::newRow("taskbar on the right: beside its lower end")
+            << QRect(0, 0, 994, 768) << QPoint(940, 748);
+        QTest::newRow("taskbar on the left: beside its lower end")
+            << QRect(60, 0, 964, 768) << QPoint(60, 748);
+        QTest::newRow("no taskbar: lower right corner") << QRect(0, 0, 1024, 768) << QPoint(970, 748);
+        QTest::newRow("work area unknown: the screen's corner") << QRect() << QPoint(970, 748);
+    }
+    void launchPanelFirstPlace()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(QPoint, placed);
+        const QRect screen(0, 0, 1024, 768);
+        const QSize panel(54, 20);
+        QCOMPARE(::launchPanelFirstPlace(screen, workArea, panel), placed);
+        // The snapping leaves it there, and it is clear of a notes window
+        // centred on the screen.
+        const QRect area = workArea.isEmpty() ? screen : workArea;
+        QCOMPARE(snapLaunchPanel(placed, panel, area, screen.width()), placed);
+        const QRect notesWindow(QPoint(512 - 200, 384 - 150), QSize(400, 300));
+        QVERIFY(!notesWindow.intersects(QRect(placed, panel)));
     }
 
     // ------------------------------------------------------------ taskbar edge

@@ -1,11 +1,13 @@
 // Notes on the desktop in the real program: the windows listed in FTabs.ini
 // come up after start-up where they were left, the close on SIGTERM writes
 // the list and every window's place back, and the next start brings them
-// back the same.
+// back the same; a window hidden from the Alt-Tab list is so from its first
+// showing.
 #include "x_session.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
@@ -52,6 +54,28 @@ class TestFloatingE2E : public QObject
         return places;
     }
 
+    // The window's _NET_WM_STATE as xprop shows it.
+    QString netWmState(unsigned long window) const
+    {
+        QProcess xprop;
+        xprop.setProcessEnvironment(x->environment());
+        xprop.start(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE") });
+        if (!xprop.waitForFinished(10000)) {
+            stopProcess(xprop);
+            return QString();
+        }
+        return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+    }
+    // The viewable floating window standing at x, 0 when none.
+    unsigned long floatingAt(int left) const
+    {
+        for (unsigned long w : x->windowsByRole("floating-note"))
+            if (x->isViewable(w) && x->rootGeometry(w).x() == left)
+                return w;
+        return 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -93,6 +117,43 @@ private slots:
             qPrintable(QString::number(floatingPlaces().size()) + " windows"));
         QVERIFY(p.terminate());
         QCOMPARE(valueOf(p.file("FTabs.ini"), "/Floating", "Tabs"), QByteArray("Links,Shopping,"));
+    }
+
+    // A window made with "Hide from Alt-Tab list" has no taskbar button and
+    // no pager entry from the start; one made without it has both.
+    void freshWindowHiddenFromAltTab()
+    {
+        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        const QString notes = p.programFolder() + "/Notes/";
+        QVERIFY(writeFile(notes + "Tabs.ini", "Hidden\r\nListed\r\n"));
+        QVERIFY(writeFile(notes + "Hidden.txt", "not in the list\r\n"));
+        QVERIFY(writeFile(notes + "Listed.txt", "in the list\r\n"));
+        QVERIFY(writeFile(p.programFolder() + "/FTabs.ini",
+            "[/Floating]\r\nTabs=Hidden,Listed,\r\n"
+            "[Hidden]\r\nXPos=60\r\nYPos=80\r\nHideFromAltTab=1\r\n"
+            "[Listed]\r\nXPos=400\r\nYPos=200\r\nHideFromAltTab=0\r\n"));
+        QVERIFY(p.start());
+        unsigned long hidden = 0, listed = 0;
+        QVERIFY(x->waitFor(
+            [&] {
+                hidden = floatingAt(60);
+                listed = floatingAt(400);
+                return hidden && listed;
+            },
+            Deadline));
+        QString state;
+        const bool both = x->waitFor(
+            [&] {
+                state = netWmState(hidden);
+                return state.contains("_NET_WM_STATE_SKIP_TASKBAR")
+                    && state.contains("_NET_WM_STATE_SKIP_PAGER");
+            },
+            Deadline);
+        QVERIFY2(both, qPrintable(state));
+        const QString other = netWmState(listed);
+        QVERIFY2(!other.contains("SKIP_TASKBAR") && !other.contains("SKIP_PAGER"), qPrintable(other));
+        QVERIFY(p.terminate());
+        QCOMPARE(valueOf(p.file("FTabs.ini"), "Hidden", "HideFromAltTab"), QByteArray("1"));
     }
 };
 

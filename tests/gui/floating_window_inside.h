@@ -6,6 +6,7 @@
 #include "gui/floating/link_label.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 struct FloatingWindowInside
@@ -22,6 +23,8 @@ struct FloatingWindowInside
     QAction *autoHeight() const { return w->Autosize1; }
     QAction *showTitle() const { return w->ShowTitle1; }
     QList<QAction *> opacityItems() const { return w->m_opacityItems; }
+    QMenu *windowMenu() const { return w->PopupMenu1; }
+    QMenu *linkMenu() const { return w->PopupMenu2; }
     void openEditor() const { w->openEditor(); }
     QList<int> checkedOpacityItems() const
     {

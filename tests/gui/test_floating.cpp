@@ -1,6 +1,8 @@
 // Notes on the desktop on the offscreen platform: attaching and its
 // refusals, the restore after start-up and the list written at the close,
-// renames and deletes, the inline editor, auto height and the opacity menu.
+// renames and deletes, the inline editor and the encoding it writes, auto
+// height and the first height, the opacity menu, links and their menu, the
+// place of a second note, and the Alt-Tab state set before each show.
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "floating_window_inside.h"
@@ -13,11 +15,14 @@
 #include "gui/notes/tab_strip.h"
 #include "gui/notes_window/main_window.h"
 #include "notes_window_inside.h"
+#include "platform/null/null_platform.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -49,6 +54,48 @@ FloatingWindowInside in(TForm9 *w)
 {
     return FloatingWindowInside(w);
 }
+
+// A press at `at` on the widget, a move by `by` and the release there.
+void clickOrDrag(QWidget *widget, QPoint at, QPoint by = {})
+{
+    const QPoint start = widget->mapToGlobal(at);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(at), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &press);
+    const QPoint to = start + by;
+    if (!by.isNull()) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(widget->mapFromGlobal(to)), QPointF(to), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(widget->mapFromGlobal(to)), QPointF(to),
+        Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(widget, &release);
+}
+
+// The first point on the label's first line (from the left) that is on a
+// link, or (from the right) that is not; (-1, -1) when there is none.
+QPoint firstPoint(LinkLabel *label, bool onLink)
+{
+    for (int i = 0; i < label->width(); ++i) {
+        const int x = onLink ? i : label->width() - 1 - i;
+        if (label->linkAt(QPoint(x, 8)).isEmpty() != onLink)
+            return QPoint(x, 8);
+    }
+    return QPoint(-1, -1);
+}
+
+// Records what is asked of the window system about the Alt-Tab list, and
+// whether the window was already shown then.
+class ToolWindowPlatform : public NullPlatform
+{
+public:
+    void setToolWindow(QWindow *window, bool on) override
+    {
+        calls << QString("%1 %2").arg(on ? "on" : "off", window && window->isVisible() ? "shown" : "hidden");
+    }
+    QStringList calls;
+};
 
 } // namespace
 
@@ -460,6 +507,239 @@ private slots:
             QTest::qWait(300);
         QCOMPARE(opened, highlighting ? QStringList { "www.example.org" } : QStringList {});
         setLinkOpener({});
+    }
+
+    // The link menu lets go of the link: neither a later click on the text
+    // nor a drag of the window opens it; the menu's own command opens the
+    // link under the mouse, once.
+    void linkMenuLeavesNoLinkArmed_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("a plain click on the text") << "click" << QStringList {};
+        QTest::newRow("a drag of the window") << "drag" << QStringList {};
+        QTest::newRow("Open in Browser") << "open" << QStringList { "www.example.org" };
+        QTest::newRow("Copy Link Location, then a click") << "copy" << QStringList {};
+    }
+    void linkMenuLeavesNoLinkArmed()
+    {
+        QFETCH(QString, after);
+        QFETCH(QStringList, opened);
+        Fixture f({ "N" }, { { "N.txt", "www.example.org is here\r\n" } });
+        writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nUrl=1\r\n");
+        QStringList seen;
+        setLinkOpener([&](const QString &target) {
+            seen << target;
+            return true;
+        });
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        w->move(100, 100);
+        LinkLabel *text = in(w).text();
+        const QPoint onLink = firstPoint(text, true);
+        const QPoint offLink = firstPoint(text, false);
+        QVERIFY(onLink.x() >= 0 && offLink.x() >= 0);
+
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, onLink, text->mapToGlobal(onLink));
+        QApplication::sendEvent(text, &menu);
+        QMenu *linkMenu = in(w).linkMenu();
+        QVERIFY(linkMenu->isVisible());
+        if (after == "open")
+            linkMenu->actions().value(0)->trigger();
+        if (after == "copy") {
+            linkMenu->actions().last()->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString("www.example.org"));
+        }
+        linkMenu->close();
+        if (after == "click" || after == "copy")
+            clickOrDrag(text, offLink);
+        else if (after == "drag")
+            clickOrDrag(text, offLink, QPoint(30, 30));
+        // Longer than the wait before a clicked link opens.
+        QTest::qWait(300);
+        QCOMPARE(seen, opened);
+        QCOMPARE(w->pos(), after == "drag" ? QPoint(130, 130) : QPoint(100, 100));
+        setLinkOpener({});
+    }
+
+    // Without a compositor nothing is translucent: the window menu offers
+    // "Visible" alone, and the opacity the window has is kept.
+    void opacityItemsNeedACompositor_data()
+    {
+        QTest::addColumn<bool>("compositor");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("compositor") << true
+                                    << QStringList { "Visible", "90%", "80%", "70%", "60%", "50%", "40%",
+                                           "30%", "20%" };
+        QTest::newRow("no compositor") << false << QStringList { "Visible" };
+    }
+    void opacityItemsNeedACompositor()
+    {
+        QFETCH(bool, compositor);
+        QFETCH(QStringList, offered);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("FTabs.ini"), "[N]\r\nAlphaValue=128\r\n");
+        NullPlatform platform;
+        platform.setCanAlpha(compositor);
+        FloatingHost host;
+        host.platform = &platform;
+        host.ftabsPath = dir.filePath("FTabs.ini");
+        QPointer<TForm9> w = new TForm9(host, "N");
+        w->LoadSettings();
+        w->show();
+        QMenu *menu = in(w).windowMenu();
+        menu->popup(QPoint(10, 10));
+        QStringList shown;
+        for (QAction *a : in(w).opacityItems())
+            if (a->isVisible())
+                shown << a->text();
+        menu->close();
+        QCOMPARE(shown, offered);
+        QCOMPARE(w->alpha(), 128);
+        w->close();
+        QCOMPARE(IniFile(host.ftabsPath).readString("N", "AlphaValue", "<missing>"), QString("128"));
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // An edit in place is written in the encoding the note was read in,
+    // whichever note the notes window shows, and with every character as
+    // typed (no-break spaces too); what Windows-1252 cannot hold makes the
+    // whole file UTF-8.
+    void inlineEditKeepsEncodingAndCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        const QChar nbsp(0xA0);
+        const QString spaced = QString("\n") + nbsp + "x" + nbsp;
+        QTest::newRow("Windows-1252, another note shown")
+            << QByteArray("caf\xe9\r\n") << false << spaced << QByteArray("caf\xe9\r\n\xa0x\xa0\r\n");
+        QTest::newRow("Windows-1252, the note shown")
+            << QByteArray("caf\xe9\r\n") << true << spaced << QByteArray("caf\xe9\r\n\xa0x\xa0\r\n");
+        QTest::newRow("UTF-8 keeps no-break spaces") << QByteArray("caf\xc3\xa9\r\n") << false << spaced
+                                                     << QByteArray("caf\xc3\xa9\r\n\xc2\xa0x\xc2\xa0\r\n");
+        QTest::newRow("an arrow makes Windows-1252 UTF-8")
+            << QByteArray("caf\xe9\r\n") << false << QString("\n") + QChar(0x2192)
+            << QByteArray("caf\xc3\xa9\r\n\xe2\x86\x92\r\n");
+    }
+    void inlineEditKeepsEncodingAndCharacters()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, current);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
+        Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", file } });
+        f.w->SelectCertainTab(1, false);
+        inside(f.w).attach();
+        if (!current)
+            f.w->SelectCertainTab(0, false);
+        TForm9 *w = inside(f.w).floating().value(0);
+        QCOMPARE(w->noteName(), QString("B"));
+        in(w).openEditor();
+        in(w).memo()->moveCursor(QTextCursor::End);
+        in(w).memo()->insertPlainText(typed);
+        w->FormDeactivate();
+        QCOMPARE(readFile(f.notes("B.txt")), written);
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("a\r\n"));
+        if (current) {
+            // The notes window's next save of the note keeps the encoding too.
+            f.type("!");
+            f.w->Savenote("B");
+            QCOMPARE(readFile(f.notes("B.txt")), written.chopped(2) + "!\r\n");
+        }
+    }
+
+    // A note's first window shows three lines of it, in any font; a window
+    // with a section of its own keeps the height stored.
+    void firstWindowShowsThreeLines_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QByteArray>("ftabs");
+        QTest::addColumn<int>("height"); // 0: three lines
+        QTest::newRow("the default font") << QStringList {} << QByteArray() << 0;
+        QTest::newRow("a large default font")
+            << QStringList { "[FloatDefault]", "FSize=20" } << QByteArray() << 0;
+        QTest::newRow("a section of its own")
+            << QStringList { "[FloatDefault]", "FSize=20" } << QByteArray("[N]\r\nHeight=65\r\n") << 65;
+    }
+    void firstWindowShowsThreeLines()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QByteArray, ftabs);
+        QFETCH(int, height);
+        Fixture f({ "N" }, { { "N.txt", "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n" } }, settings);
+        if (!ftabs.isEmpty())
+            writeFile(f.dir.filePath("FTabs.ini"), ftabs);
+        inside(f.w).attach();
+        TForm9 *w = inside(f.w).floating().value(0);
+        if (height > 0) {
+            QCOMPARE(w->height(), height);
+            return;
+        }
+        LinkLabel threeLines;
+        threeLines.setFont(in(w).text()->font());
+        threeLines.resize(in(w).text()->width(), 10);
+        threeLines.setCaption("one<br>two<br>three");
+        QVERIFY2(in(w).text()->height() >= threeLines.contentHeight(),
+            qPrintable(QString("%1 < %2").arg(in(w).text()->height()).arg(threeLines.contentHeight())));
+        QVERIFY(in(w).text()->geometry().bottom() < w->height());
+    }
+
+    // Attached at the same place (the middle of the screen), each next note
+    // comes 24 pixels right and down of the one there; a place left free is
+    // taken again.
+    void secondNoteCascades()
+    {
+        Fixture f({ "A", "B", "C", "D" },
+            { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "C.txt", "c\r\n" }, { "D.txt", "d\r\n" } });
+        for (int i = 0; i < 3; ++i) {
+            f.w->SelectCertainTab(i, false);
+            inside(f.w).attach();
+        }
+        const QList<TForm9 *> windows = inside(f.w).floating();
+        QCOMPARE(names(windows), (QStringList { "A", "B", "C" }));
+        const QPoint first = windows[0]->pos();
+        QCOMPARE(windows[1]->pos(), first + QPoint(24, 24));
+        QCOMPARE(windows[2]->pos(), first + QPoint(48, 48));
+        windows[0]->move(first + QPoint(0, 100));
+        f.w->SelectCertainTab(3, false);
+        inside(f.w).attach();
+        QCOMPARE(inside(f.w).floating().value(3)->pos(), first);
+    }
+
+    // The window manager forgets the state while a window is hidden and
+    // takes no message about it before it is mapped: it is set before each
+    // show.
+    void hiddenFromAltTabBeforeEachShow_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("hidden from the list") << true << QStringList { "on hidden", "on hidden" };
+        QTest::newRow("in the list") << false << QStringList {};
+    }
+    void hiddenFromAltTabBeforeEachShow()
+    {
+        QFETCH(bool, hide);
+        QFETCH(QStringList, calls);
+        QTemporaryDir dir;
+        writeFile(
+            dir.filePath("FTabs.ini"), QByteArray("[N]\r\nHideFromAltTab=") + (hide ? "1" : "0") + "\r\n");
+        ToolWindowPlatform platform;
+        FloatingHost host;
+        host.platform = &platform;
+        host.ftabsPath = dir.filePath("FTabs.ini");
+        auto w = std::make_unique<TForm9>(host, "N");
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->LoadSettings();
+        // Nor is the native window made before the creator has placed the
+        // window: made at 0,0 it could keep that place for a later resize.
+        QVERIFY(!w->testAttribute(Qt::WA_WState_Created));
+        w->move(300, 200);
+        w->show();
+        w->hide();
+        w->show();
+        QCOMPARE(platform.calls, calls);
     }
 
     void titleDoubleClickShowsTheNote_data()

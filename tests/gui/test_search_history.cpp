@@ -1,6 +1,7 @@
 // The Search all Notes and Note History windows over a real notes window:
-// results while typing and the jump to a match; restore, undo, and what a
-// rename, a delete and a history that cannot be written do.
+// results while typing and the jump to a match; restore, undo, the time a
+// version shows and the selection after a restore, and what a rename, a
+// delete and a history that cannot be written do.
 #include "core/history/note_history.h"
 #include "gui/common/prompts.h"
 #include "gui/history/history_window.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -172,15 +174,64 @@ private slots:
 
         h->findChild<QPushButton *>("RestoreButton")->click();
         QCOMPARE(f.editor()->toPlainText(), QString("one"));
-        // Saved at once: the text replaced is the newest version now.
+        // Saved at once: the text replaced is the newest version now, and
+        // the version restored stays selected.
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\n"));
         QCOMPARE(versions->topLevelItemCount(), 2);
+        QCOMPARE(versions->indexOfTopLevelItem(versions->currentItem()), 1);
+        QCOMPARE(h->findChild<QPlainTextEdit *>("Preview")->toPlainText(), QString("one"));
+        versions->setCurrentItem(versions->topLevelItem(0));
         QCOMPARE(h->findChild<QPlainTextEdit *>("Preview")->toPlainText(), QString("onetwo"));
 
         f.editor()->undo();
         QCOMPARE(f.editor()->toPlainText(), QString("onetwo"));
         f.editor()->undo();
         QCOMPARE(f.editor()->toPlainText(), QString("one"));
+        h->close();
+    }
+
+    // "Saved" is when a version's text was written (its file's time), not
+    // when a later save replaced it (its name).
+    void savedColumnShowsTheFileTime()
+    {
+        const QDateTime written(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        const QString version = ".history/A/20250101-120000-000.txt";
+        WindowFixture f({ "A" }, { { "A.txt", "now\r\n" }, { version, "then\r\n" } });
+        {
+            QFile file(f.notes(version));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        f.w->NoteHistory1Click();
+        auto *h = topLevel<HistoryWindow>("HistoryWindow");
+        QVERIFY(h);
+        auto *versions = h->findChild<QTreeWidget *>("Versions");
+        QCOMPARE(versions->topLevelItemCount(), 1);
+        QCOMPARE(versions->topLevelItem(0)->text(0),
+            QLocale().toString(written.toLocalTime(), QLocale::ShortFormat));
+        h->close();
+    }
+
+    // Restoring an older version: the text it replaced comes in front, and
+    // the selection stays on the version restored.
+    void selectionFollowsTheRestoredVersion()
+    {
+        WindowFixture f({ "A" }, { { "A.txt", "one\r\n" } });
+        f.type(" two");
+        f.w->saveCurrentNote();
+        f.type(" three");
+        f.w->NoteHistory1Click(); // saves: "one", "one two" are versions
+        auto *h = topLevel<HistoryWindow>("HistoryWindow");
+        auto *versions = h->findChild<QTreeWidget *>("Versions");
+        auto *preview = h->findChild<QPlainTextEdit *>("Preview");
+        QCOMPARE(versions->topLevelItemCount(), 2);
+        versions->setCurrentItem(versions->topLevelItem(1));
+        QCOMPARE(preview->toPlainText(), QString("one"));
+        h->findChild<QPushButton *>("RestoreButton")->click();
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\n"));
+        QCOMPARE(versions->topLevelItemCount(), 3);
+        QCOMPARE(versions->indexOfTopLevelItem(versions->currentItem()), 2);
+        QCOMPARE(preview->toPlainText(), QString("one"));
         h->close();
     }
 

@@ -573,6 +573,21 @@ private slots:
         QCOMPARE(panel.settings().YPos, 300);
     }
 
+    // Never moved: the panel stands in the work area's corner by the tray
+    // (here, with no taskbar, the lower right one), clear of the notes
+    // window, which comes up in the middle.
+    void launchPanelFirstPlace()
+    {
+        Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\n");
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(panel.geometry().bottomRight(), area.bottomRight());
+        f.w->ShowNotes();
+        QVERIFY(f.w->isVisible());
+        QVERIFY2(!f.w->frameGeometry().intersects(panel.geometry()),
+            qPrintable(QString("notes window at %1,%2").arg(f.w->x()).arg(f.w->y())));
+    }
+
     void launchPanelOffEveryScreenComesBack()
     {
         Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=5000\r\nYPos=-3000\r\n");

@@ -96,7 +96,7 @@ QList<NoteVersion> NoteHistory::versions(const QString &name) const
     const QFileInfoList files = dir.entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden);
     for (const QFileInfo &f : files)
         if (const auto time = versionTime(f.fileName()))
-            out.append({ f.absoluteFilePath(), *time, f.size() });
+            out.append({ f.absoluteFilePath(), *time, f.size(), f.lastModified().toUTC() });
     std::sort(out.begin(), out.end(), [](const NoteVersion &a, const NoteVersion &b) {
         return a.time != b.time ? a.time > b.time : a.path > b.path;
     });
@@ -104,7 +104,7 @@ QList<NoteVersion> NoteHistory::versions(const QString &name) const
 }
 
 bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDateTime &when, QString *error,
-    const HistoryLimits &limits)
+    const HistoryLimits &limits, const QDateTime &written)
 {
     const QString folder = folderOf(name);
     if (!foldersAreOwn(name, error))
@@ -117,6 +117,9 @@ bool NoteHistory::keep(const QString &name, const QByteArray &bytes, const QDate
     const QString path = freeVersionPath(name, when);
     if (!writeFileAtomically(path, bytes, error))
         return false;
+    // The history shows when the text was saved, as a linked version does.
+    if (QFile file(path); written.isValid() && file.open(QIODevice::ReadOnly))
+        file.setFileTime(written, QFileDevice::FileModificationTime);
     prune(name, when, limits);
     return true;
 }
@@ -256,8 +259,11 @@ bool writeNoteKeepingHistory(const QString &path, const QString &name, const QSt
     history.historyError.clear();
     // The bytes being replaced: read before the write, kept after it.
     std::optional<QByteArray> before;
-    if (history.history)
+    QDateTime beforeWritten;
+    if (history.history) {
         before = readWholeFile(path);
+        beforeWritten = QFileInfo(path).lastModified();
+    }
     const bool worthKeeping = before && !before->isEmpty();
     const QDateTime when = history.when.isValid() ? history.when : QDateTime::currentDateTimeUtc();
     // The save replaces the note's file by a new one, so a second name given
@@ -284,7 +290,7 @@ bool writeNoteKeepingHistory(const QString &path, const QString &name, const QSt
         return true;
     }
     QString why;
-    if (!history.history->keep(name, *before, when, &why))
+    if (!history.history->keep(name, *before, when, &why, {}, beforeWritten))
         history.historyError = why.isEmpty() ? unableToWriteText(history.history->folderOf(name)) : why;
     return true;
 }

@@ -19,8 +19,10 @@
 struct NoteVersion
 {
     QString path;
-    QDateTime time; // UTC
+    QDateTime time; // UTC, of the save that replaced the text
     qint64 size = 0;
+    // The file's time, UTC: when the text it holds was saved.
+    QDateTime written;
 };
 
 class NoteHistory
@@ -46,10 +48,11 @@ public:
     // Keeps bytes (the note's file before a save) as a version taken at
     // `when`, then prunes the note's versions by the rule. A name taken
     // already (two saves in one millisecond) moves on by a millisecond.
-    // False with *error when the version could not be written; the note's
-    // own file is untouched either way.
+    // `written`, when valid, becomes the version's file time (the time of
+    // the file the bytes came from). False with *error when the version
+    // could not be written; the note's own file is untouched either way.
     bool keep(const QString &name, const QByteArray &bytes, const QDateTime &when, QString *error = nullptr,
-        const HistoryLimits &limits = {});
+        const HistoryLimits &limits = {}, const QDateTime &written = {});
     // Removes the versions the rule does not keep at `now`, and what a write
     // cut short left in the folder (removeLeftoverTemporaryFiles).
     void prune(const QString &name, const QDateTime &now, const HistoryLimits &limits = {});

@@ -13,11 +13,13 @@ template <typename Settings, typename Visit> void forEachKey(Settings &s, Visit 
 
 } // namespace
 
-LaunchPanelSettings LaunchPanelSettings::read(
-    const IniFile &ini, const QRect &workArea, const QSize &panelSize)
+LaunchPanelSettings LaunchPanelSettings::read(const IniFile &ini, QPoint firstPlace, QSize panelSize)
 {
     LaunchPanelSettings s;
-    forEachKey(s, SettingsTableReader(ini, workArea, [panelSize] { return panelSize; }));
+    // A position's default centres the window in the area given: an area of
+    // the panel's own size at the first place is that place.
+    const QRect area(firstPlace, panelSize);
+    forEachKey(s, SettingsTableReader(ini, area, [panelSize] { return panelSize; }));
     return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QRect>
+#include <QPoint>
 #include <QSize>
 
 class IniFile;
@@ -12,8 +12,9 @@ struct LaunchPanelSettings
     int XPos = 0;
     int YPos = 0;
 
-    // The default place centres a panel of panelSize in the work area.
-    static LaunchPanelSettings read(const IniFile &ini, const QRect &workArea, const QSize &panelSize);
+    // A coordinate missing or not a number is firstPlace's (see
+    // launchPanelFirstPlace).
+    static LaunchPanelSettings read(const IniFile &ini, QPoint firstPlace, QSize panelSize);
     void write(IniFile &ini) const;
 
     friend bool operator==(const LaunchPanelSettings &, const LaunchPanelSettings &) = default;

@@ -1,6 +1,7 @@
 #include "core/shell/launch_panel_snap.h"
 
 #include "core/shell/frame_rules.h"
+#include "core/shell/taskbar_edge.h"
 
 QPoint snapLaunchPanel(QPoint pos, QSize size, const QRect &workArea, int desktopWidth)
 {
@@ -29,4 +30,23 @@ QPoint snapLaunchPanel(QPoint pos, QSize size, const QRect &workArea, int deskto
             y = b - size.height();
     }
     return { x, y };
+}
+
+QPoint launchPanelFirstPlace(const QRect &screen, const QRect &workArea, QSize size)
+{
+    const QRect area = workArea.isEmpty() ? screen : workArea;
+    const int left = area.left();
+    const int right = area.left() + area.width() - size.width();
+    const int top = area.top();
+    const int bottom = area.top() + area.height() - size.height();
+    switch (taskBarEdgeFromWorkArea(screen, area).value_or(TaskBarEdge::Bottom)) {
+    case TaskBarEdge::Top:
+        return { right, top };
+    case TaskBarEdge::Left:
+        return { left, bottom };
+    case TaskBarEdge::Right:
+    case TaskBarEdge::Bottom:
+        break;
+    }
+    return { right, bottom };
 }

@@ -10,3 +10,10 @@
 // desktop's width, not the work area's, so a taskbar on the right does not
 // push the panel away from the screen's edge.
 QPoint snapLaunchPanel(QPoint pos, QSize size, const QRect &workArea, int desktopWidth);
+
+// Where the panel first stands, before it was ever moved: in the corner of
+// the work area next to the tray, which ends the taskbar (the right end of a
+// taskbar at the top or bottom, the lower end of one at the side). Without a
+// taskbar the lower right corner. The notes window comes up in the middle of
+// the screen, so the panel is never under it there.
+QPoint launchPanelFirstPlace(const QRect &screen, const QRect &workArea, QSize size);

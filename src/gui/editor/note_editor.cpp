@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextOption>
 
 NoteEditor::NoteEditor(QWidget *parent)
@@ -29,7 +30,12 @@ NoteEditor::NoteEditor(QWidget *parent)
 
 QString NoteEditor::noteText() const
 {
-    QString text = document()->toRawText();
+    return textOf(document());
+}
+
+QString NoteEditor::textOf(const QTextDocument *document)
+{
+    QString text = document->toRawText();
     for (QChar &c : text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = QLatin1Char('\n');

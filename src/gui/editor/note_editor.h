@@ -13,6 +13,9 @@ public:
     // The text as typed: unlike toPlainText(), no-break spaces stay what they
     // are. Line breaks are "\n".
     QString noteText() const;
+    // The same of any plain-text editor's document (the floating notes'
+    // inline editor too).
+    static QString textOf(const QTextDocument *document);
 
     bool isModified() const;
     void setModified(bool modified);

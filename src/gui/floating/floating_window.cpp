@@ -1,5 +1,6 @@
 #include "gui/floating/floating_window.h"
 
+#include "core/floating/float_placement.h"
 #include "core/floating/link_caption.h"
 #include "core/ini/ini_file.h"
 #include "core/notes/note_text.h"
@@ -10,6 +11,7 @@
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/editor/link_opener.h"
+#include "gui/editor/note_editor.h"
 #include "gui/floating/link_label.h"
 #include "platform/platform.h"
 
@@ -204,6 +206,7 @@ TForm9::~TForm9() = default;
 void TForm9::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm9::showOpacityItems);
     auto check = [this](const char *caption) {
         QAction *a = PopupMenu1->addAction(tr9(caption));
         a->setCheckable(true);
@@ -289,16 +292,24 @@ void TForm9::buildMenus()
 
     PopupMenu2 = new QMenu(this);
     OpeninBrowser1 = PopupMenu2->addAction(tr9("Open in Browser"));
-    connect(OpeninBrowser1, &QAction::triggered, this, [this] { openLink(LastLink, this); });
+    connect(OpeninBrowser1, &QAction::triggered, this, [this] { openLink(m_menuLink, this); });
     // The desktop's opener decides about windows; both items hand it the link.
     OpeninaNewBrowser1 = PopupMenu2->addAction(tr9("Open in a New Browser"));
-    connect(OpeninaNewBrowser1, &QAction::triggered, this, [this] { openLink(LastLink, this); });
+    connect(OpeninaNewBrowser1, &QAction::triggered, this, [this] { openLink(m_menuLink, this); });
     PopupMenu2->addSeparator();
     CopyLinkLocation1 = PopupMenu2->addAction(tr9("Copy Link Location"));
     connect(CopyLinkLocation1, &QAction::triggered, this, [this] {
         if (QClipboard *c = QGuiApplication::clipboard())
-            c->setText(LastLink);
+            c->setText(m_menuLink);
     });
+}
+
+void TForm9::showOpacityItems()
+{
+    // Without a compositor nothing is translucent: only "Visible" is offered.
+    const bool translucent = !m_host.platform || m_host.platform->canAlpha();
+    for (int i = 1; i < m_opacityItems.size(); ++i)
+        m_opacityItems[i]->setVisible(translucent);
 }
 
 void TForm9::LoadSettings()
@@ -306,12 +317,17 @@ void TForm9::LoadSettings()
     const IniFile ftabs(m_host.ftabsPath);
     const FloatSettings s = FloatSettings::read(ftabs, NoteName, m_host.defaults);
     applySettings(s);
-    resize(s.Width, s.Height);
+    int height = s.Height;
+    // A note's first window shows a few lines of it; after that the window
+    // keeps the height it was given.
+    if (!ftabs.hasSection(NoteName))
+        height = firstFloatHeight(height, TextLabel->y(), TextLabel->heightForLines(FloatFirstLines));
+    resize(s.Width, height);
     move(s.XPos, s.YPos);
-    if (s.HideFromAltTab && m_host.platform) {
-        create();
-        m_host.platform->setToolWindow(windowHandle(), true);
-    }
+    // The native window is made at the first show, where the window then
+    // stands. Made here, before the creator places the window, it kept in
+    // Qt's record the place it was made at, and a later change of size alone
+    // (Auto Height) sent the window back there.
     recomputeRelative();
 }
 
@@ -446,8 +462,7 @@ void TForm9::applyAutoHeight()
     if (!Autosize1->isChecked())
         return;
     layoutChildren();
-    // The label's top in the window: the panel sits inside a 1-pixel frame.
-    const int wanted = 1 + TextLabel->y() + TextLabel->height() + 2;
+    const int wanted = floatHeightForText(TextLabel->y(), TextLabel->height());
     if (wanted != height())
         resize(width(), qMax(FloatMinHeight, wanted));
 }
@@ -491,14 +506,16 @@ void TForm9::openEditor()
         return;
     const QString path = m_host.notePath(NoteName);
     QString text;
+    m_editEncoding = TextEncoding::Utf8;
     if (QFileInfo::exists(path)) {
-        const auto read = readNoteTextFile(path);
+        const auto read = readNoteFile(path);
         // Editing what could not be read would write over the note.
         if (!read) {
             Prompts::error(this, tr9("Unable to read file:") + QLatin1Char('\n') + path);
             return;
         }
-        text = *read;
+        text = read->text;
+        m_editEncoding = read->encoding;
     }
     Memo1->setPlainText(text);
     QPalette pal = Memo1->palette();
@@ -529,9 +546,10 @@ void TForm9::FormDeactivate()
         return;
     const QScopedValueRollback<bool> committing(m_committing, true);
     if (Memo1->document()->isModified()) {
-        const QString text = Memo1->toPlainText();
+        // Every character as typed, no-break spaces too.
+        const QString text = NoteEditor::textOf(Memo1->document());
         QString error;
-        if (!m_host.writeNoteText || !m_host.writeNoteText(NoteName, text, &error)) {
+        if (!m_host.writeNoteText || !m_host.writeNoteText(NoteName, text, m_editEncoding, &error)) {
             // The edit stays in the editor, still modified, for another try.
             if (!m_closing)
                 Prompts::error(this, error);
@@ -622,6 +640,11 @@ void TForm9::moveEvent(QMoveEvent *e)
 void TForm9::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // Here the window is about to be mapped: the window manager forgets the
+    // state while a window is hidden and takes it by message only once it
+    // is mapped, so it is set now, on the window itself, at every show.
+    if (HideFromAT->isChecked() && m_host.platform && windowHandle())
+        m_host.platform->setToolWindow(windowHandle(), true);
     Timer1->start();
 }
 
@@ -634,13 +657,15 @@ void TForm9::changeEvent(QEvent *e)
 
 void TForm9::contextMenuEvent(QContextMenuEvent *e)
 {
-    // A right click that opens a menu opens no link.
+    // A right click that opens a menu opens no link, nor does a later
+    // release: the click's link is let go, and the link menu keeps its own.
     m_timer2Mark = 0;
     Timer2->stop();
+    LastLink.clear();
     const QPoint inText = TextLabel->mapFromGlobal(e->globalPos());
     const QString link = TextLabel->rect().contains(inText) ? TextLabel->linkAt(inText) : QString();
     if (!link.isEmpty() && EnableUrlhighlighting1->isChecked()) {
-        LastLink = link;
+        m_menuLink = link;
         PopupMenu2->popup(e->globalPos());
     } else {
         PopupMenu1->popup(e->globalPos());

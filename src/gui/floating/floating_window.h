@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/floating/float_settings.h"
+#include "core/text/text_codec.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,10 +27,12 @@ struct FloatingHost
     FloatDefaults defaults;
     // The note's plain file.
     std::function<QString(const QString &name)> notePath;
-    // Writes an inline edit of the note ("\n" line breaks) and gives it to
-    // the notes window's editor when it shows that note; false with *error
-    // when it could not be written.
-    std::function<bool(const QString &name, const QString &text, QString *error)> writeNoteText;
+    // Writes an inline edit of the note ("\n" line breaks) in the encoding
+    // its file was read in (UTF-8 when a character does not fit) and gives
+    // it to the notes window's editor when it shows that note; false with
+    // *error when it could not be written.
+    std::function<bool(const QString &name, const QString &text, TextEncoding encoding, QString *error)>
+        writeNoteText;
     // Brings the note up in the notes window (nothing when it is gone).
     std::function<void(const QString &name)> showNote;
     // Puts the floating windows that ask for it into the topmost layer.
@@ -105,10 +108,16 @@ private:
     void chooseColour(QColor *target);
     void chooseFont();
     void openPendingLink();
+    void showOpacityItems();
 
     FloatingHost m_host;
     QString NoteName;
+    // The link a left click armed; opened when Timer2 fires.
     QString LastLink;
+    // The link the link menu acts on.
+    QString m_menuLink;
+    // The encoding the inline editor's text was read in.
+    TextEncoding m_editEncoding = TextEncoding::Utf8;
     double RelLeft = 0;
     double RelTop = 0;
 

@@ -99,6 +99,15 @@ int LinkLabel::contentHeight() const
     return qCeil(m_doc->size().height());
 }
 
+int LinkLabel::heightForLines(int lines) const
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(m_doc->documentMargin());
+    doc.setDefaultFont(font());
+    doc.setPlainText(QStringList(qMax(1, lines), QStringLiteral("Xg")).join(QLatin1Char('\n')));
+    return qCeil(doc.size().height());
+}
+
 QPoint LinkLabel::documentOffset() const
 {
     if (!m_centred)

@@ -35,6 +35,8 @@ public:
 
     // The height the caption needs at the label's width.
     int contentHeight() const;
+    // The height of that many lines in the label's font.
+    int heightForLines(int lines) const;
     // The link under a point of the label, empty when there is none.
     QString linkAt(QPoint pos) const;
 

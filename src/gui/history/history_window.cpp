@@ -82,14 +82,23 @@ void HistoryWindow::showNote(const QString &name)
 void HistoryWindow::refresh()
 {
     setWindowTitle(TranslateStr(QStringLiteral("Note History")) + QStringLiteral(" - ") + m_name);
+    // The version selected stays selected while newer ones come in front
+    // of it (a save, a restore); when it is gone, the row it was in.
     const int keepRow = Versions->currentItem() ? Versions->indexOfTopLevelItem(Versions->currentItem()) : 0;
+    const QString keepPath
+        = keepRow >= 0 && keepRow < m_versions.size() ? m_versions[keepRow].path : QString();
     m_versions
         = m_name.isEmpty() ? QList<NoteVersion>() : NoteHistory(m_host->notesFolder()).versions(m_name);
     Versions->clear();
     const QLocale locale;
+    int selectRow = keepRow;
     for (const NoteVersion &v : m_versions) {
+        if (!keepPath.isEmpty() && v.path == keepPath)
+            selectRow = Versions->topLevelItemCount();
         auto *item = new QTreeWidgetItem(Versions);
-        item->setText(0, locale.toString(v.time.toLocalTime(), QLocale::ShortFormat));
+        // When the text was saved; the name's time is when it was replaced.
+        const QDateTime saved = v.written.isValid() ? v.written : v.time;
+        item->setText(0, locale.toString(saved.toLocalTime(), QLocale::ShortFormat));
         item->setText(1, locale.formattedDataSize(v.size, 1, QLocale::DataSizeTraditionalFormat));
         item->setData(1, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     }
@@ -97,7 +106,8 @@ void HistoryWindow::refresh()
             ? TranslateStr(QStringLiteral("No earlier text of this Note has been kept yet."))
             : TranslateStr(QStringLiteral("Earlier texts of %1:")).arg(m_name));
     if (!m_versions.isEmpty())
-        Versions->setCurrentItem(Versions->topLevelItem(std::clamp(keepRow, 0, int(m_versions.size()) - 1)));
+        Versions->setCurrentItem(
+            Versions->topLevelItem(std::clamp(selectRow, 0, int(m_versions.size()) - 1)));
     showPreview();
 }
 

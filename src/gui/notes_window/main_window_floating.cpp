@@ -3,6 +3,7 @@
 // deletes, locks, saves and the close do to them.
 #include "gui/notes_window/main_window.h"
 
+#include "core/floating/float_placement.h"
 #include "core/floating/floating_list.h"
 #include "core/ini/ini_file.h"
 #include "core/notes/note_text.h"
@@ -60,12 +61,13 @@ TForm9 *TForm1::makeFloatingWindow(const QString &name)
     host.ftabsPath = ftabsPath();
     host.defaults = preferences().Float;
     host.notePath = [this](const QString &n) { return m_store.textPath(n); };
-    host.writeNoteText = [this](const QString &n, const QString &text, QString *error) {
-        const TextEncoding encoding = n == currentName() ? m_encoding : TextEncoding::Utf8;
-        if (!writeNote(n, text, encoding, error)) {
+    // The encoding the floating window read the note in, whether or not the
+    // note is the one shown here.
+    host.writeNoteText = [this](const QString &n, const QString &text, TextEncoding enc, QString *error) {
+        if (!writeNote(n, text, enc, error)) {
             // Kept like any text that could not be saved: the next save
             // retries it, and the close puts it in a recovery file.
-            m_unsaved.insert(n, { text, encoding });
+            m_unsaved.insert(n, { text, enc });
             return false;
         }
         if (RichEdit1 && n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
@@ -183,6 +185,15 @@ void TForm1::AttachtoDesktop1Click(bool atCentre)
         w->move(m_floatMenuPos);
     }
     placeOnScreen(w);
+    // A note attached where another one floats does not hide it.
+    QList<QPoint> taken;
+    for (TForm9 *other : floatingWindows())
+        if (other != w)
+            taken.append(other->pos());
+    if (const QPoint place = cascadedFloatPlace(w->pos(), taken); place != w->pos()) {
+        w->move(place);
+        placeOnScreen(w);
+    }
     ensureContent();
     w->setNoteText(RichEdit1->noteText());
     w->show();

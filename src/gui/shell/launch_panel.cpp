@@ -65,7 +65,9 @@ TForm14::TForm14(const Look &look, const IniFile &settings)
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const LaunchPanelSettings s = LaunchPanelSettings::read(settings, workArea, size());
+    const QRect desktop = screen ? screen->geometry() : workArea;
+    const LaunchPanelSettings s
+        = LaunchPanelSettings::read(settings, launchPanelFirstPlace(desktop, workArea, size()), size());
     moveSnapped(QPoint(s.XPos, s.YPos));
     keepReachable();
 }

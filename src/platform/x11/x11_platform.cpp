@@ -352,12 +352,19 @@ private:
     }
 
     // A _NET_WM_STATE change sent to the window manager: the window is
-    // neither re-created nor moved nor activated. Only mapped windows take
-    // it, so callers send it again after each show.
+    // neither re-created nor moved nor activated. The window manager takes
+    // the message only for a mapped window and drops the states when the
+    // window is unmapped; before a window is mapped its client writes the
+    // property itself (Qt keeps what it finds there when it maps), so
+    // callers set the states again before each show.
     void wmState(QWindow *window, bool on, const char *first, const char *second)
     {
         if (!window || !window->handle())
             return;
+        if (!window->isVisible()) {
+            unmappedWmState(xcb_window_t(window->winId()), on, { first, second });
+            return;
+        }
         xcb_client_message_event_t ev = {};
         ev.response_type = XCB_CLIENT_MESSAGE;
         ev.format = 32;
@@ -370,6 +377,30 @@ private:
         xcb_send_event(m_connection, 0, m_root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char *>(&ev));
+        xcb_flush(m_connection);
+    }
+
+    void unmappedWmState(xcb_window_t window, bool on, std::array<const char *, 2> names)
+    {
+        const xcb_atom_t property = atom("_NET_WM_STATE");
+        std::vector<xcb_atom_t> states;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            states.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        for (const char *name : names) {
+            if (!name)
+                continue;
+            const xcb_atom_t state = atom(name);
+            std::erase(states, state);
+            if (on)
+                states.push_back(state);
+        }
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+            uint32_t(states.size()), states.data());
         xcb_flush(m_connection);
     }
 
