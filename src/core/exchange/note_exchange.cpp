@@ -46,7 +46,9 @@ bool keepReplacedText(NoteHistory &history, const QString &name, const QString &
     QSet<QString> earlier;
     for (const NoteVersion &v : history.versions(name))
         earlier.insert(v.path);
-    if (!history.keep(name, *before, when, error)) {
+    // The version shows when its text was written, as a save's does.
+    const QDateTime written = QFileInfo(notePath).lastModified().toUTC();
+    if (!history.keep(name, *before, when, error, {}, written)) {
         if (error->isEmpty())
             *error = unableToWriteText(history.folderOf(name));
         return false;
