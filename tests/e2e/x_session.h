@@ -59,6 +59,22 @@ public:
     // A plain window of "another application", mapped and activated.
     unsigned long createOtherWindow();
 
+    // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
+    QList<unsigned long> stackingOrder() const;
+    // The managed window of that title (_NET_WM_NAME); 0 when none.
+    unsigned long windowByTitle(const QString &title) const;
+    // WM_TRANSIENT_FOR; 0 when not set.
+    unsigned long transientFor(unsigned long window) const;
+    // Whether _NET_WM_STATE holds the state ("_NET_WM_STATE_ABOVE").
+    bool hasWmState(unsigned long window, const char *state) const;
+    // Takes the compositing manager's selection (_NET_WM_CM_S0), so that a
+    // program sees a compositor running and offers opacity; nothing is drawn.
+    bool claimCompositorSelection();
+    // Returns once the window manager has handled what was sent to it before
+    // (a frame-extents request of our own is answered in turn); false when
+    // it does not answer.
+    bool syncWithWindowManager();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

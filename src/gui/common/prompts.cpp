@@ -1,5 +1,7 @@
 #include "gui/common/prompts.h"
 
+#include "gui/common/modal_scope.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -56,6 +58,7 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
     const auto box = Prompts::makeBox(parent, caption, icon, text, buttons);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
+    const ModalScope scope(nullptr);
     return QMessageBox::StandardButton(box->exec());
 }
 
@@ -86,6 +89,7 @@ bool Prompts::print(QWidget *parent, QPrinter *printer)
     if (state().unattended)
         return false;
     QPrintDialog dialog(printer, parent);
+    const ModalScope scope(nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -112,6 +116,7 @@ QString Prompts::openFileName(
         return nextFileName();
     if (state().unattended)
         return QString();
+    const ModalScope scope(nullptr);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
@@ -122,6 +127,7 @@ QString Prompts::saveFileName(
         return nextFileName();
     if (state().unattended)
         return QString();
+    const ModalScope scope(nullptr);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
