@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
@@ -19,6 +20,7 @@ struct XSession::Impl
     Atom opacityAtom = 0;
     QList<int> opacityChanges;
     QList<Window> ownWindows;
+    Window probe = 0; // an unmapped window of ours that the window manager answers about
 
     Atom atom(const char *name) const { return XInternAtom(dpy, name, False); }
 
@@ -424,6 +426,62 @@ QList<unsigned long> XSession::stackingOrder() const
     if (data)
         XFree(data);
     return out;
+}
+
+unsigned long XSession::windowByTitle(const QString &title) const
+{
+    const QByteArray wanted = title.toUtf8();
+    for (unsigned long w : stackingOrder())
+        if (d->textProperty(w, "_NET_WM_NAME") == wanted)
+            return w;
+    return 0;
+}
+
+unsigned long XSession::transientFor(unsigned long window) const
+{
+    Window parent = 0;
+    if (!window || !XGetTransientForHint(d->dpy, window, &parent))
+        return 0;
+    return parent;
+}
+
+bool XSession::hasWmState(unsigned long window, const char *state) const
+{
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char *data = nullptr;
+    bool found = false;
+    if (window
+        && XGetWindowProperty(d->dpy, window, d->atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format,
+               &n, &after, &data)
+            == Success
+        && data) {
+        const Atom wanted = d->atom(state);
+        const auto *atoms = reinterpret_cast<const Atom *>(data);
+        found = std::find(atoms, atoms + n, wanted) != atoms + n;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+bool XSession::syncWithWindowManager()
+{
+    const Window root = DefaultRootWindow(d->dpy);
+    if (!d->probe) {
+        d->probe = XCreateSimpleWindow(d->dpy, root, 0, 0, 10, 10, 0, 0, 0);
+        d->ownWindows << d->probe;
+    }
+    XDeleteProperty(d->dpy, d->probe, d->atom("_NET_FRAME_EXTENTS"));
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = d->probe;
+    ev.xclient.message_type = d->atom("_NET_REQUEST_FRAME_EXTENTS");
+    ev.xclient.format = 32;
+    XSendEvent(d->dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSync(d->dpy, False);
+    return waitFor([this] { return d->hasProperty(d->probe, "_NET_FRAME_EXTENTS"); }, 15000);
 }
 
 QuillmereRun::QuillmereRun(XSession &session, const QString &executable, const QByteArray &settings)

@@ -65,6 +65,18 @@ public:
     bool announceCompositor(bool on);
     // The managed windows, bottom to top (_NET_CLIENT_LIST_STACKING).
     QList<unsigned long> stackingOrder() const;
+    // The managed window of that title (_NET_WM_NAME); 0 when none.
+    unsigned long windowByTitle(const QString &title) const;
+    // WM_TRANSIENT_FOR; 0 when not set.
+    unsigned long transientFor(unsigned long window) const;
+    // Whether _NET_WM_STATE holds the state ("_NET_WM_STATE_ABOVE").
+    bool hasWmState(unsigned long window, const char *state) const;
+    // announceCompositor(true), for a test that never withdraws it.
+    bool claimCompositorSelection() { return announceCompositor(true); }
+    // Returns once the window manager has handled what was sent to it before
+    // (a frame-extents request of our own is answered in turn); false when
+    // it does not answer.
+    bool syncWithWindowManager();
 
 private:
     struct Impl;

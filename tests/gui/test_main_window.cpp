@@ -15,6 +15,7 @@
 #include "gui/notes_window/main_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/todo/todo_panel.h"
+#include "gui/todo/todo_tree.h"
 #include "notes_window_inside.h"
 
 #include <QCheckBox>
@@ -30,8 +31,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 
+#include "dialog_answer.h"
 #include "test_files.h"
 #include "window_fixture.h"
 
@@ -861,6 +864,57 @@ private slots:
         QVERIFY(box->width()
             >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 80);
         box->close();
+    }
+
+    // A dialog of the notes window stands over it (is transient for it),
+    // and when it closes the keyboard is back where typing goes, whichever
+    // window the system gave the focus to as the dialog went (a note on the
+    // desktop).
+    void dialogsStandOverTheWindowAndGiveTheKeyboardBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QString>("name"); // typed into the name dialog; empty: cancelled
+        QTest::addColumn<bool>("toDo");
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Ctrl+N, a name, OK") << int(Qt::Key_N) << ctrl << "Groceries" << false;
+        QTest::newRow("Ctrl+N, a to-do list") << int(Qt::Key_N) << ctrl << "Chores" << true;
+        QTest::newRow("F2, Cancel") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << "" << false;
+        QTest::newRow("Alt+A, Cancel")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "" << false;
+        QTest::newRow("F8 (a reminder), Cancel") << int(Qt::Key_F8) << Qt::KeyboardModifiers() << "" << false;
+        QTest::newRow("F11 (lock), Cancel") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << "" << false;
+    }
+    void dialogsStandOverTheWindowAndGiveTheKeyboardBack()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QString, name);
+        QFETCH(bool, toDo);
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
+        QWidget desktopNote;
+        desktopNote.setWindowFlags(Qt::Tool);
+        desktopNote.show();
+        QWindow *standsOver = nullptr;
+        answerNextDialog([&](QDialog *d) {
+            standsOver = d->windowHandle()->transientParent();
+            connect(
+                d, &QDialog::finished, &desktopNote, [&] { QApplication::setActiveWindow(&desktopNote); });
+            if (auto *names = qobject_cast<TForm5 *>(d); names && !name.isEmpty()) {
+                names->LabeledEdit1->setText(name);
+                names->CheckBox1->setChecked(toDo);
+                names->Button1Click();
+            }
+        });
+        QTest::keyClick(f.editor(), Qt::Key(key), mods);
+        QCOMPARE(standsOver, f.w->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), f.w.get());
+        QWidget *typing = f.editor();
+        if (toDo)
+            typing = inside(f.w).ToDoList->ElTree1;
+        QCOMPARE(QApplication::focusWidget(), typing);
+        if (!name.isEmpty())
+            QCOMPARE(f.w->currentName(), name);
     }
 
     void closeSavesNoteAndList()

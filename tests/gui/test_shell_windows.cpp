@@ -5,12 +5,14 @@
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "core/time/clock.h"
+#include "gui/common/modal_scope.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/hot_key.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_dialog.h"
 #include "gui/notes/name_dialog.h"
 #include "gui/notes_window/main_window.h"
+#include "gui/preferences/preferences_dialog.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
 #include "gui/shell/single_instance.h"
@@ -20,7 +22,9 @@
 #include "platform/null/null_platform.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -29,6 +33,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "dialog_answer.h"
 #include "test_files.h"
 
 #include <memory>
@@ -638,6 +643,93 @@ private slots:
         QVERIFY2(last > notes, "the panel is put above after the notes window");
         QVERIFY(calls[last].second);
         QVERIFY(panel.isVisible());
+    }
+
+    // Nothing rises above an open modal dialog, however the topmost windows
+    // are asked up meanwhile; they come back when the last dialog closes.
+    void nothingRisesAboveAnOpenDialog_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("Apply with Alphablending ticked") << "apply";
+        QTest::newRow("the notes are called up (a second start)") << "call up";
+        QTest::newRow("a dialog over Preferences closes") << "inner dialog";
+    }
+    void nothingRisesAboveAnOpenDialog()
+    {
+        QFETCH(QString, meanwhile);
+        Fixture f;
+        f.prefs.AlphaBlend = false;
+        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        f.w->setLaunchPanel(&panel);
+        panel.show();
+        f.w->ShowNotes();
+        QVERIFY(inside(f.w).AlwaysOnTop);
+        TForm2 *prefs = f.w->preferencesDialog();
+        QList<QPair<QWindow *, bool>> during;
+        bool trayDuring = true;
+        answerNextDialog([&](QDialog *) {
+            f.platform.topmost.clear();
+            if (meanwhile == "apply") {
+                part<QCheckBox>(prefs, "CheckBox3")->click();
+                prefs->Apply();
+                QVERIFY(f.w->preferences().AlphaBlend);
+            } else if (meanwhile == "call up") {
+                f.w->hide();
+                f.w->ShowNotes();
+                QVERIFY(f.w->isVisible());
+            } else {
+                const ModalScope inner(f.w.get());
+            }
+            during = f.platform.topmost;
+            trayDuring = f.w->trayEnabled();
+        });
+        f.w->Settings1Click();
+        for (const auto &call : during)
+            QVERIFY2(!call.second, "a window was made topmost while the dialog was open");
+        QVERIFY(!trayDuring);
+        QVERIFY(f.w->trayEnabled());
+        // Back on top, the launch panel last.
+        const auto &after = f.platform.topmost;
+        QVERIFY(after.size() > during.size());
+        QCOMPARE(after.last(), qMakePair(panel.windowHandle(), true));
+        QVERIFY(after.contains(qMakePair(f.w->windowHandle(), true)));
+    }
+
+    // A dialog with no parent, opened over another (a message box over
+    // Preferences, the reminder editor over its list), stands over it, and
+    // the one under it has the keyboard back when it closes. A scope without
+    // a host leaves the tray flag and the topmost windows alone.
+    void aDialogOverADialogStandsOverIt()
+    {
+        Fixture f;
+        f.w->ShowNotes();
+        QDialog outer;
+        auto *field = new QLineEdit(&outer);
+        QDialog inner;
+        QWindow *innerOver = nullptr;
+        QWidget *activeAfter = nullptr;
+        bool trayDuring = true;
+        answerNextDialog([&](QDialog *) {
+            field->setFocus();
+            answerNextDialog([&](QDialog *) { innerOver = inner.windowHandle()->transientParent(); });
+            f.platform.topmost.clear();
+            {
+                const ModalScope box(nullptr);
+                inner.exec();
+            }
+            QTRY_VERIFY(QApplication::activeWindow() == &outer);
+            activeAfter = QApplication::focusWidget();
+            trayDuring = f.w->trayEnabled();
+            QVERIFY(f.platform.topmost.isEmpty());
+        });
+        {
+            const ModalScope scope(f.w.get());
+            outer.exec();
+        }
+        QCOMPARE(innerOver, outer.windowHandle());
+        QCOMPARE(activeAfter, field);
+        QVERIFY(!trayDuring);
+        QVERIFY(f.w->trayEnabled());
     }
 
     void missingTrayShowsThePanelUntilATrayComes_data()

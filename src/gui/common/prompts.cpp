@@ -1,5 +1,6 @@
 #include "gui/common/prompts.h"
 
+#include "gui/common/modal_scope.h"
 #include "gui/common/translate.h"
 
 #include <QAbstractButton>
@@ -59,6 +60,7 @@ QMessageBox::StandardButton showBox(QWidget *parent, const QString &caption, QMe
     const auto box = Prompts::makeBox(parent, caption, icon, text, buttons);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
+    const ModalScope scope(nullptr);
     return QMessageBox::StandardButton(box->exec());
 }
 
@@ -89,6 +91,7 @@ bool Prompts::print(QWidget *parent, QPrinter *printer)
     if (state().unattended)
         return false;
     QPrintDialog dialog(printer, parent);
+    const ModalScope scope(nullptr);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -115,6 +118,7 @@ QString Prompts::openFileName(
         return nextFileName();
     if (state().unattended)
         return QString();
+    const ModalScope scope(nullptr);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
@@ -125,6 +129,7 @@ QString Prompts::saveFileName(
         return nextFileName();
     if (state().unattended)
         return QString();
+    const ModalScope scope(nullptr);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 
 // Every message box and file dialog of the program goes through here, so that
 // tests can answer them in advance and read what was said. Message boxes are
-// titled "Quillmere".
+// titled "Quillmere". Each runs in a ModalScope without a host: it stands
+// over a shown window, and the window active before it has the keyboard back.
 class Prompts
 {
 public:

@@ -1,5 +1,7 @@
 #include "gui/common/style_dialogs.h"
 
+#include "gui/common/modal_scope.h"
+
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QList>
@@ -19,6 +21,7 @@ std::optional<QColor> StyleDialogs::chooseColour(QWidget *parent, const QColor &
             return std::nullopt;
         return s_colours.takeFirst();
     }
+    const ModalScope scope(nullptr);
     const QColor c = QColorDialog::getColor(current, parent);
     if (!c.isValid())
         return std::nullopt;
@@ -34,6 +37,7 @@ std::optional<QFont> StyleDialogs::chooseFont(QWidget *parent, const QFont &curr
         return s_fonts.takeFirst();
     }
     bool ok = false;
+    const ModalScope scope(nullptr);
     const QFont f = QFontDialog::getFont(&ok, current, parent);
     if (!ok)
         return std::nullopt;

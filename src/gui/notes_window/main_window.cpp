@@ -115,6 +115,10 @@ TForm1::~TForm1()
     // being destroyed, after the note store and the editor are gone: nothing
     // may reach them from here on.
     m_destroying = true;
+    // An Introduction still open ends its modal scope while this window is
+    // whole.
+    if (m_introWindow && m_introWindow->isVisible())
+        m_introWindow->reject();
     // The capture's dialog and timers reach this window: they go first.
     m_capture.reset();
     // So do the search and history windows.

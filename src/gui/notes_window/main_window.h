@@ -198,6 +198,10 @@ public:
     // program is open.
     bool trayEnabled() const override { return m_trayEnabled; }
     void setTrayEnabled(bool on) override { m_trayEnabled = on; }
+    // The program's dialogs stand over this window while it is shown; when
+    // one closes, the editor (or the checklist) takes the keyboard back.
+    QWidget *dialogOwner() override { return this; }
+    void focusAfterDialog() override;
 
     // --- calling the window up and putting it away (main_window_shell.cpp; the
     // work is done by NotesVisibility)

@@ -37,16 +37,10 @@ void TForm1::showFirstIntroduction()
     TForm17 *intro = introWindow();
     if (intro->isVisible())
         return;
-    // What ModalScope does around exec(), spread over the window's life.
-    setTrayEnabled(false);
-    UpdateTopMosts(false);
+    // A scope around exec(), spread over the window's life.
+    auto *scope = new ModalScope(this);
     connect(
-        intro, &QDialog::finished, this,
-        [this] {
-            UpdateTopMosts(true);
-            setTrayEnabled(true);
-        },
-        Qt::SingleShotConnection);
+        intro, &QDialog::finished, this, [scope] { delete scope; }, Qt::SingleShotConnection);
     intro->open();
 }
 

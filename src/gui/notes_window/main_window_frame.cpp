@@ -25,6 +25,7 @@
 #include "gui/notes/tab_strip.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/todo/todo_panel.h"
+#include "gui/todo/todo_tree.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -116,11 +117,31 @@ void TForm1::PosPanel()
 
 void TForm1::UpdateTopMosts(bool flag)
 {
+    // Nothing rises above an open modal dialog: its scope puts the topmost
+    // windows back when the last one closes.
+    if (flag && ModalScope::isOpen()) {
+        ModalScope::keepDialogOnTop();
+        return;
+    }
     // The notes window first: the window made topmost last lies on top.
     if (m_platform)
         m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
     updateFloatingTopMosts(flag);
-    keepLaunchPanelAbove();
+    if (flag)
+        keepLaunchPanelAbove();
+    else if (m_launchPanel && m_platform)
+        m_platform->setTopmost(m_launchPanel->windowHandle(), false);
+}
+
+void TForm1::focusAfterDialog()
+{
+    if (!isVisible())
+        return;
+    activateWindow();
+    if (RichEdit1 && !RichEdit1->isHidden())
+        RichEdit1->setFocus();
+    else if (ToDoList && toDoPanelVisible())
+        ToDoList->ElTree1->setFocus();
 }
 
 void TForm1::keepLaunchPanelAbove()

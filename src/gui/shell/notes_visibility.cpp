@@ -89,17 +89,27 @@ void NotesVisibility::ShowNotes()
     if (!m_form->isVisible() && prefs.fades())
         setOpacity(FadeAlpha); // the fade starts from where it stands
     m_form->show();
-    m_form->raise();
-    // Only a mapped window takes the "above" state on X11.
-    if (m_platform)
-        m_platform->setTopmost(m_form->windowHandle(), m_view->alwaysOnTop());
-    m_view->keepLaunchPanelAbove();
-    m_form->activateWindow();
+    // While a modal dialog is open the window comes up under it: nothing
+    // rises above the dialog or takes its focus. The dialog's end puts the
+    // topmost windows back.
+    const bool onTop = !ModalScope::isOpen();
+    if (onTop) {
+        m_form->raise();
+        // Only a mapped window takes the "above" state on X11.
+        if (m_platform)
+            m_platform->setTopmost(m_form->windowHandle(), m_view->alwaysOnTop());
+        m_view->keepLaunchPanelAbove();
+        m_form->activateWindow();
+    }
     if (prefs.fades()) {
         Timer2->start();
         Timer3->stop();
     } else {
         setOpacity(prefs.targetOpacity());
+    }
+    if (!onTop) {
+        ModalScope::keepDialogOnTop();
+        return;
     }
     m_form->activateWindow();
     ForceForegroundWindow();
