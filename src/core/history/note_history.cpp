@@ -141,21 +141,27 @@ void NoteHistory::prune(const QString &name, const QDateTime &now, const History
             QFile::remove(all[i].path);
 }
 
+std::optional<bool> NoteHistory::rootRefusal(QString *error) const
+{
+    // A link in place of the root is not followed: whatever it leads to is
+    // someone else's.
+    const QString root = rootPath();
+    const PathKind kind = pathKind(root);
+    if (kind == PathKind::Missing)
+        return true;
+    if (kind == PathKind::OwnFolder)
+        return std::nullopt;
+    if (error)
+        *error = notOwnFolderText(root);
+    return false;
+}
+
 bool NoteHistory::remove(const QString &name, QString *error)
 {
     if (folderOf(name).isEmpty())
         return true; // it never had one
-    // A link in place of the root is not followed: whatever it leads to is
-    // someone else's.
-    const QString root = rootPath();
-    const PathKind rootKind = pathKind(root);
-    if (rootKind == PathKind::Missing)
-        return true;
-    if (rootKind != PathKind::OwnFolder) {
-        if (error)
-            *error = notOwnFolderText(root);
-        return false;
-    }
+    if (const auto answer = rootRefusal(error))
+        return *answer;
     const QString folder = folderOf(name);
     if (removeOwnFolder(folder))
         return true;
@@ -191,15 +197,8 @@ bool NoteHistory::rename(const QString &oldName, const QString &newName, QString
         return true;
     if (to.isEmpty()) // the versions stay behind, where no note reaches them
         return true;
-    const QString root = rootPath();
-    const PathKind rootKind = pathKind(root);
-    if (rootKind == PathKind::Missing)
-        return true;
-    if (rootKind != PathKind::OwnFolder) {
-        if (error)
-            *error = notOwnFolderText(root);
-        return false;
-    }
+    if (const auto answer = rootRefusal(error))
+        return *answer;
     // An orphan left by a delete whose removal failed: it is no note's past.
     // A link there goes as a link.
     const PathKind toKind = pathKind(to);

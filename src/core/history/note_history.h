@@ -78,6 +78,11 @@ public:
     bool foldersAreOwn(const QString &name, QString *error = nullptr) const;
 
 private:
+    // For an operation on a note's versions: nullopt when the history root
+    // is a real folder of ours and the work can go on; else the answer to
+    // give at once (true: there is none, so nothing to do; false with
+    // *error: something else stands there and is left alone).
+    std::optional<bool> rootRefusal(QString *error) const;
     QString freeVersionPath(const QString &name, const QDateTime &when) const;
 
     QString m_notesPath;
