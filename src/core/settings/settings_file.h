@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class IniFile;
 
 // The close's one save of Settings.ini. The file is read as it is on disk
 // now, so that keys other windows wrote while the program ran stay; each
@@ -28,3 +31,16 @@ bool saveSettingsFile(const QString &path, const NotesWindowSettings &notes,
     const PreferencesState *preferences, const std::optional<LaunchPanelSettings> &panel,
     QString *error = nullptr, const ExchangeSettings *exchange = nullptr,
     const CaptureChoices *capture = nullptr);
+
+// Writes some keys into Settings.ini as it is on disk now, keeping every
+// other key, and saves it atomically. A file that is there but could not be
+// read is not written over (NotRead, *error "Unable to read <path>"); a
+// failed write leaves the file as it was (NotWritten, with the reason).
+enum class SettingsRewrite
+{
+    Saved,
+    NotRead,
+    NotWritten
+};
+SettingsRewrite rewriteSettingsFile(
+    const QString &path, const std::function<void(IniFile &)> &writeKeys, QString *error = nullptr);

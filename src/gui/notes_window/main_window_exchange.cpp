@@ -3,12 +3,11 @@
 #include "gui/notes_window/main_window.h"
 
 #include "core/ini/ini_file.h"
+#include "core/settings/settings_file.h"
 #include "gui/common/prompts.h"
 #include "gui/exchange/export_dialog.h"
 #include "gui/exchange/import_dialog.h"
 #include "gui/notes/tab_strip.h"
-
-#include <QFileInfo>
 
 void TForm1::Export1Click()
 {
@@ -50,17 +49,18 @@ void TForm1::writeExchangeKeys(bool afterImport)
     // Written when the transfer went through, not only at the close: the
     // next start offers the same file even after a crash. The close writes
     // them again, so a write that fails here is not lost.
-    const QString path = settingsPath();
-    IniFile ini(path);
-    // A file that could not be read is never written over.
-    if (!ini.existedOnDisk() && QFileInfo::exists(path))
-        return;
-    if (afterImport)
-        m_exchange.writeAfterImport(ini);
-    else
-        m_exchange.writeAfterExport(ini);
     QString error;
-    if (!ini.save(&error))
+    const SettingsRewrite written = rewriteSettingsFile(
+        settingsPath(),
+        [&](IniFile &ini) {
+            if (afterImport)
+                m_exchange.writeAfterImport(ini);
+            else
+                m_exchange.writeAfterExport(ini);
+        },
+        &error);
+    // A file that could not be read is left to the close, which says so.
+    if (written == SettingsRewrite::NotWritten)
         Prompts::error(this, error);
 }
 

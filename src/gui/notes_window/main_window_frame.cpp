@@ -25,7 +25,6 @@
 #include "gui/notes/tab_strip.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/todo/todo_panel.h"
-#include "gui/todo/todo_tree.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -141,7 +140,7 @@ void TForm1::focusAfterDialog()
     if (RichEdit1 && !RichEdit1->isHidden())
         RichEdit1->setFocus();
     else if (ToDoList && toDoPanelVisible())
-        ToDoList->ElTree1->setFocus();
+        ToDoList->focusChecklist();
 }
 
 void TForm1::keepLaunchPanelAbove()

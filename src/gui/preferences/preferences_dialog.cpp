@@ -1,9 +1,9 @@
 #include "gui/preferences/preferences_dialog.h"
 
 #include "core/ini/ini_file.h"
-#include "core/io/file_messages.h"
 #include "core/settings/preferences_state.h"
 #include "core/settings/setting_ranges.h"
+#include "core/settings/settings_file.h"
 #include "gui/common/colours.h"
 #include "gui/common/dialog_header.h"
 #include "gui/common/fonts.h"
@@ -994,16 +994,13 @@ bool TForm2::writeSettings()
     const QString folder = m_host->preferencesFolder();
     const QString path = QDir(folder).filePath(QLatin1String(SettingsFileName));
     const QString inUse = tr2("The settings are in use, but they could not be saved:");
-    IniFile ini(path);
-    if (!ini.existedOnDisk() && QFileInfo::exists(path)) {
-        // Every other key of the file would be lost with it.
-        Prompts::error(this, inUse + QLatin1Char('\n') + unableToReadText(path));
-        m_state->ApplyKeysUnsaved = true;
-        return false;
-    }
-    m_state->writeApplyKeys(ini, Schemes->look().c1, Schemes->look().c2, Schemes->look().c3);
+    // A file that could not be read is not written over: every other key of
+    // it would be lost.
     QString error;
-    if (!ini.save(&error)) {
+    const SchemeLook look = Schemes->look();
+    if (rewriteSettingsFile(
+            path, [&](IniFile &ini) { m_state->writeApplyKeys(ini, look.c1, look.c2, look.c3); }, &error)
+        != SettingsRewrite::Saved) {
         Prompts::error(this, inUse + QLatin1Char('\n') + error);
         m_state->ApplyKeysUnsaved = true;
         return false;

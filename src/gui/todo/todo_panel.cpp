@@ -435,3 +435,8 @@ void TodoPanel::selectRow(int row)
     ElTree1->scrollToItem(item);
     ElTree1->setFocus();
 }
+
+void TodoPanel::focusChecklist()
+{
+    ElTree1->setFocus();
+}

@@ -76,6 +76,8 @@ public:
     void ElTree1DblClick();
 
     int selectedIndex() const;
+    // The keyboard to the checklist (after a dialog closed over it).
+    void focusChecklist();
 
     TodoTree *ElTree1;
     QWidget *Panel7;
