@@ -16,13 +16,6 @@ const QByteArray Settings = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r
                             "ClipCapture_Enabled=1\r\nClipCapture_Ask=0\r\nClipCapture_InsertText=0\r\n"
                             "ClipCapture_Note=Inbox\r\n";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 class TestCaptureE2E : public QObject
@@ -53,8 +46,8 @@ private slots:
         ClipboardOwner clipboard(*x);
         const auto copy = [&](const QByteArray &text) { return clipboard.copy(text); };
         const QString notes = p.programFolder() + "/Notes/";
-        QVERIFY(writeFile(notes + "Tabs.ini", "Inbox\r\n"));
-        QVERIFY(writeFile(notes + "Inbox.txt", "first line\r\n"));
+        QVERIFY(writeTestFile(notes + "Tabs.ini", "Inbox\r\n"));
+        QVERIFY(writeTestFile(notes + "Inbox.txt", "first line\r\n"));
         QVERIFY(p.start());
         QVERIFY(x->waitFor([&] { return x->trayIcon("Quillmere") != 0; }, Deadline));
 

@@ -13,19 +13,13 @@ namespace {
 constexpr int Deadline = 15000;
 const QByteArray NoSplash = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // Two notes, the second of them on the desktop, away from the notes window.
 bool writeNotes(const QString &folder)
 {
-    return writeFile(folder + "/Notes/Tabs.ini", "First\r\nPinned\r\n")
-        && writeFile(folder + "/Notes/First.txt", "") && writeFile(folder + "/Notes/Pinned.txt", "pinned\r\n")
-        && writeFile(folder + "/FTabs.ini",
+    return writeTestFile(folder + "/Notes/Tabs.ini", "First\r\nPinned\r\n")
+        && writeTestFile(folder + "/Notes/First.txt", "")
+        && writeTestFile(folder + "/Notes/Pinned.txt", "pinned\r\n")
+        && writeTestFile(folder + "/FTabs.ini",
             "[/Floating]\r\nTabs=Pinned,\r\n"
             "[Pinned]\r\nWidth=220\r\nHeight=100\r\nXPos=40\r\nYPos=560\r\n");
 }

@@ -17,26 +17,6 @@ namespace {
 constexpr int Deadline = 15000;
 const QByteArray NoSplash = "[Settings]\r\nShowSplash=0\r\n";
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray valueOf(const QByteArray &file, const QByteArray &section, const QByteArray &key)
-{
-    bool inSection = false;
-    for (QByteArray line : file.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            inSection = line == "[" + section + "]";
-        else if (inSection && line.startsWith(key + "="))
-            return line.mid(key.size() + 1);
-    }
-    return "<missing>";
-}
-
 } // namespace
 
 class TestFloatingE2E : public QObject
@@ -92,11 +72,11 @@ private slots:
     {
         QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
         const QString notes = p.programFolder() + "/Notes/";
-        QVERIFY(writeFile(notes + "Tabs.ini", "Shopping\r\nLinks\r\n"));
-        QVERIFY(writeFile(notes + "Shopping.txt", "milk\r\nbread\r\n"));
-        QVERIFY(writeFile(notes + "Links.txt", "see www.example.org\r\n"));
+        QVERIFY(writeTestFile(notes + "Tabs.ini", "Shopping\r\nLinks\r\n"));
+        QVERIFY(writeTestFile(notes + "Shopping.txt", "milk\r\nbread\r\n"));
+        QVERIFY(writeTestFile(notes + "Links.txt", "see www.example.org\r\n"));
         // Links was attached first, then Shopping.
-        QVERIFY(writeFile(p.programFolder() + "/FTabs.ini",
+        QVERIFY(writeTestFile(p.programFolder() + "/FTabs.ini",
             "[/Floating]\r\nTabs=Links,Shopping,\r\n"
             "[Links]\r\nWidth=200\r\nHeight=90\r\nXPos=60\r\nYPos=80\r\nUrl=1\r\n"
             "[Shopping]\r\nWidth=240\r\nHeight=120\r\nXPos=400\r\nYPos=200\r\nAlphaValue=153\r\n"));
@@ -107,16 +87,16 @@ private slots:
             qPrintable(QString::number(floatingPlaces().size()) + " windows"));
         QVERIFY(p.terminate());
         const QByteArray ftabs = p.file("FTabs.ini");
-        QCOMPARE(valueOf(ftabs, "/Floating", "Tabs"), QByteArray("Links,Shopping,"));
-        QCOMPARE(valueOf(ftabs, "Shopping", "XPos"), QByteArray("400"));
-        QCOMPARE(valueOf(ftabs, "Shopping", "AlphaValue"), QByteArray("153"));
-        QCOMPARE(valueOf(ftabs, "Links", "Width"), QByteArray("200"));
+        QCOMPARE(iniValue(ftabs, "/Floating", "Tabs"), QByteArray("Links,Shopping,"));
+        QCOMPARE(iniValue(ftabs, "Shopping", "XPos"), QByteArray("400"));
+        QCOMPARE(iniValue(ftabs, "Shopping", "AlphaValue"), QByteArray("153"));
+        QCOMPARE(iniValue(ftabs, "Links", "Width"), QByteArray("200"));
 
         QVERIFY(p.start());
         QVERIFY2(x->waitFor([&] { return floatingPlaces() == expected; }, Deadline),
             qPrintable(QString::number(floatingPlaces().size()) + " windows"));
         QVERIFY(p.terminate());
-        QCOMPARE(valueOf(p.file("FTabs.ini"), "/Floating", "Tabs"), QByteArray("Links,Shopping,"));
+        QCOMPARE(iniValue(p.file("FTabs.ini"), "/Floating", "Tabs"), QByteArray("Links,Shopping,"));
     }
 
     // A window made with "Hide from Alt-Tab list" has no taskbar button and
@@ -125,10 +105,10 @@ private slots:
     {
         QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
         const QString notes = p.programFolder() + "/Notes/";
-        QVERIFY(writeFile(notes + "Tabs.ini", "Hidden\r\nListed\r\n"));
-        QVERIFY(writeFile(notes + "Hidden.txt", "not in the list\r\n"));
-        QVERIFY(writeFile(notes + "Listed.txt", "in the list\r\n"));
-        QVERIFY(writeFile(p.programFolder() + "/FTabs.ini",
+        QVERIFY(writeTestFile(notes + "Tabs.ini", "Hidden\r\nListed\r\n"));
+        QVERIFY(writeTestFile(notes + "Hidden.txt", "not in the list\r\n"));
+        QVERIFY(writeTestFile(notes + "Listed.txt", "in the list\r\n"));
+        QVERIFY(writeTestFile(p.programFolder() + "/FTabs.ini",
             "[/Floating]\r\nTabs=Hidden,Listed,\r\n"
             "[Hidden]\r\nXPos=60\r\nYPos=80\r\nHideFromAltTab=1\r\n"
             "[Listed]\r\nXPos=400\r\nYPos=200\r\nHideFromAltTab=0\r\n"));
@@ -153,7 +133,7 @@ private slots:
         const QString other = netWmState(listed);
         QVERIFY2(!other.contains("SKIP_TASKBAR") && !other.contains("SKIP_PAGER"), qPrintable(other));
         QVERIFY(p.terminate());
-        QCOMPARE(valueOf(p.file("FTabs.ini"), "Hidden", "HideFromAltTab"), QByteArray("1"));
+        QCOMPARE(iniValue(p.file("FTabs.ini"), "Hidden", "HideFromAltTab"), QByteArray("1"));
     }
 };
 

@@ -18,19 +18,6 @@ QRect shadowAround(const QRect &window)
     return window.adjusted(-6, -5, 8, 9);
 }
 
-QByteArray valueOf(const QByteArray &file, const QByteArray &section, const QByteArray &key)
-{
-    bool inSection = false;
-    for (QByteArray line : file.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            inSection = line == "[" + section + "]";
-        else if (inSection && line.startsWith(key + "="))
-            return line.mid(key.size() + 1);
-    }
-    return "<missing>";
-}
-
 } // namespace
 
 class TestShadowE2E : public QObject
@@ -144,9 +131,9 @@ private slots:
 
         QVERIFY(p.terminate());
         const QByteArray settings = p.file("Settings.ini");
-        QCOMPARE(valueOf(settings, "WindowsProps", "XPos"), QByteArray("280"));
-        QCOMPARE(valueOf(settings, "WindowsProps", "YPos"), QByteArray("300"));
-        QCOMPARE(valueOf(settings, "LaunchPanel", "XPos"), QByteArray("100"));
+        QCOMPARE(iniValue(settings, "WindowsProps", "XPos"), QByteArray("280"));
+        QCOMPARE(iniValue(settings, "WindowsProps", "YPos"), QByteArray("300"));
+        QCOMPARE(iniValue(settings, "LaunchPanel", "XPos"), QByteArray("100"));
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -555,4 +557,24 @@ QByteArray QuillmereRun::file(const QString &name) const
 {
     QFile f(m_home.filePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray iniValue(const QByteArray &file, const QByteArray &section, const QByteArray &key)
+{
+    bool inSection = false;
+    for (QByteArray line : file.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('['))
+            inSection = line == "[" + section + "]";
+        else if (inSection && line.startsWith(key + "="))
+            return line.mid(key.size() + 1);
+    }
+    return "<missing>";
 }

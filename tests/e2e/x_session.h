@@ -11,6 +11,11 @@
 #include <functional>
 #include <memory>
 
+// Writes a file for a run, making its folder first; false when it fails.
+bool writeTestFile(const QString &path, const QByteArray &bytes);
+// A key's value in the bytes of an ini file, or "<missing>".
+QByteArray iniValue(const QByteArray &file, const QByteArray &section, const QByteArray &key);
+
 // An X session of our own for end-to-end runs: Xvfb on a free display,
 // openbox, and trayer as the tray host. Every wait has a deadline; every
 // process started here is stopped here, by its own handle, and nothing else.
