@@ -260,7 +260,7 @@ int runExtract(const QStringList &args)
         return fail(QStringLiteral("no such file: %1").arg(args[0]));
     if (sameFile(args[0], args[2]))
         return refuseSameFile(args[0], args[2]);
-    TDataFile data(args[0]);
+    ScrambledFile data(args[0]);
     // A note is taken only from a whole file: a cut one may hold a record
     // that is whole but stale, or lack the one that says the note is locked.
     if (const QString error = checkListedNotes(data); !error.isEmpty())

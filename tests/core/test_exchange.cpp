@@ -45,7 +45,7 @@ QByteArray expectedRecord(const QByteArray &section, const QByteArray &key, cons
 // Writes a container holding the given section, key and value triples.
 void makeContainer(const QString &path, const QList<QList<QByteArray>> &records)
 {
-    TDataFile f(path);
+    ScrambledFile f(path);
     for (const auto &r : records)
         QCOMPARE(f.WriteStream(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), r[2]), r[2].size());
     QVERIFY(f.commit());
@@ -71,7 +71,7 @@ QList<qsizetype> recordStarts(const QByteArray &container)
     while (pos + 80 <= container.size()) {
         starts.append(pos);
         QByteArray h = container.mid(pos, 80);
-        TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+        ScrambledFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
         pos += 80 + qFromLittleEndian<qint32>(h.constData() + 76);
     }
     starts.append(container.size());
@@ -125,7 +125,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
         {
-            TDataFile f(path);
+            ScrambledFile f(path);
             QCOMPARE(f.WriteData("Note", "Content", 5, "hello"), 5);
             f.WriteBool("Note", "Locked", true);
             QVERIFY(f.commit());
@@ -143,11 +143,11 @@ private slots:
         for (int i = 0; i < data.size(); ++i)
             data[i] = char(i);
         QByteArray s = data;
-        TDataFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
+        ScrambledFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
         QCOMPARE(s[0], data[0]);
         QCOMPARE(char(s[1] ^ data[1]), kDefaultDataFileKey[0]);
         QCOMPARE(char(s[30] ^ data[30]), kDefaultDataFileKey[0]); // the key starts over after 29
-        TDataFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
+        ScrambledFile::Scramble(s.data(), s.size(), kDefaultDataFileKey);
         QCOMPARE(s, data);
     }
 
@@ -155,7 +155,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("new.qmx");
-        TDataFile f(path);
+        ScrambledFile f(path);
         QVERIFY(!f.hasError());
         QVERIFY(!f.ValueExists("a", "b"));
         QByteArray stream("untouched");
@@ -177,14 +177,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
-        TDataFile f(path);
+        ScrambledFile f(path);
         f.WriteStream("A", "x", "1");
         f.WriteStream("B", "y", "22");
         QVERIFY(f.commit());
         f.WriteStream("a", "X", "333"); // same pair, other case
         QVERIFY(f.commit());
         QCOMPARE(readFile(path), expectedRecord("B", "y", "22") + expectedRecord("a", "X", "333"));
-        TDataFile again(path);
+        ScrambledFile again(path);
         QByteArray v;
         QCOMPARE(again.ReadStream("A", "x", v), 3);
         QCOMPARE(v, QByteArray("333"));
@@ -223,7 +223,7 @@ private slots:
         makeContainer(dir.filePath("d.qmx"),
             { { "Note", "Modified", "m" }, { "Note", "Content", "c" }, { "Other", "Content", "o" },
                 { "über", "k", "u" } });
-        TDataFile f(dir.filePath("d.qmx"));
+        ScrambledFile f(dir.filePath("d.qmx"));
         QByteArray value;
         QCOMPARE(f.ReadStream(section, key, value), found.isEmpty() ? -1 : found.size());
         QCOMPARE(value, found);
@@ -237,12 +237,12 @@ private slots:
         const QString path = dir.filePath("d.qmx");
         const QString section(36, 'S'), key = QString(35, 'k') + "K";
         {
-            TDataFile f(path);
+            ScrambledFile f(path);
             QCOMPARE(f.WriteStream(section, key, "v"), 1);
             QVERIFY(f.commit());
         }
         QCOMPARE(readFile(path), expectedRecord(section.toLatin1(), key.toLatin1(), "v"));
-        TDataFile f(path);
+        ScrambledFile f(path);
         QVERIFY(f.ValueExists(section, key));
         QVERIFY(!f.ValueExists(section.left(35), key));
     }
@@ -266,7 +266,7 @@ private slots:
         const QString path = dir.filePath("d.qmx");
         makeContainer(path, { { "keep", "k", "v" } });
         const QByteArray before = readFile(path);
-        TDataFile f(path);
+        ScrambledFile f(path);
         QCOMPARE(f.WriteStream(section, key, "value"), -1);
         QVERIFY(f.hasError());
         QVERIFY(!f.commit());
@@ -295,7 +295,7 @@ private slots:
         QFETCH(int, asBool);
         QTemporaryDir dir;
         makeContainer(dir.filePath("d.qmx"), { { "s", "k", stored } });
-        TDataFile g(dir.filePath("d.qmx"));
+        ScrambledFile g(dir.filePath("d.qmx"));
         QCOMPARE(g.ReadFloat("s", "k", -1), asFloat);
         QCOMPARE(int(g.ReadBool("s", "k", true)), asBool);
     }
@@ -303,7 +303,7 @@ private slots:
     void readDataCopiesAtMostTheCapacity()
     {
         QTemporaryDir dir;
-        TDataFile f(dir.filePath("d.qmx"));
+        ScrambledFile f(dir.filePath("d.qmx"));
         f.WriteStream("s", "k", "abcdef");
         char buffer[8] = {};
         QCOMPARE(f.ReadData("s", "k", buffer, 4), 4);
@@ -314,7 +314,7 @@ private slots:
     void stringListsUseTheLineRules()
     {
         QTemporaryDir dir;
-        TDataFile f(dir.filePath("d.qmx"));
+        ScrambledFile f(dir.filePath("d.qmx"));
         f.WriteStrings("s", "k", { "one", "", "three" });
         QByteArray raw;
         f.ReadStream("s", "k", raw);
@@ -331,7 +331,7 @@ private slots:
         const QString path = dir.filePath("d.qmx");
         makeContainer(path, { { "a", "k", "first value" }, { "b", "k", "second" }, { "c", "k", "third" } });
         const qint64 before = QFileInfo(path).size();
-        TDataFile f(path);
+        ScrambledFile f(path);
         f.DeleteValue("A", "K");
         f.DeleteValue("missing", "k"); // nothing happens
         QVERIFY(f.commit());
@@ -346,7 +346,7 @@ private slots:
         makeContainer(path, { { "a", "k", "v" } });
         const QByteArray before = readFile(path);
         {
-            TDataFile f(path);
+            ScrambledFile f(path);
             f.WriteStream("b", "k", "staged");
             f.DeleteValue("a", "k");
             QByteArray v;
@@ -383,7 +383,7 @@ private slots:
         const QString path = dir.filePath("d.qmx");
         writeFile(path, content);
         {
-            TDataFile f(path);
+            ScrambledFile f(path);
             QCOMPARE(f.errorString(), QString("Invalid file format."));
             QByteArray v("untouched");
             QCOMPARE(f.ReadStream("a", "k", v), -1);
@@ -393,7 +393,7 @@ private slots:
             QVERIFY(!f.ValueExists("a", "k"));
         }
         // Whatever the damage, nothing is written into the file.
-        TDataFile f(path);
+        ScrambledFile f(path);
         QCOMPARE(f.WriteStream("new", "k", "v"), -1);
         f.DeleteValue("a", "k");
         QCOMPARE(f.errorString(), QString("Invalid file format."));
@@ -405,7 +405,7 @@ private slots:
     void emptyKeyMeansTheBuiltInOne()
     {
         QTemporaryDir dir;
-        TDataFile f(dir.filePath("d.qmx"), QByteArray());
+        ScrambledFile f(dir.filePath("d.qmx"), QByteArray());
         f.WriteStream("a", "k", "v");
         QVERIFY(f.commit());
         QCOMPARE(readFile(dir.filePath("d.qmx")), expectedRecord("a", "k", "v"));
@@ -751,7 +751,7 @@ private slots:
         QVERIFY(ExportTabs(qmx, from.notes(), { "A", "B", "C" }).ok());
         {
             // A name no note may have, slipped into the list.
-            TDataFile f(qmx);
+            ScrambledFile f(qmx);
             f.WriteStrings(kTabsSection, kTabsKey, { "A", "B", "C", "x/y" });
             f.WriteFloat("x/y", "Modified", 0);
             f.WriteBool("x/y", "Locked", false);
@@ -778,7 +778,7 @@ private slots:
         const DataFileListing listed = ListTabsFromFile(qmx);
         QCOMPARE(listed.rows.size(), 1);
         QCOMPARE(listed.rows[0].name, QString("B"));
-        TDataFile f(qmx);
+        ScrambledFile f(qmx);
         QByteArray v;
         QCOMPARE(f.ReadStream("A", "Content", v), 2); // other records are kept
         QCOMPARE(v, QByteArray("a1"));
@@ -890,9 +890,9 @@ private slots:
         for (qsizetype r = 0; r + 1 < starts.size(); ++r) {
             QByteArray tooLong = m_container;
             char *h = tooLong.data() + starts[r];
-            TDataFile::Scramble(h, 80, kDefaultDataFileKey);
+            ScrambledFile::Scramble(h, 80, kDefaultDataFileKey);
             qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), h + 76);
-            TDataFile::Scramble(h, 80, kDefaultDataFileKey);
+            ScrambledFile::Scramble(h, 80, kDefaultDataFileKey);
             QTest::addRow("record %d declares 2 GB", int(r)) << tooLong << true;
             for (int i = 0; i < 80; ++i) {
                 QByteArray flipped = m_container;
@@ -929,7 +929,7 @@ private slots:
         // Read as a container: a value is whole or not read at all, and all
         // are read from a file that lists whole.
         {
-            TDataFile data(qmx);
+            ScrambledFile data(qmx);
             for (auto it = m_contents.cbegin(); it != m_contents.cend(); ++it) {
                 QByteArray value;
                 const bool read = data.ReadStream(it.key(), "Content", value) >= 0;

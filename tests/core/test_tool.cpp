@@ -435,13 +435,13 @@ private slots:
         qsizetype pos = 0;
         while (pos < whole.size()) {
             QByteArray h = whole.mid(pos, 80);
-            TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+            ScrambledFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
             const qint32 length = qFromLittleEndian<qint32>(h.constData() + 76);
             cuts << pos << pos + 40 << pos + 80 + length / 2;
             if (pos == 0) {
                 QByteArray tooLong = whole;
                 qToLittleEndian<qint32>(0x7fffffff, h.data() + 76);
-                TDataFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
+                ScrambledFile::Scramble(h.data(), h.size(), kDefaultDataFileKey);
                 tooLong.replace(0, 80, h);
                 QTest::newRow("first record declares 2 GB") << tooLong;
             }

@@ -33,7 +33,7 @@ struct Snapshot
     bool operator==(const Snapshot &) const = default;
 };
 
-Snapshot readAll(TDataFile &data)
+Snapshot readAll(ScrambledFile &data)
 {
     Snapshot s;
     data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), s.names);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     if (!listing.ok())
         FUZZ_CHECK(listing.rows.isEmpty());
 
-    TDataFile file(path);
+    ScrambledFile file(path);
     const Snapshot before = readAll(file);
     if (listing.ok()) {
         QStringList listed;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
         if (!staged || !file.commit()) {
             FUZZ_CHECK(fileBytes(path) == bytes);
         } else {
-            TDataFile reread(path);
+            ScrambledFile reread(path);
             FUZZ_CHECK(!reread.hasError());
             QByteArray back;
             FUZZ_CHECK(

@@ -7,7 +7,7 @@
 #include "gui/app/application.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/note_editor.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "platform/system/termination_watch.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     secureWipe(line.data(), line.size());
 
     Prompts::setTestMode(true);
-    TForm1 window(folder, nullptr, IniFile(QDir(folder).filePath(QStringLiteral("Settings.ini"))));
+    NotesWindow window(folder, nullptr, IniFile(QDir(folder).filePath(QStringLiteral("Settings.ini"))));
     window.show();
     QApplication::setActiveWindow(&window);
     closeOnTerminationSignals(&window);

@@ -3,7 +3,7 @@
 // The notes window's insides, for tests only: the window declares this its
 // friend, and tests reach its widgets and state through it, as in
 // inside(f.w).RichEdit1.
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 
 #include <QList>
 
@@ -12,12 +12,12 @@
 // Tests look at the window with its content made, as a shown window has it.
 struct NotesWindowContent
 {
-    explicit NotesWindowContent(TForm1 *w) { w->ensureContent(); }
+    explicit NotesWindowContent(NotesWindow *w) { w->ensureContent(); }
 };
 
 struct NotesWindowInside : private NotesWindowContent
 {
-    explicit NotesWindowInside(TForm1 *w)
+    explicit NotesWindowInside(NotesWindow *w)
         : NotesWindowContent(w)
         , HotKey(w->HotKey)
         , CoolTray(w->CoolTray)
@@ -87,7 +87,7 @@ struct NotesWindowInside : private NotesWindowContent
     {
     }
 
-    TfisHotKey *&HotKey;
+    GlobalHotKey *&HotKey;
     TrayIcon *&CoolTray;
     QTimer *&Timer1;
     int &CurrentTab;
@@ -118,7 +118,7 @@ struct NotesWindowInside : private NotesWindowContent
     QFont &TabFont;
     bool &TabDragArmed;
     QPoint &DragStart;
-    TGPanel *&GPanel1;
+    GradientPanel *&GPanel1;
     QWidget *&Shape1;
     NoteEditor *&RichEdit1;
     TabStrip *&Panel4;
@@ -127,11 +127,11 @@ struct NotesWindowInside : private NotesWindowContent
     TodoPanel *&ToDoList;
     EditorMenu *&Commands;
     QWidget *&GPanel3;
-    THighlightShape *&HighlightShape1;
-    THighlightShape *&HighlightShape6;
-    THighlightShape *&HighlightShape2;
-    THighlightShape *&HighlightShape3;
-    THighlightShape *&HighlightShape4;
+    HighlightShape *&HighlightShape1;
+    HighlightShape *&HighlightShape6;
+    HighlightShape *&HighlightShape2;
+    HighlightShape *&HighlightShape3;
+    HighlightShape *&HighlightShape4;
     QWidget *&Panel2;
     QLabel *&Label2;
     QMenu *&PopupMenu3;
@@ -150,20 +150,20 @@ struct NotesWindowInside : private NotesWindowContent
     QAction *&ShowSidePanel1;
     QAction *&WordWrap1;
     QAction *&ShowCompletedTasks1;
-    TForm1 *self;
+    NotesWindow *self;
 
     // The floating windows, in creation order, and the note menu's attach.
-    QList<TForm9 *> floating() const { return self->floatingWindows(); }
+    QList<FloatingNoteWindow *> floating() const { return self->floatingWindows(); }
     void attach() const { self->CreateaFloatingNote1Click(); }
     CaptureChoices &m_captureChoices;
 };
 
-inline NotesWindowInside inside(TForm1 *w)
+inline NotesWindowInside inside(NotesWindow *w)
 {
     return NotesWindowInside(w);
 }
 
-inline NotesWindowInside inside(const std::unique_ptr<TForm1> &w)
+inline NotesWindowInside inside(const std::unique_ptr<NotesWindow> &w)
 {
     return NotesWindowInside(w.get());
 }

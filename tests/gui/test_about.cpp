@@ -2,8 +2,8 @@
 // the update check against a version file served on 127.0.0.1 by the test.
 #include "gui/about/about_parts.h"
 #include "gui/about/about_window.h"
-#include "gui/about/intro_window.h"
-#include "gui/about/update_window.h"
+#include "gui/about/introduction_window.h"
+#include "gui/about/update_check_window.h"
 #include "gui/common/program_module.h"
 #include "gui/common/prompts.h"
 #include "window_fixture.h"
@@ -92,8 +92,9 @@ private slots:
         QTest::newRow("a fraction") << 200 << QByteArray("1.5\r\nA line\r\n") << true << "1.50"
                                     << "A line";
         QTest::newRow("not found") << 404 << QByteArray("100\r\n") << true << "n/a" << noConnection;
-        QTest::newRow("too large") << 200 << QByteArray("101\r\n") + QByteArray(TForm7::MaxBytes, 'x') << true
-                                   << "n/a" << noConnection;
+        QTest::newRow("too large") << 200
+                                   << QByteArray("101\r\n") + QByteArray(UpdateCheckWindow::MaxBytes, 'x')
+                                   << true << "n/a" << noConnection;
         QTest::newRow("unreachable") << 0 << QByteArray() << false << "n/a" << noConnection;
     }
     void updateCheck()
@@ -107,8 +108,8 @@ private slots:
         WebAddresses web;
         web.Update = reachable ? server.url() : deadUrl();
         QVERIFY(!web.Update.isEmpty());
-        TForm7 window(web);
-        QSignalSpy finished(&window, &TForm7::checkFinished);
+        UpdateCheckWindow window(web);
+        QSignalSpy finished(&window, &UpdateCheckWindow::checkFinished);
         window.show();
         QVERIFY(window.checking());
         QVERIFY(window.findChild<QWidget *>("Panel1")->isVisible());
@@ -124,7 +125,7 @@ private slots:
         WebAddresses web;
         web.Homepage = "https://notes.test/";
         web.Mail = "contact@notes.test";
-        TForm4 about(web, "About Quillmere...");
+        AboutWindow about(web, "About Quillmere...");
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quillmere"));
         QCOMPARE(about.findChild<WebLinkLabel *>("Label2")->target(), QStringLiteral("https://notes.test/"));
         QCOMPARE(
@@ -134,7 +135,7 @@ private slots:
 
     void introCloseIsUnderlinedUnderThePointer()
     {
-        TForm17 intro;
+        IntroductionWindow intro;
         intro.show();
         auto *close = intro.findChild<HoverLabel *>("Close");
         QVERIFY(!close->font().underline());
@@ -151,7 +152,7 @@ private slots:
     // The text's panel is white from its top band down, the lower half too.
     void introIsWhiteBelowItsBand()
     {
-        TForm17 intro;
+        IntroductionWindow intro;
         intro.show();
         QWidget *main = intro.findChild<QWidget *>("Main");
         QVERIFY(main);
@@ -178,8 +179,8 @@ private slots:
         web.Homepage = "https://notes.test/";
         web.Update = deadUrl();
         {
-            TForm7 window(web);
-            QSignalSpy finished(&window, &TForm7::checkFinished);
+            UpdateCheckWindow window(web);
+            QSignalSpy finished(&window, &UpdateCheckWindow::checkFinished);
             window.show();
             QApplication::setActiveWindow(&window);
             QVERIFY(finished.wait(30000));

@@ -10,8 +10,8 @@
 #include "gui/common/drop_shadow.h"
 #include "gui/common/prompts.h"
 #include "gui/controls/gradient_panel.h"
-#include "gui/floating/floating_window.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/floating/floating_note_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/shell/launch_panel.h"
 #include "notes_window_inside.h"
@@ -53,8 +53,8 @@ struct Fixture
     QTemporaryDir dir;
     CountingPlatform platform;
     PreferencesState prefs;
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm14> panel;
+    std::unique_ptr<NotesWindow> w;
+    std::unique_ptr<LaunchPanel> panel;
 
     Fixture(bool compositing, bool main, bool launchPanel, bool floating)
     {
@@ -74,17 +74,17 @@ struct Fixture
         // panel (shown, as it was), then the post-start step that brings the
         // floating notes back.
         const IniFile settings(dir.filePath("Settings.ini"));
-        w = std::make_unique<TForm1>(dir.path(), &platform, settings);
+        w = std::make_unique<NotesWindow>(dir.path(), &platform, settings);
         prefs = PreferencesState::read(settings);
         w->setLivePreferences(&prefs);
-        panel = std::make_unique<TForm14>(w->launchPanelLook(), settings);
+        panel = std::make_unique<LaunchPanel>(w->launchPanelLook(), settings);
         w->setLaunchPanel(panel.get());
         w->Timer1Timer();
         w->show();
         // The shadows follow their windows once those are mapped.
         QCoreApplication::processEvents();
     }
-    TForm9 *floating() const { return inside(w).floating().value(0); }
+    FloatingNoteWindow *floating() const { return inside(w).floating().value(0); }
     QList<QWidget *> windows() const { return { w.get(), panel.get(), floating() }; }
     QString setting(const QString &file, const QString &section, const QString &key) const
     {
@@ -244,7 +244,7 @@ private slots:
     void applySwitchesShadowsAtOnce()
     {
         Fixture f(true, false, false, false);
-        TForm2 *d = f.w->preferencesDialog();
+        PreferencesDialog *d = f.w->preferencesDialog();
         d->FormShow();
         for (const char *box : { "CheckBox21", "CheckBox22", "CheckBox20" })
             d->findChild<QAbstractButton *>(box)->click();

@@ -6,7 +6,7 @@
 #include "core/locking/note_lock_steps.h"
 #include "gui/common/prompts.h"
 #include "gui/exchange/exchange_parts.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "gui/shell/tray_icon.h"
 #include "notes_window_inside.h"
 

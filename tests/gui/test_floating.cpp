@@ -5,15 +5,15 @@
 // place of a second note, and the Alt-Tab state set before each show.
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
-#include "floating_window_inside.h"
+#include "floating_note_window_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/common/style_dialogs.h"
 #include "gui/editor/link_opener.h"
 #include "gui/editor/note_editor.h"
-#include "gui/floating/floating_window.h"
+#include "gui/floating/floating_note_window.h"
 #include "gui/floating/link_label.h"
 #include "gui/notes/tab_strip.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "notes_window_inside.h"
 #include "platform/null/null_platform.h"
 #include "test_files.h"
@@ -37,10 +37,10 @@ QStringList shownTexts()
     return out;
 }
 
-QStringList names(const QList<TForm9 *> &windows)
+QStringList names(const QList<FloatingNoteWindow *> &windows)
 {
     QStringList out;
-    for (TForm9 *w : windows)
+    for (FloatingNoteWindow *w : windows)
         out << w->noteName();
     return out;
 }
@@ -50,7 +50,7 @@ QString ftabsValue(const Fixture &f, const QString &section, const QString &key)
     return IniFile(f.dir.filePath("FTabs.ini")).readString(section, key, "<missing>");
 }
 
-FloatingWindowInside in(TForm9 *w)
+FloatingWindowInside in(FloatingNoteWindow *w)
 {
     return FloatingWindowInside(w);
 }
@@ -152,7 +152,7 @@ private slots:
         Fixture f({ "N" }, { { "N.txt", "saved\r\n" } });
         f.type("\n<img src=x> & <a href=\"y\">z</a> <b>b</b><br><link>l</link>\n\n");
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QVERIFY(w);
         // The text on screen, saved or not; trailing empty lines dropped.
         QCOMPARE(in(w).text()->plainText(),
@@ -168,7 +168,7 @@ private slots:
             "[/Floating]\r\nTabs=B,Gone,A,\r\n[A]\r\nWidth=150\r\nHeight=90\r\nXPos=40\r\nYPos=30\r\n"
             "AlphaValue=128\r\n");
         f.w->Timer1Timer();
-        const QList<TForm9 *> windows = inside(f.w).floating();
+        const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         // A note that is not in the list of notes does not come back.
         QCOMPARE(names(windows), (QStringList { "B", "A" }));
         QCOMPARE(windows[1]->geometry(), QRect(40, 30, 150, 90));
@@ -213,9 +213,9 @@ private slots:
         Fixture f({ "A" });
         writeFile(f.dir.filePath("FTabs.ini"), ftabs);
         f.w->Timer1Timer();
-        const QList<TForm9 *> windows = inside(f.w).floating();
+        const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         QCOMPARE(names(windows), restored);
-        for (TForm9 *w : windows) {
+        for (FloatingNoteWindow *w : windows) {
             QVERIFY(w->width() >= 80 && w->height() >= 40);
             // Whatever the file said, the window is on a screen.
             QVERIFY(w->screen()->availableGeometry().intersects(w->geometry()));
@@ -226,7 +226,7 @@ private slots:
     {
         Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" } });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QVERIFY(w);
         w->close();
         inside(f.w).attach();
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(ftabsValue(f, "Alpha", "Width"), QString("220"));
         QCOMPARE(ftabsValue(f, "A", "Width"), QString("<missing>"));
 
-        QPointer<TForm9> gone(w);
+        QPointer<FloatingNoteWindow> gone(w);
         f.w->SelectCertainTab(0, false);
         Prompts::queueAnswer(QMessageBox::Yes);
         f.w->DeleteTab1Click();
@@ -255,7 +255,7 @@ private slots:
         Fixture f({ "N" }, { { "N.txt", "one\r\n" } });
         writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nAutoHeight=1\r\n");
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         const int before = w->height();
         f.type("\ntwo\nthree\nfour\nfive\nsix");
         f.w->Savenote("N");
@@ -280,7 +280,7 @@ private slots:
         Fixture f({ "N", "Other" }, { { "N.txt", "old\r\n" }, { "Other.txt", "o\r\n" } });
         writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nAlphaValue=153\r\n");
         inside(f.w).attach();
-        QPointer<TForm9> w = inside(f.w).floating().value(0);
+        QPointer<FloatingNoteWindow> w = inside(f.w).floating().value(0);
         in(w).openEditor();
         QVERIFY(in(w).memo()->isVisible());
         QCOMPARE(w->windowOpacity(), 1.0);
@@ -312,7 +312,7 @@ private slots:
         Fixture f({ "N" }, { { "N.txt", "one\r\ntwo\r\nthree\r\n" } });
         writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nAutoHeight=1\r\nFSize=8\r\n");
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         const int before = w->height();
         QFont big(w->currentSettings().FName);
         big.setPointSize(24);
@@ -332,7 +332,7 @@ private slots:
     {
         Fixture f({ "N" }, { { "N.txt", "old\r\n" } }, {}, { .ownNotesFileSystem = true });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         in(w).openEditor();
         in(w).memo()->moveCursor(QTextCursor::End);
         in(w).memo()->insertPlainText("\nnew");
@@ -369,7 +369,7 @@ private slots:
         Fixture f({ "N" });
         writeFile(f.dir.filePath("FTabs.ini"), "[N]\r\nAlphaValue=" + stored + "\r\n");
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         if (choose >= 0)
             in(w).opacityItems()[choose]->trigger();
         QCOMPARE(w->alpha(), alpha);
@@ -382,7 +382,7 @@ private slots:
     {
         Fixture f({ "N" }, { { "N.txt", "x\r\n" } });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QVERIFY(in(w).text()->y() > 0);
         in(w).showTitle()->trigger();
         QCOMPARE(in(w).text()->y(), 0);
@@ -419,7 +419,7 @@ private slots:
         const QPoint at = menu->pos();
         menu->actions().value(0)->trigger();
         menu->close();
-        const QList<TForm9 *> windows = inside(f.w).floating();
+        const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         QCOMPARE(windows.size(), 1);
         QCOMPARE(windows[0]->noteName(), QString("A"));
         QCOMPARE(windows[0]->pos(), at);
@@ -444,7 +444,7 @@ private slots:
         writeFile(
             f.dir.filePath("FTabs.ini"), QByteArray("[N]\r\nLockPosition=") + (locked ? "1" : "0") + "\r\n");
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
         LinkLabel *title = in(w).title();
         const QPoint start = title->mapToGlobal(QPoint(10, 5));
@@ -482,7 +482,7 @@ private slots:
             return true;
         });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
         LinkLabel *text = in(w).text();
         QPoint onLink(-1, -1);
@@ -533,7 +533,7 @@ private slots:
             return true;
         });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
         LinkLabel *text = in(w).text();
         const QPoint onLink = firstPoint(text, true);
@@ -584,7 +584,7 @@ private slots:
         FloatingHost host;
         host.platform = &platform;
         host.ftabsPath = dir.filePath("FTabs.ini");
-        QPointer<TForm9> w = new TForm9(host, "N");
+        QPointer<FloatingNoteWindow> w = new FloatingNoteWindow(host, "N");
         w->LoadSettings();
         w->show();
         QMenu *menu = in(w).windowMenu();
@@ -634,7 +634,7 @@ private slots:
         inside(f.w).attach();
         if (!current)
             f.w->SelectCertainTab(0, false);
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QCOMPARE(w->noteName(), QString("B"));
         in(w).openEditor();
         in(w).memo()->moveCursor(QTextCursor::End);
@@ -672,7 +672,7 @@ private slots:
         if (!ftabs.isEmpty())
             writeFile(f.dir.filePath("FTabs.ini"), ftabs);
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         if (height > 0) {
             QCOMPARE(w->height(), height);
             return;
@@ -697,7 +697,7 @@ private slots:
             f.w->SelectCertainTab(i, false);
             inside(f.w).attach();
         }
-        const QList<TForm9 *> windows = inside(f.w).floating();
+        const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         QCOMPARE(names(windows), (QStringList { "A", "B", "C" }));
         const QPoint first = windows[0]->pos();
         QCOMPARE(windows[1]->pos(), first + QPoint(24, 24));
@@ -729,7 +729,7 @@ private slots:
         FloatingHost host;
         host.platform = &platform;
         host.ftabsPath = dir.filePath("FTabs.ini");
-        auto w = std::make_unique<TForm9>(host, "N");
+        auto w = std::make_unique<FloatingNoteWindow>(host, "N");
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->LoadSettings();
         // Nor is the native window made before the creator has placed the
@@ -755,7 +755,7 @@ private slots:
         QFETCH(QString, current);
         Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" } });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         if (noteGone)
             w->renameNote("Ghost");
         f.w->SelectCertainTab(1, false);
@@ -767,7 +767,7 @@ private slots:
     {
         Fixture f({ "N" });
         inside(f.w).attach();
-        TForm9 *w = inside(f.w).floating().value(0);
+        FloatingNoteWindow *w = inside(f.w).floating().value(0);
         StyleDialogs::queueColour(QColor(0x12, 0x34, 0x56));
         const QList<QAction *> actions = w->findChildren<QAction *>();
         QAction *border = nullptr;

@@ -321,7 +321,7 @@ private slots:
         writeFile(notes + "Tabs.ini", "A\r\nB\r\n");
         writeFile(notes + "A.txt", "caf\xe9\r\n");
         writeFile(notes + "B.txt", "bee\r\n");
-        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        NotesWindow w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         QVERIFY(!w.contentBuilt());
         QCOMPARE(w.noteEditor(), nullptr);
         // Changed on disk before the first show (another program, or a
@@ -355,7 +355,7 @@ private slots:
         writeFile(notes + "Tabs.ini", "N\r\nA\r\n");
         writeFile(notes + "A.txt", "alpha\r\n");
         QVERIFY(QFile::link("/proc/self/mem", notes + "N.txt"));
-        TForm1 w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        NotesWindow w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(notes + "N.txt") });
         QVERIFY(!w.contentBuilt());
         w.show();

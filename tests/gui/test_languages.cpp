@@ -5,16 +5,16 @@
 #include "core/i18n/language_file.h"
 #include "core/reminders/reminder_book.h"
 #include "gui/about/about_window.h"
-#include "gui/about/update_window.h"
+#include "gui/about/update_check_window.h"
 #include "gui/capture/capture_dialog.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
-#include "gui/exchange/export_dialog.h"
-#include "gui/exchange/import_dialog.h"
-#include "gui/locking/lock_dialog.h"
-#include "gui/locking/unlock_dialog.h"
+#include "gui/exchange/export_notes_dialog.h"
+#include "gui/exchange/import_notes_dialog.h"
+#include "gui/locking/lock_note_dialog.h"
+#include "gui/locking/unlock_note_dialog.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/reminders/reminder_alert.h"
 #include "gui/reminders/reminder_editor.h"
@@ -305,7 +305,7 @@ void walkEveryWindowInGerman()
         f.pressTab(tab);
     f.w->PopupMenu3Popup();
 
-    TForm2 *prefs = f.w->preferencesDialog();
+    PreferencesDialog *prefs = f.w->preferencesDialog();
     prefs->FormShow();
     auto *tree = prefs->findChild<QTreeWidget *>("TreeView1");
     for (QTreeWidgetItemIterator i(tree); *i; ++i)
@@ -329,19 +329,19 @@ void walkEveryWindowInGerman()
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(new FindDialog(FindDialog::Kind::Find, f.w.get()));
     windows.emplace_back(new FindDialog(FindDialog::Kind::Replace, f.w.get()));
-    windows.emplace_back(new TForm7(web));
+    windows.emplace_back(new UpdateCheckWindow(web));
     // Captions as the program gives them: its menu items' without the dots.
     const auto title = [](const char *item) { return TranslateText(item).chopped(3); };
-    auto *editor = new TForm8(title("Create a new Reminder..."), title("Edit Reminder..."));
+    auto *editor = new ReminderEditor(title("Create a new Reminder..."), title("Edit Reminder..."));
     editor->prepareNew("Title", "Text", QDateTime::currentDateTime());
     windows.emplace_back(editor);
-    windows.emplace_back(new TForm10);
-    windows.emplace_back(new TForm11);
-    windows.emplace_back(new TForm12(&book, title("Manage Reminders...")));
-    windows.emplace_back(new TForm13("My own title", "12:00", "My own text", QString()));
-    windows.emplace_back(new TForm15);
-    windows.emplace_back(new TForm16);
-    windows.emplace_back(new TForm18);
+    windows.emplace_back(new LockNoteDialog);
+    windows.emplace_back(new UnlockNoteDialog);
+    windows.emplace_back(new ReminderListWindow(&book, title("Manage Reminders...")));
+    windows.emplace_back(new ReminderAlert("My own title", "12:00", "My own text", QString()));
+    windows.emplace_back(new ImportNotesDialog);
+    windows.emplace_back(new ExportNotesDialog);
+    windows.emplace_back(new CaptureDialog);
     f.names->prepareNew("Create a new Note", "New Note 1");
     f.names->prepareRename("A", 0);
     const auto box = Prompts::makeBox(nullptr, "Quillmere", QMessageBox::Question, "?",
@@ -513,7 +513,7 @@ private slots:
             LoadLanguage(dir.filePath("T.qmt"));
         }
         WebAddresses web;
-        TForm4 about(web, "About Quillmere...");
+        AboutWindow about(web, "About Quillmere...");
         QCOMPARE(about.findChild<QLabel *>("Label6")->text(), credit);
         QCOMPARE(TranslatorName(), credit);
         QList<QLabel *> labels = about.findChildren<QLabel *>();
@@ -529,18 +529,18 @@ private slots:
         ReminderBook book(dir.filePath("Alarm.dat"));
         WebAddresses web;
         std::vector<std::unique_ptr<QWidget>> windows;
-        windows.emplace_back(new TForm4(web, "About Quillmere..."));
-        windows.emplace_back(new TForm5);
-        windows.emplace_back(new TForm6("Arrange Notes"));
-        windows.emplace_back(new TForm7(web));
-        windows.emplace_back(new TForm8("Create a new Reminder", "Edit Reminder"));
-        windows.emplace_back(new TForm10);
-        windows.emplace_back(new TForm11);
-        windows.emplace_back(new TForm12(&book, "Manage Reminders"));
-        windows.emplace_back(new TForm13("My own title", "12:00", "My own text", QString()));
-        windows.emplace_back(new TForm15);
-        windows.emplace_back(new TForm16);
-        windows.emplace_back(new TForm18);
+        windows.emplace_back(new AboutWindow(web, "About Quillmere..."));
+        windows.emplace_back(new NoteNameDialog);
+        windows.emplace_back(new ArrangeNotesDialog("Arrange Notes"));
+        windows.emplace_back(new UpdateCheckWindow(web));
+        windows.emplace_back(new ReminderEditor("Create a new Reminder", "Edit Reminder"));
+        windows.emplace_back(new LockNoteDialog);
+        windows.emplace_back(new UnlockNoteDialog);
+        windows.emplace_back(new ReminderListWindow(&book, "Manage Reminders"));
+        windows.emplace_back(new ReminderAlert("My own title", "12:00", "My own text", QString()));
+        windows.emplace_back(new ImportNotesDialog);
+        windows.emplace_back(new ExportNotesDialog);
+        windows.emplace_back(new CaptureDialog);
         QStringList missing;
         for (const auto &w : windows)
             for (const QString &key : captionKeys(w.get()))
@@ -622,7 +622,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("English"));
         WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Mine.qmt" });
         QString &chosen = inside(f.w).LanguageFile;
-        TForm2 *d = f.w->preferencesDialog();
+        PreferencesDialog *d = f.w->preferencesDialog();
         auto *list = d->findChild<QComboBox *>("ComboBox4");
         const auto pick = [&](int entry) {
             list->setCurrentIndex(entry);

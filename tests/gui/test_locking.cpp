@@ -3,7 +3,7 @@
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 #include "gui/common/prompts.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "gui/shell/notes_visibility.h"
 #include "notes_window_inside.h"
 

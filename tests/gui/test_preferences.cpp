@@ -14,7 +14,7 @@
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
 #include "gui/controls/hot_key.h"
-#include "gui/floating/floating_window.h"
+#include "gui/floating/floating_note_window.h"
 #include "gui/preferences/custom_icon.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/preferences/preferences_host.h"
@@ -174,7 +174,7 @@ QColor windowColour(QWidget *w)
     return w->palette().color(QPalette::Window);
 }
 
-using Action = std::function<void(TForm2 *)>;
+using Action = std::function<void(PreferencesDialog *)>;
 
 // Controls that show the user's own data (a font's name, a sound file's path,
 // note names) shortened to their room, and the pictures of the previews:
@@ -296,7 +296,7 @@ class TestPreferences : public QObject
         PreferencesState state;
         RecordingHost host;
         NullPlatform platform;
-        std::unique_ptr<TForm2> d;
+        std::unique_ptr<PreferencesDialog> d;
 
         explicit Fixture(const QByteArray &settings = {}, bool canAlpha = true)
         {
@@ -305,7 +305,7 @@ class TestPreferences : public QObject
                 writeFile(settingsPath(), settings);
             state = PreferencesState::read(IniFile(settingsPath()));
             platform.setCanAlpha(canAlpha);
-            d = std::make_unique<TForm2>(&state, &host, &platform);
+            d = std::make_unique<PreferencesDialog>(&state, &host, &platform);
             d->FormShow();
         }
         QString settingsPath() const { return dir.filePath("Settings.ini"); }
@@ -560,7 +560,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("effect"); // an entry of the host's log, or a state check
-        auto box = [](const char *name) { return Action([name](TForm2 *d) { click(d, name); }); };
+        auto box = [](const char *name) { return Action([name](PreferencesDialog *d) { click(d, name); }); };
         auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
         row("autostart") << box("CheckBox1") << "Settings"
                          << "AutoStart"
@@ -578,12 +578,12 @@ private slots:
                     << "AlphaFade"
                     << "0"
                     << "state AlphaFade 0";
-        row("opacity") << Action([](TForm2 *d) { child<QSlider>(d, "TrackBar1")->setValue(99); })
+        row("opacity") << Action([](PreferencesDialog *d) { child<QSlider>(d, "TrackBar1")->setValue(99); })
                        << "Settings"
                        << "AlphaValue"
                        << "99"
                        << "state AlphaValue 99";
-        row("hot key") << Action([](TForm2 *d) {
+        row("hot key") << Action([](PreferencesDialog *d) {
             child<QKeySequenceEdit>(d, "HotKey")->setKeySequence(QKeySequence("Ctrl+Alt+N"));
         }) << "Settings"
                        << "HotKey"
@@ -605,7 +605,8 @@ private slots:
                                 << "VisOnStart"
                                 << "<missing>"
                                 << "visible 1";
-        row("tab size") << Action([](TForm2 *d) { child<QSpinBox>(d, "Edit1")->setValue(60); }) << "Settings"
+        row("tab size") << Action([](PreferencesDialog *d) { child<QSpinBox>(d, "Edit1")->setValue(60); })
+                        << "Settings"
                         << "TabStops"
                         << "<missing>"
                         << "tabs 60";
@@ -645,15 +646,16 @@ private slots:
                         << "Enabled"
                         << "1"
                         << "state HotSpotEnabled 1";
-        row("hot spot edge") << Action([](TForm2 *d) {
+        row("hot spot edge") << Action([](PreferencesDialog *d) {
             click(d, "CheckBox24");
             click(d, "RadioButton4");
         }) << "Hot Spot"
                              << "Bottom"
                              << "1"
                              << "state HotSpotSide bottom";
-        row("hot spot delay") << Action([](TForm2 *d) { child<QSlider>(d, "TrackBar2")->setValue(3); })
-                              << "Hot Spot"
+        row("hot spot delay") << Action([](PreferencesDialog *d) {
+            child<QSlider>(d, "TrackBar2")->setValue(3);
+        }) << "Hot Spot"
                               << "Delay"
                               << "3"
                               << "state HotSpotDelay 3";
@@ -661,14 +663,14 @@ private slots:
                            << "ClipCapture_Enabled"
                            << "0"
                            << "state ClipCaptureEnabled 0";
-        row("capture note") << Action([](TForm2 *d) {
+        row("capture note") << Action([](PreferencesDialog *d) {
             click(d, "RadioButton7");
             choose(d, "ComboBox6", 1);
         }) << "Settings"
                             << "ClipCapture_Note"
                             << "Ideas"
                             << "state ClipNoteName Ideas";
-        row("insert at the beginning") << Action([](TForm2 *d) {
+        row("insert at the beginning") << Action([](PreferencesDialog *d) {
             click(d, "RadioButton7");
             click(d, "RadioButton8");
         }) << "Settings"
@@ -683,11 +685,12 @@ private slots:
                               << "URL"
                               << "1"
                               << "state Float.Url 1";
-        row("floating opacity") << Action([](TForm2 *d) { choose(d, "ComboBox1", 8); }) << "FloatDefault"
+        row("floating opacity") << Action([](PreferencesDialog *d) { choose(d, "ComboBox1", 8); })
+                                << "FloatDefault"
                                 << "TLevel"
                                 << "8"
                                 << "state Float.Alpha 51";
-        row("floating colour") << Action([](TForm2 *d) {
+        row("floating colour") << Action([](PreferencesDialog *d) {
             choose(d, "ComboBox5", 2);
             StyleDialogs::queueColour(QColor(0x12, 0x34, 0x56));
             click(d, "cb2");
@@ -695,7 +698,7 @@ private slots:
                                << "TitleColor"
                                << "$00563412"
                                << "state Float.TitleColor $00563412";
-        row("floating font") << Action([](TForm2 *d) {
+        row("floating font") << Action([](PreferencesDialog *d) {
             QFont font("DejaVu Serif", 11);
             font.setItalic(true);
             StyleDialogs::queueFont(font);
@@ -704,7 +707,7 @@ private slots:
                              << "FStyle"
                              << "2"
                              << "state Float.FSize 11";
-        row("scheme") << Action([](TForm2 *d) { choose(d, "ComboBox2", 2); }) << "WindowsProps"
+        row("scheme") << Action([](PreferencesDialog *d) { choose(d, "ComboBox2", 2); }) << "WindowsProps"
                       << "C1"
                       << "$00E6AA82"
                       << "scheme 2 $00E6AA82";
@@ -997,7 +1000,7 @@ private slots:
         PreferencesState state;
         state.ClipCaptureAsk = false;
         state.ClipNoteName = "Gone";
-        TForm2 d(&state, &host, nullptr);
+        PreferencesDialog d(&state, &host, nullptr);
         d.FormShow();
         QCOMPARE(valueOf(&d, "RadioButton10"), QString("1"));
         QVERIFY(!child<QWidget>(&d, "RadioButton7")->isEnabled());
@@ -1033,7 +1036,7 @@ private slots:
         f.d->FormShow();
         choose(f.d.get(), "ComboBox2", index);
         QCOMPARE(valueOf(f.d.get(), "ComboBox2"), QString::number(shown));
-        auto *gradient = child<TGPanel>(f.d.get(), "GPanel1");
+        auto *gradient = child<GradientPanel>(f.d.get(), "GPanel1");
         const QStringList got { windowColour(child<QWidget>(f.d.get(), "Panel3")).name(),
             gradient->color1().name(), gradient->color2().name(),
             windowColour(child<QWidget>(f.d.get(), "Panel5")).name(),
@@ -1073,17 +1076,17 @@ private slots:
         choose(f.d.get(), "ComboBox2", 1);
         choose(f.d.get(), "ComboBox2", SchemeIndex::Custom);
         QVERIFY(child<QWidget>(f.d.get(), "ComboBox3")->isEnabled());
-        QCOMPARE(child<TGPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
+        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
         QVERIFY(!child<QWidget>(f.d.get(), "Button5")->isEnabled());
         choose(f.d.get(), "ComboBox3", 1);
         QVERIFY(child<QWidget>(f.d.get(), "Button5")->isEnabled());
         QCOMPARE(child<QPushButton>(f.d.get(), "Button10")->text(), QString("Tabs Font"));
         StyleDialogs::queueColour(QColor(0x10, 0x20, 0x30));
         click(f.d.get(), "Button5");
-        QCOMPARE(child<TGPanel>(f.d.get(), "GPanel1")->color2().name(), QString("#102030"));
+        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color2().name(), QString("#102030"));
         // Cancelled: nothing changes.
         click(f.d.get(), "Button4");
-        QCOMPARE(child<TGPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
+        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
         f.d->Apply();
         QCOMPARE(f.key("WindowsProps", "C2"), QString("$00302010"));
         QCOMPARE(f.host.scheme, SchemeIndex::Custom);
@@ -1173,7 +1176,7 @@ private slots:
         host.folder = dir.path();
         PreferencesState state;
         state.CustomIcon = true;
-        TForm2 d(&state, &host, nullptr);
+        PreferencesDialog d(&state, &host, nullptr);
         QVERIFY(!d.hasIconPicture());
         QCOMPARE(readFile(dir.filePath("CustomIco.bmp")), QByteArray(100, '\x01'));
     }
@@ -1203,7 +1206,7 @@ private slots:
         host.folder = dir.path();
         host.language = "deutsch.QMT";
         PreferencesState state;
-        TForm2 d(&state, &host, nullptr);
+        PreferencesDialog d(&state, &host, nullptr);
         d.FormShow();
         auto *list = child<QComboBox>(&d, "ComboBox4");
         QStringList entries;
@@ -1280,7 +1283,7 @@ private slots:
         writeFile(fs.path() + "/Settings.ini", before);
         QVERIFY(fs.remount("ro"));
         PreferencesState state = PreferencesState::read(IniFile(fs.path() + "/Settings.ini"));
-        TForm2 d(&state, &host, nullptr);
+        PreferencesDialog d(&state, &host, nullptr);
         d.FormShow();
         click(&d, "CheckBox1");
         d.Apply();
@@ -1310,7 +1313,7 @@ private slots:
                 dialog->reject();
         });
         item->trigger();
-        QCOMPARE(shown, QString("TForm2 Preferences"));
+        QCOMPARE(shown, QString("PreferencesDialog Preferences"));
         QVERIFY(!trayDuring);
         QVERIFY(f.w->trayEnabled());
     }
@@ -1332,7 +1335,7 @@ private slots:
         NotesWindowInside in = inside(f.w);
         QCOMPARE(in.Panel1->isHidden(), !locked);
         QCOMPARE(in.Panel6->isHidden(), locked);
-        TForm2 *d = f.w->preferencesDialog();
+        PreferencesDialog *d = f.w->preferencesDialog();
         d->FormShow();
         choose(d, "ComboBox2", SchemeIndex::Ocean);
         d->Apply();
@@ -1364,9 +1367,9 @@ private slots:
     {
         WindowFixture f({ "N" }, { { "N.txt", "hi\r\n" } });
         inside(f.w).attach();
-        TForm9 *note = inside(f.w).floating().value(0);
+        FloatingNoteWindow *note = inside(f.w).floating().value(0);
         QVERIFY(note);
-        TForm2 *d = f.w->preferencesDialog();
+        PreferencesDialog *d = f.w->preferencesDialog();
         d->FormShow();
         choose(d, "ComboBox2", 2); // XP Blue: frame $00282828
         d->Apply();
@@ -1390,7 +1393,7 @@ private slots:
     void oceanOnTheNotesWindow()
     {
         WindowFixture f({ "Inbox" }, { { "Inbox.txt", "hello" } });
-        TForm2 *d = f.w->preferencesDialog();
+        PreferencesDialog *d = f.w->preferencesDialog();
         d->FormShow();
         choose(d, "ComboBox2", SchemeIndex::Ocean);
         click(d, "CheckBox5");

@@ -137,7 +137,7 @@ private slots:
     {
         Prompts::takeShown();
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<DesktopPopup *>(w) || qobject_cast<TForm13 *>(w))
+            if (qobject_cast<DesktopPopup *>(w) || qobject_cast<ReminderAlert *>(w))
                 delete w;
     }
 
@@ -158,7 +158,7 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(bool, enabled);
-        TForm8 editor("New", "Edit");
+        ReminderEditor editor("New", "Edit");
         editor.prepareNew("x", "", QDateTime(Wed, QTime(9, 0)));
         auto *ok = part<QPushButton>(&editor, "Button1");
         QVERIFY(ok->isEnabled());
@@ -173,7 +173,7 @@ private slots:
     // A note's name longer than what can be typed is kept whole.
     void longTitleFromNote()
     {
-        TForm8 editor("New", "Edit");
+        ReminderEditor editor("New", "Edit");
         const QString name(80, 'n');
         editor.prepareNew(name, "", QDateTime(Wed, QTime(9, 0)));
         QCOMPARE(editor.row().title, name);
@@ -182,7 +182,7 @@ private slots:
     // New mode resets what the last showing left; edit mode shows the row.
     void newAndEditModes()
     {
-        TForm8 editor("Create a new Reminder", "Edit Reminder");
+        ReminderEditor editor("Create a new Reminder", "Edit Reminder");
         QVERIFY(editor.prepareEdit(row("w", "3", "", "5", "17:45", "/tmp/f.txt")));
         QCOMPARE(editor.windowTitle(), QString("Edit Reminder"));
         QVERIFY(part<QRadioButton>(&editor, "RadioButton3")->isChecked());
@@ -224,7 +224,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, fileChecked);
         QFETCH(QStringList, values);
-        TForm8 editor("New", "Edit");
+        ReminderEditor editor("New", "Edit");
         ReminderRow r = row("t", "2", "", "", "10:30", "/tmp/f.txt");
         r.values[ReminderColumn::Text] = "m";
         QVERIFY(editor.prepareEdit(r));
@@ -241,7 +241,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("f.txt");
         writeFile(file, "x");
-        TForm8 editor("New", "Edit");
+        ReminderEditor editor("New", "Edit");
         QStringList opened;
         editor.openFile = [&](const QString &p) {
             opened << p;
@@ -434,7 +434,7 @@ private slots:
         Centre f({ row("Tea", "2", "", "", "09:00", "/tmp/tea.txt") });
         f.tickAt(QTime(9, 0, 2));
         QCOMPARE(f.c->alerts().size(), 1);
-        TForm13 *alert = f.c->alerts().first();
+        ReminderAlert *alert = f.c->alerts().first();
         QVERIFY(!alert->isVisible());
         QVERIFY(alert->popup());
         QVERIFY(alert->popup()->isVisible());
@@ -453,7 +453,7 @@ private slots:
         f.prefs.AutoMinimize = true;
         f.prefs.FlashButton = true;
         f.tickAt(QTime(9, 0, 2));
-        TForm13 *alert = f.c->alerts().first();
+        ReminderAlert *alert = f.c->alerts().first();
         QVERIFY(alert->isVisible());
         QVERIFY(alert->isMinimized());
         // It asks for attention until it is seen.
@@ -476,7 +476,7 @@ private slots:
     {
         Centre f({ row("A", "2", "", "", "09:00"), row("B", "2", "", "", "09:00") });
         f.tickAt(QTime(9, 0, 40));
-        QList<TForm13 *> alerts = f.c->alerts();
+        QList<ReminderAlert *> alerts = f.c->alerts();
         QCOMPARE(alerts.size(), 2);
         QCOMPARE(alerts[0]->title(), QString("A"));
         QVERIFY(!alerts[0]->popup()->geometry().intersects(alerts[1]->popup()->geometry()));

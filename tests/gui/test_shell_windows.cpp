@@ -9,9 +9,9 @@
 #include "gui/common/prompts.h"
 #include "gui/controls/hot_key.h"
 #include "gui/editor/note_editor.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes/arrange_notes_dialog.h"
+#include "gui/notes/note_name_dialog.h"
+#include "gui/notes_window/notes_window.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
@@ -78,8 +78,8 @@ struct Fixture
     FakePlatform platform;
     PreferencesState prefs;
     ManualClock clock;
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm14> panel;
+    std::unique_ptr<NotesWindow> w;
+    std::unique_ptr<LaunchPanel> panel;
 
     // settingsFile: the bytes of Settings.ini at start, none when empty.
     explicit Fixture(const QStringList &notes = {}, bool fades = false, const QByteArray &settingsFile = {})
@@ -90,7 +90,7 @@ struct Fixture
             writeFile(dir.filePath("Settings.ini"), settingsFile);
         prefs.AlphaFade = fades;
         prefs.HotKey = ShortcutBits::Shift | ShortcutBits::Ctrl | 'S';
-        w = std::make_unique<TForm1>(dir.path(), &platform, settings());
+        w = std::make_unique<NotesWindow>(dir.path(), &platform, settings());
         w->setPreferences(&prefs);
         vis()->setClock(clock);
         // Timers are ticked by hand here.
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QStringList, log);
         QFETCH(bool, registered);
         FakePlatform platform;
-        TfisHotKey key(&platform);
+        GlobalHotKey key(&platform);
         for (const QString &step : steps) {
             if (step == "enable")
                 key.setEnabled(true);
@@ -325,7 +325,8 @@ private slots:
     {
         Fixture f;
         for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!qobject_cast<TForm5 *>(w) && !qobject_cast<TForm6 *>(w), w->metaObject()->className());
+            QVERIFY2(!qobject_cast<NoteNameDialog *>(w) && !qobject_cast<ArrangeNotesDialog *>(w),
+                w->metaObject()->className());
     }
 
     // The hot spot's timer asks the window system for the pointer on every
@@ -537,7 +538,7 @@ private slots:
         QFETCH(bool, iconWithPanel);
         Fixture f;
         f.prefs.HideSysIcon = hideSysIcon;
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
         inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
@@ -554,7 +555,7 @@ private slots:
     void launchPanelIconTogglesTheWindow()
     {
         Fixture f;
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QTest::mousePress(panel.Image1, Qt::LeftButton);
         QVERIFY(f.w->isVisible());
@@ -565,7 +566,7 @@ private slots:
     void launchPanelPlacementAndSize()
     {
         Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=3\r\nYPos=200\r\n");
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         QCOMPARE(panel.size(), QSize(54, 20));
         QCOMPARE(panel.pos(), QPoint(0, 200)); // 3 from the left edge snaps
         // Visible is the notes window's key: it shows the panel.
@@ -584,7 +585,7 @@ private slots:
     void launchPanelFirstPlace()
     {
         Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\n");
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(panel.geometry().bottomRight(), area.bottomRight());
         f.w->ShowNotes();
@@ -596,7 +597,7 @@ private slots:
     void launchPanelOffEveryScreenComesBack()
     {
         Fixture f({}, false, "[LaunchPanel]\r\nVisible=1\r\nXPos=5000\r\nYPos=-3000\r\n");
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(area.contains(panel.geometry()));
         // And again when the screens change under it.
@@ -621,7 +622,7 @@ private slots:
         QFETCH(bool, alwaysOnTop);
         QFETCH(bool, byShow);
         Fixture f;
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         panel.show();
         inside(f.w).AlwaysOnTop = alwaysOnTop;
@@ -659,12 +660,12 @@ private slots:
         QFETCH(QString, meanwhile);
         Fixture f;
         f.prefs.AlphaBlend = false;
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         panel.show();
         f.w->ShowNotes();
         QVERIFY(inside(f.w).AlwaysOnTop);
-        TForm2 *prefs = f.w->preferencesDialog();
+        PreferencesDialog *prefs = f.w->preferencesDialog();
         QList<QPair<QWindow *, bool>> during;
         bool trayDuring = true;
         answerNextDialog([&](QDialog *) {
@@ -744,7 +745,7 @@ private slots:
         QFETCH(bool, userShowsPanel);
         QFETCH(bool, panelAfter);
         Fixture f;
-        TForm14 panel(f.w->launchPanelLook(), f.settings());
+        LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         emit inside(f.w).CoolTray->trayMissing();
         QVERIFY(panel.isVisible());
@@ -785,8 +786,8 @@ private slots:
     {
         QFETCH(bool, canAlpha);
         QFETCH(int, fadeTicks);
-        TForm3 splash(canAlpha);
-        QSignalSpy ended(&splash, &TForm3::splashPhaseEnded);
+        SplashWindow splash(canAlpha);
+        QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
         splash.startSplash();
         QVERIFY(splash.isVisible());
         QCOMPARE(splash.Timer1->interval(), 2000);
@@ -806,8 +807,8 @@ private slots:
 
     void noSplashEndsThePhaseAtOnce()
     {
-        TForm3 splash(true);
-        QSignalSpy ended(&splash, &TForm3::splashPhaseEnded);
+        SplashWindow splash(true);
+        QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
         splash.FormCreate(false);
         QCOMPARE(ended.size(), 1);
         QVERIFY(!splash.isVisible());

@@ -5,10 +5,10 @@
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "gui/editor/note_editor.h"
-#include "gui/notes/arrange_dialog.h"
-#include "gui/notes/name_dialog.h"
+#include "gui/notes/arrange_notes_dialog.h"
+#include "gui/notes/note_name_dialog.h"
 #include "gui/notes/tab_strip.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "notes_window_inside.h"
 #include "test_files.h"
 
@@ -35,9 +35,9 @@ struct WindowFixture
 
     QTemporaryDir dir;
     std::unique_ptr<SmallTmpfs> notesFileSystem;
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm5> names;
-    std::unique_ptr<TForm6> arrange;
+    std::unique_ptr<NotesWindow> w;
+    std::unique_ptr<NoteNameDialog> names;
+    std::unique_ptr<ArrangeNotesDialog> arrange;
 
     // settings: lines of Settings.ini written before the window starts.
     explicit WindowFixture(const QStringList &list = {}, const QMap<QString, QByteArray> &files = {},
@@ -51,9 +51,9 @@ struct WindowFixture
             writeFile(notes(it.key()), it.value());
         if (!settings.isEmpty())
             writeFile(dir.filePath("Settings.ini"), joinTextLines(settings));
-        w = std::make_unique<TForm1>(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
-        names = std::make_unique<TForm5>();
-        arrange = std::make_unique<TForm6>(QStringLiteral("Arrange Notes"));
+        w = std::make_unique<NotesWindow>(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        names = std::make_unique<NoteNameDialog>();
+        arrange = std::make_unique<ArrangeNotesDialog>(QStringLiteral("Arrange Notes"));
         w->setDialogs(names.get(), arrange.get());
         w->show();
         // Shortcuts act only in the active window.

@@ -21,24 +21,24 @@ const QString kTestKey = QStringLiteral("$test");
 // the text rule on their own (a file written elsewhere holds legacy names).
 QString readName(const char *field)
 {
-    const void *nul = std::memchr(field, 0, TDataFile::kNameSize);
-    const qsizetype size = nul ? static_cast<const char *>(nul) - field : TDataFile::kNameSize;
+    const void *nul = std::memchr(field, 0, ScrambledFile::kNameSize);
+    const qsizetype size = nul ? static_cast<const char *>(nul) - field : ScrambledFile::kNameSize;
     return decodeText(QByteArray(field, size)).text;
 }
 
 QByteArray makeHeader(const QByteArray &section, const QByteArray &key, qint32 length)
 {
-    QByteArray header(TDataFile::kHeaderSize, '\0');
-    qToLittleEndian<qint32>(TDataFile::kMagic, header.data());
+    QByteArray header(ScrambledFile::kHeaderSize, '\0');
+    qToLittleEndian<qint32>(ScrambledFile::kMagic, header.data());
     std::memcpy(header.data() + 4, section.constData(), size_t(section.size()));
-    std::memcpy(header.data() + 4 + TDataFile::kNameSize, key.constData(), size_t(key.size()));
+    std::memcpy(header.data() + 4 + ScrambledFile::kNameSize, key.constData(), size_t(key.size()));
     qToLittleEndian<qint32>(length, header.data() + 76);
     return header;
 }
 
 } // namespace
 
-void TDataFile::Scramble(char *buffer, qsizetype length, const QByteArray &key)
+void ScrambledFile::Scramble(char *buffer, qsizetype length, const QByteArray &key)
 {
     const qsizetype keySize = key.size();
     if (keySize == 0)
@@ -52,7 +52,7 @@ void TDataFile::Scramble(char *buffer, qsizetype length, const QByteArray &key)
     }
 }
 
-TDataFile::TDataFile(const QString &fileName, const QByteArray &key)
+ScrambledFile::ScrambledFile(const QString &fileName, const QByteArray &key)
     : m_fileName(fileName)
     , m_key(key.isEmpty() ? QByteArray(kDefaultDataFileKey) : key)
     , m_file(fileName)
@@ -67,18 +67,18 @@ TDataFile::TDataFile(const QString &fileName, const QByteArray &key)
     scan();
 }
 
-void TDataFile::setError(const QString &message)
+void ScrambledFile::setError(const QString &message)
 {
     if (m_error.isEmpty())
         m_error = message;
 }
 
-QString TDataFile::indexKey(const QString &section, const QString &key)
+QString ScrambledFile::indexKey(const QString &section, const QString &key)
 {
     return section.toCaseFolded() + QChar(0) + key.toCaseFolded();
 }
 
-void TDataFile::scan()
+void ScrambledFile::scan()
 {
     const qint64 size = m_file.size();
     qint64 pos = 0;
@@ -114,13 +114,13 @@ void TDataFile::scan()
     }
 }
 
-void TDataFile::addToIndex(qsizetype index)
+void ScrambledFile::addToIndex(qsizetype index)
 {
     const Record &r = m_records[size_t(index)];
     m_index[indexKey(r.section, r.key)].append(index);
 }
 
-qsizetype TDataFile::locate(const QString &section, const QString &key)
+qsizetype ScrambledFile::locate(const QString &section, const QString &key)
 {
     if (hasError())
         return -1;
@@ -138,7 +138,7 @@ qsizetype TDataFile::locate(const QString &section, const QString &key)
     return found;
 }
 
-bool TDataFile::readValue(qsizetype index, QByteArray &value)
+bool ScrambledFile::readValue(qsizetype index, QByteArray &value)
 {
     const Record &r = m_records[size_t(index)];
     if (r.offset < 0) {
@@ -155,12 +155,12 @@ bool TDataFile::readValue(qsizetype index, QByteArray &value)
     return true;
 }
 
-bool TDataFile::ValueExists(const QString &section, const QString &key)
+bool ScrambledFile::ValueExists(const QString &section, const QString &key)
 {
     return locate(section, key) >= 0;
 }
 
-qint32 TDataFile::ReadData(const QString &section, const QString &key, char *buffer, qint32 capacity)
+qint32 ScrambledFile::ReadData(const QString &section, const QString &key, char *buffer, qint32 capacity)
 {
     const qsizetype i = locate(section, key);
     QByteArray value;
@@ -172,7 +172,7 @@ qint32 TDataFile::ReadData(const QString &section, const QString &key, char *buf
     return n;
 }
 
-qint32 TDataFile::ReadStream(const QString &section, const QString &key, QByteArray &stream)
+qint32 ScrambledFile::ReadStream(const QString &section, const QString &key, QByteArray &stream)
 {
     const qsizetype i = locate(section, key);
     QByteArray value;
@@ -182,7 +182,7 @@ qint32 TDataFile::ReadStream(const QString &section, const QString &key, QByteAr
     return qint32(stream.size());
 }
 
-double TDataFile::ReadFloat(const QString &section, const QString &key, double defaultValue)
+double ScrambledFile::ReadFloat(const QString &section, const QString &key, double defaultValue)
 {
     QByteArray value;
     if (ReadStream(section, key, value) < 8)
@@ -190,7 +190,7 @@ double TDataFile::ReadFloat(const QString &section, const QString &key, double d
     return std::bit_cast<double>(qFromLittleEndian<quint64>(value.constData()));
 }
 
-bool TDataFile::ReadBool(const QString &section, const QString &key, bool defaultValue)
+bool ScrambledFile::ReadBool(const QString &section, const QString &key, bool defaultValue)
 {
     QByteArray value;
     if (ReadStream(section, key, value) < 1)
@@ -198,7 +198,7 @@ bool TDataFile::ReadBool(const QString &section, const QString &key, bool defaul
     return value.at(0) == 1;
 }
 
-void TDataFile::ReadStrings(const QString &section, const QString &key, QStringList &list)
+void ScrambledFile::ReadStrings(const QString &section, const QString &key, QStringList &list)
 {
     list.clear();
     QByteArray value;
@@ -213,7 +213,7 @@ void TDataFile::ReadStrings(const QString &section, const QString &key, QStringL
         list.append(decodeText(line).text);
 }
 
-bool TDataFile::checkWritable(const QString &section, const QString &key)
+bool ScrambledFile::checkWritable(const QString &section, const QString &key)
 {
     if (hasError())
         return false;
@@ -233,7 +233,7 @@ bool TDataFile::checkWritable(const QString &section, const QString &key)
     return true;
 }
 
-void TDataFile::removeRecord(qsizetype index)
+void ScrambledFile::removeRecord(qsizetype index)
 {
     Record &r = m_records[size_t(index)];
     r.alive = false;
@@ -247,7 +247,7 @@ void TDataFile::removeRecord(qsizetype index)
     m_dirty = true;
 }
 
-void TDataFile::DeleteValue(const QString &section, const QString &key)
+void ScrambledFile::DeleteValue(const QString &section, const QString &key)
 {
     if (hasError())
         return;
@@ -256,7 +256,7 @@ void TDataFile::DeleteValue(const QString &section, const QString &key)
         removeRecord(i);
 }
 
-qint32 TDataFile::WriteData(const QString &section, const QString &key, qint32 size, const char *bytes)
+qint32 ScrambledFile::WriteData(const QString &section, const QString &key, qint32 size, const char *bytes)
 {
     if (size < 0 || !checkWritable(section, key))
         return -1;
@@ -272,7 +272,7 @@ qint32 TDataFile::WriteData(const QString &section, const QString &key, qint32 s
     return size;
 }
 
-qint32 TDataFile::WriteStream(const QString &section, const QString &key, const QByteArray &stream)
+qint32 ScrambledFile::WriteStream(const QString &section, const QString &key, const QByteArray &stream)
 {
     if (stream.size() > std::numeric_limits<qint32>::max()) {
         setError(QStringLiteral("A value of %1 bytes is too large for a data file.").arg(stream.size()));
@@ -281,25 +281,25 @@ qint32 TDataFile::WriteStream(const QString &section, const QString &key, const 
     return WriteData(section, key, qint32(stream.size()), stream.constData());
 }
 
-void TDataFile::WriteFloat(const QString &section, const QString &key, double value)
+void ScrambledFile::WriteFloat(const QString &section, const QString &key, double value)
 {
     char bytes[8];
     qToLittleEndian<quint64>(std::bit_cast<quint64>(value), bytes);
     WriteData(section, key, 8, bytes);
 }
 
-void TDataFile::WriteBool(const QString &section, const QString &key, bool value)
+void ScrambledFile::WriteBool(const QString &section, const QString &key, bool value)
 {
     const char byte = value ? 1 : 0;
     WriteData(section, key, 1, &byte);
 }
 
-void TDataFile::WriteStrings(const QString &section, const QString &key, const QStringList &list)
+void ScrambledFile::WriteStrings(const QString &section, const QString &key, const QStringList &list)
 {
     WriteStream(section, key, joinTextLines(list));
 }
 
-bool TDataFile::writeRecords(QIODevice &out, std::vector<qint64> &offsets)
+bool ScrambledFile::writeRecords(QIODevice &out, std::vector<qint64> &offsets)
 {
     qint64 pos = 0;
     QByteArray buffer;
@@ -332,7 +332,7 @@ bool TDataFile::writeRecords(QIODevice &out, std::vector<qint64> &offsets)
     return true;
 }
 
-bool TDataFile::commit()
+bool ScrambledFile::commit()
 {
     if (hasError())
         return false;

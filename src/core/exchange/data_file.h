@@ -19,7 +19,7 @@ inline constexpr auto &kDefaultDataFileKey = BuiltInDataFileKey;
 // key) gives.
 inline constexpr char kInvalidFileFormat[] = "Invalid file format.";
 
-// TDataFile: named values in one scrambled file, addressed by section and key
+// ScrambledFile: named values in one scrambled file, addressed by section and key
 // like an ini file, the values being arbitrary bytes.
 //
 // The file is a sequence of records: an 80-byte header (magic 274 as a
@@ -47,7 +47,7 @@ inline constexpr char kInvalidFileFormat[] = "Invalid file format.";
 // magic, a negative length, a value or header cut short by the end of the
 // file) gives "Invalid file format." when it is opened, and every read of
 // it fails: a value cut short must never pass for the whole.
-class TDataFile
+class ScrambledFile
 {
 public:
     static constexpr int kNameSize = 36;
@@ -56,9 +56,9 @@ public:
 
     // An empty key means the built-in one. A missing file is an empty
     // container; commit() creates it.
-    explicit TDataFile(const QString &fileName, const QByteArray &key = QByteArray(kDefaultDataFileKey));
-    TDataFile(const TDataFile &) = delete;
-    TDataFile &operator=(const TDataFile &) = delete;
+    explicit ScrambledFile(const QString &fileName, const QByteArray &key = QByteArray(kDefaultDataFileKey));
+    ScrambledFile(const ScrambledFile &) = delete;
+    ScrambledFile &operator=(const ScrambledFile &) = delete;
 
     QString fileName() const { return m_fileName; }
     bool hasError() const { return !m_error.isEmpty(); }

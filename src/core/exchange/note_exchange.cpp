@@ -88,12 +88,12 @@ ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath,
 {
     // A longer name would be listed but could never be found again.
     for (const QString &name : names)
-        if (encodeSystemText(name).size() > TDataFile::kNameSize)
+        if (encodeSystemText(name).size() > ScrambledFile::kNameSize)
             return { QStringLiteral("The name of the Note \"%1\" is longer than %2 bytes; "
                                     "rename it to export it.")
                          .arg(name)
-                         .arg(TDataFile::kNameSize) };
-    TDataFile data(dataFilePath, key);
+                         .arg(ScrambledFile::kNameSize) };
+    ScrambledFile data(dataFilePath, key);
     data.WriteStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (data.hasError())
@@ -124,7 +124,7 @@ ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath,
     return {};
 }
 
-QString checkListedNotes(TDataFile &data)
+QString checkListedNotes(ScrambledFile &data)
 {
     const QString invalid = QString::fromLatin1(kInvalidFileFormat);
     if (data.hasError())
@@ -152,7 +152,7 @@ DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &
     DataFileListing listing;
     if (!QFileInfo::exists(dataFilePath))
         return listing;
-    TDataFile data(dataFilePath, key);
+    ScrambledFile data(dataFilePath, key);
     if (const QString error = checkListedNotes(data); !error.isEmpty())
         return { {}, error };
     QStringList names;
@@ -178,7 +178,7 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         result.error = unableToReadText(dataFilePath);
         return result;
     }
-    TDataFile data(dataFilePath, key);
+    ScrambledFile data(dataFilePath, key);
     // Checked whole before the first note is written: an import of a damaged
     // file writes nothing, rather than some notes cut short over good ones.
     result.error = checkListedNotes(data);

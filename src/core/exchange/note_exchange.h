@@ -76,7 +76,7 @@ DataFileListing ListTabsFromFile(
 // its "Modified" and "Locked" records, and a note with a modification time
 // its "Content".
 // A file that exists and holds no record at all is no data file either.
-QString checkListedNotes(TDataFile &data);
+QString checkListedNotes(ScrambledFile &data);
 
 // Whether the note list holds the name, with the letters A to Z compared
 // without case (the note store's rule for unique names).

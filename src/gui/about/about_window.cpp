@@ -1,7 +1,7 @@
 #include "gui/about/about_window.h"
 
 #include "gui/about/about_parts.h"
-#include "gui/about/update_window.h"
+#include "gui/about/update_check_window.h"
 #include "gui/common/dialog_header.h"
 #include "gui/common/translate.h"
 
@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *parent)
+AboutWindow::AboutWindow(const WebAddresses &web, const QString &aboutCaption, QWidget *parent)
     : QDialog(parent)
     , m_web(web)
 {
-    setObjectName(QStringLiteral("TForm4"));
+    setObjectName(QStringLiteral("AboutWindow"));
     // The end-to-end harness finds the window by this role.
     setWindowRole(QStringLiteral("about"));
     setWindowFlags(fixedDialogFlags());
@@ -44,7 +44,7 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
 
     Button2 = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
     Button2->setObjectName(QStringLiteral("CheckForUpdates"));
-    connect(Button2, &QPushButton::clicked, this, &TForm4::CheckForUpdatesClick);
+    connect(Button2, &QPushButton::clicked, this, &AboutWindow::CheckForUpdatesClick);
     Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -89,16 +89,16 @@ TForm4::TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *pa
     TranslateForm(this);
 }
 
-TForm4::~TForm4() = default;
+AboutWindow::~AboutWindow() = default;
 
-TForm7 *TForm4::updateWindow()
+UpdateCheckWindow *AboutWindow::updateWindow()
 {
     if (!m_update)
-        m_update = std::make_unique<TForm7>(m_web, this);
+        m_update = std::make_unique<UpdateCheckWindow>(m_web, this);
     return m_update.get();
 }
 
-void TForm4::CheckForUpdatesClick()
+void AboutWindow::CheckForUpdatesClick()
 {
     // Over this modal window: the tray stays off until both are closed.
     updateWindow()->exec();

@@ -9,21 +9,21 @@
 class WebLinkLabel;
 class QLabel;
 class QPushButton;
-class TForm7;
+class UpdateCheckWindow;
 
 // The About window: the website and mail address, the translator, a
 // "Check for updates" button and the legal small print.
-class TForm4 : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 public:
     // aboutCaption: the tray item's caption ("About Quillmere..."); the
     // window's caption is it without its last three characters.
-    TForm4(const WebAddresses &web, const QString &aboutCaption, QWidget *parent = nullptr);
-    ~TForm4() override;
+    AboutWindow(const WebAddresses &web, const QString &aboutCaption, QWidget *parent = nullptr);
+    ~AboutWindow() override;
 
     // Made on first use.
-    TForm7 *updateWindow();
+    UpdateCheckWindow *updateWindow();
 
 private:
     void CheckForUpdatesClick();
@@ -36,5 +36,5 @@ private:
     QLabel *Label6; // the translator credit
     QPushButton *Button2; // Check for updates
     QPushButton *Button1; // OK
-    std::unique_ptr<TForm7> m_update;
+    std::unique_ptr<UpdateCheckWindow> m_update;
 };

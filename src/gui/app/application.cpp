@@ -9,7 +9,7 @@
 #include "core/settings/settings_keys.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
 #include "gui/shell/single_instance.h"
@@ -78,7 +78,7 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void closeOnTerminationSignals(TForm1 *window)
+void closeOnTerminationSignals(NotesWindow *window)
 {
     auto *watch = new TerminationWatch(window);
     QObject::connect(watch, &TerminationWatch::terminationRequested, window, [window] {
@@ -135,20 +135,21 @@ int runQuillmere(int argc, char *argv[])
 
     // The windows live here, outside the guarded making, so that an error
     // half-way can still save the text of the notes window.
-    std::unique_ptr<TForm1> main;
+    std::unique_ptr<NotesWindow> main;
     PreferencesState preferences;
-    std::unique_ptr<TForm3> splash;
-    std::unique_ptr<TForm14> launchPanel;
+    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<LaunchPanel> launchPanel;
     const bool built = app.buildGuarded([&] {
         // The windows, in their fixed order. Windows of features still to
         // come are not made yet.
-        main = std::make_unique<TForm1>(folder, platform.get(), settings);
+        main = std::make_unique<NotesWindow>(folder, platform.get(), settings);
         app.setMainWindow(main.get());
         // Before the splash: its phase runs the events, and a second copy
         // started meanwhile must not go unheard.
         QObject::connect(
-            &instance, &SingleInstance::InstanceDestroyed, main.get(), &TForm1::secondCopyStarted);
-        QObject::connect(&instance, &SingleInstance::toggleRequested, main.get(), &TForm1::secondCopyToggled);
+            &instance, &SingleInstance::InstanceDestroyed, main.get(), &NotesWindow::secondCopyStarted);
+        QObject::connect(
+            &instance, &SingleInstance::toggleRequested, main.get(), &NotesWindow::secondCopyToggled);
         // Started by a toggle with no copy running: the notes were hidden.
         if (request == SingleInstance::Request::Toggle)
             main->secondCopyStarted();
@@ -161,14 +162,15 @@ int runQuillmere(int argc, char *argv[])
         preferences = PreferencesState::read(settings);
         main->setLivePreferences(&preferences);
 
-        splash = std::make_unique<TForm3>(platform->supportsOpacity());
-        QObject::connect(splash.get(), &TForm3::splashPhaseEnded, main.get(), &TForm1::endSplashPhase);
+        splash = std::make_unique<SplashWindow>(platform->supportsOpacity());
+        QObject::connect(
+            splash.get(), &SplashWindow::splashPhaseEnded, main.get(), &NotesWindow::endSplashPhase);
         splash->FormCreate(preferences.ShowSplash);
 
-        launchPanel = std::make_unique<TForm14>(main->launchPanelLook(), settings);
+        launchPanel = std::make_unique<LaunchPanel>(main->launchPanelLook(), settings);
         main->setLaunchPanel(launchPanel.get());
 
-        TForm1 *window = main.get();
+        NotesWindow *window = main.get();
         closeOnTerminationSignals(window);
         // The end of the desktop session, or any other quit, saves as a
         // close does, without waiting on anyone.

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "gui/notes_window/main_window.h"
+#include "gui/notes_window/notes_window.h"
 
 // The application object: reports an unexpected error the way the program
 // promises (a message, the user's text kept, then the end) instead of
@@ -17,7 +17,7 @@ public:
     QuillmereApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    void setMainWindow(TForm1 *w) { m_main = w; }
+    void setMainWindow(NotesWindow *w) { m_main = w; }
     // Shows the error message and ends the program without the close saves
     // (only a modified note's text is kept).
     void ApplicationEvents1Exception(const QString &message);
@@ -36,14 +36,14 @@ public:
     }
 
 private:
-    QPointer<TForm1> m_main;
+    QPointer<NotesWindow> m_main;
     bool m_failing = false;
     std::function<void(int)> m_end;
 };
 
 // SIGTERM and SIGINT close the program the normal way, with every save
 // (installTerminationWatch must have run first).
-void closeOnTerminationSignals(TForm1 *window);
+void closeOnTerminationSignals(NotesWindow *window);
 
 // The program: start-up in its fixed order, the event loop, the end.
 int runQuillmere(int argc, char *argv[]);

@@ -12,10 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TForm18::TForm18(QWidget *parent)
+CaptureDialog::CaptureDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TForm18"));
+    setObjectName(QStringLiteral("CaptureDialog"));
     // The end-to-end harness finds the window by this role.
     setWindowRole(QStringLiteral("capture"));
     setWindowFlags(fixedDialogFlags());
@@ -48,15 +48,15 @@ TForm18::TForm18(QWidget *parent)
     m_place = new QButtonGroup(this);
     m_place->addButton(RadioButton3);
     m_place->addButton(RadioButton2);
-    connect(RadioButton1, &QRadioButton::toggled, this, &TForm18::choiceChanged);
-    connect(RadioButton4, &QRadioButton::toggled, this, &TForm18::choiceChanged);
+    connect(RadioButton1, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
+    connect(RadioButton4, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     ButtonOK = buttons.ok;
     Button2 = buttons.cancel;
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     Button2->setObjectName(QStringLiteral("Button2"));
-    connect(ButtonOK, &QPushButton::clicked, this, &TForm18::ButtonOKClick);
+    connect(ButtonOK, &QPushButton::clicked, this, &CaptureDialog::ButtonOKClick);
 
     auto *grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 18);
@@ -79,7 +79,7 @@ TForm18::TForm18(QWidget *parent)
     TranslateForm(this);
 }
 
-void TForm18::Ask(const QStringList &targets, const CaptureChoices &remembered)
+void CaptureDialog::Ask(const QStringList &targets, const CaptureChoices &remembered)
 {
     RadioButton1->setChecked(true);
     if (remembered.CreateNew)
@@ -100,12 +100,12 @@ void TForm18::Ask(const QStringList &targets, const CaptureChoices &remembered)
     choiceChanged();
 }
 
-void TForm18::setNewName(const QString &name)
+void CaptureDialog::setNewName(const QString &name)
 {
     Edit1->setText(name);
 }
 
-CaptureChoices TForm18::choices() const
+CaptureChoices CaptureDialog::choices() const
 {
     CaptureChoices c;
     c.CreateNew = RadioButton4->isChecked();
@@ -114,12 +114,12 @@ CaptureChoices TForm18::choices() const
     return c;
 }
 
-QString TForm18::newName() const
+QString CaptureDialog::newName() const
 {
     return Edit1->text();
 }
 
-void TForm18::focusChoice()
+void CaptureDialog::focusChoice()
 {
     if (RadioButton4->isChecked())
         focusName();
@@ -127,13 +127,13 @@ void TForm18::focusChoice()
         ComboBox1->setFocus();
 }
 
-void TForm18::focusName()
+void CaptureDialog::focusName()
 {
     Edit1->setFocus();
     Edit1->selectAll();
 }
 
-void TForm18::choiceChanged()
+void CaptureDialog::choiceChanged()
 {
     const bool existing = RadioButton1->isChecked();
     ComboBox1->setEnabled(existing);
@@ -142,7 +142,7 @@ void TForm18::choiceChanged()
     Edit1->setEnabled(!existing);
 }
 
-void TForm18::ButtonOKClick()
+void CaptureDialog::ButtonOKClick()
 {
     if (!m_confirm || m_confirm())
         accept();

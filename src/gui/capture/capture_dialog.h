@@ -15,11 +15,11 @@ class QRadioButton;
 
 // "Clipboard Capture": where captured text goes — at the end or the
 // beginning of an existing note, or into a new note.
-class TForm18 : public QDialog
+class CaptureDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm18(QWidget *parent = nullptr);
+    explicit CaptureDialog(QWidget *parent = nullptr);
 
     // Fills the dialog: the targets and the remembered choices.
     void Ask(const QStringList &targets, const CaptureChoices &remembered);

@@ -95,10 +95,10 @@ void ClipboardCapture::Timer4Timer()
     showDialog(defaultName);
 }
 
-TForm18 *ClipboardCapture::dialog()
+CaptureDialog *ClipboardCapture::dialog()
 {
     if (!m_dialog) {
-        m_dialog = std::make_unique<TForm18>();
+        m_dialog = std::make_unique<CaptureDialog>();
         m_dialog->setConfirm([this] { return confirmDialog(); });
     }
     return m_dialog.get();
@@ -106,7 +106,7 @@ TForm18 *ClipboardCapture::dialog()
 
 void ClipboardCapture::showDialog(const QString &defaultName)
 {
-    TForm18 *d = dialog();
+    CaptureDialog *d = dialog();
     // The dialog's own scope takes the tray over from an automatic capture's lockout.
     m_lockout->stop();
     m_lockoutTicks = 0;
@@ -132,7 +132,7 @@ void ClipboardCapture::showDialog(const QString &defaultName)
 
 bool ClipboardCapture::confirmDialog()
 {
-    TForm18 *d = dialog();
+    CaptureDialog *d = dialog();
     const CaptureChoices c = d->choices();
     m_host->rememberCaptureChoices(c);
     if (!c.CreateNew)

@@ -14,7 +14,7 @@ class ModalHost;
 class Platform;
 class QMimeData;
 class QTimer;
-class TForm18;
+class CaptureDialog;
 
 // Watches the clipboard for the capture gesture (left Ctrl+C held) and puts
 // the captured text where the preferences or the user say. Made only while
@@ -45,7 +45,7 @@ public:
     void setCapturedText(const QString &text) { m_captured = text; }
 
     // Made on first use.
-    TForm18 *dialog();
+    CaptureDialog *dialog();
 
 private:
     void onClipboardChanged();
@@ -63,7 +63,7 @@ private:
     QTimer *Timer4;
     QTimer *m_lockout; // the dialog's Timer1 of 200 ms
     int m_lockoutTicks = 0;
-    std::unique_ptr<TForm18> m_dialog;
+    std::unique_ptr<CaptureDialog> m_dialog;
     bool m_dialogOpen = false;
     // The "captured" pop-up still on screen: a new capture replaces it, and
     // it goes with the watcher rather than outliving the program.

@@ -4,55 +4,55 @@
 
 #include <QPainter>
 
-TGPanel::TGPanel(QWidget *parent)
+GradientPanel::GradientPanel(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TGPanel::setActive(bool on)
+void GradientPanel::setActive(bool on)
 {
     m_active = on;
     update();
 }
 
-void TGPanel::setColor1(const QColor &c)
+void GradientPanel::setColor1(const QColor &c)
 {
     m_color1 = c;
     update();
 }
 
-void TGPanel::setColor2(const QColor &c)
+void GradientPanel::setColor2(const QColor &c)
 {
     m_color2 = c;
     update();
 }
 
-void TGPanel::setColor3(const QColor &c)
+void GradientPanel::setColor3(const QColor &c)
 {
     m_color3 = c;
     update();
 }
 
-void TGPanel::setHorizontal(bool on)
+void GradientPanel::setHorizontal(bool on)
 {
     m_horizontal = on;
     update();
 }
 
-void TGPanel::setPercent(int percent)
+void GradientPanel::setPercent(int percent)
 {
     m_percent = clampGradientPercent(percent);
     update();
 }
 
-void TGPanel::setPlainColor(const QColor &c)
+void GradientPanel::setPlainColor(const QColor &c)
 {
     m_plain = c;
     update();
 }
 
-void TGPanel::paintEvent(QPaintEvent *)
+void GradientPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_plain);

@@ -6,11 +6,11 @@
 // A panel that paints a colour gradient over itself: the skinned backgrounds.
 // Colour_1 runs to Colour_2 over the first Percent of the length, then
 // Colour_2 to Colour_3 over the rest.
-class TGPanel : public QWidget
+class GradientPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TGPanel(QWidget *parent = nullptr);
+    explicit GradientPanel(QWidget *parent = nullptr);
 
     void setActive(bool on);
     void setColor1(const QColor &c);

@@ -2,24 +2,24 @@
 
 #include <QPainter>
 
-THighlightShape::THighlightShape(QWidget *parent)
+HighlightShape::HighlightShape(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void THighlightShape::setPen(const QColor &c)
+void HighlightShape::setPen(const QColor &c)
 {
     m_pen = c;
     update();
 }
 
-void THighlightShape::setBrush(const QColor &c)
+void HighlightShape::setBrush(const QColor &c)
 {
     m_brush = c;
     update();
 }
 
-void THighlightShape::paintEvent(QPaintEvent *)
+void HighlightShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_brush);
@@ -27,17 +27,17 @@ void THighlightShape::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void THighlightShape::enterEvent(QEnterEvent *)
+void HighlightShape::enterEvent(QEnterEvent *)
 {
     emit OnMouseEnter(this);
 }
 
-void THighlightShape::leaveEvent(QEvent *)
+void HighlightShape::leaveEvent(QEvent *)
 {
     emit OnMouseLeave(this);
 }
 
-void THighlightShape::mousePressEvent(QMouseEvent *)
+void HighlightShape::mousePressEvent(QMouseEvent *)
 {
     emit mouseDown(this);
 }

@@ -5,11 +5,11 @@
 
 // A small outlined rectangle that reports the pointer entering and leaving
 // it (the side panel's toggles). Its on/off state is its tag.
-class THighlightShape : public QWidget
+class HighlightShape : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THighlightShape(QWidget *parent = nullptr);
+    explicit HighlightShape(QWidget *parent = nullptr);
 
     void setPen(const QColor &c);
     void setBrush(const QColor &c);
@@ -18,9 +18,9 @@ public:
     int tag = 0;
 
 signals:
-    void OnMouseEnter(THighlightShape *sender);
-    void OnMouseLeave(THighlightShape *sender);
-    void mouseDown(THighlightShape *sender);
+    void OnMouseEnter(HighlightShape *sender);
+    void OnMouseLeave(HighlightShape *sender);
+    void mouseDown(HighlightShape *sender);
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -4,18 +4,18 @@
 
 #include <QPointer>
 
-TfisHotKey::TfisHotKey(Platform *platform, QObject *parent)
+GlobalHotKey::GlobalHotKey(Platform *platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
 {
 }
 
-TfisHotKey::~TfisHotKey()
+GlobalHotKey::~GlobalHotKey()
 {
     unregisterKey();
 }
 
-void TfisHotKey::setEnabled(bool on)
+void GlobalHotKey::setEnabled(bool on)
 {
     m_enabled = on;
     if (on)
@@ -24,7 +24,7 @@ void TfisHotKey::setEnabled(bool on)
         unregisterKey();
 }
 
-void TfisHotKey::setKey(ShortcutValue key)
+void GlobalHotKey::setKey(ShortcutValue key)
 {
     if (key == m_key)
         return;
@@ -34,18 +34,18 @@ void TfisHotKey::setKey(ShortcutValue key)
         registerKey();
 }
 
-void TfisHotKey::registerKey()
+void GlobalHotKey::registerKey()
 {
     if (m_registered || !m_platform || m_key == 0)
         return;
-    QPointer<TfisHotKey> self(this);
+    QPointer<GlobalHotKey> self(this);
     m_registered = m_platform->grabHotKey(m_key, [self] {
         if (self)
             emit self->OnHotKey();
     });
 }
 
-void TfisHotKey::unregisterKey()
+void GlobalHotKey::unregisterKey()
 {
     if (!m_registered)
         return;

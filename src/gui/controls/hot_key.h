@@ -10,12 +10,12 @@ class Platform;
 // is set and the system let us have it; every change of Key grabs again. A
 // combination another program holds fails silently, and the next change of
 // Key or Enabled tries again.
-class TfisHotKey : public QObject
+class GlobalHotKey : public QObject
 {
     Q_OBJECT
 public:
-    explicit TfisHotKey(Platform *platform, QObject *parent = nullptr);
-    ~TfisHotKey() override;
+    explicit GlobalHotKey(Platform *platform, QObject *parent = nullptr);
+    ~GlobalHotKey() override;
 
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool on);

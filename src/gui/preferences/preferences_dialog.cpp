@@ -100,13 +100,14 @@ const char *const OpacityEntries[] = { "100%", "90%", "80%", "70%", "60%", "50%"
 
 } // namespace
 
-TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platform, QWidget *parent)
+PreferencesDialog::PreferencesDialog(
+    PreferencesState *state, PreferencesHost *host, Platform *platform, QWidget *parent)
     : QDialog(parent)
     , m_state(state)
     , m_host(host)
     , m_platform(platform)
 {
-    setObjectName(QStringLiteral("TForm2"));
+    setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowFlags(fixedDialogFlags());
     // "Preferences..." without its dots.
     QString title = tr2("Preferences...");
@@ -138,8 +139,8 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
         accept();
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &TForm2::Apply);
-    connect(Button8, &QPushButton::clicked, this, &TForm2::DefaultClick);
+    connect(Button3, &QPushButton::clicked, this, &PreferencesDialog::Apply);
+    connect(Button8, &QPushButton::clicked, this, &PreferencesDialog::DefaultClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button8);
@@ -201,7 +202,7 @@ TForm2::TForm2(PreferencesState *state, PreferencesHost *host, Platform *platfor
     fitToCaptions();
 }
 
-void TForm2::fitToCaptions()
+void PreferencesDialog::fitToCaptions()
 {
     // Every caption shows whole, in any language: the tree as wide as its
     // widest item, the dialog as large as its largest page needs, never
@@ -217,9 +218,9 @@ void TForm2::fitToCaptions()
     setFixedSize(size);
 }
 
-TForm2::~TForm2() = default;
+PreferencesDialog::~PreferencesDialog() = default;
 
-void TForm2::buildPages()
+void PreferencesDialog::buildPages()
 {
     auto *placeholder = new QLabel(tr2("Select an Item to the left"));
     placeholder->setAlignment(Qt::AlignCenter);
@@ -236,7 +237,7 @@ void TForm2::buildPages()
     PageControl1->addWidget(buildPage9());
 }
 
-QWidget *TForm2::buildPage1()
+QWidget *PreferencesDialog::buildPage1()
 {
     auto *page = named(new QWidget, "TabSheet1");
     auto *startup = named(new QGroupBox(tr2(" Startup Options: ")), "GroupBox1");
@@ -266,7 +267,7 @@ QWidget *TForm2::buildPage1()
     return page;
 }
 
-QWidget *TForm2::buildPage3()
+QWidget *PreferencesDialog::buildPage3()
 {
     auto *page = named(new QWidget, "TabSheet3");
     CheckBox3 = checkBox("CheckBox3", "Enable Alphablending (Win2k && Up)");
@@ -307,7 +308,7 @@ QWidget *TForm2::buildPage3()
     return page;
 }
 
-QWidget *TForm2::buildPage4()
+QWidget *PreferencesDialog::buildPage4()
 {
     auto *page = named(new QWidget, "TabSheet4");
     auto *group = named(new QGroupBox, "GroupBox5");
@@ -331,7 +332,7 @@ QWidget *TForm2::buildPage4()
     return page;
 }
 
-QWidget *TForm2::buildPage5()
+QWidget *PreferencesDialog::buildPage5()
 {
     auto *page = named(new QWidget, "TabSheet5");
     auto *group = named(new QGroupBox(tr2(" Default Settings: ")), "GroupBox6");
@@ -361,7 +362,7 @@ QWidget *TForm2::buildPage5()
     showFontCaption();
     GPanel2 = named(new QWidget, "GPanel2");
     GPanel2->setFixedSize(150, 52);
-    GPanel4 = named(new TGPanel(GPanel2), "GPanel4");
+    GPanel4 = named(new GradientPanel(GPanel2), "GPanel4");
     GPanel4->setHorizontal(false);
     GPanel4->setGeometry(1, 1, 148, 50);
     Panel8 = named(new QLabel(QStringLiteral(" ") + tr2("Title"), GPanel4), "Panel8");
@@ -390,7 +391,7 @@ QWidget *TForm2::buildPage5()
     return page;
 }
 
-QWidget *TForm2::buildPage6()
+QWidget *PreferencesDialog::buildPage6()
 {
     auto *page = named(new QWidget, "TabSheet6");
     auto *group = named(new QGroupBox(tr2(" When a Reminder triggers: ")), "GroupBox7");
@@ -428,7 +429,7 @@ QWidget *TForm2::buildPage6()
     return page;
 }
 
-QWidget *TForm2::buildPage7()
+QWidget *PreferencesDialog::buildPage7()
 {
     auto *page = named(new QWidget, "TabSheet7");
     auto *group = named(new QGroupBox, "GroupBox8");
@@ -459,7 +460,7 @@ QWidget *TForm2::buildPage7()
     return page;
 }
 
-QWidget *TForm2::buildPage8()
+QWidget *PreferencesDialog::buildPage8()
 {
     auto *page = named(new QWidget, "TabSheet8");
     auto *group = named(new QGroupBox, "GroupBox9");
@@ -509,7 +510,7 @@ QWidget *TForm2::buildPage8()
     return page;
 }
 
-QWidget *TForm2::buildPage9()
+QWidget *PreferencesDialog::buildPage9()
 {
     auto *page = named(new QWidget, "TabSheet9");
     ComboBox4 = named(new QComboBox, "ComboBox4");
@@ -537,7 +538,7 @@ QWidget *TForm2::buildPage9()
     return page;
 }
 
-void TForm2::watchChanges()
+void PreferencesDialog::watchChanges()
 {
     // A click or choice of the user's marks the settings changed; a value
     // the program sets does not (clicked and activated come from the user
@@ -546,7 +547,7 @@ void TForm2::watchChanges()
         if (b == Button1 || b == Button2 || b == Button3 || b == Button8 || b == BitBtn1)
             continue;
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
-            connect(b, &QAbstractButton::clicked, this, &TForm2::setChanged);
+            connect(b, &QAbstractButton::clicked, this, &PreferencesDialog::setChanged);
     }
     for (QSlider *s : { TrackBar1, TrackBar2 })
         connect(s, &QSlider::valueChanged, this, [this] {
@@ -567,35 +568,35 @@ void TForm2::watchChanges()
         }
         setChanged();
     });
-    connect(ComboBox1, &QComboBox::activated, this, &TForm2::setChanged);
-    connect(ComboBox6, &QComboBox::activated, this, &TForm2::setChanged);
+    connect(ComboBox1, &QComboBox::activated, this, &PreferencesDialog::setChanged);
+    connect(ComboBox6, &QComboBox::activated, this, &PreferencesDialog::setChanged);
     connect(ComboBox4, &QComboBox::activated, this, [this] {
         m_languagePicked = true;
         setChanged();
         showLanguageNote();
     });
-    connect(ComboBox5, &QComboBox::activated, this, &TForm2::ComboBox5Change);
-    connect(Schemes, &SchemePage::changed, this, &TForm2::setChanged);
+    connect(ComboBox5, &QComboBox::activated, this, &PreferencesDialog::ComboBox5Change);
+    connect(Schemes, &SchemePage::changed, this, &PreferencesDialog::setChanged);
 
     // The enabling rules follow every change, the program's too.
-    connect(CheckBox3, &QCheckBox::toggled, this, &TForm2::CheckBox3Click);
-    connect(CheckBox10, &QCheckBox::toggled, this, &TForm2::CheckBox10Click);
-    connect(CheckBox9, &QCheckBox::toggled, this, &TForm2::updateIconPreview);
-    connect(RadioButton1, &QRadioButton::toggled, this, &TForm2::RadioButton1Click);
-    connect(CheckBox18, &QCheckBox::toggled, this, &TForm2::CheckBox18Click);
-    connect(CheckBox17, &QCheckBox::toggled, this, &TForm2::CheckBox17Click);
-    connect(CheckBox24, &QCheckBox::toggled, this, &TForm2::CheckBox24Click);
-    connect(CheckBox14, &QCheckBox::toggled, this, &TForm2::CheckBox14Click);
-    connect(RadioButton7, &QRadioButton::toggled, this, &TForm2::CheckBox14Click);
+    connect(CheckBox3, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox3Click);
+    connect(CheckBox10, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox10Click);
+    connect(CheckBox9, &QCheckBox::toggled, this, &PreferencesDialog::updateIconPreview);
+    connect(RadioButton1, &QRadioButton::toggled, this, &PreferencesDialog::RadioButton1Click);
+    connect(CheckBox18, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox18Click);
+    connect(CheckBox17, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox17Click);
+    connect(CheckBox24, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox24Click);
+    connect(CheckBox14, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox14Click);
+    connect(RadioButton7, &QRadioButton::toggled, this, &PreferencesDialog::CheckBox14Click);
 
-    connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
-    connect(cb2, &QPushButton::clicked, this, &TForm2::cb2Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm2::Button7Click);
+    connect(Button6, &QPushButton::clicked, this, &PreferencesDialog::Button6Click);
+    connect(Button9, &QPushButton::clicked, this, &PreferencesDialog::Button9Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PreferencesDialog::BitBtn1Click);
+    connect(cb2, &QPushButton::clicked, this, &PreferencesDialog::cb2Click);
+    connect(Button7, &QPushButton::clicked, this, &PreferencesDialog::Button7Click);
 }
 
-void TForm2::loadControls(const PreferencesState &p)
+void PreferencesDialog::loadControls(const PreferencesState &p)
 {
     m_loading = true;
     CheckBox1->setChecked(p.AutoStart);
@@ -669,7 +670,7 @@ void TForm2::loadControls(const PreferencesState &p)
     m_loading = false;
 }
 
-void TForm2::storeControls(PreferencesState &p) const
+void PreferencesDialog::storeControls(PreferencesState &p) const
 {
     p.AutoStart = CheckBox1->isChecked();
     p.ShowSplash = CheckBox2->isChecked();
@@ -740,7 +741,7 @@ void TForm2::storeControls(PreferencesState &p) const
         p.ClipNoteName = ComboBox6->currentText();
 }
 
-void TForm2::readCapabilities()
+void PreferencesDialog::readCapabilities()
 {
     // Opacity and drop shadows need a compositor on X11, which may come and
     // go: asked again at every showing. The shadow is drawn by the same
@@ -749,7 +750,7 @@ void TForm2::readCapabilities()
     ShadowCapable = AlphaCapable;
 }
 
-void TForm2::CheckBox3Click()
+void PreferencesDialog::CheckBox3Click()
 {
     const bool on = CheckBox3->isChecked();
     CheckBox3->setEnabled(AlphaCapable);
@@ -761,30 +762,30 @@ void TForm2::CheckBox3Click()
     ComboBox1->setEnabled(AlphaCapable);
 }
 
-void TForm2::CheckBox10Click()
+void PreferencesDialog::CheckBox10Click()
 {
     Button6->setEnabled(CheckBox10->isChecked());
     CheckBox9->setEnabled(CheckBox10->isChecked());
 }
 
-void TForm2::updateIconPreview()
+void PreferencesDialog::updateIconPreview()
 {
     const QImage preview = iconPicture(m_iconPicture, CheckBox9->isChecked(), IconPreviewSize);
     Image1->setPixmap(preview.isNull() ? QPixmap() : QPixmap::fromImage(preview));
 }
 
-void TForm2::RadioButton1Click()
+void PreferencesDialog::RadioButton1Click()
 {
     CheckBox18->setEnabled(RadioButton1->isChecked());
     CheckBox18Click();
 }
 
-void TForm2::CheckBox18Click()
+void PreferencesDialog::CheckBox18Click()
 {
     setCheckedAndClear(CheckBox19, CheckBox18->isEnabled() && CheckBox18->isChecked());
 }
 
-void TForm2::CheckBox17Click()
+void PreferencesDialog::CheckBox17Click()
 {
     const bool on = CheckBox17->isChecked();
     Button9->setEnabled(on);
@@ -792,7 +793,7 @@ void TForm2::CheckBox17Click()
     CheckBox26->setEnabled(on);
 }
 
-void TForm2::CheckBox24Click()
+void PreferencesDialog::CheckBox24Click()
 {
     const bool on = CheckBox24->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *> {
@@ -800,7 +801,7 @@ void TForm2::CheckBox24Click()
         w->setEnabled(on);
 }
 
-void TForm2::CheckBox14Click()
+void PreferencesDialog::CheckBox14Click()
 {
     const bool on = CheckBox14->isChecked();
     Label16->setEnabled(on);
@@ -812,7 +813,7 @@ void TForm2::CheckBox14Click()
     RadioButton9->setEnabled(add);
 }
 
-void TForm2::Button6Click()
+void PreferencesDialog::Button6Click()
 {
     const QString file = Prompts::openFileName(this, tr2("Load Icon"), QString(),
         tr2("Pictures") + QStringLiteral(" (*.bmp *.png *.ico *.jpg *.jpeg *.gif *.xpm *.svg);;")
@@ -832,14 +833,14 @@ void TForm2::Button6Click()
     setChanged();
 }
 
-void TForm2::showSoundFile(const QString &path)
+void PreferencesDialog::showSoundFile(const QString &path)
 {
     Label9->setText(path);
     Button9->setText(Button9->fontMetrics().elidedText(path, Qt::ElideMiddle, Label9->width()));
     Button9->setToolTip(path == QLatin1String("...") ? QString() : path);
 }
 
-void TForm2::Button9Click()
+void PreferencesDialog::Button9Click()
 {
     const QString file = Prompts::openFileName(
         this, tr2("Play Sound:"), QString(), tr2("Sound files") + QStringLiteral(" (*.wav *.mp3)"));
@@ -849,7 +850,7 @@ void TForm2::Button9Click()
     showSoundFile(file);
 }
 
-void TForm2::BitBtn1Click()
+void PreferencesDialog::BitBtn1Click()
 {
     // Once, as a trial; a reminder's alert loops it.
     if (!QFileInfo(Label9->text()).isFile())
@@ -858,14 +859,14 @@ void TForm2::BitBtn1Click()
     AlertSound::play(Label9->text(), false);
 }
 
-void TForm2::ComboBox5Change()
+void PreferencesDialog::ComboBox5Change()
 {
     const int i = std::clamp(ComboBox5->currentIndex(), 0, 3);
     cb2->setStyleSheet(QStringLiteral("background-color: %1").arg(toQColor(m_floatColours[i]).name()));
     cb2->setToolTip(colourToText(m_floatColours[i]));
 }
 
-void TForm2::cb2Click()
+void PreferencesDialog::cb2Click()
 {
     const int i = std::clamp(ComboBox5->currentIndex(), 0, 3);
     const std::optional<QColor> c = StyleDialogs::chooseColour(this, toQColor(m_floatColours[i]));
@@ -877,7 +878,7 @@ void TForm2::cb2Click()
     setChanged();
 }
 
-void TForm2::Button7Click()
+void PreferencesDialog::Button7Click()
 {
     const std::optional<QFont> f = StyleDialogs::chooseFont(this, m_floatFont);
     if (!f)
@@ -889,7 +890,7 @@ void TForm2::Button7Click()
     setChanged();
 }
 
-void TForm2::showFontCaption()
+void PreferencesDialog::showFontCaption()
 {
     const int margins = 2
         * (Button7->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button7)
@@ -900,14 +901,14 @@ void TForm2::showFontCaption()
     Button7->setToolTip(shown == m_fontCaption ? QString() : m_fontCaption);
 }
 
-bool TForm2::eventFilter(QObject *watched, QEvent *event)
+bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Button7 && event->type() == QEvent::Resize)
         showFontCaption();
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm2::showFloatPreview()
+void PreferencesDialog::showFloatPreview()
 {
     QPalette border = GPanel2->palette();
     border.setColor(QPalette::Window, toQColor(m_floatColours[3]));
@@ -932,7 +933,7 @@ void TForm2::showFloatPreview()
     Label22->setGeometry(0, titleHeight, GPanel4->width(), GPanel4->height() - titleHeight);
 }
 
-void TForm2::fillClipNotes()
+void PreferencesDialog::fillClipNotes()
 {
     const QString keep = ComboBox6->count() > 0 ? ComboBox6->currentText() : m_state->ClipNoteName;
     ComboBox6->clear();
@@ -946,20 +947,20 @@ void TForm2::fillClipNotes()
     CheckBox14Click();
 }
 
-void TForm2::showLanguageNote()
+void PreferencesDialog::showLanguageNote()
 {
     const int i = ComboBox4->currentIndex();
     const bool matches = i <= 0 || i > m_languages.size() || m_languages[i - 1].matchesVersion();
     Label20->setVisible(!matches);
 }
 
-void TForm2::showPreferences()
+void PreferencesDialog::showPreferences()
 {
     FormShow();
     exec();
 }
 
-void TForm2::FormShow()
+void PreferencesDialog::FormShow()
 {
     m_host->enableHotKey(false);
     readCapabilities();
@@ -989,7 +990,7 @@ void TForm2::FormShow()
         SettingsChanged = true; // the choice falls back to asking
 }
 
-bool TForm2::writeSettings()
+bool PreferencesDialog::writeSettings()
 {
     const QString folder = m_host->preferencesFolder();
     const QString path = QDir(folder).filePath(QLatin1String(SettingsFileName));
@@ -1017,7 +1018,7 @@ bool TForm2::writeSettings()
     return true;
 }
 
-void TForm2::Apply()
+void PreferencesDialog::Apply()
 {
     if (!SettingsChanged)
         return;
@@ -1060,7 +1061,7 @@ void TForm2::Apply()
     m_host->restoreAfterApply(wasShown);
 }
 
-void TForm2::DefaultClick()
+void PreferencesDialog::DefaultClick()
 {
     if (!Prompts::confirm(this, tr2("Are you sure that you want to reset all settings?")))
         return;
@@ -1073,13 +1074,13 @@ void TForm2::DefaultClick()
     setChanged();
 }
 
-void TForm2::done(int result)
+void PreferencesDialog::done(int result)
 {
     FormClose();
     QDialog::done(result);
 }
 
-void TForm2::FormClose()
+void PreferencesDialog::FormClose()
 {
     if (m_soundPlayed) {
         AlertSound::stop();

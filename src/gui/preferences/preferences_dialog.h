@@ -21,7 +21,7 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SchemePage;
-class TGPanel;
+class GradientPanel;
 struct PreferencesState;
 
 // The Preferences dialog. Its controls edit the one live preferences state:
@@ -29,14 +29,15 @@ struct PreferencesState;
 // that read them take the new values; Cancel drops only what changed since
 // the last Apply. Controls the system cannot serve (opacity, shadows without
 // a compositor) are greyed out and keep their stored values.
-class TForm2 : public QDialog
+class PreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
     // state: the program's preferences, read at start-up; the dialog keeps
     // it up to date from now on. platform: whether opacity can be drawn.
-    TForm2(PreferencesState *state, PreferencesHost *host, Platform *platform, QWidget *parent = nullptr);
-    ~TForm2() override;
+    PreferencesDialog(
+        PreferencesState *state, PreferencesHost *host, Platform *platform, QWidget *parent = nullptr);
+    ~PreferencesDialog() override;
 
     // Shows the dialog modally; the caller holds the modal scope.
     void showPreferences();
@@ -151,7 +152,7 @@ private:
     QComboBox *ComboBox5, *ComboBox1;
     QPushButton *cb2, *Button7;
     QWidget *GPanel2;
-    TGPanel *GPanel4;
+    GradientPanel *GPanel4;
     QLabel *Panel8, *Label22;
     // Page 6
     QRadioButton *RadioButton2, *RadioButton1;

@@ -104,14 +104,14 @@ SchemePage::SchemePage(QWidget *parent)
     auto *page = new QVBoxLayout(this);
     page->addWidget(group);
     page->addStretch(1);
-    GPanel1 = new TGPanel(Panel3);
+    GPanel1 = new GradientPanel(Panel3);
     GPanel1->setObjectName(QStringLiteral("GPanel1"));
     GPanel1->setHorizontal(false);
     GPanel1->setGeometry(1, 1, 255, 108);
-    GPanel3 = new TGPanel(GPanel1);
+    GPanel3 = new GradientPanel(GPanel1);
     GPanel3->setObjectName(QStringLiteral("GPanel3"));
     GPanel3->setGeometry(3, 3, 12, 60);
-    HighlightShape1 = new THighlightShape(GPanel3);
+    HighlightShape1 = new HighlightShape(GPanel3);
     HighlightShape1->setObjectName(QStringLiteral("HighlightShape1"));
     HighlightShape1->setGeometry(2, 4, 8, 8);
     Shape2 = new QWidget(GPanel1);

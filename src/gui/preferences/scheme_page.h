@@ -8,8 +8,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class TGPanel;
-class THighlightShape;
+class GradientPanel;
+class HighlightShape;
 
 // The Visual Options page: the scheme list, the "Custom" element list with
 // its colour and font buttons, and a small preview of the notes window made
@@ -48,9 +48,9 @@ private:
     QComboBox *ComboBox3; // the elements of "Custom"
     QPushButton *Button4, *Button5, *Button10;
     QFrame *Panel3; // the frame: C3
-    TGPanel *GPanel1; // the border gradient: C1 to C2
-    TGPanel *GPanel3; // the side panel's handle
-    THighlightShape *HighlightShape1;
+    GradientPanel *GPanel1; // the border gradient: C1 to C2
+    GradientPanel *GPanel3; // the side panel's handle
+    HighlightShape *HighlightShape1;
     QWidget *Shape1, *Shape2;
     QLabel *Panel5; // the editor
     QWidget *Panel4; // the tab strip

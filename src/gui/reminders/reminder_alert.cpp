@@ -33,7 +33,8 @@ QString lengthCaption(int minutes)
 
 } // namespace
 
-TForm13::TForm13(const QString &title, const QString &timeText, const QString &text, const QString &file)
+ReminderAlert::ReminderAlert(
+    const QString &title, const QString &timeText, const QString &text, const QString &file)
     : QWidget(nullptr,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
             | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
@@ -42,7 +43,7 @@ TForm13::TForm13(const QString &title, const QString &timeText, const QString &t
     , m_text(text)
     , m_file(file)
 {
-    setObjectName(QStringLiteral("TForm13"));
+    setObjectName(QStringLiteral("ReminderAlert"));
     // Marks the reminder alerts among the program's windows.
     setProperty("tag", 7);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -110,13 +111,13 @@ TForm13::TForm13(const QString &title, const QString &timeText, const QString &t
     TranslateForm(this);
 }
 
-TForm13::~TForm13()
+ReminderAlert::~ReminderAlert()
 {
     if (DA)
         DA->close();
 }
 
-QMenu *TForm13::makeSnoozeMenu(QWidget *parent, const QString &title)
+QMenu *ReminderAlert::makeSnoozeMenu(QWidget *parent, const QString &title)
 {
     auto *menu = new QMenu(title, parent);
     for (int minutes : SnoozeLengths) {
@@ -129,7 +130,7 @@ QMenu *TForm13::makeSnoozeMenu(QWidget *parent, const QString &title)
     return menu;
 }
 
-void TForm13::raiseAlert(const Options &options, std::optional<TaskBarEdge> edge, const QRect &workArea)
+void ReminderAlert::raiseAlert(const Options &options, std::optional<TaskBarEdge> edge, const QRect &workArea)
 {
     if (options.window) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -152,12 +153,12 @@ void TForm13::raiseAlert(const Options &options, std::optional<TaskBarEdge> edge
     DA->popUp(edge, workArea);
 }
 
-bool TForm13::flashing() const
+bool ReminderAlert::flashing() const
 {
     return Timer1->isActive();
 }
 
-void TForm13::Snooze(int minutes)
+void ReminderAlert::Snooze(int minutes)
 {
     emit snoozed(minutes);
     if (DA)
@@ -165,14 +166,14 @@ void TForm13::Snooze(int minutes)
     close();
 }
 
-void TForm13::paintEvent(QPaintEvent *e)
+void ReminderAlert::paintEvent(QPaintEvent *e)
 {
     // Seen: the taskbar button need not ask any longer.
     Timer1->stop();
     QWidget::paintEvent(e);
 }
 
-void TForm13::keyPressEvent(QKeyEvent *e)
+void ReminderAlert::keyPressEvent(QKeyEvent *e)
 {
     // Esc is "Dismiss", as a dialog's cancel button would be.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
@@ -182,7 +183,7 @@ void TForm13::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void TForm13::closeEvent(QCloseEvent *e)
+void ReminderAlert::closeEvent(QCloseEvent *e)
 {
     if (DA) {
         // The snooze menu lives with this window, not with the pop-up.

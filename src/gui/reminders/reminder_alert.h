@@ -18,12 +18,12 @@ class QTimer;
 // entry, or (the default) a desktop pop-up while the window stays hidden.
 // Each alert is its own window and deletes itself when closed, so several
 // can be open at once.
-class TForm13 : public QWidget
+class ReminderAlert : public QWidget
 {
     Q_OBJECT
 public:
-    TForm13(const QString &title, const QString &timeText, const QString &text, const QString &file);
-    ~TForm13() override;
+    ReminderAlert(const QString &title, const QString &timeText, const QString &text, const QString &file);
+    ~ReminderAlert() override;
 
     struct Options
     {

@@ -51,7 +51,7 @@ ReminderCentre::ReminderCentre(const QString &programFolder, Platform *platform,
 
 ReminderCentre::~ReminderCentre()
 {
-    for (const QPointer<TForm13> &a : std::as_const(m_alerts))
+    for (const QPointer<ReminderAlert> &a : std::as_const(m_alerts))
         delete a.data();
 }
 
@@ -114,10 +114,10 @@ int ReminderCentre::timerInterval() const
     return m_timer->interval();
 }
 
-QList<TForm13 *> ReminderCentre::alerts() const
+QList<ReminderAlert *> ReminderCentre::alerts() const
 {
-    QList<TForm13 *> open;
-    for (const QPointer<TForm13> &a : m_alerts)
+    QList<ReminderAlert *> open;
+    for (const QPointer<ReminderAlert> &a : m_alerts)
         if (a)
             open << a.data();
     return open;
@@ -129,14 +129,14 @@ void ReminderCentre::ExecAlarm(const DueReminder &due)
     const QString shown = currentTimeText(QDateTime(QDate(2000, 1, 1), due.time), QLocale());
     const QString timeText = alertTimeText(
         due, shown, TranslateStr(QStringLiteral("Snooze")), TranslateStr(QStringLiteral("missed")));
-    auto *alert = new TForm13(due.title, timeText, due.text, due.file);
+    auto *alert = new ReminderAlert(due.title, timeText, due.text, due.file);
     m_alerts << alert;
-    connect(alert, &TForm13::snoozed, this,
+    connect(alert, &ReminderAlert::snoozed, this,
         [this, title = due.title, file = due.file, text = due.text](
             int minutes) { snooze(title, file, text, minutes); });
 
     const PreferencesState &p = m_prefs();
-    TForm13::Options options;
+    ReminderAlert::Options options;
     options.window = p.ShowReminderWindow;
     options.autoMinimize = p.AutoMinimize;
     options.flash = p.FlashButton;
@@ -160,21 +160,21 @@ void ReminderCentre::snooze(const QString &title, const QString &file, const QSt
     reschedule();
 }
 
-TForm8 *ReminderCentre::ensureEditor()
+ReminderEditor *ReminderCentre::ensureEditor()
 {
     if (!m_editor) {
-        m_editor
-            = std::make_unique<TForm8>(withoutDots(TranslateStr(QStringLiteral("Create a new Reminder..."))),
-                ensureList()->editCaption());
+        m_editor = std::make_unique<ReminderEditor>(
+            withoutDots(TranslateStr(QStringLiteral("Create a new Reminder..."))),
+            ensureList()->editCaption());
         m_editor->openFile = [this](const QString &path) { return openFile && openFile(path); };
     }
     return m_editor.get();
 }
 
-TForm12 *ReminderCentre::ensureList()
+ReminderListWindow *ReminderCentre::ensureList()
 {
     if (!m_list) {
-        m_list = std::make_unique<TForm12>(
+        m_list = std::make_unique<ReminderListWindow>(
             &m_book, withoutDots(TranslateStr(QStringLiteral("Manage Reminders..."))));
         m_list->newReminder = [this] { newReminder(QString(), QString()); };
         m_list->editReminder = [this](int index) { runEditor(index); };
@@ -190,7 +190,7 @@ void ReminderCentre::newReminder(const QString &title, const QString &text)
 
 void ReminderCentre::runEditor(int editIndex)
 {
-    TForm8 *editor = ensureEditor();
+    ReminderEditor *editor = ensureEditor();
     QList<ReminderRow> &rows = m_book.rows();
     ReminderRow edited;
     if (editIndex >= 0) {
@@ -252,7 +252,7 @@ void ReminderCentre::saveBook()
 
 void ReminderCentre::manageReminders()
 {
-    TForm12 *list = ensureList();
+    ReminderListWindow *list = ensureList();
     {
         const ModalScope scope(m_host);
         list->exec();

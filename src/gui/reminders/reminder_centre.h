@@ -14,9 +14,9 @@ class ModalHost;
 class Platform;
 class QTimer;
 class QWidget;
-class TForm12;
-class TForm13;
-class TForm8;
+class ReminderListWindow;
+class ReminderAlert;
+class ReminderEditor;
 struct PreferencesState;
 
 // Everything about reminders that the rest of the program calls: the
@@ -52,9 +52,9 @@ public:
 
     ReminderBook &book() { return m_book; }
     // The alerts open now, oldest first.
-    QList<TForm13 *> alerts() const;
-    TForm8 *editor() const { return m_editor.get(); }
-    TForm12 *listWindow() const { return m_list.get(); }
+    QList<ReminderAlert *> alerts() const;
+    ReminderEditor *editor() const { return m_editor.get(); }
+    ReminderListWindow *listWindow() const { return m_list.get(); }
 
     // Opens the reminder's file; true when it opened. Tests replace it so
     // that nothing is launched.
@@ -67,8 +67,8 @@ private:
     void settleBeforeChange();
     void saveBook();
     void reschedule();
-    TForm8 *ensureEditor();
-    TForm12 *ensureList();
+    ReminderEditor *ensureEditor();
+    ReminderListWindow *ensureList();
     TickOptions tickOptions() const;
 
     ReminderBook m_book;
@@ -78,7 +78,7 @@ private:
     Clock &m_clock;
     QTimer *m_timer;
     bool m_started = false;
-    std::unique_ptr<TForm8> m_editor;
-    std::unique_ptr<TForm12> m_list;
-    QList<QPointer<TForm13>> m_alerts;
+    std::unique_ptr<ReminderEditor> m_editor;
+    std::unique_ptr<ReminderListWindow> m_list;
+    QList<QPointer<ReminderAlert>> m_alerts;
 };

@@ -29,12 +29,12 @@ const char *const WeekdayNames[]
 
 } // namespace
 
-TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *parent)
+ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCaption, QWidget *parent)
     : QDialog(parent)
     , m_newCaption(newCaption)
     , m_editCaption(editCaption)
 {
-    setObjectName(QStringLiteral("TForm8"));
+    setObjectName(QStringLiteral("ReminderEditor"));
     setWindowFlags(fixedDialogFlags());
     m_header = new DialogHeader(QStyle::SP_MessageBoxInformation, this);
     m_header->text()->setText(TranslateText(QStringLiteral(
@@ -94,7 +94,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     w->addLayout(dayOrDate, 1, 0, 1, 2);
     w->addWidget(DateTimePicker4, 1, 2);
     for (QRadioButton *r : { RadioButton1, RadioButton2, RadioButton3 })
-        connect(r, &QRadioButton::toggled, this, &TForm8::kindChanged);
+        connect(r, &QRadioButton::toggled, this, &ReminderEditor::kindChanged);
     connect(RadioButton3, &QRadioButton::toggled, this,
         [dayOrDate](bool on) { dayOrDate->setCurrentIndex(on ? 1 : 0); });
 
@@ -114,7 +114,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     f->addWidget(Button3, 0, 0);
     f->addWidget(BitBtn2, 0, 1);
     f->setColumnStretch(0, 1);
-    connect(Button3, &QPushButton::clicked, this, &TForm8::chooseFile);
+    connect(Button3, &QPushButton::clicked, this, &ReminderEditor::chooseFile);
     connect(BitBtn2, &QToolButton::clicked, this, [this] {
         if (!m_file.isEmpty() && QFileInfo::exists(m_file) && openFile)
             openFile(m_file);
@@ -125,8 +125,8 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = buttons.cancel;
     Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm8::updateOk);
+    connect(Button1, &QPushButton::clicked, this, &ReminderEditor::Button1Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &ReminderEditor::updateOk);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
@@ -147,7 +147,7 @@ TForm8::TForm8(const QString &newCaption, const QString &editCaption, QWidget *p
     TranslateForm(this);
 }
 
-void TForm8::prepareNew(const QString &title, const QString &text, const QDateTime &now)
+void ReminderEditor::prepareNew(const QString &title, const QString &text, const QDateTime &now)
 {
     m_editing = false;
     setWindowTitle(m_newCaption);
@@ -165,7 +165,7 @@ void TForm8::prepareNew(const QString &title, const QString &text, const QDateTi
     updateOk();
 }
 
-bool TForm8::prepareEdit(const ReminderRow &row)
+bool ReminderEditor::prepareEdit(const ReminderRow &row)
 {
     const std::optional<ReminderFields> f = reminderFields(row);
     if (!f)
@@ -191,7 +191,7 @@ bool TForm8::prepareEdit(const ReminderRow &row)
     return true;
 }
 
-ReminderRow TForm8::row() const
+ReminderRow ReminderEditor::row() const
 {
     ReminderFields f;
     f.title = Edit1->text();
@@ -217,24 +217,24 @@ ReminderRow TForm8::row() const
     return makeReminderRow(f, d);
 }
 
-void TForm8::showEvent(QShowEvent *e)
+void ReminderEditor::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     Edit1->setFocus();
     Edit1->selectAll();
 }
 
-void TForm8::kindChanged()
+void ReminderEditor::kindChanged()
 {
     DateTimePicker3->setEnabled(RadioButton1->isChecked());
 }
 
-void TForm8::updateOk()
+void ReminderEditor::updateOk()
 {
     Button1->setEnabled(reminderTitleUsable(Edit1->text()));
 }
 
-void TForm8::chooseFile()
+void ReminderEditor::chooseFile()
 {
     const QString path = Prompts::openFileName(
         this, QString(), QFileInfo(m_file).absolutePath(), TranslateText(QStringLiteral("All files (*)")));
@@ -242,7 +242,7 @@ void TForm8::chooseFile()
         setFile(path);
 }
 
-void TForm8::setFile(const QString &path)
+void ReminderEditor::setFile(const QString &path)
 {
     m_file = path;
     if (path.isEmpty()) {
@@ -256,7 +256,7 @@ void TForm8::setFile(const QString &path)
     Button3->setToolTip(shown);
 }
 
-void TForm8::Button1Click()
+void ReminderEditor::Button1Click()
 {
     if (!reminderTitleUsable(Edit1->text()))
         return;

@@ -20,12 +20,12 @@ class QToolButton;
 // The reminder editor: one dialog in which reminders are made and changed.
 // The caller prepares it (new or edit), runs it, and on acceptance takes
 // row(): the dialog itself changes no list.
-class TForm8 : public QDialog
+class ReminderEditor : public QDialog
 {
     Q_OBJECT
 public:
     // newCaption, editCaption: the window captions of the two modes.
-    TForm8(const QString &newCaption, const QString &editCaption, QWidget *parent = nullptr);
+    ReminderEditor(const QString &newCaption, const QString &editCaption, QWidget *parent = nullptr);
 
     // New mode: the kind "Once", date and time now, weekday today, no file;
     // the title and the message as the caller gives them.

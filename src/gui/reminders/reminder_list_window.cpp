@@ -14,11 +14,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
+ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &caption, QWidget *parent)
     : QDialog(parent)
     , m_book(book)
 {
-    setObjectName(QStringLiteral("TForm12"));
+    setObjectName(QStringLiteral("ReminderListWindow"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(caption);
     m_header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
@@ -37,8 +37,8 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     List->setColumnWidth(1, 75);
     List->setColumnWidth(2, 140);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(List, &QTreeWidget::itemSelectionChanged, this, &TForm12::updateDelete);
-    connect(List, &QTreeWidget::customContextMenuRequested, this, &TForm12::PopupMenu1Popup);
+    connect(List, &QTreeWidget::itemSelectionChanged, this, &ReminderListWindow::updateDelete);
+    connect(List, &QTreeWidget::customContextMenuRequested, this, &ReminderListWindow::PopupMenu1Popup);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (selectedIndex() >= 0 && editReminder)
             editReminder(selectedIndex());
@@ -63,20 +63,20 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
         if (selectedIndex() >= 0 && editReminder)
             editReminder(selectedIndex());
     });
-    connect(Delete1, &QAction::triggered, this, &TForm12::deleteChecked);
+    connect(Delete1, &QAction::triggered, this, &ReminderListWindow::deleteChecked);
 
     BitBtn1 = new QPushButton(TranslateStr(QStringLiteral("Delete")), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(TranslateStr(QStringLiteral("New")), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm12::deleteChecked);
+    connect(BitBtn1, &QPushButton::clicked, this, &ReminderListWindow::deleteChecked);
     connect(BitBtn2, &QPushButton::clicked, Createanewreminder1, &QAction::trigger);
     const OkCancelRow buttons = makeOkCancelRow(this);
     Button1 = buttons.ok;
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = buttons.cancel;
     Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &ReminderListWindow::Button1Click);
     buttons.layout->insertWidget(0, BitBtn1);
     buttons.layout->insertWidget(1, BitBtn2);
 
@@ -93,7 +93,7 @@ TForm12::TForm12(ReminderBook *book, const QString &caption, QWidget *parent)
     TranslateForm(this);
 }
 
-QString TForm12::editCaption() const
+QString ReminderListWindow::editCaption() const
 {
     return EditReminder1->text().chopped(3);
 }
@@ -111,7 +111,7 @@ QStringList rowKey(const ReminderRow &r)
 
 } // namespace
 
-void TForm12::refresh()
+void ReminderListWindow::refresh()
 {
     const int selected = selectedIndex();
     // Marks go with their rows, not their places: a row edited, added or
@@ -138,7 +138,7 @@ void TForm12::refresh()
     updateDelete();
 }
 
-void TForm12::rowChanged(int index)
+void ReminderListWindow::rowChanged(int index)
 {
     // The edited row keeps the mark it had under its old values.
     if (QTreeWidgetItem *item = List->topLevelItem(index); item && index < m_book->rows().size())
@@ -147,13 +147,13 @@ void TForm12::rowChanged(int index)
     selectRow(index);
 }
 
-int TForm12::selectedIndex() const
+int ReminderListWindow::selectedIndex() const
 {
     const QList<QTreeWidgetItem *> s = List->selectedItems();
     return s.isEmpty() ? -1 : List->indexOfTopLevelItem(s.first());
 }
 
-void TForm12::selectRow(int index)
+void ReminderListWindow::selectRow(int index)
 {
     List->clearSelection();
     if (QTreeWidgetItem *item = List->topLevelItem(index)) {
@@ -162,7 +162,7 @@ void TForm12::selectRow(int index)
     }
 }
 
-void TForm12::showEvent(QShowEvent *e)
+void ReminderListWindow::showEvent(QShowEvent *e)
 {
     ClosedByOK = false;
     DeletedSinceShow = false;
@@ -172,12 +172,12 @@ void TForm12::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
 }
 
-void TForm12::updateDelete()
+void ReminderListWindow::updateDelete()
 {
     BitBtn1->setEnabled(selectedIndex() >= 0);
 }
 
-void TForm12::PopupMenu1Popup(const QPoint &pos)
+void ReminderListWindow::PopupMenu1Popup(const QPoint &pos)
 {
     const bool any = selectedIndex() >= 0;
     EditReminder1->setVisible(any);
@@ -185,7 +185,7 @@ void TForm12::PopupMenu1Popup(const QPoint &pos)
     PopupMenu1->popup(List->viewport()->mapToGlobal(pos));
 }
 
-void TForm12::deleteChecked()
+void ReminderListWindow::deleteChecked()
 {
     if (QTreeWidgetItem *s = List->topLevelItem(selectedIndex()))
         s->setCheckState(0, Qt::Checked);
@@ -201,7 +201,7 @@ void TForm12::deleteChecked()
     refresh();
 }
 
-void TForm12::Button1Click()
+void ReminderListWindow::Button1Click()
 {
     QString error;
     if (!m_book->save(&error)) {
@@ -214,7 +214,7 @@ void TForm12::Button1Click()
     accept();
 }
 
-void TForm12::done(int r)
+void ReminderListWindow::done(int r)
 {
     // Deleted rows come back from the file unless OK saved the deletion.
     if (!ClosedByOK && DeletedSinceShow && QFileInfo::exists(m_book->path()))

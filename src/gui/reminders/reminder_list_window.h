@@ -16,11 +16,11 @@ class ReminderBook;
 // for deletion. Deleting is undone by Cancel (the list is read again from
 // Alarm.dat); OK saves it. New and edited reminders are saved by the
 // editor at once and stay either way.
-class TForm12 : public QDialog
+class ReminderListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    TForm12(ReminderBook *book, const QString &caption, QWidget *parent = nullptr);
+    ReminderListWindow(ReminderBook *book, const QString &caption, QWidget *parent = nullptr);
 
     // Opens the editor: a new reminder, or the row at index. The list is
     // shown again from the book when they return.

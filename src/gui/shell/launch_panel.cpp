@@ -30,18 +30,18 @@ QLabel *smallLabel(const QString &text, QWidget *parent, QPoint at)
 }
 } // namespace
 
-TForm14::TForm14(const Look &look, const IniFile &settings)
+LaunchPanel::LaunchPanel(const Look &look, const IniFile &settings)
     : QWidget(
         nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_look(look)
 {
-    setObjectName(QStringLiteral("TForm14"));
+    setObjectName(QStringLiteral("LaunchPanel"));
     setWindowTitle(QStringLiteral("Quillmere Launch Panel"));
     setWindowRole(QStringLiteral("launch-panel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(PanelWidth + 2, PanelHeight + 2);
 
-    GPanel1 = new TGPanel(this);
+    GPanel1 = new GradientPanel(this);
     GPanel1->setGeometry(1, 1, PanelWidth, PanelHeight);
     GPanel1->setHorizontal(false);
     Image1 = new QLabel(GPanel1);
@@ -72,7 +72,7 @@ TForm14::TForm14(const Look &look, const IniFile &settings)
     keepReachable();
 }
 
-void TForm14::setVisible(bool visible)
+void LaunchPanel::setVisible(bool visible)
 {
     if (visible && !m_labelsSized) {
         m_labelsSized = true;
@@ -82,7 +82,7 @@ void TForm14::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void TForm14::keepReachable()
+void LaunchPanel::keepReachable()
 {
     // The panel's own size is the usable part: it is small, and all of it
     // is its button.
@@ -91,18 +91,18 @@ void TForm14::keepReachable()
         move(placed.topLeft());
 }
 
-LaunchPanelSettings TForm14::settings() const
+LaunchPanelSettings LaunchPanel::settings() const
 {
     return { x(), y() };
 }
 
-void TForm14::setLook(const Look &look)
+void LaunchPanel::setLook(const Look &look)
 {
     m_look = look;
     applyColours();
 }
 
-void TForm14::applyColours()
+void LaunchPanel::applyColours()
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, m_look.frame);
@@ -118,12 +118,12 @@ void TForm14::applyColours()
     }
 }
 
-void TForm14::setIcon(const QIcon &icon)
+void LaunchPanel::setIcon(const QIcon &icon)
 {
     Image1->setPixmap(icon.pixmap(16, 16));
 }
 
-void TForm14::moveSnapped(QPoint topLeft)
+void LaunchPanel::moveSnapped(QPoint topLeft)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
@@ -134,7 +134,7 @@ void TForm14::moveSnapped(QPoint topLeft)
     move(snapLaunchPanel(topLeft, size(), screen->availableGeometry(), desktop.x() + desktop.width()));
 }
 
-bool TForm14::eventFilter(QObject *watched, QEvent *event)
+bool LaunchPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)

@@ -8,13 +8,13 @@
 
 class IniFile;
 class QLabel;
-class TGPanel;
+class GradientPanel;
 
 // The launch panel: a tiny always-on-top bar to park anywhere on the desktop
 // as another way in. Its icon toggles the notes window, a right click on the
 // icon opens the tray menu, dragging it elsewhere moves it with snapping to
 // the work area's edges (and the desktop's right edge).
-class TForm14 : public QWidget
+class LaunchPanel : public QWidget
 {
     Q_OBJECT
 public:
@@ -27,8 +27,8 @@ public:
 
     // Creation: size, icon, colours, placement from the start-up parse of
     // Settings.ini. The notes window shows it when its "Show Launch Panel" is
-    // checked (TForm1::setLaunchPanel).
-    TForm14(const Look &look, const IniFile &settings);
+    // checked (NotesWindow::setLaunchPanel).
+    LaunchPanel(const Look &look, const IniFile &settings);
 
     void setLook(const Look &look);
     void setIcon(const QIcon &icon);
@@ -44,7 +44,7 @@ public:
     // measuring text loads the fonts, which a start to the tray does not.
     void setVisible(bool visible) override;
 
-    TGPanel *GPanel1;
+    GradientPanel *GPanel1;
     QLabel *Image1;
     QWidget *Shape1;
     QLabel *Label1;

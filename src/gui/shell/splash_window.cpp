@@ -14,11 +14,11 @@ namespace {
 constexpr QSize SplashSize(302, 87);
 }
 
-TForm3::TForm3(bool canAlpha)
+SplashWindow::SplashWindow(bool canAlpha)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen | Qt::WindowStaysOnTopHint)
     , m_canAlpha(canAlpha)
 {
-    setObjectName(QStringLiteral("TForm3"));
+    setObjectName(QStringLiteral("SplashWindow"));
     setWindowTitle(QStringLiteral("Quillmere_Splash"));
     setWindowRole(QStringLiteral("splash"));
     setFixedSize(SplashSize);
@@ -26,26 +26,26 @@ TForm3::TForm3(bool canAlpha)
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     Timer1 = new QTimer(this);
     Timer1->setInterval(SplashHoldMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
     Timer2 = new QTimer(this);
     Timer2->setInterval(SplashFadeIntervalMs);
-    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
 }
 
-void TForm3::FormCreate(bool wanted)
+void SplashWindow::FormCreate(bool wanted)
 {
     if (!wanted) {
         endPhase();
         return;
     }
     QEventLoop loop;
-    connect(this, &TForm3::splashPhaseEnded, &loop, &QEventLoop::quit);
+    connect(this, &SplashWindow::splashPhaseEnded, &loop, &QEventLoop::quit);
     startSplash();
     if (!m_ended)
         loop.exec();
 }
 
-void TForm3::startSplash()
+void SplashWindow::startSplash()
 {
     m_opacity = 255;
     setWindowOpacity(1.0);
@@ -53,7 +53,7 @@ void TForm3::startSplash()
     Timer1->start();
 }
 
-void TForm3::Timer1Timer()
+void SplashWindow::Timer1Timer()
 {
     Timer1->stop();
     if (m_canAlpha)
@@ -62,7 +62,7 @@ void TForm3::Timer1Timer()
         endPhase();
 }
 
-void TForm3::Timer2Timer()
+void SplashWindow::Timer2Timer()
 {
     const SplashTick t = splashFadeTick(m_opacity);
     if (t.end) {
@@ -75,7 +75,7 @@ void TForm3::Timer2Timer()
     flushWindowSystem();
 }
 
-void TForm3::endPhase()
+void SplashWindow::endPhase()
 {
     if (m_ended)
         return;
@@ -84,7 +84,7 @@ void TForm3::endPhase()
     emit splashPhaseEnded();
 }
 
-void TForm3::paintEvent(QPaintEvent *)
+void SplashWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, splashPicture(size()));

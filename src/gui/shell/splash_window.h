@@ -7,13 +7,13 @@ class QTimer;
 // The splash: a picture shown for two seconds at start-up, then faded out in
 // 17 steps of 15. Its end is where start-up goes on: splashPhaseEnded is
 // emitted exactly once, also when no splash is wanted.
-class TForm3 : public QWidget
+class SplashWindow : public QWidget
 {
     Q_OBJECT
 public:
     // canAlpha: the window system can show translucent windows; without it
     // the splash closes after its two seconds without fading.
-    explicit TForm3(bool canAlpha);
+    explicit SplashWindow(bool canAlpha);
 
     // Creation: with a splash wanted, shows it and waits until the splash
     // phase ends; otherwise ends the phase at once.

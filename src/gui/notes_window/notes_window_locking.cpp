@@ -1,0 +1,96 @@
+// The notes window's part in locking notes: the Lock/Unlock command, LockTab,
+// unlocking, and the password kept for autolock.
+#include "gui/notes_window/notes_window.h"
+
+#include "core/locking/note_lock_steps.h"
+#include "core/locking/secure_wipe.h"
+#include "gui/common/prompts.h"
+#include "gui/common/translate.h"
+#include "gui/editor/note_editor.h"
+#include "gui/locking/lock_note_dialog.h"
+#include "gui/locking/unlock_note_dialog.h"
+#include "platform/system/core_dumps.h"
+
+void NotesWindow::forgetUnlockPassword()
+{
+    secureWipe(UnlockPassword);
+}
+
+void NotesWindow::LockUnlockTab1Click()
+{
+    // A note whose file could not be read has no text to lock.
+    if (m_unreadable)
+        return;
+    // Whether the note is locked shows in the content.
+    ensureContent();
+    // A password, and then a note's plain text, are about to be in memory.
+    keepSecretsOutOfCoreDumps();
+    const QString name = currentName();
+    // Unlocked with autolock: locking is what the next save does anyway,
+    // under the remembered password. Opening the Lock dialog would take the
+    // focus, and the save that comes with losing it would lock the note
+    // under the dialog.
+    if (!UnlockPassword.isEmpty()) {
+        saveCurrentNote();
+        return;
+    }
+    if (lockedBannerVisible()) {
+        if (!m_unlockDialog) {
+            m_unlockDialog = std::make_unique<UnlockNoteDialog>();
+            m_unlockDialog->unlockNote = [this](const QString &n, const QString &p, bool autolock) {
+                return unlockNote(n, p, autolock);
+            };
+        }
+        m_unlockDialog->setNoteName(name);
+        runModal(m_unlockDialog.get());
+    } else {
+        if (!m_lockDialog) {
+            m_lockDialog = std::make_unique<LockNoteDialog>();
+            m_lockDialog->lockNote = [this](const QString &n, const QString &p) { LockTab(n, p, true); };
+        }
+        m_lockDialog->setNoteName(name);
+        runModal(m_lockDialog.get());
+    }
+}
+
+void NotesWindow::LockTab(const QString &name, const QString &password, bool save)
+{
+    ensureContent();
+    closeFloatingNotes(name);
+    RichEdit1->setModified(true);
+    if (save) {
+        // Saved without autolock: this lock is the one that counts.
+        QString kept = std::exchange(UnlockPassword, QString());
+        Savenote(name);
+        UnlockPassword = std::move(kept);
+        // The text could not be written: locking the file on disk would lock
+        // older text, and the newer would stay in the open. Savenote has
+        // said why; the note stays as it is.
+        if (RichEdit1->isModified())
+            return;
+    }
+    const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password);
+    forgetUnlockPassword();
+    if (result.ok())
+        historyNoteGone(name);
+    if (!result.ok())
+        Prompts::error(this,
+            TranslateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
+                + QLatin1Char('\n') + result.error);
+    LoadTab(name);
+}
+
+CipherResult NotesWindow::unlockNote(const QString &name, const QString &password, bool autolock)
+{
+    const CipherResult result = unlockNoteFiles(m_store.notesPath(), name, password);
+    if (!result.ok())
+        return result;
+    LoadTab(name);
+    if (autolock) {
+        // A copy of its own: the dialog wipes the buffer it handed over.
+        UnlockPassword = QString(password.constData(), password.size());
+        // So that the next save writes the note and locks it.
+        RichEdit1->setModified(true);
+    }
+    return result;
+}

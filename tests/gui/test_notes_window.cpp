@@ -1,0 +1,930 @@
+// The notes window on the offscreen platform: notes and tabs, the frame, the
+// side panel and the name and arrange dialogs.
+#include "core/ini/ini_file.h"
+#include "core/text/lines.h"
+#include "gui/app/application.h"
+#include "gui/common/fonts.h"
+#include "gui/common/prompts.h"
+#include "gui/controls/gradient_panel.h"
+#include "gui/controls/highlight_shape.h"
+#include "gui/editor/find_dialog.h"
+#include "gui/editor/note_editor.h"
+#include "gui/notes/arrange_notes_dialog.h"
+#include "gui/notes/note_name_dialog.h"
+#include "gui/notes/tab_strip.h"
+#include "gui/notes_window/notes_window.h"
+#include "gui/shell/launch_panel.h"
+#include "gui/todo/todo_panel.h"
+#include "gui/todo/todo_tree.h"
+#include "notes_window_inside.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include "dialog_answer.h"
+#include "test_files.h"
+#include "window_fixture.h"
+
+#include <memory>
+
+namespace {
+
+using Fixture = WindowFixture;
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : Prompts::takeShown())
+        out << s.text;
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Prompts::setTestMode(true); }
+    void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
+
+    void firstStartMakesOneNoteWithoutFile()
+    {
+        Fixture f;
+        QCOMPARE(f.tabCaptions(), QStringList { "New Note 0" });
+        QCOMPARE(f.listOnDisk(), QStringList { "New Note 0" });
+        f.w->FormCloseQuery();
+        QVERIFY(!QFile::exists(f.notes("New Note 0.txt")));
+    }
+
+    void startShowsFirstNoteOfTheList()
+    {
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        QCOMPARE(inside(f.w).CurrentTab, 0);
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
+        QCOMPARE(inside(f.w).Panel4->selected(), 0);
+    }
+
+    void kindsShowTheirView_data()
+    {
+        QTest::addColumn<QByteArray>("txt");
+        QTest::addColumn<bool>("qmk");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray("hello\r\nworld\r\n") << false << "editor"
+                               << "hello\nworld";
+        QTest::newRow("to-do") << QByteArray("[todo]\r\n[0,3]x\r\n") << false << "todo"
+                               << "[todo]\n[0,3]x";
+        QTest::newRow("marker and blank is plain") << QByteArray("[todo] \r\n") << false << "editor"
+                                                   << "[todo] ";
+        QTest::newRow("text wins over locked") << QByteArray("t\r\n") << true << "editor"
+                                               << "t";
+        QTest::newRow("locked") << QByteArray("<none>") << true << "banner"
+                                << "";
+        QTest::newRow("no file") << QByteArray("<none>") << false << "editor"
+                                 << "";
+    }
+    void kindsShowTheirView()
+    {
+        QFETCH(QByteArray, txt);
+        QFETCH(bool, qmk);
+        QFETCH(QString, view);
+        QFETCH(QString, text);
+        QMap<QString, QByteArray> files { { "Other.txt", "other\r\n" } };
+        if (txt != "<none>")
+            files["N.txt"] = txt;
+        if (qmk)
+            files["N.qmk"] = QByteArray(24, 'x');
+        Fixture f({ "Other", "N" }, files);
+        f.w->SelectCertainTab(1, false);
+        QCOMPARE(!inside(f.w).RichEdit1->isHidden(), view == "editor");
+        QCOMPARE(f.w->toDoPanelVisible(), view == "todo");
+        QCOMPARE(f.w->lockedBannerVisible(), view == "banner");
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), text);
+        QCOMPARE(inside(f.w).RichEdit1->isReadOnly(), view == "banner");
+        QVERIFY(!inside(f.w).RichEdit1->isModified());
+        QCOMPARE(inside(f.w).Panel1->geometry(), inside(f.w).RichEdit1->geometry());
+    }
+
+    void switchingSavesOnlyWhenModified()
+    {
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" } });
+        f.pressTab(1);
+        QVERIFY(!QFile::exists(f.notes("B.txt")));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
+        f.type("new text");
+        f.pressTab(0);
+        QCOMPARE(readFile(f.notes("B.txt")), QByteArray("new text\r\n"));
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
+    }
+
+    void pressOnSelectedTabDoesNotReload()
+    {
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
+        f.type(" typed");
+        f.pressTab(0);
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha typed"));
+        QVERIFY(inside(f.w).RichEdit1->isModified());
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
+    }
+
+    void nextAndPreviousWrapAround()
+    {
+        Fixture f({ "A", "B", "C" });
+        f.w->PrevTab();
+        QCOMPARE(inside(f.w).CurrentTab, 2);
+        f.w->NextTab();
+        QCOMPARE(inside(f.w).CurrentTab, 0);
+        f.w->NextTab();
+        QCOMPARE(inside(f.w).CurrentTab, 1);
+    }
+
+    void quickCreationSavesAndSelectsNewNote()
+    {
+        Fixture f({ "New Note 0", "New Note 2" });
+        f.type("kept");
+        f.w->CreateanewNote1Click();
+        QCOMPARE(f.tabCaptions(), (QStringList { "New Note 0", "New Note 2", "New Note 1" }));
+        QCOMPARE(f.listOnDisk(), f.tabCaptions());
+        QCOMPARE(inside(f.w).CurrentTab, 2);
+        QCOMPARE(readFile(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
+        // Leaving the new note without typing leaves no file behind.
+        f.pressTab(0);
+        QVERIFY(!QFile::exists(f.notes("New Note 1.txt")));
+    }
+
+    void nameDialogNewMode()
+    {
+        Fixture f({ "Work" });
+        f.names->prepareNew("Create", "New Note 0");
+        f.names->show();
+        QVERIFY(!f.names->CheckBox1->isHidden());
+        QVERIFY(!f.names->CheckBox1->isChecked());
+        QCOMPARE(f.names->LabeledEdit1->selectedText(), QString("New Note 0"));
+
+        f.names->LabeledEdit1->setText("a:b");
+        f.names->Button1Click();
+        QCOMPARE(shownTexts(),
+            QStringList { "A Note name cannot contain any of the following characters:\n\r"
+                          "\\ / : * ? \" < > |" });
+        QCOMPARE(f.names->LabeledEdit1->text(), QString("a:b"));
+        QVERIFY(f.names->isVisible());
+
+        f.names->LabeledEdit1->setText("WORK");
+        f.names->Button1Click();
+        QCOMPARE(
+            shownTexts(), QStringList { "A Note with that name already exists. Please enter a new name." });
+        QVERIFY(f.names->isVisible());
+
+        f.names->LabeledEdit1->setText("Shopping");
+        f.names->CheckBox1->setChecked(true);
+        f.names->Button1Click();
+        QVERIFY(!f.names->isVisible());
+        QCOMPARE(f.listOnDisk(), (QStringList { "Work", "Shopping" }));
+        QCOMPARE(inside(f.w).CurrentTab, 1);
+        QVERIFY(f.w->toDoPanelVisible());
+        f.pressTab(0);
+        QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
+    }
+
+    void renameThroughDialog_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("new name") << "Groceries"
+                                  << "" << QStringList { "Groceries", "Work" };
+        QTest::newRow("own name in capitals") << "SHOPPING"
+                                              << "" << QStringList { "SHOPPING", "Work" };
+        QTest::newRow("clash") << "work"
+                               << "A Note with that name already exists. Please enter a new name."
+                               << QStringList { "Shopping", "Work" };
+    }
+    void renameThroughDialog()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFETCH(QStringList, list);
+        Fixture f({ "Shopping", "Work" }, { { "Shopping.txt", "milk\r\n" } });
+        f.type(" and eggs");
+        f.names->prepareRename("Shopping", 0);
+        f.names->show();
+        QVERIFY(f.names->CheckBox1->isHidden());
+        f.names->LabeledEdit1->setText(to);
+        f.names->Button1Click();
+        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList {} : QStringList { message });
+        QCOMPARE(f.names->isVisible(), !message.isEmpty());
+        QCOMPARE(f.listOnDisk(), list);
+        QCOMPARE(f.tabCaptions(), list);
+        if (message.isEmpty()) {
+            // Nothing typed is lost by the rename.
+            QCOMPARE(readFile(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
+            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("milk and eggs"));
+        }
+    }
+
+    void rebuiltListIsToldAfterStart()
+    {
+        Fixture f({ "Gone" }, { { "Kept.txt", "x\r\n" } });
+        QCOMPARE(f.tabCaptions(), QStringList { "Kept" });
+        QCOMPARE(shownTexts(), QStringList {});
+        f.w->Timer1Timer();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown[0].contains(QDir::toNativeSeparators(f.notes("Tabs.ini.damaged"))), qPrintable(shown[0]));
+    }
+
+    void floatingSectionsFollowRenameAndDelete()
+    {
+        Fixture f({ "A", "B" });
+        writeFile(
+            f.dir.filePath("FTabs.ini"), "[/Floating]\r\nTabs=A,\r\n[A]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n");
+        QVERIFY(f.w->renameNote("A", "Alpha", 0));
+        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
+            QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
+        f.w->SelectCertainTab(1, false);
+        Prompts::queueAnswer(QMessageBox::Yes);
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
+            QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
+    }
+
+    void lockedNoteRefusesRenameAndDelete()
+    {
+        Fixture f({ "Secret", "Other" }, { { "Secret.qmk", QByteArray(24, 'x') } });
+        f.w->RenameTab1Click();
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts(),
+            (QStringList { "A locked Note cannot be renamed. Please unlock it first.",
+                "A locked Note cannot be deleted. Please unlock it first." }));
+        QCOMPARE(f.listOnDisk(), (QStringList { "Secret", "Other" }));
+    }
+
+    void deleteAsksAndShowsNeighbour_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no keeps everything") << 1 << QMessageBox::No << QStringList { "A", "B", "C" } << "b";
+        QTest::newRow("middle shows the next") << 1 << QMessageBox::Yes << QStringList { "A", "C" } << "c";
+        QTest::newRow("last shows the new last") << 2 << QMessageBox::Yes << QStringList { "A", "B" } << "b";
+    }
+    void deleteAsksAndShowsNeighbour()
+    {
+        QFETCH(int, current);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QStringList, list);
+        QFETCH(QString, shown);
+        Fixture f({ "A", "B", "C" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "C.txt", "c\r\n" } });
+        f.w->SelectCertainTab(current, false);
+        f.type("unsaved");
+        Prompts::queueAnswer(answer);
+        f.w->DeleteTab1Click();
+        QCOMPARE(shownTexts(), QStringList { "Are you sure that you want to delete the current Note?" });
+        QCOMPARE(f.listOnDisk(), list);
+        QCOMPARE(f.tabCaptions(), list);
+        if (answer == QMessageBox::Yes)
+            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), shown);
+    }
+
+    void deleteRefusedForTheOnlyNote()
+    {
+        Fixture f({ "A" });
+        f.w->PopupMenu3Popup();
+        QVERIFY(!inside(f.w).DeleteTab1->isEnabled());
+        f.w->DeleteTab1Click();
+        QCOMPARE(f.listOnDisk(), QStringList { "A" });
+    }
+
+    void rightClickSelectsTabBeforeMenu()
+    {
+        Fixture f({ "A", "B" }, { { "B.txt", "b\r\n" } });
+        QTimer::singleShot(0, inside(f.w).PopupMenu3, &QMenu::close);
+        QTest::mousePress(inside(f.w).Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
+        QCOMPARE(inside(f.w).CurrentTab, 1);
+        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("b"));
+        inside(f.w).PopupMenu3->close();
+    }
+
+    void overflowHidesTabsAndListsThem()
+    {
+        Fixture f({ "First note", "Second note", "Third note", "Fourth note" });
+        f.w->resize(600, 120);
+        QVERIFY(!inside(f.w).Panel4->overflowVisible());
+        f.w->resize(160, 120);
+        QVERIFY(inside(f.w).Panel4->overflowVisible());
+        const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+        QVERIFY(!hidden.isEmpty());
+        QCOMPARE(hidden.last(), 3);
+
+        // Selecting a hidden note gives the button the selected look.
+        f.w->SelectCertainTab(3, false);
+        QCOMPARE(
+            inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
+    }
+
+    // A tab first shown after it was selected from the overflow menu comes
+    // up with the selected look, and the tab that lost the selection with
+    // the strip's.
+    void tabShownLaterKeepsItsLook()
+    {
+        Fixture f({ "First note", "Second note", "Third note", "Fourth note" }, {},
+            { "[WindowsProps]", "Width=160", "XPos=0", "YPos=0" });
+        QVERIFY(inside(f.w).Panel4->hiddenTabs().contains(3));
+        QVERIFY(!inside(f.w).Panel4->tab(3)); // never shown: no label yet
+        f.w->SelectCertainTab(3, false);
+        f.w->resize(600, 120);
+        QVERIFY(inside(f.w).Panel4->hiddenTabs().isEmpty());
+        NoteTab *shown = inside(f.w).Panel4->tab(3);
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->palette().color(QPalette::Window), f.w->editorColor());
+        QCOMPARE(shown->y(), 0);
+        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->c1());
+        f.w->SelectCertainTab(0, false);
+        QCOMPARE(shown->palette().color(QPalette::Window), f.w->c1());
+        QCOMPARE(shown->y(), 1);
+        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->editorColor());
+    }
+
+    // Straight after start, the tabs hidden in the overflow are those that
+    // building the strip again (as any change of the list does) hides. The
+    // widths step by less than the strip's offset, so some width puts a
+    // tab's edge where a layout from the wrong place would go wrong.
+    void overflowIsRightFromTheStart_data()
+    {
+        QTest::addColumn<bool>("sidePanel");
+        QTest::newRow("side panel shown") << true;
+        QTest::newRow("side panel hidden") << false;
+    }
+    void overflowIsRightFromTheStart()
+    {
+        QFETCH(bool, sidePanel);
+        const QStringList list { "First note", "Second note", "Third note", "Fourth note", "Fifth" };
+        bool someOverflow = false;
+        for (int width = 120; width <= 420; width += 5) {
+            Fixture f(list, {},
+                { "[WindowsProps]", QString("Width=%1").arg(width), "XPos=0", "YPos=0",
+                    QString("ShowSidePanel=%1").arg(sidePanel ? 1 : 0) });
+            QCOMPARE(f.w->width(), width);
+            const bool overflow = inside(f.w).Panel4->overflowVisible();
+            const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+            someOverflow = someOverflow || overflow;
+            f.w->CreateTabs();
+            QVERIFY2(inside(f.w).Panel4->overflowVisible() == overflow, qPrintable(QString::number(width)));
+            QVERIFY2(inside(f.w).Panel4->hiddenTabs() == hidden, qPrintable(QString::number(width)));
+        }
+        QVERIFY(someOverflow);
+    }
+
+    void dragOfATabNeedsSevenPixels()
+    {
+        Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });
+        NoteTab *tab = inside(f.w).Panel4->tab(1);
+        QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
+        QMouseEvent six(QEvent::MouseMove, QPointF(8, 2), tab->mapToGlobal(QPointF(8, 2)), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(tab, &six);
+        QVERIFY(!QApplication::overrideCursor());
+        QMouseEvent seven(QEvent::MouseMove, QPointF(9, 2), tab->mapToGlobal(QPointF(9, 2)), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(tab, &seven);
+        QVERIFY(QApplication::overrideCursor());
+        QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(9, 2));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(shownTexts(), QStringList { "A ToDo-list cannot float." });
+    }
+
+    void sidePanelHideAndShowAreExactInverses()
+    {
+        Fixture f;
+        f.w->resize(329, 114);
+        const QRect editor = inside(f.w).RichEdit1->geometry();
+        const int stripLeft = inside(f.w).Panel4->x();
+        inside(f.w).ShowSidePanel1->trigger();
+        QVERIFY(!f.w->sidePanelShown());
+        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor.adjusted(-12, 0, 0, 0));
+        QCOMPARE(inside(f.w).Panel4->x(), stripLeft - 12);
+        QVERIFY(inside(f.w).HighlightShape1->isHidden());
+        inside(f.w).ShowSidePanel1->trigger();
+        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor);
+        QCOMPARE(inside(f.w).Panel4->x(), stripLeft);
+    }
+
+    void togglesAndMenuItemsAgree()
+    {
+        Fixture f;
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 1); // always on top by default
+        QTest::mousePress(inside(f.w).HighlightShape6, Qt::LeftButton);
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 0);
+        QVERIFY(!inside(f.w).AlwaysonTop1->isChecked());
+        QVERIFY(!inside(f.w).AlwaysOnTop);
+        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c1());
+        inside(f.w).AlwaysonTop1->trigger();
+        QCOMPARE(inside(f.w).HighlightShape6->tag, 1);
+        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c2());
+
+        QTest::mousePress(inside(f.w).HighlightShape3, Qt::LeftButton);
+        QVERIFY(!inside(f.w).WordWrapOn);
+        QVERIFY(!inside(f.w).RichEdit1->wordWrap());
+    }
+
+    void hoveringAToggleShowsItsTooltip()
+    {
+        Fixture f;
+        HighlightShape *s = inside(f.w).HighlightShape2; // Lock Position, off
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(s, &enter);
+        QVERIFY(inside(f.w).Panel2->isVisible());
+        QCOMPARE(inside(f.w).Label2->text(), QString("Lock Position"));
+        QCOMPARE(inside(f.w).Panel2->y(), s->y() + 7);
+        QCOMPARE(s->brush(), f.w->c2());
+        QCOMPARE(s->pen(), QColor(Qt::black));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(s, &leave);
+        QVERIFY(!inside(f.w).Panel2->isVisible());
+        QCOMPARE(s->brush(), f.w->c1());
+        QCOMPARE(s->pen(), f.w->c3());
+    }
+
+    void lockPositionStopsMovingAndResizing()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        inside(f.w).LockPosition1->trigger();
+        const QRect before = f.w->geometry();
+        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(inside(f.w).GPanel1, QPoint(150, 80));
+        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
+        QCOMPARE(f.w->geometry(), before);
+    }
+
+    void gripCursorsFollowLockPosition()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        const auto cursorAt = [&f](QPoint p) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), inside(f.w).GPanel1->mapToGlobal(QPointF(p)),
+                Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(inside(f.w).GPanel1, &move);
+            return inside(f.w).GPanel1->cursor().shape();
+        };
+        // Panel coordinates are one pixel inside the window.
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+        QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
+        QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
+        QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
+        inside(f.w).LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
+        inside(f.w).LockPosition1->trigger();
+        QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
+    }
+
+    void displayChangeKeepsRelativePlace()
+    {
+        Fixture f;
+        inside(f.w).RelLeft = 512.0 / 1024;
+        inside(f.w).RelTop = 384.0 / 768;
+        f.w->WMDisplayChange(QSize(1280, 1024));
+        QCOMPARE(f.w->pos(), QPoint(640, 512));
+    }
+
+    void backgroundAndToDoHeaderMoveTheWindow_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("background") << false;
+        QTest::newRow("to-do header") << true;
+    }
+    void backgroundAndToDoHeaderMoveTheWindow()
+    {
+        QFETCH(bool, header);
+        Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
+        f.w->setGeometry(300, 300, 329, 114);
+        QWidget *handle = header ? static_cast<QWidget *>(inside(f.w).ToDoList->Panel8) : inside(f.w).GPanel1;
+        const QPoint press(20, 5);
+        QTest::mousePress(handle, Qt::LeftButton, {}, press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
+            handle->mapToGlobal(QPointF(press + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, press + QPoint(30, 20));
+        QCOMPARE(f.w->pos(), QPoint(330, 320));
+    }
+
+    void resizeFromGripKeepsMinimum()
+    {
+        Fixture f;
+        f.w->setGeometry(100, 100, 329, 114);
+        // The bottom-right corner of the window lies at (327, 112) in the panel.
+        const QPoint corner(326, 111);
+        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
+        QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
+            inside(f.w).GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
+            Qt::LeftButton, {});
+        QApplication::sendEvent(inside(f.w).GPanel1, &move);
+        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
+        QCOMPARE(f.w->size(), QSize(75, 77));
+    }
+
+    void arrangeOkWithoutMovingLeavesListFile()
+    {
+        Fixture f({ "A", "B", "C" });
+        const QDateTime before = QFileInfo(f.notes("Tabs.ini")).lastModified();
+        QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner); // any write would be seen
+        f.arrange->setNames(f.w->store().noteList());
+        f.arrange->Button1Click();
+        QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFileInfo(f.notes("Tabs.ini")).lastModified(), before);
+        QCOMPARE(f.listOnDisk(), (QStringList { "A", "B", "C" }));
+    }
+
+    void arrangeDragMovesPressedNote()
+    {
+        Fixture f({ "A", "B", "C", "D" });
+        f.arrange->setNames(f.w->store().noteList());
+        f.arrange->show();
+        QTreeWidget *list = f.arrange->List;
+        const auto rowCentre = [list](int i) { return list->visualItemRect(list->topLevelItem(i)).center(); };
+        const QPoint first = rowCentre(0);
+        const QPoint third = rowCentre(2);
+        f.arrange->ListMouseDown(first);
+        f.arrange->ListMouseMove(rowCentre(1));
+        f.arrange->ListMouseMove(third);
+        f.arrange->ListMouseUp();
+        QVERIFY(f.arrange->OrderChanged);
+        QCOMPARE(f.arrange->names(), (QStringList { "B", "C", "A", "D" }));
+        f.arrange->Button1Click();
+        QCOMPARE(f.listOnDisk(), (QStringList { "B", "C", "A", "D" }));
+        QCOMPARE(f.tabCaptions(), (QStringList { "B", "C", "A", "D" }));
+    }
+
+    void unexpectedErrorTextAndSave()
+    {
+        QCOMPARE(QuillmereApplication::errorText("X"),
+            QString("An error has occurred in Quillmere. The fallowing message was given: \"\n\r\"X\""));
+        Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" } });
+        f.type("b");
+        f.w->saveTextBeforeFailing();
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("ab\r\n"));
+        QCOMPARE(f.listOnDisk(), (QStringList { "A", "B" }));
+    }
+
+    void settingsAtStartAndExit_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("sidePanel");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QStringList>("written"); // lines expected in the file after exit
+        QTest::newRow("no file") << QByteArray() << QSize(329, 114) << true << false
+                                 << QStringList { "AlwaysOnTop=1", "WordWrap=1", "Color=clCream", "Url=0",
+                                        "ShowSidePanel=1", "TabStops=30" };
+        QTest::newRow("grey by number comes back by name")
+            << QByteArray("[WindowsProps]\r\nColor=$00808080\r\n") << QSize(329, 114) << true << false
+            << QStringList { "Color=clGray" };
+        QTest::newRow("bad values give defaults")
+            << QByteArray("[WindowsProps]\r\nWidth=abc\r\nC1=abc\r\nHeight=200\r\n") << QSize(329, 200)
+            << true << false << QStringList { "Width=329", "C1=abc" };
+        QTest::newRow("styles are added, side panel hidden")
+            << QByteArray("[WindowsProps]\r\nShowSidePanel=0\r\n[Font]\r\nBold=1\r\n") << QSize(329, 114)
+            << false << true << QStringList { "ShowSidePanel=0", "Bold=1" };
+    }
+    void settingsAtStartAndExit()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QFETCH(bool, sidePanel);
+        QFETCH(bool, bold);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        if (!ini.isEmpty())
+            writeFile(dir.filePath("Settings.ini"), ini);
+        NotesWindow w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.sidePanelShown(), sidePanel);
+        QCOMPARE(inside(&w).ShowSidePanel1->isChecked(), sidePanel);
+        QCOMPARE(inside(&w).EditorFont.bold(), bold);
+        QCOMPARE(w.c1(), QColor(230, 228, 219));
+        QVERIFY(inside(&w).AlwaysOnTop && inside(&w).AlwaysonTop1->isChecked());
+        QVERIFY(inside(&w).RichEdit1->wordWrap());
+        w.FormCloseQuery();
+        const QStringList lines = splitTextLines(readFile(dir.filePath("Settings.ini")));
+        // Keys the close does not own (C1 here) stay as the user left them.
+        for (const QString &line : written)
+            QVERIFY2(lines.contains(line), qPrintable(line + " not in " + lines.join('|')));
+    }
+
+    // Hand-edited or stale places and sizes still give a window on the
+    // screen, of a size between the minimum and the work area.
+    void windowOutOfReachComesBack_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QSize>("size"); // empty: the work area's width
+        QTest::newRow("far below and right")
+            << QByteArray("[WindowsProps]\r\nXPos=5000\r\nYPos=3000\r\n") << QSize(329, 114);
+        QTest::newRow("above and left")
+            << QByteArray("[WindowsProps]\r\nXPos=-5000\r\nYPos=-3000\r\n") << QSize(329, 114);
+        QTest::newRow("huge width, negative height")
+            << QByteArray("[WindowsProps]\r\nXPos=0\r\nYPos=0\r\nWidth=999999999\r\nHeight=-500\r\n")
+            << QSize(-1, 77);
+    }
+    void windowOutOfReachComesBack()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Settings.ini"), ini);
+        NotesWindow w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (size.width() < 0)
+            size.setWidth(area.width());
+        QCOMPARE(w.size(), size);
+        QVERIFY2(area.contains(w.geometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+        // The tab strip's layout took the sane width too.
+        QVERIFY(inside(&w).Panel4->width() <= area.width());
+    }
+
+    // The whole file the close writes, byte for byte, against files kept
+    // from an earlier build: which keys are written, in which order, where
+    // new keys land, and that unknown keys, comments and the file's legacy
+    // encoding survive.
+    void settingsFileAfterClose_data()
+    {
+        QTest::addColumn<QString>("before"); // file in the data folder, or none
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no file") << QString() << QString("after_no_file.ini");
+        QTest::newRow("rich, legacy encoding") << QString("rich.ini") << QString("after_rich.ini");
+        QTest::newRow("partial, lower case, LF, sections in another order")
+            << QString("partial.ini") << QString("after_partial.ini");
+    }
+    void settingsFileAfterClose()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const QDir data(QStringLiteral(QM_TEST_DATA_DIR "/settings"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        if (!before.isEmpty())
+            writeFile(path, readFile(data.filePath(before)));
+        {
+            // Read once, as at start-up: both windows take their keys from it.
+            const IniFile settings(path);
+            NotesWindow w(dir.path(), nullptr, settings);
+            const PreferencesState preferences = PreferencesState::read(settings);
+            w.setPreferences(&preferences);
+            w.show();
+            LaunchPanel panel(w.launchPanelLook(), settings);
+            w.setLaunchPanel(&panel);
+            w.FormCloseQuery();
+        }
+        const QByteArray written = readFile(path);
+        // QM_UPDATE_GOLDEN=1 writes the files anew after an intended change
+        // of what the close writes; look at their diff before committing.
+        if (qEnvironmentVariableIsSet("QM_UPDATE_GOLDEN"))
+            writeFile(data.filePath(after), written);
+        const QByteArray expected = readFile(data.filePath(after));
+        QCOMPARE(splitTextLines(written), splitTextLines(expected));
+        QCOMPARE(written, expected);
+    }
+
+    // A Settings.ini that cannot be read is not replaced by the close's keys
+    // alone, and the user is told.
+    void unreadableSettingsAreNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Settings.ini");
+        // Reading a process's memory at offset 0 fails with an I/O error,
+        // also for root.
+        QVERIFY(QFile::link("/proc/self/mem", path));
+        NotesWindow w(dir.path(), nullptr, IniFile(path));
+        QCOMPARE(w.size(), QSize(329, 114));
+        w.FormCloseQuery();
+        QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
+    }
+
+    // The default fonts keep their names and sizes in the settings, but are
+    // drawn with an installed family at a readable size.
+    void defaultFontsAreDrawnLegibly()
+    {
+        Fixture f({ "A" });
+        QCOMPARE(inside(f.w).TabFont.family(), QString("Small Fonts"));
+        QCOMPARE(inside(f.w).TabFont.pointSize(), 6);
+        const QStringList installed = QFontDatabase::families();
+        for (const QFont &drawn : { inside(f.w).RichEdit1->font(), inside(f.w).Panel4->tab(0)->font() }) {
+            const QFontInfo info(drawn);
+            QVERIFY2(installed.contains(info.family()), qPrintable(info.family()));
+            QVERIFY2(
+                info.pixelSize() >= SmallestReadablePixelSize, qPrintable(QString::number(info.pixelSize())));
+        }
+    }
+
+    // A key the window acts on never reaches the editor, also when it opens
+    // a modal dialog before the editor would see it.
+    void windowKeysDoNotTypeIntoTheNote_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QByteArray>("savedA");
+        const QByteArray alpha("alpha\r\n");
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+A arranges") << int(Qt::Key_A) << alt << alpha;
+        QTest::newRow("F2 renames") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << alpha;
+        QTest::newRow("Ctrl+N names a new note") << int(Qt::Key_N) << ctrl << alpha;
+        QTest::newRow("Ctrl+Q makes a note") << int(Qt::Key_Q) << ctrl << alpha;
+        QTest::newRow("Alt+Right") << int(Qt::Key_Right) << alt << alpha;
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << alt << alpha;
+        QTest::newRow("Ctrl+F6") << int(Qt::Key_F6) << ctrl << alpha;
+        QTest::newRow("Alt+Delete asks") << int(Qt::Key_Delete) << alt << alpha;
+        QTest::newRow("Esc hides") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << alpha;
+        // The fixture shows typing: a key the window leaves alone is typed.
+        QTest::newRow("a plain letter types")
+            << int(Qt::Key_X) << Qt::KeyboardModifiers() << QByteArray("xalpha\r\n");
+    }
+    void windowKeysDoNotTypeIntoTheNote()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QByteArray, savedA);
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        const QMap<QString, QString> texts { { "A", "alpha" }, { "B", "beta" } };
+        // Whatever dialog the key opens is cancelled as soon as it shows.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        closer.start(0);
+        // Alt+Delete asks first; the answer keeps the note.
+        if (key == Qt::Key_Delete)
+            Prompts::queueAnswer(QMessageBox::No);
+        f.editor()->moveCursor(QTextCursor::Start);
+        QTest::keyClick(f.editor(), Qt::Key(key), mods);
+        closer.stop();
+        Prompts::takeShown();
+        const QString current = f.w->store().nameAt(inside(f.w).CurrentTab);
+        if (savedA == "alpha\r\n")
+            QCOMPARE(f.editor()->toPlainText(), texts.value(current));
+        f.w->FormCloseQuery();
+        QCOMPARE(f.w->store().noteList().mid(0, 2), (QStringList { "A", "B" }));
+        QCOMPARE(readFile(f.notes("A.txt")), savedA);
+        QCOMPARE(readFile(f.notes("B.txt")), QByteArray("beta\r\n"));
+    }
+
+    // The program's dialogs keep their size: no minimise or maximise button.
+    void dialogsHaveOnlyACloseButton_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("name") << "name";
+        QTest::newRow("arrange") << "arrange";
+        QTest::newRow("find") << "find";
+        QTest::newRow("replace") << "replace";
+    }
+    void dialogsHaveOnlyACloseButton()
+    {
+        QFETCH(QString, dialog);
+        Fixture f({ "A" });
+        std::unique_ptr<FindDialog> find;
+        QDialog *d = nullptr;
+        if (dialog == "name") {
+            f.names->prepareNew("New", "N");
+            d = f.names.get();
+        } else if (dialog == "arrange") {
+            d = f.arrange.get();
+        } else {
+            find = std::make_unique<FindDialog>(
+                dialog == "find" ? FindDialog::Kind::Find : FindDialog::Kind::Replace, f.w.get());
+            d = find.get();
+        }
+        d->show();
+        const Qt::WindowFlags flags = d->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        d->close();
+    }
+
+    // Renaming hides the to-do check box; the dialog closes up over it.
+    void renameDialogLeavesNoGapForTheCheckBox()
+    {
+        Fixture f({ "A" });
+        NoteNameDialog *d = f.names.get();
+        d->prepareNew("New", "N");
+        d->show();
+        const int newHeight = d->height();
+        QVERIFY(d->CheckBox1->isVisible());
+        const int checkHeight = d->CheckBox1->height();
+        d->close();
+        d->prepareRename("A", 0);
+        d->show();
+        QVERIFY(!d->CheckBox1->isVisible());
+        QVERIFY(d->height() <= newHeight - checkHeight);
+        QVERIFY(d->width() >= 268);
+        d->close();
+    }
+
+    // A box with a short text under a long caption is wide enough for the
+    // caption and the frame's icon and buttons beside it (Qt's own box
+    // leaves 50 pixels, which a caption with three buttons overruns).
+    void messageBoxesFitTheirTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << "Find";
+        QTest::newRow("long") << "A caption far longer than the two words of the message";
+    }
+    void messageBoxesFitTheirTitle()
+    {
+        QFETCH(QString, title);
+        const auto box = Prompts::makeBox(nullptr, title, QMessageBox::Information, "Not found");
+        box->show();
+        QVERIFY(box->width()
+            >= QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 80);
+        box->close();
+    }
+
+    // A dialog of the notes window stands over it (is transient for it),
+    // and when it closes the keyboard is back where typing goes, whichever
+    // window the system gave the focus to as the dialog went (a note on the
+    // desktop).
+    void dialogsStandOverTheWindowAndGiveTheKeyboardBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<QString>("name"); // typed into the name dialog; empty: cancelled
+        QTest::addColumn<bool>("toDo");
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Ctrl+N, a name, OK") << int(Qt::Key_N) << ctrl << "Groceries" << false;
+        QTest::newRow("Ctrl+N, a to-do list") << int(Qt::Key_N) << ctrl << "Chores" << true;
+        QTest::newRow("F2, Cancel") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << "" << false;
+        QTest::newRow("Alt+A, Cancel")
+            << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "" << false;
+        QTest::newRow("F8 (a reminder), Cancel") << int(Qt::Key_F8) << Qt::KeyboardModifiers() << "" << false;
+        QTest::newRow("F11 (lock), Cancel") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << "" << false;
+    }
+    void dialogsStandOverTheWindowAndGiveTheKeyboardBack()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(QString, name);
+        QFETCH(bool, toDo);
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
+        QWidget desktopNote;
+        desktopNote.setWindowFlags(Qt::Tool);
+        desktopNote.show();
+        QWindow *standsOver = nullptr;
+        answerNextDialog([&](QDialog *d) {
+            standsOver = d->windowHandle()->transientParent();
+            connect(
+                d, &QDialog::finished, &desktopNote, [&] { QApplication::setActiveWindow(&desktopNote); });
+            if (auto *names = qobject_cast<NoteNameDialog *>(d); names && !name.isEmpty()) {
+                names->LabeledEdit1->setText(name);
+                names->CheckBox1->setChecked(toDo);
+                names->Button1Click();
+            }
+        });
+        QTest::keyClick(f.editor(), Qt::Key(key), mods);
+        QCOMPARE(standsOver, f.w->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), f.w.get());
+        QWidget *typing = f.editor();
+        if (toDo)
+            typing = inside(f.w).ToDoList->ElTree1;
+        QCOMPARE(QApplication::focusWidget(), typing);
+        if (!name.isEmpty())
+            QCOMPARE(f.w->currentName(), name);
+    }
+
+    void closeSavesNoteAndList()
+    {
+        Fixture f({ "A" });
+        f.type("hello");
+        f.w->close();
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("hello\r\n"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_notes_window.moc"
