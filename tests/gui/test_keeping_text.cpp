@@ -64,27 +64,27 @@ private slots:
         if (how == "tab")
             f.pressTab(1);
         else if (how == "next")
-            f.w->NextTab();
+            f.w->nextNote();
         else
-            f.w->CreateanewNote1Click();
+            f.w->createQuickNote();
         QStringList told { unableToWrite(f, "A.txt") };
         if (how == "quick") // the new note's place in the list cannot be written either
             told << unableToWrite(f, "Tabs.ini");
         QCOMPARE(shownTexts(), told);
-        QVERIFY(inside(f.w).CurrentTab != 0);
+        QVERIFY(inside(f.w).m_currentTab != 0);
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
 
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(0, false);
         QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
         QVERIFY(f.editor()->isModified());
         // Coming back and leaving again with nothing new typed says nothing.
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QCOMPARE(shownTexts(), QStringList {});
 
         QVERIFY(f.setNotesReadOnly(false));
-        f.w->SelectCertainTab(1, false); // any save writes what was kept
+        f.w->selectNote(1, false); // any save writes what was kept
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha typed\r\n"));
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(0, false);
         QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
         QVERIFY(!f.editor()->isModified());
     }
@@ -108,12 +108,12 @@ private slots:
         if (!f.setNotesReadOnly(true))
             QSKIP("needs root to mount a file system of its own");
         if (operation == "quick") {
-            f.w->CreateanewNote1Click();
+            f.w->createQuickNote();
         } else if (operation == "named") {
             QVERIFY(f.w->createNamedNote("C", false));
         } else if (operation == "delete") {
             Prompts::queueAnswer(QMessageBox::Yes);
-            f.w->DeleteTab1Click();
+            f.w->deleteCurrentNote();
         } else {
             f.w->replaceOrder({ "B", "A" });
         }
@@ -139,7 +139,7 @@ private slots:
         f.type("bee");
         QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "A.txt") });
         Prompts::setUnattended(true);
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         Prompts::setUnattended(false);
         QCOMPARE(shownTexts(), QStringList { unableToWrite(f, "B.txt") });
 
@@ -165,15 +165,15 @@ private slots:
         // Reading a process's memory at offset 0 fails with an I/O error,
         // also for root.
         QVERIFY(QFile::link("/proc/self/mem", f.notes("N.txt")));
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QCOMPARE(
             shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(f.notes("N.txt")) });
         QVERIFY(f.editor()->isReadOnly());
         QCOMPARE(f.editor()->noteText(), QString());
-        f.w->NextTab();
-        f.w->SelectCertainTab(1, false);
+        f.w->nextNote();
+        f.w->selectNote(1, false);
         QCOMPARE(shownTexts().size(), 1);
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(QFileInfo(f.notes("N.txt")).symLinkTarget(), QString("/proc/self/mem"));
     }
 
@@ -192,18 +192,18 @@ private slots:
         WindowFixture f(
             { "T", "P" }, { { "T.txt", "[todo]\r\n[0,1]one\r\n" }, { "P.txt", "plain\r\nsecond\r\n" } });
         QVERIFY(f.w->toDoPanelVisible());
-        TodoTree *tree = inside(f.w).ToDoList->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
         tree->setCurrentItem(tree->topLevelItem(0));
-        inside(f.w).ToDoList->Edit1Click();
+        inside(f.w).m_todoPanel->Edit1Click();
         auto *edit = tree->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->setText("one, edited");
         if (how == "tab")
             f.pressTab(1);
         else if (how == "next")
-            f.w->NextTab();
+            f.w->nextNote();
         else
-            f.w->FormCloseQuery();
+            f.w->saveAtClose();
         QCOMPARE(readFile(f.notes("T.txt")), QByteArray("[todo]\r\n[0,1]one, edited\r\n"));
         QCOMPARE(readFile(f.notes("P.txt")), QByteArray("plain\r\nsecond\r\n"));
         if (how != "close") {
@@ -227,24 +227,24 @@ private slots:
         WindowFixture f(
             { "N", "O" }, { { "N.txt", "[todo]\r\n[0,1]a" + nbsp + "b\r\n[0,1]c" + nbsp + "d\r\n" } });
         if (how == "todo") {
-            TodoTree *tree = inside(f.w).ToDoList->ElTree1;
+            TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
             tree->setCurrentItem(tree->topLevelItem(1));
             f.w->todoSpace(); // checks the second task off
-            f.w->NextTab();
+            f.w->nextNote();
             QCOMPARE(readFile(f.notes("N.txt")), "[todo]\r\n[0,1]a" + nbsp + "b\r\n[1,1]c" + nbsp + "d\r\n");
             return;
         }
         writeFile(f.notes("N.txt"), "x" + nbsp + "y\r\n");
-        f.w->SelectCertainTab(1, false);
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(1, false);
+        f.w->selectNote(0, false);
         f.type(QString(QChar(0x00A0)) + "z");
         if (how == "save") {
-            f.w->NextTab();
+            f.w->nextNote();
             QCOMPARE(readFile(f.notes("N.txt")), "x" + nbsp + "y" + nbsp + "z\r\n");
         } else {
             const QString out = f.dir.filePath("out.txt");
             Prompts::queueFileName(out);
-            inside(f.w).Commands->SaveCurrentTabAs1->trigger();
+            inside(f.w).m_editorMenu->SaveCurrentTabAs1->trigger();
             QCOMPARE(readFile(out), "x" + nbsp + "y" + nbsp + "z\r\n");
         }
     }
@@ -254,17 +254,17 @@ private slots:
     void replaceNeverTouchesAToDoList()
     {
         WindowFixture f({ "P", "T" }, { { "P.txt", "one 1\r\n" }, { "T.txt", "[todo]\r\n[0,1]one\r\n" } });
-        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
         fr->Replace1Click();
         FindDialog *replace = fr->replaceDialog();
         QVERIFY(replace && replace->isVisible());
         replace->FindEdit->setText(",");
         replace->ReplaceEdit->setText("");
-        f.w->NextTab();
+        f.w->nextNote();
         QVERIFY(f.w->toDoPanelVisible());
         QVERIFY(!replace->isVisible());
         emit replace->replaceAllClicked();
-        f.w->NextTab();
+        f.w->nextNote();
         QCOMPARE(readFile(f.notes("T.txt")), QByteArray("[todo]\r\n[0,1]one\r\n"));
         QCOMPARE(shownTexts(), QStringList {});
     }
@@ -291,16 +291,16 @@ private slots:
         f.type(" and eggs");
         f.names->prepareRename("Shopping", 0);
         f.names->show();
-        f.names->LabeledEdit1->setText(to);
-        f.names->Button1Click();
+        f.names->m_nameEdit->setText(to);
+        f.names->acceptName();
         const QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
         QCOMPARE(readFile(f.notes("Tabs.ini")), listBefore);
-        QCOMPARE(inside(f.w).Panel4->tab(0)->text(), QString("Shopping"));
+        QCOMPARE(inside(f.w).m_tabStrip->tab(0)->text(), QString("Shopping"));
         QCOMPARE(f.w->currentName(), QString("Shopping"));
         QCOMPARE(filesIn(f.notes("")), (QStringList { "Shopping.txt", "Tabs.ini" }));
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("milk and eggs\r\n"));
     }
 
@@ -328,7 +328,7 @@ private slots:
         // floating note of this one).
         writeFile(notes + "A.txt", "caf\xe9 au lait\r\n");
         if (!show) {
-            w.FormCloseQuery();
+            w.saveAtClose();
             QVERIFY(!w.contentBuilt());
             QCOMPARE(readFile(notes + "A.txt"), QByteArray("caf\xe9 au lait\r\n"));
             QCOMPARE(readFile(notes + "Tabs.ini"), QByteArray("A\r\nB\r\n"));
@@ -338,10 +338,10 @@ private slots:
         QVERIFY(w.contentBuilt());
         NoteEditor *editor = w.noteEditor();
         QCOMPARE(editor->noteText(), QString::fromUtf8("café au lait"));
-        QCOMPARE(inside(&w).Panel4->count(), 2);
+        QCOMPARE(inside(&w).m_tabStrip->count(), 2);
         editor->moveCursor(QTextCursor::End);
         editor->insertPlainText(QString::fromUtf8(" – 5 €"));
-        w.NextTab();
+        w.nextNote();
         QCOMPARE(w.currentName(), QString("B"));
         QCOMPARE(readFile(notes + "A.txt"), QByteArray("caf\xe9 au lait \x96 5 \x80\r\n"));
     }
@@ -361,7 +361,7 @@ private slots:
         w.show();
         QVERIFY(w.noteEditor()->isReadOnly());
         QCOMPARE(shownTexts(), QStringList());
-        w.FormCloseQuery();
+        w.saveAtClose();
         QCOMPARE(QFileInfo(notes + "N.txt").symLinkTarget(), QString("/proc/self/mem"));
     }
 
@@ -386,7 +386,7 @@ private slots:
         WindowFixture f({ "N", "O" }, { { "N.txt", before } });
         QCOMPARE(f.editor()->noteText().left(4), QString::fromUtf8("café"));
         f.type(typed);
-        f.w->NextTab();
+        f.w->nextNote();
         QCOMPARE(readFile(f.notes("N.txt")), after);
     }
 
@@ -395,10 +395,10 @@ private slots:
     void damagedListIsRebuiltAndTold()
     {
         WindowFixture f({}, { { "Tabs.ini", "\x01\x02\x03" }, { "B.txt", "b\r\n" }, { "A.txt", "a\r\n" } });
-        QCOMPARE(inside(f.w).Panel4->tab(0)->text(), QString("A"));
-        QCOMPARE(inside(f.w).Panel4->tab(1)->text(), QString("B"));
+        QCOMPARE(inside(f.w).m_tabStrip->tab(0)->text(), QString("A"));
+        QCOMPARE(inside(f.w).m_tabStrip->tab(1)->text(), QString("B"));
         QCOMPARE(f.editor()->noteText(), QString("a"));
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         const QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("Tabs.ini.damaged"), qPrintable(shown.first()));

@@ -67,16 +67,16 @@ private slots:
         Fixture f;
         QCOMPARE(f.tabCaptions(), QStringList { "New Note 0" });
         QCOMPARE(f.listOnDisk(), QStringList { "New Note 0" });
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QVERIFY(!QFile::exists(f.notes("New Note 0.txt")));
     }
 
     void startShowsFirstNoteOfTheList()
     {
         Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
-        QCOMPARE(inside(f.w).CurrentTab, 0);
-        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
-        QCOMPARE(inside(f.w).Panel4->selected(), 0);
+        QCOMPARE(inside(f.w).m_currentTab, 0);
+        QCOMPARE(inside(f.w).m_editor->toPlainText(), QString("alpha"));
+        QCOMPARE(inside(f.w).m_tabStrip->selected(), 0);
     }
 
     void kindsShowTheirView_data()
@@ -110,14 +110,14 @@ private slots:
         if (qmk)
             files["N.qmk"] = QByteArray(24, 'x');
         Fixture f({ "Other", "N" }, files);
-        f.w->SelectCertainTab(1, false);
-        QCOMPARE(!inside(f.w).RichEdit1->isHidden(), view == "editor");
+        f.w->selectNote(1, false);
+        QCOMPARE(!inside(f.w).m_editor->isHidden(), view == "editor");
         QCOMPARE(f.w->toDoPanelVisible(), view == "todo");
         QCOMPARE(f.w->lockedBannerVisible(), view == "banner");
-        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), text);
-        QCOMPARE(inside(f.w).RichEdit1->isReadOnly(), view == "banner");
-        QVERIFY(!inside(f.w).RichEdit1->isModified());
-        QCOMPARE(inside(f.w).Panel1->geometry(), inside(f.w).RichEdit1->geometry());
+        QCOMPARE(inside(f.w).m_editor->toPlainText(), text);
+        QCOMPARE(inside(f.w).m_editor->isReadOnly(), view == "banner");
+        QVERIFY(!inside(f.w).m_editor->isModified());
+        QCOMPARE(inside(f.w).m_lockedBanner->geometry(), inside(f.w).m_editor->geometry());
     }
 
     void switchingSavesOnlyWhenModified()
@@ -129,7 +129,7 @@ private slots:
         f.type("new text");
         f.pressTab(0);
         QCOMPARE(readFile(f.notes("B.txt")), QByteArray("new text\r\n"));
-        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha"));
+        QCOMPARE(inside(f.w).m_editor->toPlainText(), QString("alpha"));
     }
 
     void pressOnSelectedTabDoesNotReload()
@@ -137,30 +137,30 @@ private slots:
         Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
         f.type(" typed");
         f.pressTab(0);
-        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("alpha typed"));
-        QVERIFY(inside(f.w).RichEdit1->isModified());
+        QCOMPARE(inside(f.w).m_editor->toPlainText(), QString("alpha typed"));
+        QVERIFY(inside(f.w).m_editor->isModified());
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
     }
 
     void nextAndPreviousWrapAround()
     {
         Fixture f({ "A", "B", "C" });
-        f.w->PrevTab();
-        QCOMPARE(inside(f.w).CurrentTab, 2);
-        f.w->NextTab();
-        QCOMPARE(inside(f.w).CurrentTab, 0);
-        f.w->NextTab();
-        QCOMPARE(inside(f.w).CurrentTab, 1);
+        f.w->previousNote();
+        QCOMPARE(inside(f.w).m_currentTab, 2);
+        f.w->nextNote();
+        QCOMPARE(inside(f.w).m_currentTab, 0);
+        f.w->nextNote();
+        QCOMPARE(inside(f.w).m_currentTab, 1);
     }
 
     void quickCreationSavesAndSelectsNewNote()
     {
         Fixture f({ "New Note 0", "New Note 2" });
         f.type("kept");
-        f.w->CreateanewNote1Click();
+        f.w->createQuickNote();
         QCOMPARE(f.tabCaptions(), (QStringList { "New Note 0", "New Note 2", "New Note 1" }));
         QCOMPARE(f.listOnDisk(), f.tabCaptions());
-        QCOMPARE(inside(f.w).CurrentTab, 2);
+        QCOMPARE(inside(f.w).m_currentTab, 2);
         QCOMPARE(readFile(f.notes("New Note 0.txt")), QByteArray("kept\r\n"));
         // Leaving the new note without typing leaves no file behind.
         f.pressTab(0);
@@ -172,30 +172,30 @@ private slots:
         Fixture f({ "Work" });
         f.names->prepareNew("Create", "New Note 0");
         f.names->show();
-        QVERIFY(!f.names->CheckBox1->isHidden());
-        QVERIFY(!f.names->CheckBox1->isChecked());
-        QCOMPARE(f.names->LabeledEdit1->selectedText(), QString("New Note 0"));
+        QVERIFY(!f.names->m_toDoCheck->isHidden());
+        QVERIFY(!f.names->m_toDoCheck->isChecked());
+        QCOMPARE(f.names->m_nameEdit->selectedText(), QString("New Note 0"));
 
-        f.names->LabeledEdit1->setText("a:b");
-        f.names->Button1Click();
+        f.names->m_nameEdit->setText("a:b");
+        f.names->acceptName();
         QCOMPARE(shownTexts(),
             QStringList { "A Note name cannot contain any of the following characters:\n\r"
                           "\\ / : * ? \" < > |" });
-        QCOMPARE(f.names->LabeledEdit1->text(), QString("a:b"));
+        QCOMPARE(f.names->m_nameEdit->text(), QString("a:b"));
         QVERIFY(f.names->isVisible());
 
-        f.names->LabeledEdit1->setText("WORK");
-        f.names->Button1Click();
+        f.names->m_nameEdit->setText("WORK");
+        f.names->acceptName();
         QCOMPARE(
             shownTexts(), QStringList { "A Note with that name already exists. Please enter a new name." });
         QVERIFY(f.names->isVisible());
 
-        f.names->LabeledEdit1->setText("Shopping");
-        f.names->CheckBox1->setChecked(true);
-        f.names->Button1Click();
+        f.names->m_nameEdit->setText("Shopping");
+        f.names->m_toDoCheck->setChecked(true);
+        f.names->acceptName();
         QVERIFY(!f.names->isVisible());
         QCOMPARE(f.listOnDisk(), (QStringList { "Work", "Shopping" }));
-        QCOMPARE(inside(f.w).CurrentTab, 1);
+        QCOMPARE(inside(f.w).m_currentTab, 1);
         QVERIFY(f.w->toDoPanelVisible());
         f.pressTab(0);
         QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
@@ -223,9 +223,9 @@ private slots:
         f.type(" and eggs");
         f.names->prepareRename("Shopping", 0);
         f.names->show();
-        QVERIFY(f.names->CheckBox1->isHidden());
-        f.names->LabeledEdit1->setText(to);
-        f.names->Button1Click();
+        QVERIFY(f.names->m_toDoCheck->isHidden());
+        f.names->m_nameEdit->setText(to);
+        f.names->acceptName();
         QCOMPARE(shownTexts(), message.isEmpty() ? QStringList {} : QStringList { message });
         QCOMPARE(f.names->isVisible(), !message.isEmpty());
         QCOMPARE(f.listOnDisk(), list);
@@ -233,7 +233,7 @@ private slots:
         if (message.isEmpty()) {
             // Nothing typed is lost by the rename.
             QCOMPARE(readFile(f.notes(to + ".txt")), QByteArray("milk and eggs\r\n"));
-            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("milk and eggs"));
+            QCOMPARE(inside(f.w).m_editor->toPlainText(), QString("milk and eggs"));
         }
     }
 
@@ -242,7 +242,7 @@ private slots:
         Fixture f({ "Gone" }, { { "Kept.txt", "x\r\n" } });
         QCOMPARE(f.tabCaptions(), QStringList { "Kept" });
         QCOMPARE(shownTexts(), QStringList {});
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         const QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(
@@ -257,9 +257,9 @@ private slots:
         QVERIFY(f.w->renameNote("A", "Alpha", 0));
         QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
             QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n[B]\r\nLeft=7\r\n"));
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         Prompts::queueAnswer(QMessageBox::Yes);
-        f.w->DeleteTab1Click();
+        f.w->deleteCurrentNote();
         QCOMPARE(shownTexts().size(), 1);
         QCOMPARE(readFile(f.dir.filePath("FTabs.ini")),
             QByteArray("[/Floating]\r\nTabs=A,\r\n[Alpha]\r\nLeft=5\r\n"));
@@ -268,8 +268,8 @@ private slots:
     void lockedNoteRefusesRenameAndDelete()
     {
         Fixture f({ "Secret", "Other" }, { { "Secret.qmk", QByteArray(24, 'x') } });
-        f.w->RenameTab1Click();
-        f.w->DeleteTab1Click();
+        f.w->renameCurrentNote();
+        f.w->deleteCurrentNote();
         QCOMPARE(shownTexts(),
             (QStringList { "A locked Note cannot be renamed. Please unlock it first.",
                 "A locked Note cannot be deleted. Please unlock it first." }));
@@ -293,53 +293,54 @@ private slots:
         QFETCH(QStringList, list);
         QFETCH(QString, shown);
         Fixture f({ "A", "B", "C" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "C.txt", "c\r\n" } });
-        f.w->SelectCertainTab(current, false);
+        f.w->selectNote(current, false);
         f.type("unsaved");
         Prompts::queueAnswer(answer);
-        f.w->DeleteTab1Click();
+        f.w->deleteCurrentNote();
         QCOMPARE(shownTexts(), QStringList { "Are you sure that you want to delete the current Note?" });
         QCOMPARE(f.listOnDisk(), list);
         QCOMPARE(f.tabCaptions(), list);
         if (answer == QMessageBox::Yes)
-            QCOMPARE(inside(f.w).RichEdit1->toPlainText(), shown);
+            QCOMPARE(inside(f.w).m_editor->toPlainText(), shown);
     }
 
     void deleteRefusedForTheOnlyNote()
     {
         Fixture f({ "A" });
-        f.w->PopupMenu3Popup();
-        QVERIFY(!inside(f.w).DeleteTab1->isEnabled());
-        f.w->DeleteTab1Click();
+        f.w->prepareNoteMenu();
+        QVERIFY(!inside(f.w).m_deleteNoteAction->isEnabled());
+        f.w->deleteCurrentNote();
         QCOMPARE(f.listOnDisk(), QStringList { "A" });
     }
 
     void rightClickSelectsTabBeforeMenu()
     {
         Fixture f({ "A", "B" }, { { "B.txt", "b\r\n" } });
-        QTimer::singleShot(0, inside(f.w).PopupMenu3, &QMenu::close);
-        QTest::mousePress(inside(f.w).Panel4->tab(1), Qt::RightButton, {}, QPoint(3, 3));
-        QCOMPARE(inside(f.w).CurrentTab, 1);
-        QCOMPARE(inside(f.w).RichEdit1->toPlainText(), QString("b"));
-        inside(f.w).PopupMenu3->close();
+        QTimer::singleShot(0, inside(f.w).m_noteMenu, &QMenu::close);
+        QTest::mousePress(inside(f.w).m_tabStrip->tab(1), Qt::RightButton, {}, QPoint(3, 3));
+        QCOMPARE(inside(f.w).m_currentTab, 1);
+        QCOMPARE(inside(f.w).m_editor->toPlainText(), QString("b"));
+        inside(f.w).m_noteMenu->close();
     }
 
     void overflowHidesTabsAndListsThem()
     {
         Fixture f({ "First note", "Second note", "Third note", "Fourth note" });
         f.w->resize(600, 120);
-        QVERIFY(!inside(f.w).Panel4->overflowVisible());
+        QVERIFY(!inside(f.w).m_tabStrip->overflowVisible());
         f.w->resize(160, 120);
-        QVERIFY(inside(f.w).Panel4->overflowVisible());
-        const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+        QVERIFY(inside(f.w).m_tabStrip->overflowVisible());
+        const QList<int> hidden = inside(f.w).m_tabStrip->hiddenTabs();
         QVERIFY(!hidden.isEmpty());
         QCOMPARE(hidden.last(), 3);
 
         // Selecting a hidden note gives the button the selected look.
-        f.w->SelectCertainTab(3, false);
+        f.w->selectNote(3, false);
         QCOMPARE(
-            inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
-        f.w->SelectCertainTab(0, false);
-        QCOMPARE(inside(f.w).Panel4->overflowCaption()->palette().color(QPalette::Window), f.w->c1());
+            inside(f.w).m_tabStrip->overflowCaption()->palette().color(QPalette::Window), f.w->editorColor());
+        f.w->selectNote(0, false);
+        QCOMPARE(inside(f.w).m_tabStrip->overflowCaption()->palette().color(QPalette::Window),
+            f.w->gradientStart());
     }
 
     // A tab first shown after it was selected from the overflow menu comes
@@ -349,20 +350,20 @@ private slots:
     {
         Fixture f({ "First note", "Second note", "Third note", "Fourth note" }, {},
             { "[WindowsProps]", "Width=160", "XPos=0", "YPos=0" });
-        QVERIFY(inside(f.w).Panel4->hiddenTabs().contains(3));
-        QVERIFY(!inside(f.w).Panel4->tab(3)); // never shown: no label yet
-        f.w->SelectCertainTab(3, false);
+        QVERIFY(inside(f.w).m_tabStrip->hiddenTabs().contains(3));
+        QVERIFY(!inside(f.w).m_tabStrip->tab(3)); // never shown: no label yet
+        f.w->selectNote(3, false);
         f.w->resize(600, 120);
-        QVERIFY(inside(f.w).Panel4->hiddenTabs().isEmpty());
-        NoteTab *shown = inside(f.w).Panel4->tab(3);
+        QVERIFY(inside(f.w).m_tabStrip->hiddenTabs().isEmpty());
+        NoteTab *shown = inside(f.w).m_tabStrip->tab(3);
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(shown->palette().color(QPalette::Window), f.w->editorColor());
         QCOMPARE(shown->y(), 0);
-        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->c1());
-        f.w->SelectCertainTab(0, false);
-        QCOMPARE(shown->palette().color(QPalette::Window), f.w->c1());
+        QCOMPARE(inside(f.w).m_tabStrip->tab(0)->palette().color(QPalette::Window), f.w->gradientStart());
+        f.w->selectNote(0, false);
+        QCOMPARE(shown->palette().color(QPalette::Window), f.w->gradientStart());
         QCOMPARE(shown->y(), 1);
-        QCOMPARE(inside(f.w).Panel4->tab(0)->palette().color(QPalette::Window), f.w->editorColor());
+        QCOMPARE(inside(f.w).m_tabStrip->tab(0)->palette().color(QPalette::Window), f.w->editorColor());
     }
 
     // Straight after start, the tabs hidden in the overflow are those that
@@ -385,12 +386,13 @@ private slots:
                 { "[WindowsProps]", QString("Width=%1").arg(width), "XPos=0", "YPos=0",
                     QString("ShowSidePanel=%1").arg(sidePanel ? 1 : 0) });
             QCOMPARE(f.w->width(), width);
-            const bool overflow = inside(f.w).Panel4->overflowVisible();
-            const QList<int> hidden = inside(f.w).Panel4->hiddenTabs();
+            const bool overflow = inside(f.w).m_tabStrip->overflowVisible();
+            const QList<int> hidden = inside(f.w).m_tabStrip->hiddenTabs();
             someOverflow = someOverflow || overflow;
-            f.w->CreateTabs();
-            QVERIFY2(inside(f.w).Panel4->overflowVisible() == overflow, qPrintable(QString::number(width)));
-            QVERIFY2(inside(f.w).Panel4->hiddenTabs() == hidden, qPrintable(QString::number(width)));
+            f.w->rebuildTabs();
+            QVERIFY2(
+                inside(f.w).m_tabStrip->overflowVisible() == overflow, qPrintable(QString::number(width)));
+            QVERIFY2(inside(f.w).m_tabStrip->hiddenTabs() == hidden, qPrintable(QString::number(width)));
         }
         QVERIFY(someOverflow);
     }
@@ -398,7 +400,7 @@ private slots:
     void dragOfATabNeedsSevenPixels()
     {
         Fixture f({ "A", "Todo" }, { { "Todo.txt", "[todo]\r\n" } });
-        NoteTab *tab = inside(f.w).Panel4->tab(1);
+        NoteTab *tab = inside(f.w).m_tabStrip->tab(1);
         QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
         QMouseEvent six(QEvent::MouseMove, QPointF(8, 2), tab->mapToGlobal(QPointF(8, 2)), Qt::NoButton,
             Qt::LeftButton, {});
@@ -417,63 +419,63 @@ private slots:
     {
         Fixture f;
         f.w->resize(329, 114);
-        const QRect editor = inside(f.w).RichEdit1->geometry();
-        const int stripLeft = inside(f.w).Panel4->x();
-        inside(f.w).ShowSidePanel1->trigger();
+        const QRect editor = inside(f.w).m_editor->geometry();
+        const int stripLeft = inside(f.w).m_tabStrip->x();
+        inside(f.w).m_showSidePanelAction->trigger();
         QVERIFY(!f.w->sidePanelShown());
-        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor.adjusted(-12, 0, 0, 0));
-        QCOMPARE(inside(f.w).Panel4->x(), stripLeft - 12);
-        QVERIFY(inside(f.w).HighlightShape1->isHidden());
-        inside(f.w).ShowSidePanel1->trigger();
-        QCOMPARE(inside(f.w).RichEdit1->geometry(), editor);
-        QCOMPARE(inside(f.w).Panel4->x(), stripLeft);
+        QCOMPARE(inside(f.w).m_editor->geometry(), editor.adjusted(-12, 0, 0, 0));
+        QCOMPARE(inside(f.w).m_tabStrip->x(), stripLeft - 12);
+        QVERIFY(inside(f.w).m_stayVisibleToggle->isHidden());
+        inside(f.w).m_showSidePanelAction->trigger();
+        QCOMPARE(inside(f.w).m_editor->geometry(), editor);
+        QCOMPARE(inside(f.w).m_tabStrip->x(), stripLeft);
     }
 
     void togglesAndMenuItemsAgree()
     {
         Fixture f;
-        QCOMPARE(inside(f.w).HighlightShape6->tag, 1); // always on top by default
-        QTest::mousePress(inside(f.w).HighlightShape6, Qt::LeftButton);
-        QCOMPARE(inside(f.w).HighlightShape6->tag, 0);
-        QVERIFY(!inside(f.w).AlwaysonTop1->isChecked());
-        QVERIFY(!inside(f.w).AlwaysOnTop);
-        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c1());
-        inside(f.w).AlwaysonTop1->trigger();
-        QCOMPARE(inside(f.w).HighlightShape6->tag, 1);
-        QCOMPARE(inside(f.w).HighlightShape6->brush(), f.w->c2());
+        QCOMPARE(inside(f.w).m_alwaysOnTopToggle->on, true); // always on top by default
+        QTest::mousePress(inside(f.w).m_alwaysOnTopToggle, Qt::LeftButton);
+        QCOMPARE(inside(f.w).m_alwaysOnTopToggle->on, false);
+        QVERIFY(!inside(f.w).m_alwaysOnTopAction->isChecked());
+        QVERIFY(!inside(f.w).m_alwaysOnTop);
+        QCOMPARE(inside(f.w).m_alwaysOnTopToggle->brush(), f.w->gradientStart());
+        inside(f.w).m_alwaysOnTopAction->trigger();
+        QCOMPARE(inside(f.w).m_alwaysOnTopToggle->on, true);
+        QCOMPARE(inside(f.w).m_alwaysOnTopToggle->brush(), f.w->gradientEnd());
 
-        QTest::mousePress(inside(f.w).HighlightShape3, Qt::LeftButton);
-        QVERIFY(!inside(f.w).WordWrapOn);
-        QVERIFY(!inside(f.w).RichEdit1->wordWrap());
+        QTest::mousePress(inside(f.w).m_wordWrapToggle, Qt::LeftButton);
+        QVERIFY(!inside(f.w).m_wordWrap);
+        QVERIFY(!inside(f.w).m_editor->wordWrap());
     }
 
     void hoveringAToggleShowsItsTooltip()
     {
         Fixture f;
-        HighlightShape *s = inside(f.w).HighlightShape2; // Lock Position, off
+        HighlightShape *s = inside(f.w).m_lockPositionToggle; // Lock Position, off
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QApplication::sendEvent(s, &enter);
-        QVERIFY(inside(f.w).Panel2->isVisible());
-        QCOMPARE(inside(f.w).Label2->text(), QString("Lock Position"));
-        QCOMPARE(inside(f.w).Panel2->y(), s->y() + 7);
-        QCOMPARE(s->brush(), f.w->c2());
+        QVERIFY(inside(f.w).m_toggleHint->isVisible());
+        QCOMPARE(inside(f.w).m_toggleHintLabel->text(), QString("Lock Position"));
+        QCOMPARE(inside(f.w).m_toggleHint->y(), s->y() + 7);
+        QCOMPARE(s->brush(), f.w->gradientEnd());
         QCOMPARE(s->pen(), QColor(Qt::black));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(s, &leave);
-        QVERIFY(!inside(f.w).Panel2->isVisible());
-        QCOMPARE(s->brush(), f.w->c1());
-        QCOMPARE(s->pen(), f.w->c3());
+        QVERIFY(!inside(f.w).m_toggleHint->isVisible());
+        QCOMPARE(s->brush(), f.w->gradientStart());
+        QCOMPARE(s->pen(), f.w->frameColor());
     }
 
     void lockPositionStopsMovingAndResizing()
     {
         Fixture f;
         f.w->setGeometry(100, 100, 329, 114);
-        inside(f.w).LockPosition1->trigger();
+        inside(f.w).m_lockPositionAction->trigger();
         const QRect before = f.w->geometry();
-        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(100, 50));
-        QTest::mouseMove(inside(f.w).GPanel1, QPoint(150, 80));
-        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, QPoint(150, 80));
+        QTest::mousePress(inside(f.w).m_background, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(inside(f.w).m_background, QPoint(150, 80));
+        QTest::mouseRelease(inside(f.w).m_background, Qt::LeftButton, {}, QPoint(150, 80));
         QCOMPARE(f.w->geometry(), before);
     }
 
@@ -482,10 +484,10 @@ private slots:
         Fixture f;
         f.w->setGeometry(100, 100, 329, 114);
         const auto cursorAt = [&f](QPoint p) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), inside(f.w).GPanel1->mapToGlobal(QPointF(p)),
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), inside(f.w).m_background->mapToGlobal(QPointF(p)),
                 Qt::NoButton, Qt::NoButton, {});
-            QApplication::sendEvent(inside(f.w).GPanel1, &move);
-            return inside(f.w).GPanel1->cursor().shape();
+            QApplication::sendEvent(inside(f.w).m_background, &move);
+            return inside(f.w).m_background->cursor().shape();
         };
         // Panel coordinates are one pixel inside the window.
         QCOMPARE(cursorAt(QPoint(0, 0)), Qt::SizeFDiagCursor);
@@ -493,19 +495,19 @@ private slots:
         QCOMPARE(cursorAt(QPoint(0, 50)), Qt::SizeHorCursor);
         QCOMPARE(cursorAt(QPoint(326, 111)), Qt::SizeFDiagCursor);
         QCOMPARE(cursorAt(QPoint(0, 111)), Qt::SizeBDiagCursor);
-        inside(f.w).LockPosition1->trigger();
+        inside(f.w).m_lockPositionAction->trigger();
         QCOMPARE(cursorAt(QPoint(0, 0)), Qt::ArrowCursor);
         QCOMPARE(cursorAt(QPoint(100, 0)), Qt::ArrowCursor);
-        inside(f.w).LockPosition1->trigger();
+        inside(f.w).m_lockPositionAction->trigger();
         QCOMPARE(cursorAt(QPoint(100, 0)), Qt::SizeVerCursor);
     }
 
     void displayChangeKeepsRelativePlace()
     {
         Fixture f;
-        inside(f.w).RelLeft = 512.0 / 1024;
-        inside(f.w).RelTop = 384.0 / 768;
-        f.w->WMDisplayChange(QSize(1280, 1024));
+        inside(f.w).m_relativeLeft = 512.0 / 1024;
+        inside(f.w).m_relativeTop = 384.0 / 768;
+        f.w->followScreenSize(QSize(1280, 1024));
         QCOMPARE(f.w->pos(), QPoint(640, 512));
     }
 
@@ -520,7 +522,8 @@ private slots:
         QFETCH(bool, header);
         Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
-        QWidget *handle = header ? static_cast<QWidget *>(inside(f.w).ToDoList->Panel8) : inside(f.w).GPanel1;
+        QWidget *handle
+            = header ? static_cast<QWidget *>(inside(f.w).m_todoPanel->Panel8) : inside(f.w).m_background;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
@@ -536,12 +539,12 @@ private slots:
         f.w->setGeometry(100, 100, 329, 114);
         // The bottom-right corner of the window lies at (327, 112) in the panel.
         const QPoint corner(326, 111);
-        QTest::mousePress(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
+        QTest::mousePress(inside(f.w).m_background, Qt::LeftButton, {}, corner);
         QMouseEvent move(QEvent::MouseMove, QPointF(corner - QPoint(400, 400)),
-            inside(f.w).GPanel1->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
+            inside(f.w).m_background->mapToGlobal(QPointF(corner - QPoint(400, 400))), Qt::NoButton,
             Qt::LeftButton, {});
-        QApplication::sendEvent(inside(f.w).GPanel1, &move);
-        QTest::mouseRelease(inside(f.w).GPanel1, Qt::LeftButton, {}, corner);
+        QApplication::sendEvent(inside(f.w).m_background, &move);
+        QTest::mouseRelease(inside(f.w).m_background, Qt::LeftButton, {}, corner);
         QCOMPARE(f.w->size(), QSize(75, 77));
     }
 
@@ -551,7 +554,7 @@ private slots:
         const QDateTime before = QFileInfo(f.notes("Tabs.ini")).lastModified();
         QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner); // any write would be seen
         f.arrange->setNames(f.w->store().noteList());
-        f.arrange->Button1Click();
+        f.arrange->acceptOrder();
         QFile::setPermissions(f.notes("Tabs.ini"), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(QFileInfo(f.notes("Tabs.ini")).lastModified(), before);
         QCOMPARE(f.listOnDisk(), (QStringList { "A", "B", "C" }));
@@ -562,17 +565,17 @@ private slots:
         Fixture f({ "A", "B", "C", "D" });
         f.arrange->setNames(f.w->store().noteList());
         f.arrange->show();
-        QTreeWidget *list = f.arrange->List;
+        QTreeWidget *list = f.arrange->m_list;
         const auto rowCentre = [list](int i) { return list->visualItemRect(list->topLevelItem(i)).center(); };
         const QPoint first = rowCentre(0);
         const QPoint third = rowCentre(2);
-        f.arrange->ListMouseDown(first);
-        f.arrange->ListMouseMove(rowCentre(1));
-        f.arrange->ListMouseMove(third);
-        f.arrange->ListMouseUp();
-        QVERIFY(f.arrange->OrderChanged);
+        f.arrange->listPressed(first);
+        f.arrange->listDragged(rowCentre(1));
+        f.arrange->listDragged(third);
+        f.arrange->listReleased();
+        QVERIFY(f.arrange->orderChanged());
         QCOMPARE(f.arrange->names(), (QStringList { "B", "C", "A", "D" }));
-        f.arrange->Button1Click();
+        f.arrange->acceptOrder();
         QCOMPARE(f.listOnDisk(), (QStringList { "B", "C", "A", "D" }));
         QCOMPARE(f.tabCaptions(), (QStringList { "B", "C", "A", "D" }));
     }
@@ -621,12 +624,12 @@ private slots:
         NotesWindow w(dir.path(), nullptr, IniFile(dir.filePath("Settings.ini")));
         QCOMPARE(w.size(), size);
         QCOMPARE(w.sidePanelShown(), sidePanel);
-        QCOMPARE(inside(&w).ShowSidePanel1->isChecked(), sidePanel);
-        QCOMPARE(inside(&w).EditorFont.bold(), bold);
-        QCOMPARE(w.c1(), QColor(230, 228, 219));
-        QVERIFY(inside(&w).AlwaysOnTop && inside(&w).AlwaysonTop1->isChecked());
-        QVERIFY(inside(&w).RichEdit1->wordWrap());
-        w.FormCloseQuery();
+        QCOMPARE(inside(&w).m_showSidePanelAction->isChecked(), sidePanel);
+        QCOMPARE(inside(&w).m_editorFont.bold(), bold);
+        QCOMPARE(w.gradientStart(), QColor(230, 228, 219));
+        QVERIFY(inside(&w).m_alwaysOnTop && inside(&w).m_alwaysOnTopAction->isChecked());
+        QVERIFY(inside(&w).m_editor->wordWrap());
+        w.saveAtClose();
         const QStringList lines = splitTextLines(readFile(dir.filePath("Settings.ini")));
         // Keys the close does not own (C1 here) stay as the user left them.
         for (const QString &line : written)
@@ -661,7 +664,7 @@ private slots:
         QVERIFY2(area.contains(w.geometry()),
             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
         // The tab strip's layout took the sane width too.
-        QVERIFY(inside(&w).Panel4->width() <= area.width());
+        QVERIFY(inside(&w).m_tabStrip->width() <= area.width());
     }
 
     // The whole file the close writes, byte for byte, against files kept
@@ -695,7 +698,7 @@ private slots:
             w.show();
             LaunchPanel panel(w.launchPanelLook(), settings);
             w.setLaunchPanel(&panel);
-            w.FormCloseQuery();
+            w.saveAtClose();
         }
         const QByteArray written = readFile(path);
         // QM_UPDATE_GOLDEN=1 writes the files anew after an intended change
@@ -718,7 +721,7 @@ private slots:
         QVERIFY(QFile::link("/proc/self/mem", path));
         NotesWindow w(dir.path(), nullptr, IniFile(path));
         QCOMPARE(w.size(), QSize(329, 114));
-        w.FormCloseQuery();
+        w.saveAtClose();
         QCOMPARE(shownTexts(), QStringList { "Unable to read " + QDir::toNativeSeparators(path) });
         QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/proc/self/mem"));
     }
@@ -728,10 +731,10 @@ private slots:
     void defaultFontsAreDrawnLegibly()
     {
         Fixture f({ "A" });
-        QCOMPARE(inside(f.w).TabFont.family(), QString("Small Fonts"));
-        QCOMPARE(inside(f.w).TabFont.pointSize(), 6);
+        QCOMPARE(inside(f.w).m_tabFont.family(), QString("Small Fonts"));
+        QCOMPARE(inside(f.w).m_tabFont.pointSize(), 6);
         const QStringList installed = QFontDatabase::families();
-        for (const QFont &drawn : { inside(f.w).RichEdit1->font(), inside(f.w).Panel4->tab(0)->font() }) {
+        for (const QFont &drawn : { inside(f.w).m_editor->font(), inside(f.w).m_tabStrip->tab(0)->font() }) {
             const QFontInfo info(drawn);
             QVERIFY2(installed.contains(info.family()), qPrintable(info.family()));
             QVERIFY2(
@@ -783,10 +786,10 @@ private slots:
         QTest::keyClick(f.editor(), Qt::Key(key), mods);
         closer.stop();
         Prompts::takeShown();
-        const QString current = f.w->store().nameAt(inside(f.w).CurrentTab);
+        const QString current = f.w->store().nameAt(inside(f.w).m_currentTab);
         if (savedA == "alpha\r\n")
             QCOMPARE(f.editor()->toPlainText(), texts.value(current));
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(f.w->store().noteList().mid(0, 2), (QStringList { "A", "B" }));
         QCOMPARE(readFile(f.notes("A.txt")), savedA);
         QCOMPARE(readFile(f.notes("B.txt")), QByteArray("beta\r\n"));
@@ -836,12 +839,12 @@ private slots:
         d->prepareNew("New", "N");
         d->show();
         const int newHeight = d->height();
-        QVERIFY(d->CheckBox1->isVisible());
-        const int checkHeight = d->CheckBox1->height();
+        QVERIFY(d->m_toDoCheck->isVisible());
+        const int checkHeight = d->m_toDoCheck->height();
         d->close();
         d->prepareRename("A", 0);
         d->show();
-        QVERIFY(!d->CheckBox1->isVisible());
+        QVERIFY(!d->m_toDoCheck->isVisible());
         QVERIFY(d->height() <= newHeight - checkHeight);
         QVERIFY(d->width() >= 268);
         d->close();
@@ -901,9 +904,9 @@ private slots:
             connect(
                 d, &QDialog::finished, &desktopNote, [&] { QApplication::setActiveWindow(&desktopNote); });
             if (auto *names = qobject_cast<NoteNameDialog *>(d); names && !name.isEmpty()) {
-                names->LabeledEdit1->setText(name);
-                names->CheckBox1->setChecked(toDo);
-                names->Button1Click();
+                names->m_nameEdit->setText(name);
+                names->m_toDoCheck->setChecked(toDo);
+                names->acceptName();
             }
         });
         QTest::keyClick(f.editor(), Qt::Key(key), mods);
@@ -911,7 +914,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), f.w.get());
         QWidget *typing = f.editor();
         if (toDo)
-            typing = inside(f.w).ToDoList->ElTree1;
+            typing = inside(f.w).m_todoPanel->ElTree1;
         QCOMPARE(QApplication::focusWidget(), typing);
         if (!name.isEmpty())
             QCOMPARE(f.w->currentName(), name);

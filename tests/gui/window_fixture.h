@@ -61,7 +61,7 @@ struct WindowFixture
         editor()->setFocus();
     }
     QString notes(const QString &file) const { return dir.filePath("Notes/" + file); }
-    NoteEditor *editor() const { return inside(w).RichEdit1; }
+    NoteEditor *editor() const { return inside(w).m_editor; }
     // False when the notes folder has no file system of its own (not root).
     bool setNotesReadOnly(bool readOnly)
     {
@@ -77,7 +77,7 @@ struct WindowFixture
     }
     void pressTab(int i, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *tab = inside(w).Panel4->tab(i);
+        QWidget *tab = inside(w).m_tabStrip->tab(i);
         QTest::mousePress(tab, button, {}, QPoint(3, 3));
         QTest::mouseRelease(tab, button, {}, QPoint(3, 3));
     }
@@ -85,8 +85,8 @@ struct WindowFixture
     QStringList tabCaptions() const
     {
         QStringList out;
-        for (int i = 0; i < inside(w).Panel4->count(); ++i)
-            out << inside(w).Panel4->captionAt(i);
+        for (int i = 0; i < inside(w).m_tabStrip->count(); ++i)
+            out << inside(w).m_tabStrip->captionAt(i);
         return out;
     }
     // Puts text in the editor as loaded (not modified), the caret at start.

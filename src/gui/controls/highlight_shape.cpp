@@ -29,15 +29,15 @@ void HighlightShape::paintEvent(QPaintEvent *)
 
 void HighlightShape::enterEvent(QEnterEvent *)
 {
-    emit OnMouseEnter(this);
+    emit entered(this);
 }
 
 void HighlightShape::leaveEvent(QEvent *)
 {
-    emit OnMouseLeave(this);
+    emit left(this);
 }
 
 void HighlightShape::mousePressEvent(QMouseEvent *)
 {
-    emit mouseDown(this);
+    emit pressed(this);
 }

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // A small outlined rectangle that reports the pointer entering and leaving
-// it (the side panel's toggles). Its on/off state is its tag.
+// it (the side panel's toggles), and whether it is on.
 class HighlightShape : public QWidget
 {
     Q_OBJECT
@@ -15,12 +15,12 @@ public:
     void setBrush(const QColor &c);
     QColor pen() const { return m_pen; }
     QColor brush() const { return m_brush; }
-    int tag = 0;
+    bool on = false;
 
 signals:
-    void OnMouseEnter(HighlightShape *sender);
-    void OnMouseLeave(HighlightShape *sender);
-    void mouseDown(HighlightShape *sender);
+    void entered(HighlightShape *sender);
+    void left(HighlightShape *sender);
+    void pressed(HighlightShape *sender);
 
 protected:
     void paintEvent(QPaintEvent *) override;

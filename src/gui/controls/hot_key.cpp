@@ -41,7 +41,7 @@ void GlobalHotKey::registerKey()
     QPointer<GlobalHotKey> self(this);
     m_registered = m_platform->grabHotKey(m_key, [self] {
         if (self)
-            emit self->OnHotKey();
+            emit self->pressed();
     });
 }
 

@@ -6,10 +6,10 @@
 
 class Platform;
 
-// One system-wide hot key. It is grabbed exactly while Enabled is on, a Key
-// is set and the system let us have it; every change of Key grabs again. A
+// One system-wide hot key. It is grabbed exactly while it is enabled, a key
+// is set and the system let us have it; every change of the key grabs again. A
 // combination another program holds fails silently, and the next change of
-// Key or Enabled tries again.
+// the key or of the enabled state tries again.
 class GlobalHotKey : public QObject
 {
     Q_OBJECT
@@ -17,14 +17,14 @@ public:
     explicit GlobalHotKey(Platform *platform, QObject *parent = nullptr);
     ~GlobalHotKey() override;
 
-    bool Enabled() const { return m_enabled; }
+    bool isEnabled() const { return m_enabled; }
     void setEnabled(bool on);
-    ShortcutValue Key() const { return m_key; }
+    ShortcutValue key() const { return m_key; }
     void setKey(ShortcutValue key);
     bool registered() const { return m_registered; }
 
 signals:
-    void OnHotKey();
+    void pressed();
 
 private:
     void registerKey();

@@ -24,26 +24,26 @@ ArrangeNotesDialog::ArrangeNotesDialog(const QString &caption, QWidget *parent)
     header->picture()->show();
     header->setMinimumHeight(63);
 
-    List = new QTreeWidget(this);
-    List->setObjectName(QStringLiteral("List"));
-    List->setColumnCount(1);
-    List->setHeaderLabels({ TranslateText(QStringLiteral("Notes")) });
-    List->header()->setFixedHeight(19);
-    List->setRootIsDecorated(false);
-    List->setUniformRowHeights(true);
-    List->setSelectionMode(QAbstractItemView::SingleSelection);
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setStyleSheet(QStringLiteral("QTreeView::item { height: 15px; }"));
-    List->viewport()->installEventFilter(this);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setColumnCount(1);
+    m_list->setHeaderLabels({ TranslateText(QStringLiteral("Notes")) });
+    m_list->header()->setFixedHeight(19);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setStyleSheet(QStringLiteral("QTreeView::item { height: 15px; }"));
+    m_list->viewport()->installEventFilter(this);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    connect(Button1, &QPushButton::clicked, this, &ArrangeNotesDialog::Button1Click);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    connect(m_okButton, &QPushButton::clicked, this, &ArrangeNotesDialog::acceptOrder);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
-    body->addWidget(List, 1);
+    body->addWidget(m_list, 1);
     body->addLayout(buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -55,67 +55,67 @@ ArrangeNotesDialog::ArrangeNotesDialog(const QString &caption, QWidget *parent)
 
 void ArrangeNotesDialog::setNames(const QStringList &names)
 {
-    List->clear();
+    m_list->clear();
     for (const QString &n : names)
-        List->addTopLevelItem(new QTreeWidgetItem(QStringList { n }));
-    OrderChanged = false;
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList { n }));
+    m_orderChanged = false;
     m_dragging = false;
 }
 
 QStringList ArrangeNotesDialog::names() const
 {
     QStringList out;
-    for (int i = 0; i < List->topLevelItemCount(); ++i)
-        out << List->topLevelItem(i)->text(0);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        out << m_list->topLevelItem(i)->text(0);
     return out;
 }
 
-void ArrangeNotesDialog::ListMouseDown(QPoint pos)
+void ArrangeNotesDialog::listPressed(QPoint pos)
 {
     m_dragging = true;
-    if (QTreeWidgetItem *item = List->itemAt(pos))
-        List->setCurrentItem(item);
+    if (QTreeWidgetItem *item = m_list->itemAt(pos))
+        m_list->setCurrentItem(item);
 }
 
-void ArrangeNotesDialog::ListMouseMove(QPoint pos)
+void ArrangeNotesDialog::listDragged(QPoint pos)
 {
     if (!m_dragging)
         return;
-    QScrollBar *bar = List->verticalScrollBar();
+    QScrollBar *bar = m_list->verticalScrollBar();
     if (pos.y() < ScrollBand)
         bar->setValue(bar->value() - 1);
-    else if (pos.y() > List->viewport()->height() - ScrollBand)
+    else if (pos.y() > m_list->viewport()->height() - ScrollBand)
         bar->setValue(bar->value() + 1);
 
-    QTreeWidgetItem *target = List->itemAt(QPoint(1, pos.y()));
-    QTreeWidgetItem *selected = List->currentItem();
+    QTreeWidgetItem *target = m_list->itemAt(QPoint(1, pos.y()));
+    QTreeWidgetItem *selected = m_list->currentItem();
     if (!target || !selected || target == selected)
         return;
-    const int from = List->indexOfTopLevelItem(selected);
-    const int to = List->indexOfTopLevelItem(target);
-    List->takeTopLevelItem(from);
-    List->insertTopLevelItem(to, selected);
-    List->setCurrentItem(selected);
-    OrderChanged = true;
+    const int from = m_list->indexOfTopLevelItem(selected);
+    const int to = m_list->indexOfTopLevelItem(target);
+    m_list->takeTopLevelItem(from);
+    m_list->insertTopLevelItem(to, selected);
+    m_list->setCurrentItem(selected);
+    m_orderChanged = true;
 }
 
-void ArrangeNotesDialog::ListMouseUp()
+void ArrangeNotesDialog::listReleased()
 {
     m_dragging = false;
 }
 
 bool ArrangeNotesDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == List->viewport()) {
+    if (watched == m_list->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            ListMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+            listPressed(static_cast<QMouseEvent *>(event)->position().toPoint());
             return true;
         case QEvent::MouseMove:
-            ListMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+            listDragged(static_cast<QMouseEvent *>(event)->position().toPoint());
             return true;
         case QEvent::MouseButtonRelease:
-            ListMouseUp();
+            listReleased();
             return true;
         default:
             break;
@@ -124,9 +124,9 @@ bool ArrangeNotesDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ArrangeNotesDialog::Button1Click()
+void ArrangeNotesDialog::acceptOrder()
 {
-    if (OrderChanged && replaceOrder)
+    if (m_orderChanged && replaceOrder)
         replaceOrder(names());
     accept();
 }

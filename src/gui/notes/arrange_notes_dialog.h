@@ -23,21 +23,24 @@ public:
     void setNames(const QStringList &names);
     QStringList names() const;
 
-    bool OrderChanged = false;
-    QTreeWidget *List;
-    QPushButton *Button1;
-    QPushButton *Button2;
+    // Something was moved since setNames().
+    bool orderChanged() const { return m_orderChanged; }
+    QTreeWidget *m_list;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 
     // The drag gestures, also used by tests with list-viewport coordinates.
-    void ListMouseDown(QPoint pos);
-    void ListMouseMove(QPoint pos);
-    void ListMouseUp();
+    void listPressed(QPoint pos);
+    void listDragged(QPoint pos);
+    void listReleased();
 
-    void Button1Click();
+    // OK: hands the new order over when something was moved.
+    void acceptOrder();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_orderChanged = false;
     bool m_dragging = false;
 };

@@ -18,80 +18,80 @@ NoteNameDialog::NoteNameDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("NoteNameDialog"));
     setWindowFlags(fixedDialogFlags());
-    Header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
-    Header->setMinimumHeight(63);
+    m_header = new DialogHeader(QStyle::SP_FileDialogNewFolder, this);
+    m_header->setMinimumHeight(63);
 
-    EditLabel = new QLabel(this);
-    LabeledEdit1 = new QLineEdit(this);
-    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
-    EditLabel->setBuddy(LabeledEdit1);
+    m_nameLabel = new QLabel(this);
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    m_nameLabel->setBuddy(m_nameEdit);
 
-    CheckBox1 = new QCheckBox(TranslateStr(QStringLiteral("Create a To-Do-list")), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Image3 = new QLabel(this);
-    Image3->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
+    m_toDoCheck = new QCheckBox(TranslateStr(QStringLiteral("Create a To-Do-list")), this);
+    m_toDoCheck->setObjectName(QStringLiteral("toDoCheck"));
+    m_toDoIcon = new QLabel(this);
+    m_toDoIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button2 = buttons.cancel;
-    connect(Button1, &QPushButton::clicked, this, &NoteNameDialog::Button1Click);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    connect(m_okButton, &QPushButton::clicked, this, &NoteNameDialog::acceptName);
 
     auto *todo = new QHBoxLayout;
-    todo->addWidget(Image3);
-    todo->addWidget(CheckBox1, 1);
+    todo->addWidget(m_toDoIcon);
+    todo->addWidget(m_toDoCheck, 1);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    body->addWidget(EditLabel);
-    body->addWidget(LabeledEdit1);
+    body->addWidget(m_nameLabel);
+    body->addWidget(m_nameEdit);
     body->addLayout(todo);
     body->addLayout(buttons.layout);
-    QVBoxLayout *outer = layOutUnderHeader(this, Header, body);
+    QVBoxLayout *outer = layOutUnderHeader(this, m_header, body);
     // The dialog is as tall as what it shows: renaming hides the to-do
     // check box and leaves no gap where it was.
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    Header->setMinimumWidth(268);
+    m_header->setMinimumWidth(268);
     TranslateForm(this);
 }
 
 void NoteNameDialog::prepareNew(const QString &caption, const QString &proposedName)
 {
-    DialogMode = Mode::New;
+    m_mode = Mode::New;
     setWindowTitle(caption);
-    Header->text()->setText(
+    m_header->text()->setText(
         TranslateText(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
-    EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
-    Header->picture()->show();
-    LabeledEdit1->setText(proposedName);
+    m_nameLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+    m_header->picture()->show();
+    m_nameEdit->setText(proposedName);
 }
 
 void NoteNameDialog::prepareRename(const QString &name, int index)
 {
-    DialogMode = Mode::Rename;
+    m_mode = Mode::Rename;
     setWindowTitle(TranslateText(QStringLiteral("Rename Note")));
-    Header->text()->setText(
+    m_header->text()->setText(
         TranslateText(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
-    EditLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
-    Header->picture()->show();
-    LabeledEdit1->setText(name);
-    OldName = name;
-    RenameIndex = index;
+    m_nameLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+    m_header->picture()->show();
+    m_nameEdit->setText(name);
+    m_oldName = name;
+    m_renameIndex = index;
 }
 
 void NoteNameDialog::showEvent(QShowEvent *e)
 {
-    const bool isNew = DialogMode == Mode::New;
-    CheckBox1->setVisible(isNew);
-    Image3->setVisible(isNew);
-    CheckBox1->setChecked(false);
+    const bool isNew = m_mode == Mode::New;
+    m_toDoCheck->setVisible(isNew);
+    m_toDoIcon->setVisible(isNew);
+    m_toDoCheck->setChecked(false);
     adjustSize();
-    LabeledEdit1->setFocus();
-    LabeledEdit1->selectAll();
+    m_nameEdit->setFocus();
+    m_nameEdit->selectAll();
     QDialog::showEvent(e);
 }
 
-void NoteNameDialog::Button1Click()
+void NoteNameDialog::acceptName()
 {
-    const QString name = LabeledEdit1->text();
+    const QString name = m_nameEdit->text();
     if (!hasOnlyAllowedNameCharacters(name)) {
         QStringList chars;
         for (const QChar c : forbiddenNoteNameCharacters())
@@ -99,15 +99,15 @@ void NoteNameDialog::Button1Click()
         Prompts::error(this,
             TranslateText(QStringLiteral("A Note name cannot contain any of the following characters:"))
                 + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
-        LabeledEdit1->setFocus();
+        m_nameEdit->setFocus();
         return;
     }
-    const bool done = DialogMode == Mode::New ? createNote && createNote(name, CheckBox1->isChecked())
-                                              : renameNote && renameNote(OldName, name, RenameIndex);
+    const bool done = m_mode == Mode::New ? createNote && createNote(name, m_toDoCheck->isChecked())
+                                          : renameNote && renameNote(m_oldName, name, m_renameIndex);
     if (!done) {
         Prompts::error(this,
             TranslateText(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
-        LabeledEdit1->setFocus();
+        m_nameEdit->setFocus();
         return;
     }
     accept();

@@ -31,20 +31,23 @@ public:
     void prepareNew(const QString &caption, const QString &proposedName);
     void prepareRename(const QString &name, int index);
 
-    Mode DialogMode = Mode::New;
-    QString OldName;
-    int RenameIndex = -1;
+    // The controls, reached by tests as a user would.
+    QLineEdit *m_nameEdit;
+    QLabel *m_nameLabel;
+    QCheckBox *m_toDoCheck;
+    QLabel *m_toDoIcon;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
+    DialogHeader *m_header;
 
-    QLineEdit *LabeledEdit1;
-    QLabel *EditLabel;
-    QCheckBox *CheckBox1;
-    QLabel *Image3;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    DialogHeader *Header;
-
-    void Button1Click();
+    // OK: checks the name's characters, then creates or renames.
+    void acceptName();
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    Mode m_mode = Mode::New;
+    QString m_oldName; // the note being renamed
+    int m_renameIndex = -1;
 };

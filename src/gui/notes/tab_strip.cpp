@@ -58,15 +58,15 @@ void NoteTab::mouseDoubleClickEvent(QMouseEvent *e)
 TabStrip::TabStrip(QWidget *window)
     : QWidget(window)
 {
-    setObjectName(QStringLiteral("Panel4"));
-    m_button = new QWidget(window);
-    m_button->setObjectName(QStringLiteral("Panel3"));
-    m_buttonCaption = new QLabel(QStringLiteral(">"), m_button);
-    m_buttonCaption->setObjectName(QStringLiteral("Panel5"));
-    m_buttonCaption->setAlignment(Qt::AlignCenter);
-    m_buttonCaption->installEventFilter(this);
-    m_button->installEventFilter(this);
-    m_button->hide();
+    setObjectName(QStringLiteral("tabStrip"));
+    m_overflowButton = new QWidget(window);
+    m_overflowButton->setObjectName(QStringLiteral("overflowButton"));
+    m_overflowCaption = new QLabel(QStringLiteral(">"), m_overflowButton);
+    m_overflowCaption->setObjectName(QStringLiteral("overflowCaption"));
+    m_overflowCaption->setAlignment(Qt::AlignCenter);
+    m_overflowCaption->installEventFilter(this);
+    m_overflowButton->installEventFilter(this);
+    m_overflowButton->hide();
 }
 
 void TabStrip::setLook(const Look &look)
@@ -80,7 +80,7 @@ void TabStrip::setLook(const Look &look)
     p.setColor(QPalette::Window, look.unselectedBack);
     p.setColor(QPalette::WindowText, look.fontColor);
     setPalette(p);
-    setBackground(m_button, look.buttonFrame);
+    setBackground(m_overflowButton, look.buttonFrame);
     for (NoteTab *t : std::as_const(m_tabs))
         if (t)
             styleTab(t, t->index() == m_selected);
@@ -175,31 +175,31 @@ void TabStrip::applyOverflow(int windowWidth, bool sidePanelShown)
     }
     resize(s.stripWidth, height());
 
-    m_button->setGeometry(x() + s.stripWidth - 1, y(), 16, height());
-    setBackground(m_button, m_look.buttonFrame);
-    m_button->setVisible(s.overflowed);
+    m_overflowButton->setGeometry(x() + s.stripWidth - 1, y(), 16, height());
+    setBackground(m_overflowButton, m_look.buttonFrame);
+    m_overflowButton->setVisible(s.overflowed);
     if (s.overflowed)
-        m_button->raise();
+        m_overflowButton->raise();
 
     QFont bold = m_look.font;
     bold.setBold(true);
-    m_buttonCaption->setFont(bold);
+    m_overflowCaption->setFont(bold);
     const bool selectedShown = m_selected >= 0 && m_selected < s.leadingVisible;
     if (selectedShown || m_selected < 0) {
-        setBackground(m_buttonCaption, m_look.unselectedBack);
-        setTextColor(m_buttonCaption, m_look.fontColor);
-        m_buttonCaption->setGeometry(1, 1, m_button->width() - 2, m_button->height() - 2);
+        setBackground(m_overflowCaption, m_look.unselectedBack);
+        setTextColor(m_overflowCaption, m_look.fontColor);
+        m_overflowCaption->setGeometry(1, 1, m_overflowButton->width() - 2, m_overflowButton->height() - 2);
     } else {
         // The selected note is hidden in the overflow: the button shows it.
-        setBackground(m_buttonCaption, m_look.selectedBack);
-        setTextColor(m_buttonCaption, m_look.selectedText);
-        m_buttonCaption->setGeometry(1, 0, m_button->width() - 2, m_button->height() - 1);
+        setBackground(m_overflowCaption, m_look.selectedBack);
+        setTextColor(m_overflowCaption, m_look.selectedText);
+        m_overflowCaption->setGeometry(1, 0, m_overflowButton->width() - 2, m_overflowButton->height() - 1);
     }
 }
 
 bool TabStrip::overflowVisible() const
 {
-    return !m_button->isHidden();
+    return !m_overflowButton->isHidden();
 }
 
 QList<int> TabStrip::hiddenTabs() const
@@ -213,7 +213,8 @@ QList<int> TabStrip::hiddenTabs() const
 
 bool TabStrip::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_button || watched == m_buttonCaption) && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == m_overflowButton || watched == m_overflowCaption)
+        && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton) {
             emit overflowClicked(me->globalPosition().toPoint());

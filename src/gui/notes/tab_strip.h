@@ -32,8 +32,8 @@ private:
     int m_index;
 };
 
-// The strip of tabs along the bottom of the notes window (Panel4), with the
-// ">" overflow button (Panel3/Panel5) beside it. It lays the tabs out and
+// The strip of tabs along the bottom of the notes window, with the ">"
+// overflow button beside it. It lays the tabs out and
 // applies the overflow rule; what a press means is the window's business.
 class TabStrip : public QWidget
 {
@@ -43,17 +43,17 @@ public:
 
     struct Look
     {
-        QColor unselectedBack; // C1
+        QColor unselectedBack; // the gradient's first colour
         QColor selectedBack; // the editor's background
         QColor selectedText; // the editor's text colour
-        QColor buttonFrame; // C3
+        QColor buttonFrame; // the frame colour
         QFont font; // the tab font
         QColor fontColor; // the tab font's colour
     };
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
 
-    // Rebuilds the tabs from the names (CreateTabs' part). A tab's label is
+    // Rebuilds the tabs from the names (the window's rebuildTabs). A tab's label is
     // made when the tab is first shown: with many notes most sit in the
     // overflow menu and never need one.
     void rebuild(const QStringList &names, int stripLeft);
@@ -72,8 +72,8 @@ public:
     // The overflow step of the window's resize handler.
     void applyOverflow(int windowWidth, bool sidePanelShown);
     bool overflowVisible() const;
-    QWidget *overflowButton() const { return m_button; }
-    QLabel *overflowCaption() const { return m_buttonCaption; }
+    QWidget *overflowButton() const { return m_overflowButton; }
+    QLabel *overflowCaption() const { return m_overflowCaption; }
     // The tabs that do not fit, in order.
     QList<int> hiddenTabs() const;
 
@@ -98,6 +98,6 @@ private:
     QList<TabGeometry> m_geometry;
     QList<int> m_fitWidths;
     int m_selected = -1;
-    QWidget *m_button = nullptr; // Panel3
-    QLabel *m_buttonCaption = nullptr; // Panel5
+    QWidget *m_overflowButton = nullptr;
+    QLabel *m_overflowCaption = nullptr;
 };

@@ -72,17 +72,17 @@ NotesWindow::NotesWindow(
     setMinimumSize(MinWindowWidth, MinWindowHeight);
 
     // Design fonts; styles read from the settings are added to these.
-    EditorFont = QFont(QStringLiteral("Tahoma"), 7);
-    TabFont = QFont(QStringLiteral("Small Fonts"), 6);
+    m_editorFont = QFont(QStringLiteral("Tahoma"), 7);
+    m_tabFont = QFont(QStringLiteral("Small Fonts"), 6);
 
     loadLanguage(settings);
     buildWidgets();
     buildMenus();
     initShell();
 
-    // FormCreate, in its order.
+    // The start, in its order.
     makePrivateFolder(QDir(m_programFolder).filePath(QStringLiteral("Languages")));
-    loadsettings(settings);
+    loadSettings(settings);
     TranslateForm(this);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
@@ -94,11 +94,11 @@ NotesWindow::NotesWindow(
     hooks.renameFloatingWindows = [this](const QString &o, const QString &n) { renameFloatingWindows(o, n); };
     hooks.destroyFloatingWindows = [this](const QString &name) { destroyFloatingWindows(name); };
     m_store.setHooks(hooks);
-    CurrentTab = 0;
+    m_currentTab = 0;
     readStartNote();
 
     if (QScreen *s = QGuiApplication::primaryScreen())
-        connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { WMDisplayChange(g.size()); });
+        connect(s, &QScreen::geometryChanged, this, [this](const QRect &g) { followScreenSize(g.size()); });
     // A screen that goes away may take the windows with it.
     connect(
         qApp, &QGuiApplication::screenRemoved, this, [this] { keepWindowsOnScreen(); }, Qt::QueuedConnection);
@@ -132,8 +132,8 @@ NotesWindow::~NotesWindow()
         delete w.data();
     if (m_visibility) {
         removeEventFilter(m_visibility);
-        if (RichEdit1)
-            RichEdit1->removeEventFilter(m_visibility);
+        if (m_editor)
+            m_editor->removeEventFilter(m_visibility);
     }
 }
 
@@ -150,7 +150,7 @@ ArrangeNotesDialog *NotesWindow::arrangeDialog()
 {
     if (!m_arrangeDialog) {
         m_ownArrangeDialog
-            = std::make_unique<ArrangeNotesDialog>(TranslateStr(ArangeTabs1->text()).chopped(3));
+            = std::make_unique<ArrangeNotesDialog>(TranslateStr(m_arrangeNotesAction->text()).chopped(3));
         setDialogs(m_nameDialog, m_ownArrangeDialog.get());
     }
     return m_arrangeDialog;
@@ -171,80 +171,81 @@ void NotesWindow::setDialogs(NoteNameDialog *nameDialog, ArrangeNotesDialog *arr
 
 void NotesWindow::buildWidgets()
 {
-    GPanel1 = new GradientPanel(this);
-    GPanel1->setObjectName(QStringLiteral("GPanel1"));
-    GPanel1->setHorizontal(false);
-    GPanel1->setMouseTracking(true);
-    GPanel1->installEventFilter(this);
-    GPanel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GPanel1, &QWidget::customContextMenuRequested, this,
-        [this](QPoint p) { PopupMenu3->popup(GPanel1->mapToGlobal(p)); });
+    m_background = new GradientPanel(this);
+    m_background->setObjectName(QStringLiteral("background"));
+    m_background->setHorizontal(false);
+    m_background->setMouseTracking(true);
+    m_background->installEventFilter(this);
+    m_background->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_background, &QWidget::customContextMenuRequested, this,
+        [this](QPoint p) { m_noteMenu->popup(m_background->mapToGlobal(p)); });
 
-    GPanel3 = new QWidget(this);
-    GPanel3->setObjectName(QStringLiteral("GPanel3"));
-    GPanel3->setGeometry(0, -50, 1, 1);
+    m_sidePanel = new QWidget(this);
+    m_sidePanel->setObjectName(QStringLiteral("sidePanel"));
+    m_sidePanel->setGeometry(0, -50, 1, 1);
 
-    Shape1 = new QWidget(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    m_editorFrame = new QWidget(this);
+    m_editorFrame->setObjectName(QStringLiteral("editorFrame"));
 
-    Panel1 = new QLabel(TranslateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setWordWrap(true);
-    Panel1->hide();
+    m_lockedBanner
+        = new QLabel(TranslateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
+    m_lockedBanner->setObjectName(QStringLiteral("lockedBanner"));
+    m_lockedBanner->setAlignment(Qt::AlignCenter);
+    m_lockedBanner->setWordWrap(true);
+    m_lockedBanner->hide();
 
-    Panel6 = new QWidget(this);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->hide();
+    m_todoArea = new QWidget(this);
+    m_todoArea->setObjectName(QStringLiteral("todoArea"));
+    m_todoArea->hide();
 
-    Panel4 = new TabStrip(this);
-    connect(Panel4, &TabStrip::tabPressed, this, &NotesWindow::tabPressed);
-    connect(Panel4, &TabStrip::tabMoved, this, &NotesWindow::tabMoved);
-    connect(Panel4, &TabStrip::tabReleased, this, &NotesWindow::tabReleased);
-    connect(Panel4, &TabStrip::tabDoubleClicked, this, [this](int) { RenameTab1Click(); });
-    connect(Panel4, &TabStrip::overflowClicked, this, &NotesWindow::Panel5Click);
+    m_tabStrip = new TabStrip(this);
+    connect(m_tabStrip, &TabStrip::tabPressed, this, &NotesWindow::tabPressed);
+    connect(m_tabStrip, &TabStrip::tabMoved, this, &NotesWindow::tabMoved);
+    connect(m_tabStrip, &TabStrip::tabReleased, this, &NotesWindow::tabReleased);
+    connect(m_tabStrip, &TabStrip::tabDoubleClicked, this, [this](int) { renameCurrentNote(); });
+    connect(m_tabStrip, &TabStrip::overflowClicked, this, &NotesWindow::showOverflowMenu);
 
     for (const SideToggle &t : SideToggles) {
         auto *s = new HighlightShape(this);
         s->setObjectName(QLatin1String(t.objectName));
         s->setGeometry(4, t.top, 6, 10);
-        connect(s, &HighlightShape::OnMouseEnter, this, &NotesWindow::toggleEntered);
-        connect(s, &HighlightShape::OnMouseLeave, this, &NotesWindow::toggleLeft);
-        connect(s, &HighlightShape::mouseDown, this, &NotesWindow::toggleClicked);
+        connect(s, &HighlightShape::entered, this, &NotesWindow::toggleEntered);
+        connect(s, &HighlightShape::left, this, &NotesWindow::toggleLeft);
+        connect(s, &HighlightShape::pressed, this, &NotesWindow::toggleClicked);
         this->*t.shape = s;
     }
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Label2 = new QLabel(Panel2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(4, 3);
-    Panel2->hide();
+    m_toggleHint = new QWidget(this);
+    m_toggleHint->setObjectName(QStringLiteral("toggleHint"));
+    m_toggleHintLabel = new QLabel(m_toggleHint);
+    m_toggleHintLabel->setObjectName(QStringLiteral("toggleHintLabel"));
+    m_toggleHintLabel->move(4, 3);
+    m_toggleHint->hide();
 }
 
 void NotesWindow::ensureContent()
 {
-    if (RichEdit1)
+    if (m_editor)
         return;
-    RichEdit1 = new NoteEditor(this);
-    RichEdit1->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_editor = new NoteEditor(this);
+    m_editor->setContextMenuPolicy(Qt::DefaultContextMenu);
     // Its place among the frame's children, as if made with them.
-    RichEdit1->stackUnder(Panel1);
+    m_editor->stackUnder(m_lockedBanner);
     buildEditorParts();
     // Walked again for the new menus; captions done before are left alone.
     TranslateForm(this);
     if (m_visibility)
-        RichEdit1->installEventFilter(m_visibility);
+        m_editor->installEventFilter(m_visibility);
     // What the settings and the side panel said, kept until now.
-    RichEdit1->setWordWrap(WordWrapOn);
+    m_editor->setWordWrap(m_wordWrap);
     applyColours();
-    SetTabStops(TabSize);
+    setTabStops(m_tabSize);
     applyHideScrollbars(m_hideScrollbars);
-    setLinkHighlighting(UrlOn);
-    ToDoList->setShowCompleted(ShowCompleted);
+    setLinkHighlighting(m_linkHighlighting);
+    m_todoPanel->setShowCompleted(m_showCompleted);
     layoutFrame();
-    CreateTabs();
-    PosPanel();
+    rebuildTabs();
+    placeOverEditor();
 }
 
 void NotesWindow::setVisible(bool visible)
@@ -267,51 +268,52 @@ void NotesWindow::buildMenus()
             connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    NewTab1 = action(QStringLiteral("Create a new Note / To-Do-list"), QKeySequence(Qt::CTRL | Qt::Key_N),
-        &NotesWindow::NewTab1Click);
-    CreateanewNote1 = action(QStringLiteral("Create a new Note (Quick)"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-        &NotesWindow::CreateanewNote1Click);
-    RenameTab1
-        = action(QStringLiteral("Rename Note"), QKeySequence(Qt::Key_F2), &NotesWindow::RenameTab1Click);
-    DeleteTab1 = action(
-        QStringLiteral("Delete Note"), QKeySequence(Qt::ALT | Qt::Key_Delete), &NotesWindow::DeleteTab1Click);
-    AttachanalarmtothisTab1 = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(),
-        &NotesWindow::AttachanalarmtothisTab1Click);
-    AttachanalarmtothisTab1->setShortcut(QKeySequence(Qt::Key_F8));
-    LockUnlockTab1
-        = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), &NotesWindow::LockUnlockTab1Click);
-    LockUnlockTab1->setShortcut(QKeySequence(Qt::Key_F11));
-    CreateaFloatingNote1 = action(
-        QStringLiteral("Attach Note to Desktop"), QKeySequence(), &NotesWindow::CreateaFloatingNote1Click);
-    ArangeTabs1 = action(QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A),
-        &NotesWindow::ArangeTabs1Click);
-    SearchallNotes1 = action(QStringLiteral("Search all Notes..."),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &NotesWindow::SearchallNotes1Click);
-    SearchallNotes1->setObjectName(QStringLiteral("SearchallNotes1"));
-    NoteHistory1 = action(QStringLiteral("Note History..."), QKeySequence(), &NotesWindow::NoteHistory1Click);
-    NoteHistory1->setObjectName(QStringLiteral("NoteHistory1"));
+    m_newNoteAction = action(QStringLiteral("Create a new Note / To-Do-list"),
+        QKeySequence(Qt::CTRL | Qt::Key_N), &NotesWindow::newNote);
+    m_quickNoteAction = action(QStringLiteral("Create a new Note (Quick)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Q), &NotesWindow::createQuickNote);
+    m_renameNoteAction
+        = action(QStringLiteral("Rename Note"), QKeySequence(Qt::Key_F2), &NotesWindow::renameCurrentNote);
+    m_deleteNoteAction = action(QStringLiteral("Delete Note"), QKeySequence(Qt::ALT | Qt::Key_Delete),
+        &NotesWindow::deleteCurrentNote);
+    m_newReminderAction = action(QStringLiteral("Create a new Reminder from this Note"), QKeySequence(),
+        &NotesWindow::newReminderFromNote);
+    m_newReminderAction->setShortcut(QKeySequence(Qt::Key_F8));
+    m_lockUnlockAction
+        = action(QStringLiteral("Lock/Unlock Note"), QKeySequence(), &NotesWindow::lockOrUnlockNote);
+    m_lockUnlockAction->setShortcut(QKeySequence(Qt::Key_F11));
+    m_floatNoteAction
+        = action(QStringLiteral("Attach Note to Desktop"), QKeySequence(), &NotesWindow::floatCurrentNote);
+    m_arrangeNotesAction = action(
+        QStringLiteral("Arrange Notes..."), QKeySequence(Qt::ALT | Qt::Key_A), &NotesWindow::arrangeNotes);
+    m_searchNotesAction = action(QStringLiteral("Search all Notes..."),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &NotesWindow::searchAllNotes);
+    m_searchNotesAction->setObjectName(QStringLiteral("searchNotesAction"));
+    m_noteHistoryAction
+        = action(QStringLiteral("Note History..."), QKeySequence(), &NotesWindow::showNoteHistory);
+    m_noteHistoryAction->setObjectName(QStringLiteral("noteHistoryAction"));
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    PopupMenu3->addAction(NewTab1);
-    PopupMenu3->addAction(CreateanewNote1);
-    PopupMenu3->addSeparator();
-    PopupMenu3->addAction(RenameTab1);
-    PopupMenu3->addAction(DeleteTab1);
-    PopupMenu3->addSeparator();
-    PopupMenu3->addAction(AttachanalarmtothisTab1);
-    PopupMenu3->addAction(LockUnlockTab1);
-    PopupMenu3->addSeparator();
-    PopupMenu3->addAction(CreateaFloatingNote1);
-    PopupMenu3->addSeparator();
-    PopupMenu3->addAction(ArangeTabs1);
-    PopupMenu3->addSeparator();
-    PopupMenu3->addAction(SearchallNotes1);
-    PopupMenu3->addAction(NoteHistory1);
-    connect(PopupMenu3, &QMenu::aboutToShow, this, &NotesWindow::PopupMenu3Popup);
+    m_noteMenu = new QMenu(this);
+    m_noteMenu->setObjectName(QStringLiteral("noteMenu"));
+    m_noteMenu->addAction(m_newNoteAction);
+    m_noteMenu->addAction(m_quickNoteAction);
+    m_noteMenu->addSeparator();
+    m_noteMenu->addAction(m_renameNoteAction);
+    m_noteMenu->addAction(m_deleteNoteAction);
+    m_noteMenu->addSeparator();
+    m_noteMenu->addAction(m_newReminderAction);
+    m_noteMenu->addAction(m_lockUnlockAction);
+    m_noteMenu->addSeparator();
+    m_noteMenu->addAction(m_floatNoteAction);
+    m_noteMenu->addSeparator();
+    m_noteMenu->addAction(m_arrangeNotesAction);
+    m_noteMenu->addSeparator();
+    m_noteMenu->addAction(m_searchNotesAction);
+    m_noteMenu->addAction(m_noteHistoryAction);
+    connect(m_noteMenu, &QMenu::aboutToShow, this, &NotesWindow::prepareNoteMenu);
 
-    PopupMenu6 = new QMenu(this);
-    PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
+    m_overflowMenu = new QMenu(this);
+    m_overflowMenu->setObjectName(QStringLiteral("overflowMenu"));
 
     auto toggle = [this, &action](const QString &caption, void (NotesWindow::*slot)()) {
         QAction *a = action(caption, QKeySequence(), nullptr);
@@ -323,18 +325,18 @@ void NotesWindow::buildMenus()
         });
         return a;
     };
-    Lock1 = toggle(QStringLiteral("Stay Visible"), &NotesWindow::Lock1Click);
-    AlwaysonTop1 = toggle(QStringLiteral("Always on Top"), &NotesWindow::AlwaysonTop1Click);
-    LockPosition1 = toggle(QStringLiteral("Lock Position"), &NotesWindow::LockPosition1Click);
-    ShowSidePanel1 = toggle(QStringLiteral("Show Side-Panel"), &NotesWindow::ShowSidePanel1Click);
-    WordWrap1 = toggle(QStringLiteral("WordWrap"), &NotesWindow::WordWrap1Click);
-    ShowCompletedTasks1 = action(QStringLiteral("Show Completed Tasks"), QKeySequence(), nullptr);
-    ShowCompletedTasks1->setCheckable(true);
+    m_stayVisibleAction = toggle(QStringLiteral("Stay Visible"), &NotesWindow::toggleStayVisible);
+    m_alwaysOnTopAction = toggle(QStringLiteral("Always on Top"), &NotesWindow::toggleAlwaysOnTop);
+    m_lockPositionAction = toggle(QStringLiteral("Lock Position"), &NotesWindow::toggleLockPosition);
+    m_showSidePanelAction = toggle(QStringLiteral("Show Side-Panel"), &NotesWindow::toggleSidePanel);
+    m_wordWrapAction = toggle(QStringLiteral("WordWrap"), &NotesWindow::toggleWordWrap);
+    m_showCompletedAction = action(QStringLiteral("Show Completed Tasks"), QKeySequence(), nullptr);
+    m_showCompletedAction->setCheckable(true);
 }
 
 // ---------------------------------------------------------------- start and end
 
-void NotesWindow::FormCloseQuery()
+void NotesWindow::saveAtClose()
 {
     if (m_closed)
         return;
@@ -345,7 +347,7 @@ void NotesWindow::FormCloseQuery()
     closeAllFloatingWindows();
     keepUnsavedForRecovery();
     m_store.saveList();
-    savesettings();
+    saveSettings();
     m_reminders->saveAtExit();
     // The autostart entry follows the preference: written, or removed.
     if (m_platform) {
@@ -384,8 +386,8 @@ void NotesWindow::saveTextBeforeFailing()
 {
     if (m_closed)
         return;
-    if (RichEdit1 && RichEdit1->isModified() && !m_unreadable) {
-        const QString text = RichEdit1->noteText();
+    if (m_editor && m_editor->isModified() && !m_unreadable) {
+        const QString text = m_editor->noteText();
         if (!writeNote(currentName(), text, m_encoding, nullptr))
             m_unsaved.insert(currentName(), { text, m_encoding });
     }
@@ -398,7 +400,7 @@ void NotesWindow::saveTextBeforeFailing()
 
 void NotesWindow::closeEvent(QCloseEvent *e)
 {
-    FormCloseQuery();
+    saveAtClose();
     e->accept();
     QCoreApplication::quit();
 }

@@ -81,7 +81,7 @@ public:
     // the window is first shown, or first used while hidden. The note list
     // and the current note's state are loaded at start without them.
     void ensureContent();
-    bool contentBuilt() const { return RichEdit1 != nullptr; }
+    bool contentBuilt() const { return m_editor != nullptr; }
     void setVisible(bool visible) override;
 
     const QString &programFolder() const { return m_programFolder; }
@@ -89,28 +89,28 @@ public:
     Platform *platform() const { return m_platform; }
 
     // --- notes and tabs
-    void LoadTab(const QString &name);
-    void Savenote(const QString &name);
+    void loadNote(const QString &name);
+    void saveNote(const QString &name);
     void saveCurrentNote() override;
     QString currentName() const;
-    void CreateTabs();
-    void SelectCertainTab(int index, bool noSave);
-    void PositionTabs();
-    void NextTab();
-    void PrevTab();
+    void rebuildTabs();
+    void selectNote(int index, bool noSave);
+    void fitEditorAboveTabs();
+    void nextNote();
+    void previousNote();
 
-    void CreateanewNote1Click();
-    void NewTab1Click();
-    void RenameTab1Click();
-    void DeleteTab1Click();
-    void ArangeTabs1Click();
+    void createQuickNote();
+    void newNote();
+    void renameCurrentNote();
+    void deleteCurrentNote();
+    void arrangeNotes();
     // A reminder from the current note: its name and its whole text.
-    void AttachanalarmtothisTab1Click();
+    void newReminderFromNote();
     // "Search all Notes..." (note menu, tray menu, Ctrl+Shift+F) and "Note
     // History..." (note menu): their windows are made on first use.
-    void SearchallNotes1Click();
-    void NoteHistory1Click();
-    void PopupMenu3Popup();
+    void searchAllNotes();
+    void showNoteHistory();
+    void prepareNoteMenu();
     // Store operations the dialogs call; false on a name clash.
     bool createNamedNote(const QString &name, bool toDo);
     bool renameNote(const QString &oldName, const QString &newName, int index);
@@ -123,42 +123,42 @@ public:
 
     // --- locking (notes_window_locking.cpp)
     // F11: the Unlock dialog on a locked note, else the Lock dialog.
-    void LockUnlockTab1Click();
+    void lockOrUnlockNote();
     // Locks the note with the password; save: the editor is saved to it
     // first. Shows the note as its files then are.
-    void LockTab(const QString &name, const QString &password, bool save);
+    void lockNote(const QString &name, const QString &password, bool save);
     // Unlocks the note and shows it; autolock: the next save locks it again.
     CipherResult unlockNote(const QString &name, const QString &password, bool autolock);
     // --- export and import (notes_window_exchange.cpp)
-    void Export1Click();
-    void Import1Click();
+    void exportNotes();
+    void chooseImport();
     ImportResult importNotes(
         const QString &file, const QStringList &chosen, bool overwrite, const ExchangeProgress &progress);
 
     // --- frame
-    void HideShowPanel(bool show);
-    void PosPanel();
+    void setSidePanelShown(bool show);
+    void placeOverEditor();
     void UpdateTopMosts(bool flag) override;
-    void Lock1Click();
-    void AlwaysonTop1Click();
-    void LockPosition1Click();
-    void ShowSidePanel1Click();
-    void WordWrap1Click();
+    void toggleStayVisible();
+    void toggleAlwaysOnTop();
+    void toggleLockPosition();
+    void toggleSidePanel();
+    void toggleWordWrap();
     void setLinkHighlighting(bool on) override;
     // --- the editor's commands and links (editor/notes_window_editor.cpp)
-    void AutoLink(bool on);
-    void SetTabStops(int n);
+    void highlightLinks(bool on);
+    void setTabStops(int n);
     // No scroll bars in the editor and the checklist.
     void applyHideScrollbars(bool hide) override;
     // --- the to-do view (todo/notes_window_todo.cpp)
-    void ToDo();
+    void showToDoList();
     // Space and Del while the to-do list is shown.
     void todoSpace();
     void todoDelete();
     bool sidePanelShown() const;
-    void FormResize();
+    void applyTabOverflow();
     // A change of the screen's size: the window keeps its relative place.
-    void WMDisplayChange(QSize screen);
+    void followScreenSize(QSize screen);
     // Puts the notes window and the launch panel back on a screen, at a size
     // that fits it, after screens changed.
     void keepWindowsOnScreen();
@@ -167,19 +167,19 @@ public:
     // --- settings
     QString settingsPath() const;
     // Applies the window's keys read from the start-up parse.
-    void loadsettings(const IniFile &settings);
+    void loadSettings(const IniFile &settings);
     // Resolves the Language key and loads that file's table for the run;
     // before any caption is made, so that every window built after it
     // comes out translated.
     void loadLanguage(const IniFile &settings);
     // The close's one save: this window's keys, then the launch panel's.
-    void savesettings();
+    void saveSettings();
     // The looks of colours and fonts, applied to every part of the window.
     void applyColours();
 
     // --- start and end
     // The saves of a close, run once: current note, note list, settings.
-    void FormCloseQuery();
+    void saveAtClose();
     // The unexpected-error path: keeps the user's unsaved text, nothing else.
     void saveTextBeforeFailing();
 
@@ -205,8 +205,8 @@ public:
 
     // --- calling the window up and putting it away (notes_window_shell.cpp; the
     // work is done by NotesVisibility)
-    void ShowNotes();
-    void HideNotes();
+    void showNotes();
+    void hideNotes();
     void toggleNotes();
     NotesVisibility *visibility() const { return m_visibility; }
     ReminderCentre *reminders() const { return m_reminders; }
@@ -217,11 +217,11 @@ public:
     // also set as the values this window reads.
     void setLivePreferences(PreferencesState *prefs);
     // --- the Preferences dialog (notes_window_preferences.cpp), made on first use
-    void Settings1Click();
+    void showPreferences();
     PreferencesDialog *preferencesDialog();
     void setLaunchPanel(LaunchPanel *panel);
     LaunchPanel *launchPanel() const;
-    void ShowLaunchPanel1Click();
+    void toggleLaunchPanel();
     // The tray icon is shown unless the launch panel is and the preference
     // says to hide the icon then.
     void applyTrayIconVisibility() override;
@@ -235,16 +235,16 @@ public:
     // shown and shown when hidden (shown once the splash phase has ended).
     // While a modal dialog is open they are only ever shown.
     void secondCopyToggled();
-    void Timer1Timer();
+    void postStartStep();
     // --- clipboard capture (notes_window_capture.cpp)
     // Starts or ends the clipboard watch as the preference says: an idle
     // program with capture off is not woken by copies.
     void applyCapturePreference();
     ClipboardCapture *capture() const { return m_capture.get(); }
     // --- About, Introduction, support (notes_window_about.cpp)
-    void About1Click();
-    void Help1Click();
-    void Donate1Click();
+    void showAbout();
+    void showIntroduction();
+    void openDonatePage();
     // After the first start: the Introduction, modal to the program but
     // without holding up the post-start step that shows it.
     void showFirstIntroduction();
@@ -258,21 +258,21 @@ public:
     void trayArrived();
     // The window's own keys. True when the window acted on the key, which
     // then does not reach the focused control.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool handleWindowKey(int key, Qt::KeyboardModifiers modifiers);
 
     // The colours as set, for the windows that take the notes window's look.
-    QColor c1() const;
-    QColor c2() const;
-    QColor c3() const;
+    QColor gradientStart() const;
+    QColor gradientEnd() const;
+    QColor frameColor() const;
     QColor editorColor() const;
     QColor editorFontColor() const;
     LaunchPanel::Look launchPanelLook() const;
 
     // What the shell needs of this window.
     QWidget *notesWidget() override { return this; }
-    NoteEditor *noteEditor() const override { return RichEdit1; } // null until built
-    bool stayVisible() const override { return StayVisible; }
-    bool alwaysOnTop() const override { return AlwaysOnTop; }
+    NoteEditor *noteEditor() const override { return m_editor; } // null until built
+    bool stayVisible() const override { return m_stayVisible; }
+    bool alwaysOnTop() const override { return m_alwaysOnTop; }
     bool trayIconVisible() const override;
     void keepLaunchPanelAbove() override;
 
@@ -290,57 +290,60 @@ private:
     // Tests look inside through this, and only they.
     friend struct NotesWindowInside;
 
-    GlobalHotKey *HotKey;
-    TrayIcon *CoolTray;
-    QTimer *Timer1; // the post-start step
+    GlobalHotKey *m_hotKey;
+    TrayIcon *m_trayIcon;
+    QTimer *m_postStartTimer; // runs postStartStep() once the splash is over
 
-    // --- state, named as the rest of the program knows it
-    int CurrentTab = 0;
-    QString UnlockPassword;
-    bool StayVisible = false;
-    bool AlwaysOnTop = true;
-    bool LockPosition = false;
-    bool ShowSidePanel = true;
-    bool WordWrapOn = true;
-    bool UrlOn = false;
-    bool VisOnStart = false;
-    bool FirstLaunch = true;
-    bool ShowCompleted = true;
-    bool LaunchPanelVisible = false;
-    int TabSize = 30;
-    int ColorSchemeIndex = 0;
-    QString LanguageFile;
-    QString LanguagePath;
-    double RelLeft = 0;
-    double RelTop = 0;
-    // Colours as the settings hold them (names survive a round trip).
-    ColourValue C1 = 0x00DBE4E6, C2 = 0x0098ACB1, C3 = 0x00808080;
-    ColourValue EditorColor = 0x00F0FBFF;
-    ColourValue EditorFontColor = 0xFF000008;
-    ColourValue TabFontColor = 0;
-    QFont EditorFont;
-    QFont TabFont;
-    bool TabDragArmed = false;
-    QPoint DragStart;
+    // --- state
+    int m_currentTab = 0;
+    QString m_unlockPassword;
+    bool m_stayVisible = false;
+    bool m_alwaysOnTop = true;
+    bool m_lockPosition = false;
+    bool m_showSidePanel = true;
+    bool m_wordWrap = true;
+    bool m_linkHighlighting = false;
+    bool m_visibleOnStartup = false;
+    bool m_firstLaunch = true;
+    bool m_showCompleted = true;
+    bool m_launchPanelVisible = false;
+    int m_tabSize = 30;
+    int m_schemeIndex = 0;
+    QString m_languageFile;
+    QString m_languagePath;
+    double m_relativeLeft = 0;
+    double m_relativeTop = 0;
+    // Colours as the settings hold them (names survive a round trip): the
+    // background's gradient and the frame.
+    ColourValue m_gradientStart = 0x00DBE4E6, m_gradientEnd = 0x0098ACB1, m_frameColor = 0x00808080;
+    ColourValue m_editorColor = 0x00F0FBFF;
+    ColourValue m_editorFontColor = 0xFF000008;
+    ColourValue m_tabFontColor = 0;
+    QFont m_editorFont;
+    QFont m_tabFont;
+    bool m_tabDragArmed = false;
+    QPoint m_tabDragStart;
 
-    // --- widgets and menus, named as the rest of the program knows them
-    GradientPanel *GPanel1;
-    QWidget *Shape1;
-    NoteEditor *RichEdit1 = nullptr; // these three: made by ensureContent()
-    TabStrip *Panel4;
-    QLabel *Panel1; // locked banner
-    QWidget *Panel6; // to-do panel
-    TodoPanel *ToDoList = nullptr; // its checklist and header, inside Panel6
-    EditorMenu *Commands = nullptr; // the editor's menu and commands
-    QWidget *GPanel3; // its visibility: the side panel is shown
-    HighlightShape *HighlightShape1, *HighlightShape6, *HighlightShape2, *HighlightShape3, *HighlightShape4;
-    QWidget *Panel2; // tooltip box
-    QLabel *Label2;
-    QMenu *PopupMenu3; // note menu
-    QMenu *PopupMenu6; // overflow menu
-    QAction *NewTab1, *CreateanewNote1, *RenameTab1, *DeleteTab1, *AttachanalarmtothisTab1, *LockUnlockTab1,
-        *CreateaFloatingNote1, *ArangeTabs1;
-    QAction *Lock1, *AlwaysonTop1, *LockPosition1, *ShowSidePanel1, *WordWrap1, *ShowCompletedTasks1;
+    // --- widgets and menus
+    GradientPanel *m_background;
+    QWidget *m_editorFrame; // the frame-coloured edge around the editor
+    NoteEditor *m_editor = nullptr; // these three: made by ensureContent()
+    TabStrip *m_tabStrip;
+    QLabel *m_lockedBanner; // stands in for the editor on a locked note
+    QWidget *m_todoArea; // holds the to-do panel, over the editor
+    TodoPanel *m_todoPanel = nullptr; // its checklist and header, inside m_todoArea
+    EditorMenu *m_editorMenu = nullptr; // the editor's menu and commands
+    QWidget *m_sidePanel; // its visibility: the side panel is shown
+    HighlightShape *m_stayVisibleToggle, *m_alwaysOnTopToggle, *m_lockPositionToggle, *m_wordWrapToggle,
+        *m_linkHighlightingToggle;
+    QWidget *m_toggleHint; // a toggle's hint box
+    QLabel *m_toggleHintLabel;
+    QMenu *m_noteMenu; // right click on a tab
+    QMenu *m_overflowMenu; // the tabs that do not fit
+    QAction *m_newNoteAction, *m_quickNoteAction, *m_renameNoteAction, *m_deleteNoteAction,
+        *m_newReminderAction, *m_lockUnlockAction, *m_floatNoteAction, *m_arrangeNotesAction;
+    QAction *m_stayVisibleAction, *m_alwaysOnTopAction, *m_lockPositionAction, *m_showSidePanelAction,
+        *m_wordWrapAction, *m_showCompletedAction;
 
     // The side panel's toggles, top to bottom: the shape, its menu action
     // (none for link highlighting), the state it shows, its hint and what a
@@ -380,11 +383,11 @@ private:
     void tabPressed(int index, Qt::MouseButton button, QPoint globalPos);
     void tabMoved(int index, Qt::MouseButtons buttons, QPoint globalPos);
     void tabReleased(int index, Qt::MouseButton button, QPoint globalPos);
-    void Panel5Click(QPoint globalPos);
+    void showOverflowMenu(QPoint globalPos);
     void showToDoPanel(bool on);
     void runModal(QDialog *dialog);
     bool writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
-    // Empties UnlockPassword, overwriting the memory that held it.
+    // Empties m_unlockPassword, overwriting the memory that held it.
     void forgetUnlockPassword();
     // Floating notes (notes_window_floating.cpp).
     void closeFloatingNotes(const QString &name); // a note is being locked: its floating windows close
@@ -400,18 +403,18 @@ private:
     QList<FloatingNoteWindow *> floatingWindows() const; // the registry, in creation order
     QStringList floatingNames() const;
     FloatingNoteWindow *makeFloatingWindow(const QString &name);
-    void CreateFloatingTabs(const QString &listText);
-    void SaveFloatingTabs(const QStringList &names);
+    void restoreFloatingNotes(const QString &listText);
+    void saveFloatingList(const QStringList &names);
     void closeAllFloatingWindows(); // the close: windows first, then the list
-    void CreateaFloatingNote1Click();
+    void floatCurrentNote();
     // The three refusals, told to the user; true when the note may not float.
     bool floatRefusal(const QString &name);
-    void AttachtoDesktop1Click(bool atCentre);
+    void attachToDesktop(bool atCentre);
     void floatMenuAt(QPoint globalPos);
     void showNoteFromFloating(const QString &name);
     QList<QPointer<FloatingNoteWindow>> m_floating;
-    QMenu *PopupMenu5 = nullptr; // made on first use
-    QAction *AttachtoDesktop1 = nullptr;
+    QMenu *m_floatMenu = nullptr; // made on first use
+    QAction *m_attachToDesktopAction = nullptr;
     QPoint m_floatMenuPos;
     void retryUnsaved(const QString &skip);
 
@@ -430,22 +433,22 @@ private:
     // What the Preferences dialog needs of this window.
     QString preferencesFolder() const override { return m_programFolder; }
     SchemeLook currentLook() const override;
-    int currentSchemeIndex() const override { return ColorSchemeIndex; }
-    bool linkHighlightingOn() const override { return UrlOn; }
-    int currentTabSize() const override { return TabSize; }
-    bool visibleOnStartup() const override { return VisOnStart; }
-    QString chosenLanguageFile() const override { return LanguageFile; }
+    int currentSchemeIndex() const override { return m_schemeIndex; }
+    bool linkHighlightingOn() const override { return m_linkHighlighting; }
+    int currentTabSize() const override { return m_tabSize; }
+    bool visibleOnStartup() const override { return m_visibleOnStartup; }
+    QString chosenLanguageFile() const override { return m_languageFile; }
     QStringList clipboardNoteChoices() const override;
     void enableHotKey(bool on) override;
     bool hideForApply() override;
     void applyScheme(int schemeIndex, const SchemeLook &look) override;
     void preferencesApplied() override;
-    void setVisibleOnStartup(bool on) override { VisOnStart = on; }
+    void setVisibleOnStartup(bool on) override { m_visibleOnStartup = on; }
     void setTrayIconPicture(const QIcon &icon) override;
     void applyEditorLook(const SchemeLook &look) override;
     void setTabSize(int pixels) override;
     void setHiddenFromAltTab(bool hidden) override;
-    void setLanguageFile(const QString &fileName) override { LanguageFile = fileName; }
+    void setLanguageFile(const QString &fileName) override { m_languageFile = fileName; }
     void restoreAfterApply(bool wasShown) override;
     // The custom tray icon of the preferences, or the built-in one.
     void applyCustomIcon();
@@ -473,8 +476,8 @@ private:
     std::unique_ptr<IntroductionWindow> m_introWindow;
     std::unique_ptr<SearchWindow> m_searchWindow;
     std::unique_ptr<HistoryWindow> m_historyWindow;
-    QAction *SearchallNotes1 = nullptr;
-    QAction *NoteHistory1 = nullptr;
+    QAction *m_searchNotesAction = nullptr;
+    QAction *m_noteHistoryAction = nullptr;
     // SearchHost and HistoryHost.
     QString notesFolder() const override;
     QStringList noteNames() const override;

@@ -20,13 +20,13 @@ IntroductionWindow *NotesWindow::introWindow()
     return m_introWindow.get();
 }
 
-void NotesWindow::About1Click()
+void NotesWindow::showAbout()
 {
     const ModalScope scope(this);
     aboutWindow()->exec();
 }
 
-void NotesWindow::Help1Click()
+void NotesWindow::showIntroduction()
 {
     const ModalScope scope(this);
     introWindow()->exec();
@@ -44,7 +44,7 @@ void NotesWindow::showFirstIntroduction()
     intro->open();
 }
 
-void NotesWindow::Donate1Click()
+void NotesWindow::openDonatePage()
 {
     openWebLink(m_web.Donate);
 }

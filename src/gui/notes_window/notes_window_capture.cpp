@@ -15,20 +15,20 @@ void NotesWindow::applyCapturePreference()
 
 bool NotesWindow::saveShownNote()
 {
-    Savenote(currentName());
+    saveNote(currentName());
     // A failed save keeps the text in the editor, still modified.
-    return !(RichEdit1 && RichEdit1->isModified()) && !m_unreadable;
+    return !(m_editor && m_editor->isModified()) && !m_unreadable;
 }
 
 void NotesWindow::reloadShownNote()
 {
     // Not shown yet: the editor reads the file when it is made.
-    if (!RichEdit1) {
+    if (!m_editor) {
         readStartNote();
         return;
     }
-    RichEdit1->setModified(false);
-    LoadTab(currentName());
+    m_editor->setModified(false);
+    loadNote(currentName());
 }
 
 void NotesWindow::noteListChanged()
@@ -36,7 +36,7 @@ void NotesWindow::noteListChanged()
     // Remaking the tabs loads the shown note again: what was typed goes to
     // its file first (or, when that fails, is kept and comes back).
     saveCurrentNote();
-    CreateTabs();
+    rebuildTabs();
 }
 
 void NotesWindow::RefreshFloatingNote(const QString &name, const QString &)

@@ -13,41 +13,41 @@
 
 void NotesWindow::buildEditorParts()
 {
-    Commands = new EditorMenu(this, this, RichEdit1, WordWrap1);
-    ToDoList = new TodoPanel(RichEdit1, ShowCompletedTasks1, Panel6);
-    auto *fill = new QVBoxLayout(Panel6);
+    m_editorMenu = new EditorMenu(this, this, m_editor, m_wordWrapAction);
+    m_todoPanel = new TodoPanel(m_editor, m_showCompletedAction, m_todoArea);
+    auto *fill = new QVBoxLayout(m_todoArea);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(ToDoList);
+    fill->addWidget(m_todoPanel);
     // The to-do header moves the window like the background does.
-    for (QWidget *header : { ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10 })
+    for (QWidget *header : { m_todoPanel->Panel8, m_todoPanel->Panel9, m_todoPanel->Panel10 })
         header->installEventFilter(this);
-    connect(ToDoList, &TodoPanel::reminderFromTask, this,
+    connect(m_todoPanel, &TodoPanel::reminderFromTask, this,
         [this](const QString &text) { m_reminders->newReminder(QString(), text); });
-    connect(ShowCompletedTasks1, &QAction::toggled, this, [this](bool on) {
-        ShowCompleted = on;
-        ToDoList->setShowCompleted(on);
+    connect(m_showCompletedAction, &QAction::toggled, this, [this](bool on) {
+        m_showCompleted = on;
+        m_todoPanel->setShowCompleted(on);
     });
 }
 
-void NotesWindow::AutoLink(bool on)
+void NotesWindow::highlightLinks(bool on)
 {
-    if (Commands)
-        Commands->Links->AutoLink(on);
+    if (m_editorMenu)
+        m_editorMenu->Links->AutoLink(on);
 }
 
-void NotesWindow::SetTabStops(int n)
+void NotesWindow::setTabStops(int n)
 {
-    if (RichEdit1)
-        RichEdit1->setTabStopPixels(n);
+    if (m_editor)
+        m_editor->setTabStopPixels(n);
 }
 
 void NotesWindow::applyHideScrollbars(bool hide)
 {
     m_hideScrollbars = hide;
-    if (!RichEdit1)
+    if (!m_editor)
         return;
-    RichEdit1->setHideScrollbars(hide);
-    ToDoList->setHideScrollbar(hide);
-    if (UrlOn)
-        AutoLink(true);
+    m_editor->setHideScrollbars(hide);
+    m_todoPanel->setHideScrollbar(hide);
+    if (m_linkHighlighting)
+        highlightLinks(true);
 }

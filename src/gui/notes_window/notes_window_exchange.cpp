@@ -9,7 +9,7 @@
 #include "gui/exchange/import_notes_dialog.h"
 #include "gui/notes/tab_strip.h"
 
-void NotesWindow::Export1Click()
+void NotesWindow::exportNotes()
 {
     // The file then holds what the editor shows.
     saveCurrentNote();
@@ -25,7 +25,7 @@ void NotesWindow::Export1Click()
     }
 }
 
-void NotesWindow::Import1Click()
+void NotesWindow::chooseImport()
 {
     if (!m_importDialog) {
         m_importDialog = std::make_unique<ImportNotesDialog>();
@@ -81,7 +81,7 @@ ImportResult NotesWindow::importNotes(
         if (!m_store.saveList(&error))
             Prompts::error(this, error);
     }
-    CreateTabs();
+    rebuildTabs();
     for (const QString &name : result.written) {
         refreshFloatingNotes(name);
         // The replaced text is a version now.

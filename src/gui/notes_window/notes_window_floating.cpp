@@ -70,13 +70,13 @@ FloatingNoteWindow *NotesWindow::makeFloatingWindow(const QString &name)
             m_unsaved.insert(n, { text, enc });
             return false;
         }
-        if (RichEdit1 && n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
-            const int caret = RichEdit1->textCursor().position();
-            RichEdit1->setPlainText(text);
-            QTextCursor c = RichEdit1->textCursor();
-            c.setPosition(qMin(caret, int(RichEdit1->document()->characterCount()) - 1));
-            RichEdit1->setTextCursor(c);
-            RichEdit1->setModified(false);
+        if (m_editor && n == currentName() && !lockedBannerVisible() && !toDoPanelVisible()) {
+            const int caret = m_editor->textCursor().position();
+            m_editor->setPlainText(text);
+            QTextCursor c = m_editor->textCursor();
+            c.setPosition(qMin(caret, int(m_editor->document()->characterCount()) - 1));
+            m_editor->setTextCursor(c);
+            m_editor->setModified(false);
         }
         return true;
     };
@@ -94,14 +94,14 @@ void NotesWindow::showNoteFromFloating(const QString &name)
 {
     if (!m_store.containsExactly(name))
         return;
-    ShowNotes();
+    showNotes();
     if (currentName() != name)
-        SelectCertainTab(m_store.noteList().indexOf(name), false);
+        selectNote(m_store.noteList().indexOf(name), false);
     activateWindow();
-    RichEdit1->setFocus();
+    m_editor->setFocus();
 }
 
-void NotesWindow::CreateFloatingTabs(const QString &listText)
+void NotesWindow::restoreFloatingNotes(const QString &listText)
 {
     int made = 0;
     for (const QString &name : parseFloatingList(listText)) {
@@ -120,7 +120,7 @@ void NotesWindow::CreateFloatingTabs(const QString &listText)
     }
 }
 
-void NotesWindow::SaveFloatingTabs(const QStringList &names)
+void NotesWindow::saveFloatingList(const QStringList &names)
 {
     const QString path = ftabsPath();
     // Nothing floats and nothing ever did: no file is made for it.
@@ -149,13 +149,13 @@ void NotesWindow::closeAllFloatingWindows()
     for (FloatingNoteWindow *w : floatingWindows())
         w->close();
     m_floating.clear();
-    SaveFloatingTabs(names);
+    saveFloatingList(names);
 }
 
-void NotesWindow::CreateaFloatingNote1Click()
+void NotesWindow::floatCurrentNote()
 {
     if (!floatRefusal(currentName()))
-        AttachtoDesktop1Click(true);
+        attachToDesktop(true);
 }
 
 bool NotesWindow::floatRefusal(const QString &name)
@@ -173,7 +173,7 @@ bool NotesWindow::floatRefusal(const QString &name)
     return true;
 }
 
-void NotesWindow::AttachtoDesktop1Click(bool atCentre)
+void NotesWindow::attachToDesktop(bool atCentre)
 {
     const QString name = currentName();
     FloatingNoteWindow *w = makeFloatingWindow(name);
@@ -195,7 +195,7 @@ void NotesWindow::AttachtoDesktop1Click(bool atCentre)
         placeOnScreen(w);
     }
     ensureContent();
-    w->setNoteText(RichEdit1->noteText());
+    w->setNoteText(m_editor->noteText());
     w->show();
     if (w->alwaysOnTop() && m_platform)
         m_platform->setTopmost(w->windowHandle(), true);
@@ -203,14 +203,15 @@ void NotesWindow::AttachtoDesktop1Click(bool atCentre)
 
 void NotesWindow::floatMenuAt(QPoint globalPos)
 {
-    if (!PopupMenu5) {
-        PopupMenu5 = new QMenu(this);
-        PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
-        AttachtoDesktop1 = PopupMenu5->addAction(TranslateStr(QStringLiteral("Attach Note to Desktop")));
-        connect(AttachtoDesktop1, &QAction::triggered, this, [this] { AttachtoDesktop1Click(false); });
+    if (!m_floatMenu) {
+        m_floatMenu = new QMenu(this);
+        m_floatMenu->setObjectName(QStringLiteral("floatMenu"));
+        m_attachToDesktopAction
+            = m_floatMenu->addAction(TranslateStr(QStringLiteral("Attach Note to Desktop")));
+        connect(m_attachToDesktopAction, &QAction::triggered, this, [this] { attachToDesktop(false); });
     }
     m_floatMenuPos = globalPos;
-    PopupMenu5->popup(globalPos);
+    m_floatMenu->popup(globalPos);
 }
 
 void NotesWindow::closeFloatingNotes(const QString &name)

@@ -70,16 +70,16 @@ Qt::CursorShape gripCursor(Grip g)
 } // namespace
 
 const NotesWindow::SideToggle NotesWindow::SideToggles[5] = {
-    { &NotesWindow::HighlightShape1, "HighlightShape1", 2, &NotesWindow::Lock1, &NotesWindow::StayVisible,
-        "Stay Visible", &NotesWindow::Lock1Click },
-    { &NotesWindow::HighlightShape6, "HighlightShape6", 14, &NotesWindow::AlwaysonTop1,
-        &NotesWindow::AlwaysOnTop, "Always on Top", &NotesWindow::AlwaysonTop1Click },
-    { &NotesWindow::HighlightShape2, "HighlightShape2", 26, &NotesWindow::LockPosition1,
-        &NotesWindow::LockPosition, "Lock Position", &NotesWindow::LockPosition1Click },
-    { &NotesWindow::HighlightShape3, "HighlightShape3", 38, &NotesWindow::WordWrap1, &NotesWindow::WordWrapOn,
-        "WordWrap", &NotesWindow::WordWrap1Click },
-    { &NotesWindow::HighlightShape4, "HighlightShape4", 50, nullptr, &NotesWindow::UrlOn, "URL-Highlighting",
-        &NotesWindow::toggleLinkHighlighting },
+    { &NotesWindow::m_stayVisibleToggle, "stayVisibleToggle", 2, &NotesWindow::m_stayVisibleAction,
+        &NotesWindow::m_stayVisible, "Stay Visible", &NotesWindow::toggleStayVisible },
+    { &NotesWindow::m_alwaysOnTopToggle, "alwaysOnTopToggle", 14, &NotesWindow::m_alwaysOnTopAction,
+        &NotesWindow::m_alwaysOnTop, "Always on Top", &NotesWindow::toggleAlwaysOnTop },
+    { &NotesWindow::m_lockPositionToggle, "lockPositionToggle", 26, &NotesWindow::m_lockPositionAction,
+        &NotesWindow::m_lockPosition, "Lock Position", &NotesWindow::toggleLockPosition },
+    { &NotesWindow::m_wordWrapToggle, "wordWrapToggle", 38, &NotesWindow::m_wordWrapAction,
+        &NotesWindow::m_wordWrap, "WordWrap", &NotesWindow::toggleWordWrap },
+    { &NotesWindow::m_linkHighlightingToggle, "linkHighlightingToggle", 50, nullptr,
+        &NotesWindow::m_linkHighlighting, "URL-Highlighting", &NotesWindow::toggleLinkHighlighting },
 };
 
 const NotesWindow::SideToggle &NotesWindow::sideToggle(const HighlightShape *shape) const
@@ -92,26 +92,26 @@ const NotesWindow::SideToggle &NotesWindow::sideToggle(const HighlightShape *sha
 
 bool NotesWindow::sidePanelShown() const
 {
-    return !GPanel3->isHidden();
+    return !m_sidePanel->isHidden();
 }
 
-void NotesWindow::HideShowPanel(bool show)
+void NotesWindow::setSidePanelShown(bool show)
 {
     m_editorLeftShift = show ? 0 : SidePanelWidth;
-    GPanel3->setVisible(show);
+    m_sidePanel->setVisible(show);
     for (const SideToggle &t : SideToggles)
         (this->*t.shape)->setVisible(show);
     layoutFrame();
-    FormResize();
-    PosPanel();
+    applyTabOverflow();
+    placeOverEditor();
 }
 
-void NotesWindow::PosPanel()
+void NotesWindow::placeOverEditor()
 {
-    if (!RichEdit1)
+    if (!m_editor)
         return;
-    Panel1->setGeometry(RichEdit1->geometry());
-    Panel6->setGeometry(RichEdit1->geometry());
+    m_lockedBanner->setGeometry(m_editor->geometry());
+    m_todoArea->setGeometry(m_editor->geometry());
 }
 
 void NotesWindow::UpdateTopMosts(bool flag)
@@ -124,7 +124,7 @@ void NotesWindow::UpdateTopMosts(bool flag)
     }
     // The notes window first: the window made topmost last lies on top.
     if (m_platform)
-        m_platform->setTopmost(windowHandle(), flag && AlwaysOnTop);
+        m_platform->setTopmost(windowHandle(), flag && m_alwaysOnTop);
     updateFloatingTopMosts(flag);
     if (flag)
         keepLaunchPanelAbove();
@@ -137,10 +137,10 @@ void NotesWindow::focusAfterDialog()
     if (!isVisible())
         return;
     activateWindow();
-    if (RichEdit1 && !RichEdit1->isHidden())
-        RichEdit1->setFocus();
-    else if (ToDoList && toDoPanelVisible())
-        ToDoList->focusChecklist();
+    if (m_editor && !m_editor->isHidden())
+        m_editor->setFocus();
+    else if (m_todoPanel && toDoPanelVisible())
+        m_todoPanel->focusChecklist();
 }
 
 void NotesWindow::keepLaunchPanelAbove()
@@ -155,106 +155,107 @@ void NotesWindow::keepLaunchPanelAbove()
 
 void NotesWindow::setToggle(HighlightShape *shape, bool on)
 {
-    shape->tag = on ? 1 : 0;
-    shape->setBrush(on ? c2() : c1());
+    shape->on = on;
+    shape->setBrush(on ? gradientEnd() : gradientStart());
 }
 
-void NotesWindow::Lock1Click()
+void NotesWindow::toggleStayVisible()
 {
-    Lock1->setChecked(!Lock1->isChecked());
-    StayVisible = Lock1->isChecked();
-    setToggle(HighlightShape1, StayVisible);
+    m_stayVisibleAction->setChecked(!m_stayVisibleAction->isChecked());
+    m_stayVisible = m_stayVisibleAction->isChecked();
+    setToggle(m_stayVisibleToggle, m_stayVisible);
 }
 
-void NotesWindow::AlwaysonTop1Click()
+void NotesWindow::toggleAlwaysOnTop()
 {
-    AlwaysonTop1->setChecked(!AlwaysonTop1->isChecked());
-    AlwaysOnTop = AlwaysonTop1->isChecked();
-    setToggle(HighlightShape6, AlwaysOnTop);
+    m_alwaysOnTopAction->setChecked(!m_alwaysOnTopAction->isChecked());
+    m_alwaysOnTop = m_alwaysOnTopAction->isChecked();
+    setToggle(m_alwaysOnTopToggle, m_alwaysOnTop);
     UpdateTopMosts(true);
 }
 
-void NotesWindow::LockPosition1Click()
+void NotesWindow::toggleLockPosition()
 {
-    LockPosition1->setChecked(!LockPosition1->isChecked());
-    LockPosition = LockPosition1->isChecked();
-    setToggle(HighlightShape2, LockPosition);
+    m_lockPositionAction->setChecked(!m_lockPositionAction->isChecked());
+    m_lockPosition = m_lockPositionAction->isChecked();
+    setToggle(m_lockPositionToggle, m_lockPosition);
     unsetCursor();
 }
 
-void NotesWindow::ShowSidePanel1Click()
+void NotesWindow::toggleSidePanel()
 {
-    ShowSidePanel1->setChecked(!ShowSidePanel1->isChecked());
-    const bool want = ShowSidePanel1->isChecked();
+    m_showSidePanelAction->setChecked(!m_showSidePanelAction->isChecked());
+    const bool want = m_showSidePanelAction->isChecked();
     if (want != sidePanelShown())
-        HideShowPanel(want);
-    ShowSidePanel = want;
+        setSidePanelShown(want);
+    m_showSidePanel = want;
 }
 
-void NotesWindow::WordWrap1Click()
+void NotesWindow::toggleWordWrap()
 {
-    WordWrap1->setChecked(!WordWrap1->isChecked());
-    WordWrapOn = WordWrap1->isChecked();
-    if (RichEdit1)
-        RichEdit1->setWordWrap(WordWrapOn);
-    setToggle(HighlightShape3, WordWrapOn);
-    if (UrlOn)
-        AutoLink(true);
+    m_wordWrapAction->setChecked(!m_wordWrapAction->isChecked());
+    m_wordWrap = m_wordWrapAction->isChecked();
+    if (m_editor)
+        m_editor->setWordWrap(m_wordWrap);
+    setToggle(m_wordWrapToggle, m_wordWrap);
+    if (m_linkHighlighting)
+        highlightLinks(true);
 }
 
 void NotesWindow::setLinkHighlighting(bool on)
 {
-    UrlOn = on;
-    setToggle(HighlightShape4, on);
-    AutoLink(on);
+    m_linkHighlighting = on;
+    setToggle(m_linkHighlightingToggle, on);
+    highlightLinks(on);
 }
 
 void NotesWindow::toggleLinkHighlighting()
 {
-    setLinkHighlighting(!UrlOn);
+    setLinkHighlighting(!m_linkHighlighting);
 }
 
 void NotesWindow::toggleEntered(HighlightShape *shape)
 {
-    Label2->setFont(legibleFont(TabFont));
-    Label2->setText(TranslateText(QLatin1String(sideToggle(shape).hint)));
-    Label2->adjustSize();
-    Panel2->setGeometry(21, shape->y() + 7, Label2->width() + 9, Label2->height() + 6);
-    QPalette p = Panel2->palette();
-    p.setColor(QPalette::Window, c1());
-    Panel2->setPalette(p);
-    Panel2->setAutoFillBackground(true);
-    Panel2->setStyleSheet(
-        QStringLiteral("#Panel2 { border: 1px solid %1; background: %2; }").arg(c3().name(), c1().name()));
-    Panel2->show();
-    Panel2->raise();
-    if (shape->tag == 0)
-        shape->setBrush(c2());
+    m_toggleHintLabel->setFont(legibleFont(m_tabFont));
+    m_toggleHintLabel->setText(TranslateText(QLatin1String(sideToggle(shape).hint)));
+    m_toggleHintLabel->adjustSize();
+    m_toggleHint->setGeometry(
+        21, shape->y() + 7, m_toggleHintLabel->width() + 9, m_toggleHintLabel->height() + 6);
+    QPalette p = m_toggleHint->palette();
+    p.setColor(QPalette::Window, gradientStart());
+    m_toggleHint->setPalette(p);
+    m_toggleHint->setAutoFillBackground(true);
+    m_toggleHint->setStyleSheet(QStringLiteral("#toggleHint { border: 1px solid %1; background: %2; }")
+                                    .arg(frameColor().name(), gradientStart().name()));
+    m_toggleHint->show();
+    m_toggleHint->raise();
+    if (!shape->on)
+        shape->setBrush(gradientEnd());
     shape->setPen(Qt::black);
 }
 
 void NotesWindow::toggleLeft(HighlightShape *shape)
 {
-    Panel2->hide();
-    if (shape->tag == 0)
-        shape->setBrush(c1());
-    shape->setPen(c3());
+    m_toggleHint->hide();
+    if (!shape->on)
+        shape->setBrush(gradientStart());
+    shape->setPen(frameColor());
 }
 
 void NotesWindow::toggleClicked(HighlightShape *shape)
 {
-    Panel2->hide();
-    shape->setBrush(shape->tag ? c1() : c2());
-    shape->tag = shape->tag ? 0 : 1;
+    m_toggleHint->hide();
+    shape->setBrush(shape->on ? gradientStart() : gradientEnd());
+    shape->on = !shape->on;
     (this->*sideToggle(shape).click)();
 }
 
-void NotesWindow::FormResize()
+void NotesWindow::applyTabOverflow()
 {
     // The strip is laid out with the content; until then it has no tabs.
-    if (!RichEdit1)
+    if (!m_editor)
         return;
-    Panel4->applyOverflow(width(), sidePanelShown());
+    m_tabStrip->applyOverflow(width(), sidePanelShown());
 }
 
 void NotesWindow::recordRelativePosition()
@@ -262,13 +263,13 @@ void NotesWindow::recordRelativePosition()
     const QScreen *s = screen();
     if (!s)
         return;
-    RelLeft = double(x()) / s->geometry().width();
-    RelTop = double(y()) / s->geometry().height();
+    m_relativeLeft = double(x()) / s->geometry().width();
+    m_relativeTop = double(y()) / s->geometry().height();
 }
 
-void NotesWindow::WMDisplayChange(QSize screenSize)
+void NotesWindow::followScreenSize(QSize screenSize)
 {
-    move(placeByFractions(RelLeft, RelTop, screenSize));
+    move(placeByFractions(m_relativeLeft, m_relativeTop, screenSize));
     floatingFollowScreen(screenSize);
     keepWindowsOnScreen();
 }
@@ -290,7 +291,7 @@ void NotesWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     layoutFrame();
-    FormResize();
+    applyTabOverflow();
 }
 
 void NotesWindow::showEvent(QShowEvent *e)
@@ -300,31 +301,31 @@ void NotesWindow::showEvent(QShowEvent *e)
     // on the system for that.
     if (preferences().HideFromAltTab)
         setHiddenFromAltTab(true);
-    if (RichEdit1 && !RichEdit1->isHidden())
-        RichEdit1->setFocus();
+    if (m_editor && !m_editor->isHidden())
+        m_editor->setFocus();
 }
 
 void NotesWindow::updateGripCursor(QPoint windowPos)
 {
-    const Grip g = LockPosition ? Grip::None : gripAt(windowPos, size());
+    const Grip g = m_lockPosition ? Grip::None : gripAt(windowPos, size());
     if (g == Grip::None)
-        GPanel1->unsetCursor();
+        m_background->unsetCursor();
     else
-        GPanel1->setCursor(gripCursor(g));
+        m_background->setCursor(gripCursor(g));
 }
 
 bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The background, and the to-do header that lies over it, move the window.
     auto *handle = qobject_cast<QWidget *>(watched);
-    const bool isHeader = ToDoList && handle
-        && (handle == ToDoList->Panel8 || handle == ToDoList->Panel9 || handle == ToDoList->Panel10);
-    if (watched != GPanel1 && !isHeader)
+    const bool isHeader = m_todoPanel && handle
+        && (handle == m_todoPanel->Panel8 || handle == m_todoPanel->Panel9 || handle == m_todoPanel->Panel10);
+    if (watched != m_background && !isHeader)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::RightButton || LockPosition)
+        if (me->button() == Qt::RightButton || m_lockPosition)
             return false;
         const QPoint inWindow = handle->mapTo(this, me->position().toPoint());
         const Grip g = isHeader ? Grip::None : gripAt(inWindow, size());
@@ -338,7 +339,7 @@ bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         if (m_drag == Drag::None) {
             if (!isHeader)
-                updateGripCursor(GPanel1->mapTo(this, me->position().toPoint()));
+                updateGripCursor(m_background->mapTo(this, me->position().toPoint()));
             return false;
         }
         const QPoint delta = me->globalPosition().toPoint() - m_dragStartGlobal;

@@ -1,4 +1,4 @@
-// The notes window's part in locking notes: the Lock/Unlock command, LockTab,
+// The notes window's part in locking notes: the Lock/Unlock command, lockNote,
 // unlocking, and the password kept for autolock.
 #include "gui/notes_window/notes_window.h"
 
@@ -13,10 +13,10 @@
 
 void NotesWindow::forgetUnlockPassword()
 {
-    secureWipe(UnlockPassword);
+    secureWipe(m_unlockPassword);
 }
 
-void NotesWindow::LockUnlockTab1Click()
+void NotesWindow::lockOrUnlockNote()
 {
     // A note whose file could not be read has no text to lock.
     if (m_unreadable)
@@ -30,7 +30,7 @@ void NotesWindow::LockUnlockTab1Click()
     // under the remembered password. Opening the Lock dialog would take the
     // focus, and the save that comes with losing it would lock the note
     // under the dialog.
-    if (!UnlockPassword.isEmpty()) {
+    if (!m_unlockPassword.isEmpty()) {
         saveCurrentNote();
         return;
     }
@@ -46,27 +46,27 @@ void NotesWindow::LockUnlockTab1Click()
     } else {
         if (!m_lockDialog) {
             m_lockDialog = std::make_unique<LockNoteDialog>();
-            m_lockDialog->lockNote = [this](const QString &n, const QString &p) { LockTab(n, p, true); };
+            m_lockDialog->lockNote = [this](const QString &n, const QString &p) { lockNote(n, p, true); };
         }
         m_lockDialog->setNoteName(name);
         runModal(m_lockDialog.get());
     }
 }
 
-void NotesWindow::LockTab(const QString &name, const QString &password, bool save)
+void NotesWindow::lockNote(const QString &name, const QString &password, bool save)
 {
     ensureContent();
     closeFloatingNotes(name);
-    RichEdit1->setModified(true);
+    m_editor->setModified(true);
     if (save) {
         // Saved without autolock: this lock is the one that counts.
-        QString kept = std::exchange(UnlockPassword, QString());
-        Savenote(name);
-        UnlockPassword = std::move(kept);
+        QString kept = std::exchange(m_unlockPassword, QString());
+        saveNote(name);
+        m_unlockPassword = std::move(kept);
         // The text could not be written: locking the file on disk would lock
-        // older text, and the newer would stay in the open. Savenote has
+        // older text, and the newer would stay in the open. saveNote has
         // said why; the note stays as it is.
-        if (RichEdit1->isModified())
+        if (m_editor->isModified())
             return;
     }
     const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password);
@@ -77,7 +77,7 @@ void NotesWindow::LockTab(const QString &name, const QString &password, bool sav
         Prompts::error(this,
             TranslateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
                 + QLatin1Char('\n') + result.error);
-    LoadTab(name);
+    loadNote(name);
 }
 
 CipherResult NotesWindow::unlockNote(const QString &name, const QString &password, bool autolock)
@@ -85,12 +85,12 @@ CipherResult NotesWindow::unlockNote(const QString &name, const QString &passwor
     const CipherResult result = unlockNoteFiles(m_store.notesPath(), name, password);
     if (!result.ok())
         return result;
-    LoadTab(name);
+    loadNote(name);
     if (autolock) {
         // A copy of its own: the dialog wipes the buffer it handed over.
-        UnlockPassword = QString(password.constData(), password.size());
+        m_unlockPassword = QString(password.constData(), password.size());
         // So that the next save writes the note and locks it.
-        RichEdit1->setModified(true);
+        m_editor->setModified(true);
     }
     return result;
 }

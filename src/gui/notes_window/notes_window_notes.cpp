@@ -35,22 +35,22 @@ using namespace mainwindow;
 
 QString NotesWindow::currentName() const
 {
-    return m_store.nameAt(CurrentTab);
+    return m_store.nameAt(m_currentTab);
 }
 
 bool NotesWindow::lockedBannerVisible() const
 {
-    return !Panel1->isHidden();
+    return !m_lockedBanner->isHidden();
 }
 
 bool NotesWindow::toDoPanelVisible() const
 {
-    return !Panel6->isHidden();
+    return !m_todoArea->isHidden();
 }
 
 void NotesWindow::showToDoPanel(bool on)
 {
-    Panel6->setVisible(on);
+    m_todoArea->setVisible(on);
 }
 
 void NotesWindow::readStartNote()
@@ -77,17 +77,17 @@ void NotesWindow::readStartNote()
     Prompts::notice(this, unableToReadText(path), QMessageBox::Critical);
 }
 
-void NotesWindow::LoadTab(const QString &name)
+void NotesWindow::loadNote(const QString &name)
 {
     ensureContent();
     const QString told = std::exchange(m_unreadableTold, QString());
     // A reminder is made from a plain note only: the kinds below turn it off.
-    AttachanalarmtothisTab1->setEnabled(true);
+    m_newReminderAction->setEnabled(true);
     // Autolock covers the note that was unlocked, until it is next saved.
     forgetUnlockPassword();
     // An edit still open on the old list is over: it was committed by the save.
-    ToDoList->leaveList();
-    RichEdit1->clear();
+    m_todoPanel->leaveList();
+    m_editor->clear();
     m_unreadable = false;
     m_encoding = TextEncoding::Utf8;
 
@@ -99,30 +99,30 @@ void NotesWindow::LoadTab(const QString &name)
         kind = startsWithToDoMarker(kept->text.left(16).toUtf8()) ? NoteKind::ToDo : NoteKind::Plain;
 
     if (kind != NoteKind::Plain)
-        Commands->closeFindDialogs();
+        m_editorMenu->closeFindDialogs();
 
     // Whatever comes next, the editor leaves the list's settings behind: a
     // locked note in between must not carry them to the next plain note.
     if (toDoPanelVisible()) {
-        RichEdit1->setWordWrap(WordWrapOn);
-        if (UrlOn)
+        m_editor->setWordWrap(m_wordWrap);
+        if (m_linkHighlighting)
             setLinkHighlighting(true);
     }
     if (kind == NoteKind::Locked) {
         // Its text is not there to make a reminder of (F8 included).
-        AttachanalarmtothisTab1->setEnabled(false);
-        RichEdit1->setReadOnly(true);
-        Panel1->show();
-        Panel1->raise();
+        m_newReminderAction->setEnabled(false);
+        m_editor->setReadOnly(true);
+        m_lockedBanner->show();
+        m_lockedBanner->raise();
         showToDoPanel(false);
-        RichEdit1->hide();
+        m_editor->hide();
     } else {
         if (hasKept) {
-            RichEdit1->setPlainText(kept->text);
+            m_editor->setPlainText(kept->text);
             m_encoding = kept->encoding;
         } else if (kind != NoteKind::NoFile) {
             if (const auto file = readNoteFile(m_store.textPath(name))) {
-                RichEdit1->setPlainText(file->text);
+                m_editor->setPlainText(file->text);
                 m_encoding = file->encoding;
             } else {
                 // Shown empty and never saved: a save would replace the
@@ -130,23 +130,23 @@ void NotesWindow::LoadTab(const QString &name)
                 m_unreadable = true;
             }
         }
-        RichEdit1->setReadOnly(m_unreadable);
-        Panel1->hide();
+        m_editor->setReadOnly(m_unreadable);
+        m_lockedBanner->hide();
         showToDoPanel(false);
         // The kind was decided from the file's first line, as the editor now holds it.
         if (kind == NoteKind::ToDo) {
-            ToDo();
-            RichEdit1->hide();
+            showToDoList();
+            m_editor->hide();
         } else {
-            RichEdit1->show();
+            m_editor->show();
         }
-        if (!RichEdit1->isHidden() && isVisible())
-            RichEdit1->setFocus();
+        if (!m_editor->isHidden() && isVisible())
+            m_editor->setFocus();
     }
-    RichEdit1->setModified(hasKept);
+    m_editor->setModified(hasKept);
     // A note whose file could not be read has no text to lock; F11 goes
     // through the same action as the menu.
-    LockUnlockTab1->setEnabled(!m_unreadable);
+    m_lockUnlockAction->setEnabled(!m_unreadable);
     if (m_unreadable && name != told) {
         const QString message = unableToReadText(m_store.textPath(name));
         // At start-up the box must not hold the tray up.
@@ -164,7 +164,7 @@ bool NotesWindow::writeNote(const QString &name, const QString &text, TextEncodi
     HistorySave keeping;
     // A note unlocked with autolock is locked again right after this save:
     // its plain text is not kept.
-    if (UnlockPassword.isEmpty() || name != currentName())
+    if (m_unlockPassword.isEmpty() || name != currentName())
         keeping.history = &history;
     if (!writeNoteKeepingHistory(m_store.textPath(name), name, text, encoding, keeping, error, &used))
         return false;
@@ -186,19 +186,19 @@ bool NotesWindow::writeNote(const QString &name, const QString &text, TextEncodi
     return true;
 }
 
-void NotesWindow::Savenote(const QString &name)
+void NotesWindow::saveNote(const QString &name)
 {
     // A task still being edited belongs to this note: it lands before the save.
     if (toDoPanelVisible())
-        ToDoList->commitTaskEdit();
+        m_todoPanel->commitTaskEdit();
     const bool unreadable = m_unreadable && name == currentName();
     // No editor yet: nothing was typed.
-    if (RichEdit1 && RichEdit1->isModified() && !unreadable) {
-        const QString text = RichEdit1->noteText();
+    if (m_editor && m_editor->isModified() && !unreadable) {
+        const QString text = m_editor->noteText();
         refreshFloatingText(name, text);
         QString error;
         if (writeNote(name, text, m_encoding, &error)) {
-            RichEdit1->setModified(false);
+            m_editor->setModified(false);
         } else {
             // The text is kept: in the editor, still modified, and in memory
             // for when the user leaves the note and comes back. The next
@@ -215,11 +215,11 @@ void NotesWindow::Savenote(const QString &name)
     // Autolock: the note unlocked with it is locked again, under the same
     // password, now that its text is on disk. Not when the save failed: the
     // kept password locks it at the next save that succeeds.
-    if (!UnlockPassword.isEmpty() && name == currentName() && RichEdit1 && !RichEdit1->isModified()) {
-        // LockTab empties UnlockPassword; the password it locks with is a
+    if (!m_unlockPassword.isEmpty() && name == currentName() && m_editor && !m_editor->isModified()) {
+        // lockNote empties m_unlockPassword; the password it locks with is a
         // copy that does not share its buffer.
-        QString password(UnlockPassword.constData(), UnlockPassword.size());
-        LockTab(name, password, false);
+        QString password(m_unlockPassword.constData(), m_unlockPassword.size());
+        lockNote(name, password, false);
         secureWipe(password);
     }
 }
@@ -253,69 +253,69 @@ void NotesWindow::saveCurrentNote()
 {
     if (m_destroying)
         return;
-    Savenote(currentName());
+    saveNote(currentName());
 }
 
-void NotesWindow::CreateTabs()
+void NotesWindow::rebuildTabs()
 {
-    if (!RichEdit1) {
+    if (!m_editor) {
         // Without the content only the current note's state follows.
-        CurrentTab = std::clamp(CurrentTab, 0, std::max(0, int(m_store.count()) - 1));
+        m_currentTab = std::clamp(m_currentTab, 0, std::max(0, int(m_store.count()) - 1));
         readStartNote();
         return;
     }
     // Where the strip will be, not where it is: before the first layout it
     // is still at 0, and every tab would fit 18 px later than it does.
-    Panel4->rebuild(m_store.noteList(), stripLeft());
-    FormResize();
+    m_tabStrip->rebuild(m_store.noteList(), stripLeft());
+    applyTabOverflow();
     const int last = m_store.count() - 1;
-    SelectCertainTab(CurrentTab < last ? CurrentTab : last, true);
-    PositionTabs();
+    selectNote(m_currentTab < last ? m_currentTab : last, true);
+    fitEditorAboveTabs();
 }
 
-void NotesWindow::SelectCertainTab(int index, bool noSave)
+void NotesWindow::selectNote(int index, bool noSave)
 {
     if (index < 0 || index >= m_store.count())
         return;
     ensureContent();
     if (!noSave)
         saveCurrentNote();
-    Panel4->setSelected(index);
-    LoadTab(m_store.nameAt(index));
-    CurrentTab = index;
-    FormResize();
+    m_tabStrip->setSelected(index);
+    loadNote(m_store.nameAt(index));
+    m_currentTab = index;
+    applyTabOverflow();
 }
 
-void NotesWindow::PositionTabs()
+void NotesWindow::fitEditorAboveTabs()
 {
-    if (!RichEdit1)
+    if (!m_editor)
         return;
     // The editor keeps its least height: the window grows for it.
-    const int stripHeight = Panel4->labelHeight() + 2;
+    const int stripHeight = m_tabStrip->labelHeight() + 2;
     const int editorHeight = height() - stripHeight - 3 - 4;
     if (editorHeight < MinEditorHeight)
         resize(width(), height() + MinEditorHeight - editorHeight);
     layoutFrame();
-    FormResize();
+    applyTabOverflow();
 }
 
 void NotesWindow::layoutFrame()
 {
     // Laid out whole once the content is made.
-    if (!RichEdit1)
+    if (!m_editor)
         return;
     const int w = width();
     const int h = height();
-    GPanel1->setGeometry(1, 1, w - 2, h - 2);
+    m_background->setGeometry(1, 1, w - 2, h - 2);
     const int editorLeft = 16 - m_editorLeftShift;
-    const int stripHeight = Panel4->labelHeight() + 2;
+    const int stripHeight = m_tabStrip->labelHeight() + 2;
     const int stripTop = h - stripHeight - 3;
     const int editorWidth = std::max(1, w - editorLeft - 6);
     const int editorHeight = std::max(1, stripTop - 4);
-    RichEdit1->setGeometry(editorLeft, 4, editorWidth, editorHeight);
-    Shape1->setGeometry(editorLeft - 2, 2, editorWidth + 3, editorHeight + 3);
-    Panel4->setGeometry(stripLeft(), stripTop, Panel4->width(), stripHeight);
-    PosPanel();
+    m_editor->setGeometry(editorLeft, 4, editorWidth, editorHeight);
+    m_editorFrame->setGeometry(editorLeft - 2, 2, editorWidth + 3, editorHeight + 3);
+    m_tabStrip->setGeometry(stripLeft(), stripTop, m_tabStrip->width(), stripHeight);
+    placeOverEditor();
 }
 
 int NotesWindow::stripLeft() const
@@ -323,14 +323,14 @@ int NotesWindow::stripLeft() const
     return 18 - m_editorLeftShift;
 }
 
-void NotesWindow::NextTab()
+void NotesWindow::nextNote()
 {
-    SelectCertainTab(CurrentTab < m_store.count() - 1 ? CurrentTab + 1 : 0, false);
+    selectNote(m_currentTab < m_store.count() - 1 ? m_currentTab + 1 : 0, false);
 }
 
-void NotesWindow::PrevTab()
+void NotesWindow::previousNote()
 {
-    SelectCertainTab(CurrentTab > 0 ? CurrentTab - 1 : m_store.count() - 1, false);
+    selectNote(m_currentTab > 0 ? m_currentTab - 1 : m_store.count() - 1, false);
 }
 
 void NotesWindow::runModal(QDialog *dialog)
@@ -339,19 +339,19 @@ void NotesWindow::runModal(QDialog *dialog)
     dialog->exec();
 }
 
-void NotesWindow::CreateanewNote1Click()
+void NotesWindow::createQuickNote()
 {
     saveCurrentNote();
     m_store.createQuick();
     reportListError();
-    CreateTabs();
-    SelectCertainTab(m_store.count() - 1, false);
+    rebuildTabs();
+    selectNote(m_store.count() - 1, false);
 }
 
-void NotesWindow::NewTab1Click()
+void NotesWindow::newNote()
 {
     NoteNameDialog *dialog = nameDialog();
-    dialog->prepareNew(NewTab1->text(), nextFreeDefaultName(m_store.noteList()));
+    dialog->prepareNew(m_newNoteAction->text(), nextFreeDefaultName(m_store.noteList()));
     runModal(dialog);
 }
 
@@ -362,18 +362,18 @@ bool NotesWindow::createNamedNote(const QString &name, bool toDo)
     saveCurrentNote();
     m_store.createNamed(name);
     reportListError();
-    CreateTabs();
-    SelectCertainTab(m_store.count() - 1, false);
+    rebuildTabs();
+    selectNote(m_store.count() - 1, false);
     if (toDo) {
-        RichEdit1->setPlainText(QLatin1String(ToDoMarker));
-        RichEdit1->setModified(true);
-        ToDo();
-        RichEdit1->hide();
+        m_editor->setPlainText(QLatin1String(ToDoMarker));
+        m_editor->setModified(true);
+        showToDoList();
+        m_editor->hide();
     }
     return true;
 }
 
-void NotesWindow::RenameTab1Click()
+void NotesWindow::renameCurrentNote()
 {
     if (lockedBannerVisible()) {
         Prompts::information(
@@ -381,7 +381,7 @@ void NotesWindow::RenameTab1Click()
         return;
     }
     NoteNameDialog *dialog = nameDialog();
-    dialog->prepareRename(currentName(), CurrentTab);
+    dialog->prepareRename(currentName(), m_currentTab);
     runModal(dialog);
 }
 
@@ -389,8 +389,8 @@ bool NotesWindow::renameNote(const QString &oldName, const QString &newName, int
 {
     // The text is saved under the old name first, so that the rename moves a
     // file that holds it (or, when that save fails, the text stays kept).
-    if (index == CurrentTab)
-        Savenote(oldName);
+    if (index == m_currentTab)
+        saveNote(oldName);
     QString error;
     switch (m_store.rename(index, newName, &error)) {
     case NoteStore::RenameResult::Clash:
@@ -407,11 +407,11 @@ bool NotesWindow::renameNote(const QString &oldName, const QString &newName, int
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
     historyNoteRenamed(oldName, newName);
-    CreateTabs();
+    rebuildTabs();
     return true;
 }
 
-void NotesWindow::DeleteTab1Click()
+void NotesWindow::deleteCurrentNote()
 {
     if (m_store.count() <= 1)
         return;
@@ -425,22 +425,22 @@ void NotesWindow::DeleteTab1Click()
             this, TranslateText(QStringLiteral("Are you sure that you want to delete the current Note?"))))
         return;
     const QString name = currentName();
-    m_store.remove(CurrentTab);
+    m_store.remove(m_currentTab);
     reportListError();
     // The deleted note's unsaved text goes with it, and its history.
     m_unsaved.remove(name);
     historyNoteGone(name);
-    RichEdit1->setModified(false);
-    CreateTabs();
+    m_editor->setModified(false);
+    rebuildTabs();
 }
 
-void NotesWindow::PopupMenu3Popup()
+void NotesWindow::prepareNoteMenu()
 {
-    DeleteTab1->setEnabled(m_store.count() > 1);
-    NoteHistory1->setEnabled(!lockedBannerVisible());
+    m_deleteNoteAction->setEnabled(m_store.count() > 1);
+    m_noteHistoryAction->setEnabled(!lockedBannerVisible());
 }
 
-void NotesWindow::ArangeTabs1Click()
+void NotesWindow::arrangeNotes()
 {
     ArrangeNotesDialog *dialog = arrangeDialog();
     dialog->setNames(m_store.noteList());
@@ -448,20 +448,20 @@ void NotesWindow::ArangeTabs1Click()
     runModal(dialog);
 }
 
-void NotesWindow::AttachanalarmtothisTab1Click()
+void NotesWindow::newReminderFromNote()
 {
     // A disabled command does nothing, also by its key.
-    if (!AttachanalarmtothisTab1->isEnabled())
+    if (!m_newReminderAction->isEnabled())
         return;
     ensureContent();
-    m_reminders->newReminder(currentName(), RichEdit1->toPlainText());
+    m_reminders->newReminder(currentName(), m_editor->toPlainText());
 }
 
 void NotesWindow::replaceOrder(const QStringList &names)
 {
     m_store.setOrder(names);
     reportListError();
-    CreateTabs();
+    rebuildTabs();
 }
 
 void NotesWindow::reportListError()
@@ -474,23 +474,23 @@ void NotesWindow::reportListError()
 
 void NotesWindow::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)
 {
-    if (index != Panel4->selected()) {
+    if (index != m_tabStrip->selected()) {
         saveCurrentNote();
-        Panel4->setSelected(index);
-        LoadTab(m_store.nameAt(index));
-        CurrentTab = index;
+        m_tabStrip->setSelected(index);
+        loadNote(m_store.nameAt(index));
+        m_currentTab = index;
     }
-    TabDragArmed = true;
-    DragStart = globalPos;
-    FormResize();
+    m_tabDragArmed = true;
+    m_tabDragStart = globalPos;
+    applyTabOverflow();
     if (button == Qt::RightButton)
-        PopupMenu3->popup(globalPos);
+        m_noteMenu->popup(globalPos);
 }
 
 void NotesWindow::tabMoved(int, Qt::MouseButtons buttons, QPoint globalPos)
 {
-    if (TabDragArmed && (buttons & Qt::LeftButton)
-        && dragStarted(globalPos.x() - DragStart.x(), globalPos.y() - DragStart.y())
+    if (m_tabDragArmed && (buttons & Qt::LeftButton)
+        && dragStarted(globalPos.x() - m_tabDragStart.x(), globalPos.y() - m_tabDragStart.y())
         && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::DragMoveCursor);
 }
@@ -503,20 +503,20 @@ void NotesWindow::tabReleased(int, Qt::MouseButton, QPoint globalPos)
     // The dragged tab is the current note: pressing it selected it.
     if (floatRefusal(currentName()))
         return;
-    TabDragArmed = true;
+    m_tabDragArmed = true;
     emit floatMenuRequested(globalPos);
 }
 
-void NotesWindow::Panel5Click(QPoint globalPos)
+void NotesWindow::showOverflowMenu(QPoint globalPos)
 {
-    PopupMenu6->clear();
-    for (int i : Panel4->hiddenTabs()) {
-        QAction *a = PopupMenu6->addAction(m_store.nameAt(i));
+    m_overflowMenu->clear();
+    for (int i : m_tabStrip->hiddenTabs()) {
+        QAction *a = m_overflowMenu->addAction(m_store.nameAt(i));
         a->setCheckable(true);
-        a->setChecked(i == CurrentTab);
-        connect(a, &QAction::triggered, this, [this, i] { SelectCertainTab(i, false); });
+        a->setChecked(i == m_currentTab);
+        connect(a, &QAction::triggered, this, [this, i] { selectNote(i, false); });
     }
-    QAction *spacer = PopupMenu6->addAction(QString(55, QLatin1Char(' ')));
+    QAction *spacer = m_overflowMenu->addAction(QString(55, QLatin1Char(' ')));
     spacer->setVisible(false);
-    PopupMenu6->popup(globalPos);
+    m_overflowMenu->popup(globalPos);
 }

@@ -46,7 +46,7 @@ PreferencesDialog *NotesWindow::preferencesDialog()
     return m_preferencesDialog.get();
 }
 
-void NotesWindow::Settings1Click()
+void NotesWindow::showPreferences()
 {
     PreferencesDialog *dialog = preferencesDialog();
     const ModalScope scope(this);
@@ -56,12 +56,12 @@ void NotesWindow::Settings1Click()
 SchemeLook NotesWindow::currentLook() const
 {
     SchemeLook look;
-    look.c1 = C1;
-    look.c2 = C2;
-    look.c3 = C3;
-    look.editorColor = EditorColor;
-    look.editorFont = fromQFont(EditorFont, EditorFontColor);
-    look.tabFont = fromQFont(TabFont, TabFontColor);
+    look.c1 = m_gradientStart;
+    look.c2 = m_gradientEnd;
+    look.c3 = m_frameColor;
+    look.editorColor = m_editorColor;
+    look.editorFont = fromQFont(m_editorFont, m_editorFontColor);
+    look.tabFont = fromQFont(m_tabFont, m_tabFontColor);
     return look;
 }
 
@@ -72,7 +72,7 @@ QStringList NotesWindow::clipboardNoteChoices() const
 
 void NotesWindow::enableHotKey(bool on)
 {
-    HotKey->setEnabled(on);
+    m_hotKey->setEnabled(on);
 }
 
 bool NotesWindow::hideForApply()
@@ -85,20 +85,20 @@ bool NotesWindow::hideForApply()
 
 void NotesWindow::applyScheme(int schemeIndex, const SchemeLook &look)
 {
-    ColorSchemeIndex = schemeIndex;
-    C1 = look.c1;
-    C2 = look.c2;
-    C3 = look.c3;
+    m_schemeIndex = schemeIndex;
+    m_gradientStart = look.c1;
+    m_gradientEnd = look.c2;
+    m_frameColor = look.c3;
     // The font as chosen, styles included: Apply replaces, it does not add.
-    TabFont = toQFont(look.tabFont, QFont());
-    TabFontColor = look.tabFont.colour;
+    m_tabFont = toQFont(look.tabFont, QFont());
+    m_tabFontColor = look.tabFont.colour;
     applyColours();
     saveCurrentNote();
-    CreateTabs();
+    rebuildTabs();
     // The frame colour is the floating notes' border colour: kept by each
     // window, so that its next change and its close keep it too.
     for (FloatingNoteWindow *f : floatingWindows())
-        f->setBorderColour(c3());
+        f->setBorderColour(frameColor());
 }
 
 void NotesWindow::preferencesApplied()
@@ -133,27 +133,27 @@ void NotesWindow::applyCustomIcon()
 void NotesWindow::setTrayIconPicture(const QIcon &icon)
 {
     const QIcon shown = icon.isNull() ? quillmereIcon() : icon;
-    CoolTray->systemTrayIcon()->setIcon(shown);
+    m_trayIcon->systemTrayIcon()->setIcon(shown);
     if (m_launchPanel)
         m_launchPanel->setIcon(shown);
 }
 
 void NotesWindow::applyEditorLook(const SchemeLook &look)
 {
-    EditorColor = look.editorColor;
-    EditorFontColor = look.editorFont.colour;
-    EditorFont = toQFont(look.editorFont, QFont());
+    m_editorColor = look.editorColor;
+    m_editorFontColor = look.editorFont.colour;
+    m_editorFont = toQFont(look.editorFont, QFont());
     applyColours();
     // A to-do list on view takes the new colours and font at once.
-    if (RichEdit1 && toDoPanelVisible())
-        ToDo();
+    if (m_editor && toDoPanelVisible())
+        showToDoList();
     update();
 }
 
 void NotesWindow::setTabSize(int pixels)
 {
-    TabSize = pixels;
-    SetTabStops(pixels);
+    m_tabSize = pixels;
+    setTabStops(pixels);
 }
 
 void NotesWindow::setHiddenFromAltTab(bool hidden)

@@ -13,14 +13,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-void NotesWindow::SearchallNotes1Click()
+void NotesWindow::searchAllNotes()
 {
     if (!m_searchWindow)
         m_searchWindow = std::make_unique<SearchWindow>(static_cast<SearchHost *>(this));
     m_searchWindow->open();
 }
 
-void NotesWindow::NoteHistory1Click()
+void NotesWindow::showNoteHistory()
 {
     if (lockedBannerVisible()) {
         Prompts::information(this, TranslateStr(QStringLiteral("A locked Note keeps no history.")));
@@ -52,24 +52,24 @@ void NotesWindow::showNoteAt(const QString &name, int line, int column, int leng
     const int index = m_store.indexOf(name);
     if (index < 0)
         return;
-    ShowNotes();
-    if (index != CurrentTab)
-        SelectCertainTab(index, false);
+    showNotes();
+    if (index != m_currentTab)
+        selectNote(index, false);
     if (toDoPanelVisible()) {
         // Line k of a to-do list is its row k - 1.
-        ToDoList->selectRow(line - 1);
-    } else if (!RichEdit1->isHidden()) {
-        const QTextBlock block = RichEdit1->document()->findBlockByNumber(line);
+        m_todoPanel->selectRow(line - 1);
+    } else if (!m_editor->isHidden()) {
+        const QTextBlock block = m_editor->document()->findBlockByNumber(line);
         if (!block.isValid())
             return;
         const int start = block.position() + std::clamp(column, 0, block.length() - 1);
         const int end = std::min(start + std::max(length, 0), block.position() + block.length() - 1);
-        QTextCursor c = RichEdit1->textCursor();
+        QTextCursor c = m_editor->textCursor();
         c.setPosition(start);
         c.setPosition(end, QTextCursor::KeepAnchor);
-        RichEdit1->setTextCursor(c);
-        RichEdit1->centerCursor();
-        RichEdit1->setFocus();
+        m_editor->setTextCursor(c);
+        m_editor->centerCursor();
+        m_editor->setFocus();
     }
     activateWindow();
 }
@@ -80,31 +80,31 @@ bool NotesWindow::restoreNoteText(const QString &name, const QString &text)
     if (index < 0)
         return false;
     ensureContent();
-    if (index != CurrentTab)
-        SelectCertainTab(index, false);
+    if (index != m_currentTab)
+        selectNote(index, false);
     if (lockedBannerVisible() || m_unreadable) {
         Prompts::error(this, TranslateStr(QStringLiteral("This Note cannot take an earlier text now.")));
         return false;
     }
     // One edit on the editor's undo stack: Undo brings the replaced text back.
-    QTextCursor c(RichEdit1->document());
+    QTextCursor c(m_editor->document());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.insertText(text);
     c.endEditBlock();
-    RichEdit1->setModified(true);
+    m_editor->setModified(true);
     // The text decides the view, as when the note is loaded.
     const bool toDo = startsWithToDoMarker(text.left(16).toUtf8());
     if (toDo) {
-        ToDoList->leaveList();
-        ToDo();
-        RichEdit1->hide();
+        m_todoPanel->leaveList();
+        showToDoList();
+        m_editor->hide();
     } else if (toDoPanelVisible()) {
-        ToDoList->leaveList();
+        m_todoPanel->leaveList();
         showToDoPanel(false);
-        RichEdit1->show();
+        m_editor->show();
     }
-    Savenote(name);
+    saveNote(name);
     return true;
 }
 

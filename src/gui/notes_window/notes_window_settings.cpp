@@ -27,65 +27,65 @@
 
 using namespace mainwindow;
 
-QColor NotesWindow::c1() const
+QColor NotesWindow::gradientStart() const
 {
-    return toQColor(C1);
+    return toQColor(m_gradientStart);
 }
-QColor NotesWindow::c2() const
+QColor NotesWindow::gradientEnd() const
 {
-    return toQColor(C2);
+    return toQColor(m_gradientEnd);
 }
-QColor NotesWindow::c3() const
+QColor NotesWindow::frameColor() const
 {
-    return toQColor(C3);
+    return toQColor(m_frameColor);
 }
 QColor NotesWindow::editorColor() const
 {
-    return toQColor(EditorColor);
+    return toQColor(m_editorColor);
 }
 QColor NotesWindow::editorFontColor() const
 {
-    return toQColor(EditorFontColor);
+    return toQColor(m_editorFontColor);
 }
 
 void NotesWindow::applyColours()
 {
-    fill(this, c3());
-    fill(Shape1, c3());
-    GPanel1->setColor1(c1());
-    GPanel1->setColor2(c2());
-    GPanel1->setPlainColor(c2());
+    fill(this, frameColor());
+    fill(m_editorFrame, frameColor());
+    m_background->setColor1(gradientStart());
+    m_background->setColor2(gradientEnd());
+    m_background->setPlainColor(gradientEnd());
     for (const SideToggle &t : SideToggles) {
         HighlightShape *s = this->*t.shape;
-        s->setPen(c3());
-        s->setBrush(s->tag ? c2() : c1());
+        s->setPen(frameColor());
+        s->setBrush(s->on ? gradientEnd() : gradientStart());
     }
     if (m_launchPanel)
         m_launchPanel->setLook(launchPanelLook());
     // The editor and the strip's fonts are looked up once they are made.
-    if (!RichEdit1)
+    if (!m_editor)
         return;
-    QPalette p = RichEdit1->palette();
+    QPalette p = m_editor->palette();
     p.setColor(QPalette::Base, editorColor());
     p.setColor(QPalette::Text, editorFontColor());
-    RichEdit1->setPalette(p);
-    RichEdit1->setFont(legibleFont(EditorFont));
+    m_editor->setPalette(p);
+    m_editor->setFont(legibleFont(m_editorFont));
     // The locked-note notice looks like the editor it stands in for, also
     // while it is on view.
-    QPalette banner = Panel1->palette();
+    QPalette banner = m_lockedBanner->palette();
     banner.setColor(QPalette::Window, editorColor());
     banner.setColor(QPalette::WindowText, editorFontColor());
-    Panel1->setPalette(banner);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setFont(legibleFont(EditorFont));
+    m_lockedBanner->setPalette(banner);
+    m_lockedBanner->setAutoFillBackground(true);
+    m_lockedBanner->setFont(legibleFont(m_editorFont));
     TabStrip::Look look;
-    look.unselectedBack = c1();
+    look.unselectedBack = gradientStart();
     look.selectedBack = editorColor();
     look.selectedText = editorFontColor();
-    look.buttonFrame = c3();
-    look.font = legibleFont(TabFont);
-    look.fontColor = toQColor(TabFontColor);
-    Panel4->setLook(look);
+    look.buttonFrame = frameColor();
+    look.font = legibleFont(m_tabFont);
+    look.fontColor = toQColor(m_tabFontColor);
+    m_tabStrip->setLook(look);
 }
 
 QString NotesWindow::settingsPath() const
@@ -103,22 +103,22 @@ QRect workArea()
 
 void NotesWindow::loadLanguage(const IniFile &settings)
 {
-    LanguageFile = readSetting(settings, SettingKeys::WindowsProps::Language);
-    LanguagePath = findLanguageFile(LanguageFile, LanguageFolders(m_programFolder));
+    m_languageFile = readSetting(settings, SettingKeys::WindowsProps::Language);
+    m_languagePath = findLanguageFile(m_languageFile, LanguageFolders(m_programFolder));
     // Told on the error stream, once: the program runs on in English.
-    if (!LanguageFile.isEmpty() && LanguagePath.isEmpty())
+    if (!m_languageFile.isEmpty() && m_languagePath.isEmpty())
         qWarning("Quillmere: the language file %s was not found; the texts stay in English.",
-            qPrintable(LanguageFile));
-    const QString problem = LoadLanguage(LanguagePath);
+            qPrintable(m_languageFile));
+    const QString problem = LoadLanguage(m_languagePath);
     if (!problem.isEmpty())
         qWarning("Quillmere: %s The texts stay in English.", qPrintable(problem));
-    else if (!LanguagePath.isEmpty() && !CurrentLanguage().isLanguageFile())
+    else if (!m_languagePath.isEmpty() && !CurrentLanguage().isLanguageFile())
         qWarning("Quillmere: %s does not say it is a Quillmere language file; texts it has no entry for "
                  "stay in English.",
-            qPrintable(QDir::toNativeSeparators(LanguagePath)));
+            qPrintable(QDir::toNativeSeparators(m_languagePath)));
 }
 
-void NotesWindow::loadsettings(const IniFile &settings)
+void NotesWindow::loadSettings(const IniFile &settings)
 {
     const NotesWindowSettings s = NotesWindowSettings::read(settings, workArea(), minimumSize());
     m_exchange = ExchangeSettings::read(settings);
@@ -131,15 +131,15 @@ void NotesWindow::loadsettings(const IniFile &settings)
     for (const QString &refused : std::as_const(m_web.refused))
         qWarning("Quillmere: %s", qUtf8Printable(refused));
 
-    // LanguageFile and LanguagePath were set before the window was built.
+    // m_languageFile and m_languagePath were set before the window was built.
 
-    C1 = s.C1;
-    C2 = s.C2;
-    C3 = s.C3;
-    ColorSchemeIndex = s.ColorSchemeIndex;
-    ShowSidePanel = s.ShowSidePanel;
-    if (!ShowSidePanel)
-        HideShowPanel(false);
+    m_gradientStart = s.C1;
+    m_gradientEnd = s.C2;
+    m_frameColor = s.C3;
+    m_schemeIndex = s.ColorSchemeIndex;
+    m_showSidePanel = s.ShowSidePanel;
+    if (!m_showSidePanel)
+        setSidePanelShown(false);
 
     // A hand-edited size or a place on a screen that is gone would leave
     // the window out of reach, or too large to lay out.
@@ -148,15 +148,15 @@ void NotesWindow::loadsettings(const IniFile &settings)
     resize(placed.size());
     move(placed.topLeft());
 
-    StayVisible = s.StayVisible;
-    LockPosition = s.LockPosition;
-    AlwaysOnTop = s.AlwaysOnTop;
-    WordWrapOn = s.WordWrapOn;
-    FirstLaunch = s.FirstLaunch;
-    VisOnStart = s.VisOnStart;
+    m_stayVisible = s.StayVisible;
+    m_lockPosition = s.LockPosition;
+    m_alwaysOnTop = s.AlwaysOnTop;
+    m_wordWrap = s.WordWrapOn;
+    m_firstLaunch = s.FirstLaunch;
+    m_visibleOnStartup = s.VisOnStart;
     recordRelativePosition();
-    if (RichEdit1)
-        RichEdit1->setWordWrap(WordWrapOn);
+    if (m_editor)
+        m_editor->setWordWrap(m_wordWrap);
 
     for (const SideToggle &t : SideToggles) {
         if (!t.action)
@@ -164,54 +164,54 @@ void NotesWindow::loadsettings(const IniFile &settings)
         (this->*t.action)->setChecked(this->*t.state);
         setToggle(this->*t.shape, this->*t.state);
     }
-    ShowSidePanel1->setChecked(ShowSidePanel);
+    m_showSidePanelAction->setChecked(m_showSidePanel);
     setLinkHighlighting(s.UrlOn);
 
-    LaunchPanelVisible = s.LaunchPanelVisible;
+    m_launchPanelVisible = s.LaunchPanelVisible;
 
-    EditorColor = s.EditorColor;
-    EditorFontColor = s.EditorFont.colour;
-    EditorFont = toQFont(s.EditorFont, EditorFont);
-    TabFontColor = s.TabFont.colour;
-    TabFont = toQFont(s.TabFont, TabFont);
+    m_editorColor = s.EditorColor;
+    m_editorFontColor = s.EditorFont.colour;
+    m_editorFont = toQFont(s.EditorFont, m_editorFont);
+    m_tabFontColor = s.TabFont.colour;
+    m_tabFont = toQFont(s.TabFont, m_tabFont);
     applyColours();
 
-    TabSize = s.TabSize;
-    SetTabStops(TabSize);
+    m_tabSize = s.TabSize;
+    setTabStops(m_tabSize);
     applyHideScrollbars(s.HideScrollbars);
-    ShowCompleted = s.ShowCompleted;
+    m_showCompleted = s.ShowCompleted;
     // Checked before the checklist exists: it takes the state when made.
-    ShowCompletedTasks1->setChecked(ShowCompleted);
+    m_showCompletedAction->setChecked(m_showCompleted);
 }
 
-void NotesWindow::savesettings()
+void NotesWindow::saveSettings()
 {
     // The scheme's colours and the scroll bars are written by the
     // Preferences dialog, and here only when its Apply could not write them.
     NotesWindowSettings s;
-    s.C1 = C1;
-    s.C2 = C2;
-    s.C3 = C3;
-    s.LanguageFile = LanguageFile;
-    s.ColorSchemeIndex = ColorSchemeIndex;
+    s.C1 = m_gradientStart;
+    s.C2 = m_gradientEnd;
+    s.C3 = m_frameColor;
+    s.LanguageFile = m_languageFile;
+    s.ColorSchemeIndex = m_schemeIndex;
     s.Width = width();
     s.Height = height();
     s.XPos = x();
     s.YPos = y();
-    s.StayVisible = StayVisible;
-    s.AlwaysOnTop = AlwaysOnTop;
-    s.LockPosition = LockPosition;
-    s.WordWrapOn = WordWrapOn;
-    s.ShowSidePanel = ShowSidePanel;
-    s.EditorColor = EditorColor;
-    s.FirstLaunch = FirstLaunch;
-    s.EditorFont = fromQFont(EditorFont, EditorFontColor);
-    s.TabFont = fromQFont(TabFont, TabFontColor);
-    s.UrlOn = UrlOn;
-    s.VisOnStart = VisOnStart;
-    s.ShowCompleted = ShowCompleted;
-    s.LaunchPanelVisible = LaunchPanelVisible;
-    s.TabSize = TabSize;
+    s.StayVisible = m_stayVisible;
+    s.AlwaysOnTop = m_alwaysOnTop;
+    s.LockPosition = m_lockPosition;
+    s.WordWrapOn = m_wordWrap;
+    s.ShowSidePanel = m_showSidePanel;
+    s.EditorColor = m_editorColor;
+    s.FirstLaunch = m_firstLaunch;
+    s.EditorFont = fromQFont(m_editorFont, m_editorFontColor);
+    s.TabFont = fromQFont(m_tabFont, m_tabFontColor);
+    s.UrlOn = m_linkHighlighting;
+    s.VisOnStart = m_visibleOnStartup;
+    s.ShowCompleted = m_showCompleted;
+    s.LaunchPanelVisible = m_launchPanelVisible;
+    s.TabSize = m_tabSize;
     std::optional<LaunchPanelSettings> panel;
     if (m_launchPanel)
         panel = m_launchPanel->settings();

@@ -39,16 +39,16 @@ namespace {
 // the same key, modifiers and time: the next press often reuses the address,
 // and a modal dialog opened by a key can move the focus before the press
 // travels on, so neither the address nor the focus alone tells.
-class FormKeyPreview : public QObject
+class WindowKeyPreview : public QObject
 {
 public:
-    explicit FormKeyPreview(NotesWindow *form)
-        : QObject(form)
-        , m_form(form)
+    explicit WindowKeyPreview(NotesWindow *window)
+        : QObject(window)
+        , m_window(window)
     {
         qApp->installEventFilter(this);
     }
-    ~FormKeyPreview() override
+    ~WindowKeyPreview() override
     {
         if (qApp)
             qApp->removeEventFilter(this);
@@ -60,7 +60,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
-        if (!w || w->window() != m_form)
+        if (!w || w->window() != m_window)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         const Press press { event, key->key(), key->modifiers(), key->timestamp(), key->nativeScanCode() };
@@ -70,7 +70,7 @@ protected:
         }
         m_last = press;
         m_lastReceiver = w;
-        return m_form->FormKeyDown(key->key(), key->modifiers());
+        return m_window->handleWindowKey(key->key(), key->modifiers());
     }
 
 private:
@@ -83,7 +83,7 @@ private:
         quint32 scanCode = 0;
         bool operator==(const Press &) const = default;
     };
-    NotesWindow *m_form;
+    NotesWindow *m_window;
     Press m_last;
     QPointer<QWidget> m_lastReceiver;
 };
@@ -98,44 +98,45 @@ void NotesWindow::initShell()
 
     // The hot key is off in the design and switched on here; its key comes
     // with the Preferences values.
-    HotKey = new GlobalHotKey(m_platform, this);
-    HotKey->setEnabled(true);
-    connect(HotKey, &GlobalHotKey::OnHotKey, m_visibility, &NotesVisibility::HotKeyHotKey);
+    m_hotKey = new GlobalHotKey(m_platform, this);
+    m_hotKey->setEnabled(true);
+    connect(m_hotKey, &GlobalHotKey::pressed, m_visibility, &NotesVisibility::HotKeyHotKey);
 
     // Putting the window away closes the find and replace dialogs.
     connect(m_visibility, &NotesVisibility::hiding, this, [this] {
-        if (Commands)
-            Commands->closeFindDialogs();
+        if (m_editorMenu)
+            m_editorMenu->closeFindDialogs();
     });
 
-    CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });
-    connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
-    connect(CoolTray->Import1, &QAction::triggered, this, &NotesWindow::Import1Click);
-    CoolTray->Settings1->setEnabled(true);
-    connect(CoolTray->Settings1, &QAction::triggered, this, &NotesWindow::Settings1Click);
-    connect(CoolTray->Export1, &QAction::triggered, this, &NotesWindow::Export1Click);
-    connect(CoolTray->SearchNotes1, &QAction::triggered, this, &NotesWindow::SearchallNotes1Click);
-    CoolTray->Help1->setEnabled(true);
-    CoolTray->About1->setEnabled(true);
-    CoolTray->Donate1->setEnabled(true);
-    connect(CoolTray->Help1, &QAction::triggered, this, &NotesWindow::Help1Click);
-    connect(CoolTray->About1, &QAction::triggered, this, &NotesWindow::About1Click);
-    connect(CoolTray->Donate1, &QAction::triggered, this, &NotesWindow::Donate1Click);
-    connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
-    connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &NotesWindow::ShowLaunchPanel1Click);
-    connect(CoolTray, &TrayIcon::trayMissing, this, &NotesWindow::trayMissing);
-    connect(CoolTray, &TrayIcon::trayArrived, this, &NotesWindow::trayArrived);
+    m_trayIcon = new TrayIcon(this, this,
+        { m_showSidePanelAction, m_stayVisibleAction, m_alwaysOnTopAction, m_lockPositionAction });
+    connect(m_trayIcon->Close1, &QAction::triggered, this, &QWidget::close);
+    connect(m_trayIcon->Import1, &QAction::triggered, this, &NotesWindow::chooseImport);
+    m_trayIcon->Settings1->setEnabled(true);
+    connect(m_trayIcon->Settings1, &QAction::triggered, this, &NotesWindow::showPreferences);
+    connect(m_trayIcon->Export1, &QAction::triggered, this, &NotesWindow::exportNotes);
+    connect(m_trayIcon->SearchNotes1, &QAction::triggered, this, &NotesWindow::searchAllNotes);
+    m_trayIcon->Help1->setEnabled(true);
+    m_trayIcon->About1->setEnabled(true);
+    m_trayIcon->Donate1->setEnabled(true);
+    connect(m_trayIcon->Help1, &QAction::triggered, this, &NotesWindow::showIntroduction);
+    connect(m_trayIcon->About1, &QAction::triggered, this, &NotesWindow::showAbout);
+    connect(m_trayIcon->Donate1, &QAction::triggered, this, &NotesWindow::openDonatePage);
+    connect(m_trayIcon, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
+    connect(m_trayIcon->ShowLaunchPanel1, &QAction::triggered, this, &NotesWindow::toggleLaunchPanel);
+    connect(m_trayIcon, &TrayIcon::trayMissing, this, &NotesWindow::trayMissing);
+    connect(m_trayIcon, &TrayIcon::trayArrived, this, &NotesWindow::trayArrived);
 
     // Nothing of reminders is made here but this small object: Alarm.dat is
     // read by the first tick, the windows on first use.
     m_reminders = new ReminderCentre(
         m_programFolder, m_platform, this, [this]() -> const PreferencesState & { return preferences(); },
         systemClock(), this);
-    CoolTray->NewReminder1->setEnabled(true);
-    CoolTray->Alarms1->setEnabled(true);
-    connect(CoolTray->NewReminder1, &QAction::triggered, this,
+    m_trayIcon->NewReminder1->setEnabled(true);
+    m_trayIcon->Alarms1->setEnabled(true);
+    connect(m_trayIcon->NewReminder1, &QAction::triggered, this,
         [this] { m_reminders->newReminder(QString(), QString()); });
-    connect(CoolTray->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
+    connect(m_trayIcon->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when
@@ -154,20 +155,20 @@ void NotesWindow::initShell()
         }
     });
 
-    new FormKeyPreview(this);
+    new WindowKeyPreview(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(10);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &NotesWindow::Timer1Timer);
+    m_postStartTimer = new QTimer(this);
+    m_postStartTimer->setInterval(10);
+    m_postStartTimer->setSingleShot(true);
+    connect(m_postStartTimer, &QTimer::timeout, this, &NotesWindow::postStartStep);
 }
 
-void NotesWindow::ShowNotes()
+void NotesWindow::showNotes()
 {
     m_visibility->ShowNotes();
 }
 
-void NotesWindow::HideNotes()
+void NotesWindow::hideNotes()
 {
     m_visibility->HideNotes();
 }
@@ -180,7 +181,7 @@ void NotesWindow::toggleNotes()
 void NotesWindow::setPreferences(const PreferencesState *prefs)
 {
     m_prefs = prefs ? prefs : &m_defaultPrefs;
-    HotKey->setKey(m_prefs->HotKey);
+    m_hotKey->setKey(m_prefs->HotKey);
     m_visibility->hotSpotChanged();
     if (!m_prefs->AlphaBlend)
         setWindowOpacity(1.0);
@@ -192,7 +193,7 @@ void NotesWindow::setPreferences(const PreferencesState *prefs)
 
 LaunchPanel::Look NotesWindow::launchPanelLook() const
 {
-    return { c3(), c1(), c2(), toQColor(TabFontColor) };
+    return { frameColor(), gradientStart(), gradientEnd(), toQColor(m_tabFontColor) };
 }
 
 void NotesWindow::setLaunchPanel(LaunchPanel *panel)
@@ -200,15 +201,15 @@ void NotesWindow::setLaunchPanel(LaunchPanel *panel)
     m_launchPanel = panel;
     if (panel) {
         connect(panel, &LaunchPanel::iconClicked, this, &NotesWindow::toggleNotes);
-        connect(
-            panel, &LaunchPanel::menuRequested, this, [this](QPoint at) { CoolTray->PopupMenu1->popup(at); });
+        connect(panel, &LaunchPanel::menuRequested, this,
+            [this](QPoint at) { m_trayIcon->PopupMenu1->popup(at); });
     }
     // The settings are read by now.
-    CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
+    m_trayIcon->ShowLaunchPanel1->setChecked(m_launchPanelVisible);
     // Its shadow follows it from its first showing on.
     applyDropShadows();
     if (panel)
-        panel->setVisible(LaunchPanelVisible);
+        panel->setVisible(m_launchPanelVisible);
 }
 
 LaunchPanel *NotesWindow::launchPanel() const
@@ -218,21 +219,21 @@ LaunchPanel *NotesWindow::launchPanel() const
 
 void NotesWindow::applyTrayIconVisibility()
 {
-    CoolTray->setVisible(!(LaunchPanelVisible && preferences().HideSysIcon));
+    m_trayIcon->setVisible(!(m_launchPanelVisible && preferences().HideSysIcon));
 }
 
-void NotesWindow::ShowLaunchPanel1Click()
+void NotesWindow::toggleLaunchPanel()
 {
     // The action has flipped its check mark already; the handler decides
     // from the state before the click.
-    const bool wasChecked = !CoolTray->ShowLaunchPanel1->isChecked();
-    CoolTray->ShowLaunchPanel1->setChecked(!wasChecked);
-    LaunchPanelVisible = !wasChecked;
+    const bool wasChecked = !m_trayIcon->ShowLaunchPanel1->isChecked();
+    m_trayIcon->ShowLaunchPanel1->setChecked(!wasChecked);
+    m_launchPanelVisible = !wasChecked;
     m_panelForMissingTray = false;
     if (m_launchPanel)
-        m_launchPanel->setVisible(LaunchPanelVisible);
+        m_launchPanel->setVisible(m_launchPanelVisible);
     applyTrayIconVisibility();
-    if (LaunchPanelVisible)
+    if (m_launchPanelVisible)
         UpdateTopMosts(true);
 }
 
@@ -240,17 +241,17 @@ void NotesWindow::endSplashPhase()
 {
     m_splashPhaseEnded = true;
     applyTrayIconVisibility();
-    Timer1->start();
+    m_postStartTimer->start();
     if (m_showAfterSplash) {
         m_showAfterSplash = false;
-        ShowNotes();
+        showNotes();
     }
 }
 
 void NotesWindow::secondCopyStarted()
 {
     if (m_splashPhaseEnded)
-        ShowNotes();
+        showNotes();
     else
         m_showAfterSplash = true;
 }
@@ -263,16 +264,16 @@ void NotesWindow::secondCopyToggled()
         secondCopyStarted();
 }
 
-void NotesWindow::Timer1Timer()
+void NotesWindow::postStartStep()
 {
-    Timer1->stop();
+    m_postStartTimer->stop();
     // The scheduler's first tick comes a moment after the tray is up.
     m_reminders->start(1000);
     // Notes on the desktop come back as they were left, then take their
     // place in the topmost layer.
     if (QFileInfo::exists(ftabsPath())) {
         const IniFile ftabs(ftabsPath());
-        CreateFloatingTabs(ftabs.readString(FloatingListSection, FloatingListKey));
+        restoreFloatingNotes(ftabs.readString(FloatingListSection, FloatingListKey));
     }
     UpdateTopMosts(true);
     // A list of notes rebuilt at start-up is told once, when the tray is up.
@@ -280,8 +281,8 @@ void NotesWindow::Timer1Timer()
         Prompts::show(this, QMessageBox::Warning, m_store.openNotice());
     // The Introduction once, after the first start. The flag is cleared
     // first: a program ended while the window is open does not show it again.
-    if (FirstLaunch) {
-        FirstLaunch = false;
+    if (m_firstLaunch) {
+        m_firstLaunch = false;
         showFirstIntroduction();
     }
 }
@@ -300,15 +301,15 @@ void NotesWindow::trayArrived()
     if (!m_panelForMissingTray)
         return;
     m_panelForMissingTray = false;
-    if (m_launchPanel && !LaunchPanelVisible)
+    if (m_launchPanel && !m_launchPanelVisible)
         m_launchPanel->hide();
 }
 
-bool NotesWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool NotesWindow::handleWindowKey(int key, Qt::KeyboardModifiers modifiers)
 {
     FormKeyState state;
     state.tabDragShown = QApplication::overrideCursor() != nullptr;
-    state.taskReady = toDoPanelVisible() && ToDoList->taskReady();
+    state.taskReady = toDoPanelVisible() && m_todoPanel->taskReady();
     state.noteLocked = lockedBannerVisible();
     state.noteCount = m_store.count();
     const QList<FormKeyAction> actions = formKeyActions(key, modifiers, state);
@@ -317,10 +318,10 @@ bool NotesWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         case FormKeyAction::DisarmTabDrag:
             while (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();
-            TabDragArmed = false;
+            m_tabDragArmed = false;
             break;
         case FormKeyAction::HideNotes:
-            HideNotes();
+            hideNotes();
             break;
         case FormKeyAction::DeleteTask:
             todoDelete();
@@ -329,38 +330,38 @@ bool NotesWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             todoSpace();
             break;
         case FormKeyAction::NextTab:
-            NextTab();
+            nextNote();
             break;
         case FormKeyAction::PrevTab:
-            PrevTab();
+            previousNote();
             break;
         case FormKeyAction::NewNote:
-            NewTab1Click();
+            newNote();
             break;
         case FormKeyAction::QuickNote:
-            CreateanewNote1Click();
+            createQuickNote();
             break;
         case FormKeyAction::RenameNote:
-            RenameTab1Click();
+            renameCurrentNote();
             break;
         case FormKeyAction::Introduction:
-            CoolTray->Help1->trigger();
+            m_trayIcon->Help1->trigger();
             break;
         case FormKeyAction::DeleteNote:
-            DeleteTab1->setEnabled(true);
-            DeleteTab1->trigger();
+            m_deleteNoteAction->setEnabled(true);
+            m_deleteNoteAction->trigger();
             break;
         case FormKeyAction::LockUnlock:
-            LockUnlockTab1->trigger();
+            m_lockUnlockAction->trigger();
             break;
         case FormKeyAction::NewReminder:
-            AttachanalarmtothisTab1->trigger();
+            m_newReminderAction->trigger();
             break;
         case FormKeyAction::ArrangeNotes:
-            ArangeTabs1Click();
+            arrangeNotes();
             break;
         case FormKeyAction::SearchNotes:
-            SearchallNotes1Click();
+            searchAllNotes();
             break;
         }
     }
@@ -369,10 +370,10 @@ bool NotesWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool NotesWindow::trayIconVisible() const
 {
-    return CoolTray && CoolTray->isVisible();
+    return m_trayIcon && m_trayIcon->isVisible();
 }
 
 void NotesWindow::watchForTrayHost(int graceMs)
 {
-    CoolTray->watchForTrayHost(graceMs);
+    m_trayIcon->watchForTrayHost(graceMs);
 }

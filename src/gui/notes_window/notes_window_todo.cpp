@@ -5,28 +5,28 @@
 #include "gui/notes_window/notes_window.h"
 #include "gui/todo/todo_panel.h"
 
-void NotesWindow::ToDo()
+void NotesWindow::showToDoList()
 {
     // A to-do list makes its reminders from a task, not from the note.
-    AttachanalarmtothisTab1->setEnabled(false);
+    m_newReminderAction->setEnabled(false);
     TodoPanel::Look look;
-    look.c1 = C1;
-    look.stripBack = C3;
-    look.stripFontColour = toQColor(TabFontColor);
-    look.font = legibleFont(EditorFont);
+    look.c1 = m_gradientStart;
+    look.stripBack = m_frameColor;
+    look.stripFontColour = toQColor(m_tabFontColor);
+    look.font = legibleFont(m_editorFont);
     look.fontColour = editorFontColor();
     look.background = editorColor();
-    ToDoList->ToDo(look);
+    m_todoPanel->ToDo(look);
 }
 
 void NotesWindow::todoSpace()
 {
     if (toDoPanelVisible())
-        ToDoList->todoSpace();
+        m_todoPanel->todoSpace();
 }
 
 void NotesWindow::todoDelete()
 {
     if (toDoPanelVisible())
-        ToDoList->todoDelete();
+        m_todoPanel->todoDelete();
 }
