@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
         part<QCheckBox>(d, "CheckBox1")->setChecked(true);
         QTest::mouseClick(part<QPushButton>(d, "Button1"), Qt::LeftButton);
     });
-    window.LockUnlockTab1Click();
+    window.lockOrUnlockNote();
     secureWipe(password);
     if (window.lockedBannerVisible())
         return 3;

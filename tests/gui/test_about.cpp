@@ -232,13 +232,13 @@ private slots:
         QFETCH(QStringList, settings);
         QFETCH(bool, shown);
         WindowFixture f({}, {}, settings);
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         QCOMPARE(f.w->introWindow()->isVisible(), shown);
         QCOMPARE(f.w->trayEnabled(), !shown);
-        QVERIFY(!inside(f.w).FirstLaunch);
+        QVERIFY(!inside(f.w).m_firstLaunch);
         f.w->introWindow()->reject();
         QVERIFY(f.w->trayEnabled());
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QVERIFY(IniFile(f.dir.filePath("Settings.ini")).readString("WindowsProps", "FirstLaunch_100") == "0");
     }
 };

@@ -113,7 +113,7 @@ private slots:
         // The choices are remembered for the next time, and for the file.
         const CaptureChoices expected { false, insert, "Ideas" };
         QCOMPARE(inside(f.w).m_captureChoices, expected);
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(CaptureChoices::read(IniFile(f.dir.filePath("Settings.ini"))), expected);
     }
 
@@ -231,7 +231,7 @@ private slots:
     {
         QFETCH(bool, automatic);
         CaptureFixture f(!automatic, "Ideas");
-        f.w->SelectCertainTab(2, false);
+        f.w->selectNote(2, false);
         QCOMPARE(f.w->currentName(), QStringLiteral("Ideas"));
         f.type("typed");
         QVERIFY(f.editor()->isModified());

@@ -79,7 +79,7 @@ struct Fixture
         w->setLivePreferences(&prefs);
         panel = std::make_unique<LaunchPanel>(w->launchPanelLook(), settings);
         w->setLaunchPanel(panel.get());
-        w->Timer1Timer();
+        w->postStartStep();
         w->show();
         // The shadows follow their windows once those are mapped.
         QCoreApplication::processEvents();
@@ -224,7 +224,7 @@ private slots:
     {
         Fixture f(true, true, false, false);
         QWidget *w = f.w.get();
-        QWidget *background = inside(f.w).GPanel1;
+        QWidget *background = inside(f.w).m_background;
         const QRect area = w->screen()->availableGeometry();
         const QPoint grab(60, 40);
         QTest::mousePress(background, Qt::LeftButton, {}, grab);

@@ -112,7 +112,7 @@ private slots:
             f.select(0, 4);
         if (!clipboard.isEmpty())
             QApplication::clipboard()->setText(clipboard);
-        EditorMenu *m = inside(f.w).Commands;
+        EditorMenu *m = inside(f.w).m_editorMenu;
         m->PopupMenu4Popup();
         QCOMPARE(m->Cut1->isEnabled(), select);
         QCOMPARE(m->Copy1->isEnabled(), select);
@@ -127,7 +127,7 @@ private slots:
     {
         WindowFixture f;
         QStringList captions;
-        for (QAction *a : inside(f.w).Commands->PopupMenu4->actions())
+        for (QAction *a : inside(f.w).m_editorMenu->PopupMenu4->actions())
             captions << (a->isSeparator()
                     ? "-"
                     : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
@@ -172,7 +172,7 @@ private slots:
             data->setText("bold");
             QApplication::clipboard()->setMimeData(data);
         }
-        EditorMenu *m = inside(f.w).Commands;
+        EditorMenu *m = inside(f.w).m_editorMenu;
         if (command == "copy")
             m->Copy1Click();
         else if (command == "cut")
@@ -196,7 +196,7 @@ private slots:
         WindowFixture f;
         f.setText("keep me");
         f.select(0, 4);
-        inside(f.w).Commands->Paste1Click();
+        inside(f.w).m_editorMenu->Paste1Click();
         QTest::keyClick(f.editor(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(f.editor()->toPlainText(), QString("keep me"));
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("keep"));
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, text);
         WindowFixture f;
-        EditorMenu *m = inside(f.w).Commands;
+        EditorMenu *m = inside(f.w).m_editorMenu;
         m->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(14, 5, 59)); };
         m->locale = QLocale("en_GB");
         f.setText("xabcx");
@@ -246,11 +246,11 @@ private slots:
         writeFile(source, "one\r\ntwo\nthree\r\n");
         f.select(2, 2);
         Prompts::queueFileName(source);
-        inside(f.w).Commands->OpeninCurrentTab1Click();
+        inside(f.w).m_editorMenu->OpeninCurrentTab1Click();
         QCOMPARE(f.editor()->toPlainText(), QString("one\ntwo\nthree"));
         QVERIFY(f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
     }
 
@@ -272,7 +272,7 @@ private slots:
         const QString path = file.isEmpty() ? QString() : f.dir.filePath(file);
         if (!path.isEmpty())
             Prompts::queueFileName(path);
-        inside(f.w).Commands->OpeninCurrentTab1Click();
+        inside(f.w).m_editorMenu->OpeninCurrentTab1Click();
         QCOMPARE(f.editor()->toPlainText(), QString("mine"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -300,7 +300,7 @@ private slots:
         f.setText("first\nsecond ü");
         writeFile(f.dir.filePath(written), "overwritten without a question");
         Prompts::queueFileName(f.dir.filePath(name));
-        inside(f.w).Commands->SaveCurrentTabAs1Click();
+        inside(f.w).m_editorMenu->SaveCurrentTabAs1Click();
         QCOMPARE(readFile(f.dir.filePath(written)), QByteArray("first\r\nsecond \xc3\xbc\r\n"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -311,7 +311,7 @@ private slots:
         WindowFixture f;
         f.setText("x");
         Prompts::queueFileName(f.dir.filePath("no/such/folder/out.txt"));
-        inside(f.w).Commands->SaveCurrentTabAs1Click();
+        inside(f.w).m_editorMenu->SaveCurrentTabAs1Click();
         QCOMPARE(Prompts::takeShown().size(), 1);
         QVERIFY(f.w->trayEnabled());
     }
@@ -347,8 +347,8 @@ private slots:
         f.setText(lines.join('\n'));
         const QString pdf = f.dir.filePath("out.pdf");
         Prompts::queueFileName(pdf);
-        inside(f.w).Commands->Print1Click();
-        QCOMPARE(inside(f.w).Commands->PrintLines, lines);
+        inside(f.w).m_editorMenu->Print1Click();
+        QCOMPARE(inside(f.w).m_editorMenu->PrintLines, lines);
         QCOMPARE(pdfPageCount(pdf), pages);
         QVERIFY(f.w->trayEnabled());
     }
@@ -357,7 +357,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("a");
-        inside(f.w).Commands->Print1Click();
+        inside(f.w).m_editorMenu->Print1Click();
         QVERIFY(QDir(f.dir.path()).entryList({ "*.pdf" }).isEmpty());
         QVERIFY(f.w->trayEnabled());
     }
@@ -368,8 +368,8 @@ private slots:
     {
         WindowFixture f;
         f.setText("Cat cat cat");
-        inside(f.w).Commands->Find1Click();
-        FindDialog *d = inside(f.w).Commands->FindReplace1->findDialog();
+        inside(f.w).m_editorMenu->Find1Click();
+        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->findDialog();
         QVERIFY(d && d->isVisible());
         d->FindEdit->setText("cat");
         d->MatchCase->setChecked(true);
@@ -377,7 +377,8 @@ private slots:
         QCOMPARE(f.editor()->textCursor().selectionStart(), 4);
         d->FindNext->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
-        QCOMPARE(inside(f.w).Commands->FindReplace1->LastFindOptions, (FindOptions { true, true, false }));
+        QCOMPARE(
+            inside(f.w).m_editorMenu->FindReplace1->LastFindOptions, (FindOptions { true, true, false }));
         d->FindNext->click();
         QCOMPARE(shownTexts(), QStringList { "Find: Search string 'cat' not found" });
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
@@ -387,7 +388,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("cat dog CAT dog");
-        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
         // A search text given in a dialog, but nothing found yet.
         fr->findText = "cat";
         f.select(15, 15);
@@ -401,7 +402,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("text");
-        inside(f.w).Commands->FindAgain1Click();
+        inside(f.w).m_editorMenu->FindAgain1Click();
         QCOMPARE(f.editor()->textCursor().position(), 0);
     }
 
@@ -409,14 +410,14 @@ private slots:
     {
         WindowFixture f;
         f.setText("zebra here");
-        inside(f.w).Commands->Find1Click();
-        FindDialog *d = inside(f.w).Commands->FindReplace1->findDialog();
+        inside(f.w).m_editorMenu->Find1Click();
+        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->findDialog();
         d->FindEdit->setText("zebra");
         d->FindNext->click();
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("zebra"));
         f.w->hide();
         QVERIFY(!d->isVisible());
-        QVERIFY(!inside(f.w).Commands->FindReplace1->showDialogs());
+        QVERIFY(!inside(f.w).m_editorMenu->FindReplace1->showDialogs());
         f.w->show();
         QApplication::setActiveWindow(f.w.get());
         f.editor()->setFocus();
@@ -455,8 +456,8 @@ private slots:
         QFETCH(QStringList, messages);
         WindowFixture f;
         f.setText(text);
-        inside(f.w).Commands->Replace1Click();
-        FindDialog *d = inside(f.w).Commands->FindReplace1->replaceDialog();
+        inside(f.w).m_editorMenu->Replace1Click();
+        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->replaceDialog();
         QVERIFY(d && d->isVisible());
         d->FindEdit->setText("a");
         d->ReplaceEdit->setText("c");
@@ -494,8 +495,8 @@ private slots:
         QFETCH(QString, message);
         WindowFixture f;
         f.setText(message.contains("occurence") ? "xa" : "x");
-        f.w->ShowNotes();
-        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        f.w->showNotes();
+        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
         replace ? fr->Replace1Click() : fr->Find1Click();
         FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
         d->FindEdit->setText("a");
@@ -526,12 +527,12 @@ private slots:
         QFETCH(bool, replace);
         QFETCH(QPoint, windowAt);
         WindowFixture f;
-        f.w->ShowNotes();
+        f.w->showNotes();
         const QRect screen = f.w->screen()->availableGeometry();
         if (windowAt.x() < 0)
             windowAt.setX(screen.right() + 1 - f.w->frameGeometry().width());
         f.w->move(windowAt);
-        FindReplace *fr = inside(f.w).Commands->FindReplace1;
+        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
         replace ? fr->Replace1Click() : fr->Find1Click();
         FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
         QVERIFY(d->isVisible());
@@ -559,12 +560,12 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(bool, horizontal);
         WindowFixture f({}, {}, { "[Settings]", QString("HideScrollbars=%1").arg(hidden ? 1 : 0) });
-        QVERIFY(inside(f.w).WordWrapOn);
-        f.w->WordWrap1Click();
+        QVERIFY(inside(f.w).m_wordWrap);
+        f.w->toggleWordWrap();
         if (wrapAfter)
-            f.w->WordWrap1Click();
+            f.w->toggleWordWrap();
         QCOMPARE(f.editor()->wordWrap(), wrapAfter);
-        QCOMPARE(inside(f.w).WordWrap1->isChecked(), wrapAfter);
+        QCOMPARE(inside(f.w).m_wordWrapAction->isChecked(), wrapAfter);
         QCOMPARE(f.editor()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, vertical);
         QCOMPARE(f.editor()->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, horizontal);
     }
@@ -615,7 +616,7 @@ private slots:
                 QVERIFY(stops.at(i) > (i == 0 ? 0.0 : stops.at(i - 1)));
         }
         // A tab after one character goes to the first stop beyond it.
-        f.w->WordWrap1Click();
+        f.w->toggleWordWrap();
         f.setText("i\tx");
         QTextCursor c(f.editor()->document());
         c.setPosition(1);
@@ -641,7 +642,7 @@ private slots:
         QFETCH(bool, wrap);
         WindowFixture f;
         if (!wrap)
-            f.w->WordWrap1Click();
+            f.w->toggleWordWrap();
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
         QVERIFY(hasUnderlineAt(f.editor(), 4));
@@ -689,7 +690,7 @@ private slots:
         QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
         QCOMPARE(this->opened, opened);
         QVERIFY(!f.editor()->textCursor().hasSelection());
-        QCOMPARE(inside(f.w).Commands->Links->CurrentLink, current);
+        QCOMPARE(inside(f.w).m_editorMenu->Links->CurrentLink, current);
     }
 
     // With nothing to open a link, the click says so instead of nothing.
@@ -733,7 +734,7 @@ private slots:
         WindowFixture f;
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
-        EditorLinks *links = inside(f.w).Commands->Links;
+        EditorLinks *links = inside(f.w).m_editorMenu->Links;
         const QPoint at = pointOf(f.editor(), 7);
         QVERIFY(links->contextMenuAt(at, f.editor()->viewport()->mapToGlobal(at)));
         QCOMPARE(links->CurrentLink, QString("www.a.org"));
@@ -756,7 +757,7 @@ private slots:
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
         const QPoint at = pointOf(f.editor(), 1);
-        QVERIFY(!inside(f.w).Commands->Links->contextMenuAt(at, at));
+        QVERIFY(!inside(f.w).m_editorMenu->Links->contextMenuAt(at, at));
     }
 };
 

@@ -82,7 +82,7 @@ void exportFrom(Fixture &f, const QString &chosenPath, const QStringList &unchec
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     });
-    inside(f.w).CoolTray->Export1->trigger();
+    inside(f.w).m_trayIcon->Export1->trigger();
 }
 
 // Presses Cancel on the progress of a transfer once it has counted `at`
@@ -137,7 +137,7 @@ private slots:
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 checked << (list->topLevelItem(i)->checkState(0) == Qt::Checked);
         });
-        inside(f.w).CoolTray->Export1->trigger();
+        inside(f.w).m_trayIcon->Export1->trigger();
         QVERIFY(!enabled);
         QCOMPARE(checked, (QList<bool> { true, true, true }));
         QCOMPARE(rows.size(), 3);
@@ -182,7 +182,7 @@ private slots:
             part<QCheckBox>(d, "owrite")->setChecked(overwrite);
             QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
         });
-        inside(to.w).CoolTray->Import1->trigger();
+        inside(to.w).m_trayIcon->Import1->trigger();
         QCOMPARE(shownTexts(), QStringList { "The selected Notes have been imported" });
         {
             const IniFile atOnce(to.dir.filePath("Settings.ini"));
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(to.editor()->toPlainText(), QString("hidden"));
 
         // The choices are kept for the next time.
-        to.w->FormCloseQuery();
+        to.w->saveAtClose();
         const IniFile settings(to.dir.filePath("Settings.ini"));
         QCOMPARE(settings.readString("Settings", "LastQMX", ""), qmx);
         QCOMPARE(settings.readString("Settings", "ImportOverwrite", ""), overwrite ? "1" : "0");
@@ -251,7 +251,7 @@ private slots:
             QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
             QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
         });
-        inside(to.w).CoolTray->Import1->trigger();
+        inside(to.w).m_trayIcon->Import1->trigger();
         QCOMPARE(shownTexts(), QStringList {});
         const QStringList now = to.w->store().noteList();
         const qsizetype imported = now.size() - 1;
@@ -265,7 +265,7 @@ private slots:
                 QCOMPARE(readFile(file), files.value(names[i] + ".txt"));
         }
         // Not finished: the choices are not kept.
-        to.w->FormCloseQuery();
+        to.w->saveAtClose();
         QVERIFY(!readFile(to.dir.filePath("Settings.ini")).contains("LastQMX"));
     }
 
@@ -283,7 +283,7 @@ private slots:
             importEnabled = part<QPushButton>(d, "Import")->isEnabled();
             rows = part<QTreeWidget>(d, "List")->topLevelItemCount();
         });
-        inside(f.w).CoolTray->Import1->trigger();
+        inside(f.w).m_trayIcon->Import1->trigger();
         const auto shown = Prompts::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Invalid file format."));
@@ -339,7 +339,7 @@ private slots:
             path = d->findChild<DataFileBox *>("DFile")->path();
             enabled = part<QPushButton>(d, "Export_btn")->isEnabled();
         });
-        inside(f.w).CoolTray->Export1->trigger();
+        inside(f.w).m_trayIcon->Export1->trigger();
         const QStringList shown = shownTexts();
         if (asked)
             QCOMPARE(shown,
@@ -383,7 +383,7 @@ private slots:
             rows = rowsOf(d);
             enabled = part<QPushButton>(d, "Import")->isEnabled();
         });
-        inside(f.w).CoolTray->Import1->trigger();
+        inside(f.w).m_trayIcon->Import1->trigger();
         QCOMPARE(rows.size(), 2);
         QVERIFY(enabled);
     }

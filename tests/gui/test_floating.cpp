@@ -167,7 +167,7 @@ private slots:
         writeFile(f.dir.filePath("FTabs.ini"),
             "[/Floating]\r\nTabs=B,Gone,A,\r\n[A]\r\nWidth=150\r\nHeight=90\r\nXPos=40\r\nYPos=30\r\n"
             "AlphaValue=128\r\n");
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         // A note that is not in the list of notes does not come back.
         QCOMPARE(names(windows), (QStringList { "B", "A" }));
@@ -185,7 +185,7 @@ private slots:
     void nothingFloatingMakesNoWindowAndNoFile()
     {
         Fixture f({ "A" });
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         QCOMPARE(inside(f.w).floating().size(), 0);
         f.w->close();
         QVERIFY(!QFileInfo::exists(f.dir.filePath("FTabs.ini")));
@@ -212,7 +212,7 @@ private slots:
         QFETCH(QStringList, restored);
         Fixture f({ "A" });
         writeFile(f.dir.filePath("FTabs.ini"), ftabs);
-        f.w->Timer1Timer();
+        f.w->postStartStep();
         const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
         QCOMPARE(names(windows), restored);
         for (FloatingNoteWindow *w : windows) {
@@ -239,9 +239,9 @@ private slots:
         QCOMPARE(ftabsValue(f, "A", "Width"), QString("<missing>"));
 
         QPointer<FloatingNoteWindow> gone(w);
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(0, false);
         Prompts::queueAnswer(QMessageBox::Yes);
-        f.w->DeleteTab1Click();
+        f.w->deleteCurrentNote();
         const QStringList shown = shownTexts();
         QVERIFY2(shown.size() == 1, qPrintable(shown.join(" | ")));
         QTRY_VERIFY(gone.isNull());
@@ -258,7 +258,7 @@ private slots:
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         const int before = w->height();
         f.type("\ntwo\nthree\nfour\nfive\nsix");
-        f.w->Savenote("N");
+        f.w->saveNote("N");
         QCOMPARE(in(w).text()->plainText(), QString("one\ntwo\nthree\nfour\nfive\nsix"));
         // Auto height: the window grew with the text.
         QVERIFY2(w->height() > before, qPrintable(QString("%1 -> %2").arg(before).arg(w->height())));
@@ -405,14 +405,14 @@ private slots:
         Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" } });
         if (attachFirst)
             inside(f.w).attach();
-        NoteTab *tab = inside(f.w).Panel4->tab(0);
+        NoteTab *tab = inside(f.w).m_tabStrip->tab(0);
         QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(2, 2));
         QMouseEvent far(QEvent::MouseMove, QPointF(40, 60), tab->mapToGlobal(QPointF(40, 60)), Qt::NoButton,
             Qt::LeftButton, {});
         QApplication::sendEvent(tab, &far);
         QTest::mouseRelease(tab, Qt::LeftButton, {}, QPoint(40, 60));
         QCOMPARE(shownTexts(), message.isEmpty() ? QStringList {} : QStringList { message });
-        auto *menu = f.w->findChild<QMenu *>("PopupMenu5");
+        auto *menu = f.w->findChild<QMenu *>("floatMenu");
         QCOMPARE(menu != nullptr, message.isEmpty());
         if (!menu)
             return;
@@ -630,10 +630,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QByteArray, written);
         Fixture f({ "A", "B" }, { { "A.txt", "a\r\n" }, { "B.txt", file } });
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         inside(f.w).attach();
         if (!current)
-            f.w->SelectCertainTab(0, false);
+            f.w->selectNote(0, false);
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QCOMPARE(w->noteName(), QString("B"));
         in(w).openEditor();
@@ -645,7 +645,7 @@ private slots:
         if (current) {
             // The notes window's next save of the note keeps the encoding too.
             f.type("!");
-            f.w->Savenote("B");
+            f.w->saveNote("B");
             QCOMPARE(readFile(f.notes("B.txt")), written.chopped(2) + "!\r\n");
         }
     }
@@ -694,7 +694,7 @@ private slots:
         Fixture f({ "A", "B", "C", "D" },
             { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "C.txt", "c\r\n" }, { "D.txt", "d\r\n" } });
         for (int i = 0; i < 3; ++i) {
-            f.w->SelectCertainTab(i, false);
+            f.w->selectNote(i, false);
             inside(f.w).attach();
         }
         const QList<FloatingNoteWindow *> windows = inside(f.w).floating();
@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(windows[1]->pos(), first + QPoint(24, 24));
         QCOMPARE(windows[2]->pos(), first + QPoint(48, 48));
         windows[0]->move(first + QPoint(0, 100));
-        f.w->SelectCertainTab(3, false);
+        f.w->selectNote(3, false);
         inside(f.w).attach();
         QCOMPARE(inside(f.w).floating().value(3)->pos(), first);
     }
@@ -758,7 +758,7 @@ private slots:
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         if (noteGone)
             w->renameNote("Ghost");
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QTest::mouseDClick(in(w).title(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(f.w->currentName(), current);
     }

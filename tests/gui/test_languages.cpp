@@ -297,13 +297,13 @@ void walkEveryWindowInGerman()
             { "L.qmk", "locked bytes" }, { "../Languages/Deutsch.qmt", readFile(shippedGerman()) },
             { "../FTabs.ini", "[/Floating]\r\nTabs=A,\r\n" } },
         { "[WindowsProps]", "Language=Deutsch.qmt" });
-    QCOMPARE(inside(f.w).LanguageFile, QStringLiteral("Deutsch.qmt"));
+    QCOMPARE(inside(f.w).m_languageFile, QStringLiteral("Deutsch.qmt"));
     // The floating note comes back after the start.
-    f.w->Timer1Timer();
+    f.w->postStartStep();
     QCOMPARE(inside(f.w).floating().size(), 1);
     for (int tab : { 1, 2, 0 })
         f.pressTab(tab);
-    f.w->PopupMenu3Popup();
+    f.w->prepareNoteMenu();
 
     PreferencesDialog *prefs = f.w->preferencesDialog();
     prefs->FormShow();
@@ -312,7 +312,7 @@ void walkEveryWindowInGerman()
         tree->setCurrentItem(*i);
 
     f.w->aboutWindow();
-    f.w->SearchallNotes1Click();
+    f.w->searchAllNotes();
     if (auto *s = topLevel<SearchWindow>("SearchWindow")) {
         for (const char *query : { "alpha", "nothing of the kind" }) {
             auto *edit = s->findChild<QLineEdit *>("SearchEdit");
@@ -321,7 +321,7 @@ void walkEveryWindowInGerman()
             QTRY_VERIFY(!s->searching());
         }
     }
-    f.w->NoteHistory1Click();
+    f.w->showNoteHistory();
 
     QTemporaryDir dir;
     ReminderBook book(dir.filePath("Alarm.dat"));
@@ -369,21 +369,21 @@ private slots:
         WindowFixture f({ "A", "B" },
             { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "../Languages/Test.qmt", Fixture } },
             { "[WindowsProps]", "Language=Test.qmt" });
-        const QStringList tray = texts(inside(f.w).CoolTray->PopupMenu1->actions());
+        const QStringList tray = texts(inside(f.w).m_trayIcon->PopupMenu1->actions());
         QVERIFY2(tray.contains(QStringLiteral("Erinnerungen")), qPrintable(tray.join('|')));
         QVERIFY2(tray.contains(QStringLiteral("Beenden")), qPrintable(tray.join('|')));
         QVERIFY2(tray.contains(QStringLiteral("Sichtbar bleiben")), qPrintable(tray.join('|')));
         QVERIFY2(!tray.contains(QStringLiteral("Close")), qPrintable(tray.join('|')));
         // A text with no entry stays English.
         QVERIFY2(tray.contains(QStringLiteral("Show Launch Panel")), qPrintable(tray.join('|')));
-        QVERIFY(texts(inside(f.w).PopupMenu3->actions()).contains(QString::fromUtf8("Notiz löschen")));
+        QVERIFY(texts(inside(f.w).m_noteMenu->actions()).contains(QString::fromUtf8("Notiz löschen")));
 
         Prompts::queueAnswer(QMessageBox::No);
-        f.w->DeleteTab1Click();
+        f.w->deleteCurrentNote();
         const auto shown = Prompts::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString::fromUtf8("Wirklich löschen?"));
-        QCOMPARE(inside(f.w).LanguageFile, QStringLiteral("Test.qmt"));
+        QCOMPARE(inside(f.w).m_languageFile, QStringLiteral("Test.qmt"));
     }
 
     // A chosen file that is missing, damaged or far too large leaves every
@@ -406,7 +406,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("English"));
         {
             WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Bad.qmt" });
-            const QStringList tray = texts(inside(f.w).CoolTray->PopupMenu1->actions());
+            const QStringList tray = texts(inside(f.w).m_trayIcon->PopupMenu1->actions());
             QVERIFY2(tray.contains(QStringLiteral("Close")), qPrintable(tray.join('|')));
             if (!bytes.isNull())
                 QCOMPARE(QFileInfo(f.dir.filePath("Languages/Bad.qmt")).size(), qint64(bytes.size()));
@@ -572,7 +572,7 @@ private slots:
 
         WindowFixture f({ "A" }, { { "A.txt", "a\r\n" } });
         QStringList missing;
-        QList<QMenu *> menus { inside(f.w).CoolTray->PopupMenu1, inside(f.w).PopupMenu3 };
+        QList<QMenu *> menus { inside(f.w).m_trayIcon->PopupMenu1, inside(f.w).m_noteMenu };
         menus += f.w->findChildren<QMenu *>();
         for (int i = 0; i < menus.size(); ++i) {
             for (QAction *a : menus[i]->actions()) {
@@ -621,7 +621,7 @@ private slots:
         if (warned)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("English"));
         WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Mine.qmt" });
-        QString &chosen = inside(f.w).LanguageFile;
+        QString &chosen = inside(f.w).m_languageFile;
         PreferencesDialog *d = f.w->preferencesDialog();
         auto *list = d->findChild<QComboBox *>("ComboBox4");
         const auto pick = [&](int entry) {
@@ -673,7 +673,7 @@ private slots:
             WindowFixture f({ "A" },
                 { { "A.txt", "a\r\n" }, { "../Languages/Deutsch.qmt", readFile(::shippedGerman()) } },
                 { "[WindowsProps]", "Language=Deutsch.qmt" });
-            EditorMenu *commands = inside(f.w).Commands;
+            EditorMenu *commands = inside(f.w).m_editorMenu;
             commands->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(14, 5)); };
             commands->CurentDate1->trigger();
             QVERIFY2(f.editor()->toPlainText().contains("14.12.26"), qPrintable(f.editor()->toPlainText()));

@@ -95,7 +95,7 @@ After pressF11AndFill(Fixture &f, const QString &password, const QString &confir
         after.focusInPassword = QApplication::focusWidget() == edit;
     });
     if (viaMenu)
-        inside(f.w).LockUnlockTab1->trigger();
+        inside(f.w).m_lockUnlockAction->trigger();
     else
         QTest::keyClick(f.editor(), Qt::Key_F11);
     return after;
@@ -151,8 +151,8 @@ private slots:
             QVERIFY(!f.w->lockedBannerVisible());
             QCOMPARE(f.editor()->toPlainText(), QString("alpha typed"));
         }
-        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
-        f.w->FormCloseQuery();
+        QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
+        f.w->saveAtClose();
         QCOMPARE(QFile::exists(f.notes("A.txt")), !locked);
         QCOMPARE(QFile::exists(f.notes("A.qmk")), locked);
         Prompts::takeShown();
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(f.w->lockedBannerVisible());
         QCOMPARE(inside(f.w).floating().size(), 0);
         QVERIFY(IniFile(f.dir.filePath("FTabs.ini")).hasKey("A", "Width"));
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(
             IniFile(f.dir.filePath("FTabs.ini")).readString("/Floating", "Tabs", "<missing>"), QString());
         Prompts::takeShown();
@@ -210,13 +210,13 @@ private slots:
         QVERIFY(f.w->toDoPanelVisible());
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("[todo]\r\n!first\r\n"));
         QVERIFY(!QFile::exists(f.notes("A.qmk")));
-        QCOMPARE(inside(f.w).UnlockPassword.isEmpty(), !autolock);
+        QCOMPARE(inside(f.w).m_unlockPassword.isEmpty(), !autolock);
 
         // Leaving the note: locked again under autolock, else left plain.
         f.pressTab(1);
         QCOMPARE(QFile::exists(f.notes("A.txt")), !autolock);
         QCOMPARE(QFile::exists(f.notes("A.qmk")), autolock);
-        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
         if (autolock) {
             // Under the same password, with a new salt and IV.
             QVERIFY(readFile(f.notes("A.qmk")) != locked);
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(after.open);
         QCOMPARE(readFile(f.notes("A.qmk")), QByteArray("short"));
         QVERIFY(!QFile::exists(f.notes("A.txt")));
-        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
     }
 
     // When the text cannot be saved first, nothing is locked: older text
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(f.editor()->noteText(), QString("alpha typed"));
         QVERIFY(f.editor()->isModified());
         QVERIFY(f.setNotesReadOnly(false));
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha typed\r\n"));
         Prompts::takeShown();
     }
@@ -272,9 +272,9 @@ private slots:
         Fixture f({ "A", "N" }, { { "A.txt", "alpha\r\n" } });
         // Reading a process's memory at offset 0 fails, also for root.
         QVERIFY(QFile::link("/proc/self/mem", f.notes("N.txt")));
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QCOMPARE(takeShown().texts.size(), 1);
-        QVERIFY(!inside(f.w).LockUnlockTab1->isEnabled());
+        QVERIFY(!inside(f.w).m_lockUnlockAction->isEnabled());
         bool opened = false;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
@@ -289,8 +289,8 @@ private slots:
         QVERIFY(!opened);
         QVERIFY(!QFile::exists(f.notes("N.qmk")));
         // Another note can be locked again.
-        f.w->SelectCertainTab(0, false);
-        QVERIFY(inside(f.w).LockUnlockTab1->isEnabled());
+        f.w->selectNote(0, false);
+        QVERIFY(inside(f.w).m_lockUnlockAction->isEnabled());
     }
 
     // Every way of leaving a note unlocked with autolock locks it again.
@@ -315,17 +315,17 @@ private slots:
         else if (how == "deactivate")
             f.w->visibility()->FormDeactivate();
         else if (how == "hide")
-            f.w->HideNotes();
+            f.w->hideNotes();
         else if (how == "close")
-            f.w->FormCloseQuery();
+            f.w->saveAtClose();
         else
             // No dialog: the note is locked under the password it was opened with.
-            inside(f.w).LockUnlockTab1->trigger();
+            inside(f.w).m_lockUnlockAction->trigger();
         if (how == "hide")
             f.w->visibility()->Timer3Timer();
         QTRY_VERIFY(!QFile::exists(f.notes("A.txt")));
         QCOMPARE(unlockedText(f.notes("A.qmk"), "pw"), QByteArray("alpha more\r\n"));
-        QVERIFY(inside(f.w).UnlockPassword.isEmpty());
+        QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
         Prompts::takeShown();
     }
 
@@ -339,7 +339,7 @@ private slots:
         QVERIFY(f.w->lockedBannerVisible());
         bool checked = true;
         answerNextDialog([&](QDialog *d) { checked = part<QCheckBox>(d, "CheckBox1")->isChecked(); });
-        inside(f.w).LockUnlockTab1->trigger();
+        inside(f.w).m_lockUnlockAction->trigger();
         QVERIFY(!checked);
     }
 

@@ -1301,7 +1301,7 @@ private slots:
     void trayItemOpensTheDialog()
     {
         WindowFixture f({ "Inbox" }, { { "Inbox.txt", "hello" } });
-        QAction *item = inside(f.w).CoolTray->Settings1;
+        QAction *item = inside(f.w).m_trayIcon->Settings1;
         QVERIFY(item->isEnabled());
         QString shown;
         bool trayDuring = true;
@@ -1333,8 +1333,8 @@ private slots:
             locked ? QMap<QString, QByteArray> { { "N.qmk", QByteArray(24, 'x') } }
                    : QMap<QString, QByteArray> { { "N.txt", "[todo]\r\nfirst\r\nsecond\r\n" } });
         NotesWindowInside in = inside(f.w);
-        QCOMPARE(in.Panel1->isHidden(), !locked);
-        QCOMPARE(in.Panel6->isHidden(), locked);
+        QCOMPARE(in.m_lockedBanner->isHidden(), !locked);
+        QCOMPARE(in.m_todoArea->isHidden(), locked);
         PreferencesDialog *d = f.w->preferencesDialog();
         d->FormShow();
         choose(d, "ComboBox2", SchemeIndex::Ocean);
@@ -1342,10 +1342,10 @@ private slots:
         d->accept();
         const QColor editor("#dae2f1");
         if (locked) {
-            QCOMPARE(windowColour(in.Panel1), editor);
+            QCOMPARE(windowColour(in.m_lockedBanner), editor);
         } else {
-            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), editor);
-            QCOMPARE(in.ToDoList->ElTree1->topLevelItemCount(), 2);
+            QCOMPARE(in.m_todoPanel->ElTree1->palette().color(QPalette::Base), editor);
+            QCOMPARE(in.m_todoPanel->ElTree1->topLevelItemCount(), 2);
         }
         // A custom editor colour alone: the scheme's colours stay.
         d->FormShow();
@@ -1355,9 +1355,9 @@ private slots:
         d->Apply();
         d->accept();
         if (locked)
-            QCOMPARE(windowColour(in.Panel1), QColor(0x10, 0x80, 0x40));
+            QCOMPARE(windowColour(in.m_lockedBanner), QColor(0x10, 0x80, 0x40));
         else
-            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
+            QCOMPARE(in.m_todoPanel->ElTree1->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
     }
 
     // Apply gives the open floating notes the frame colour as their border
@@ -1399,19 +1399,19 @@ private slots:
         click(d, "CheckBox5");
         d->Apply();
         NotesWindowInside in = inside(f.w);
-        QCOMPARE(colourToText(in.C1), QString("$00E5E7DD"));
-        QCOMPARE(colourToText(in.C3), QString("clBlack"));
-        QCOMPARE(in.ColorSchemeIndex, 1);
-        QCOMPARE(in.TabFont.family(), QString("Small Fonts"));
-        QVERIFY(in.UrlOn);
+        QCOMPARE(colourToText(in.m_gradientStart), QString("$00E5E7DD"));
+        QCOMPARE(colourToText(in.m_frameColor), QString("clBlack"));
+        QCOMPARE(in.m_schemeIndex, 1);
+        QCOMPARE(in.m_tabFont.family(), QString("Small Fonts"));
+        QVERIFY(in.m_linkHighlighting);
         QCOMPARE(
             IniFile(f.dir.filePath("Settings.ini")).readString("WindowsProps", "C2"), QString("$00A68963"));
-        QCOMPARE(in.RichEdit1->palette().color(QPalette::Base).name(), QString("#dae2f1"));
-        QVERIFY(!in.HotKey->Enabled());
+        QCOMPARE(in.m_editor->palette().color(QPalette::Base).name(), QString("#dae2f1"));
+        QVERIFY(!in.m_hotKey->isEnabled());
         d->accept();
         // The hot key is back, with its key.
-        QVERIFY(in.HotKey->Enabled());
-        QCOMPARE(shortcutToText(in.HotKey->Key()), QString("Shift+Ctrl+S"));
+        QVERIFY(in.m_hotKey->isEnabled());
+        QCOMPARE(shortcutToText(in.m_hotKey->key()), QString("Shift+Ctrl+S"));
         // At exit the window writes the scheme's index and fonts.
         f.w->close();
         const IniFile saved(f.dir.filePath("Settings.ini"));

@@ -649,7 +649,7 @@ private slots:
     {
         WindowFixture f({ "Plain", "List" },
             { { "Plain.txt", "line 1\r\nline 2\r\n" }, { "List.txt", "[todo]\r\n[0,3]Buy milk\r\n" } });
-        QAction *fromNote = inside(f.w).AttachanalarmtothisTab1;
+        QAction *fromNote = inside(f.w).m_newReminderAction;
         QVERIFY(fromNote->isEnabled());
         QString title, text;
         onNextDialog([&](QDialog *d) {
@@ -661,9 +661,9 @@ private slots:
         QCOMPARE(title, QString("Plain"));
         QCOMPARE(text, QString("line 1\nline 2"));
 
-        f.w->SelectCertainTab(1, false);
+        f.w->selectNote(1, false);
         QVERIFY(!fromNote->isEnabled());
-        TodoPanel *panel = inside(f.w).ToDoList;
+        TodoPanel *panel = inside(f.w).m_todoPanel;
         panel->ElTree1->setCurrentItem(panel->ElTree1->topLevelItem(0));
         panel->PopupMenu7Popup();
         QVERIFY(panel->CreateanewReminderfromthisTask1->isEnabled());
@@ -675,7 +675,7 @@ private slots:
         panel->CreateanewReminderfromthisTask1->trigger();
         QCOMPARE(title, QString());
         QCOMPARE(text, QString("Buy milk"));
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(0, false);
         QVERIFY(fromNote->isEnabled());
     }
 
@@ -685,9 +685,9 @@ private slots:
     {
         WindowFixture f(
             { "Plain", "Locked" }, { { "Plain.txt", "text\r\n" }, { "Locked.qmk", QByteArray(24, 'x') } });
-        QAction *fromNote = inside(f.w).AttachanalarmtothisTab1;
-        f.w->SelectCertainTab(1, false);
-        QVERIFY(inside(f.w).Panel1->isVisible());
+        QAction *fromNote = inside(f.w).m_newReminderAction;
+        f.w->selectNote(1, false);
+        QVERIFY(inside(f.w).m_lockedBanner->isVisible());
         QVERIFY(!fromNote->isEnabled());
         bool opened = false;
         QTimer::singleShot(0, [&opened] {
@@ -700,7 +700,7 @@ private slots:
         fromNote->trigger();
         QCoreApplication::processEvents();
         QVERIFY(!opened);
-        f.w->SelectCertainTab(0, false);
+        f.w->selectNote(0, false);
         QVERIFY(fromNote->isEnabled());
     }
 
@@ -719,14 +719,14 @@ private slots:
     void trayItemsEnabled()
     {
         WindowFixture f({ "A" });
-        QVERIFY(inside(f.w).CoolTray->NewReminder1->isEnabled());
-        QVERIFY(inside(f.w).CoolTray->Alarms1->isEnabled());
+        QVERIFY(inside(f.w).m_trayIcon->NewReminder1->isEnabled());
+        QVERIFY(inside(f.w).m_trayIcon->Alarms1->isEnabled());
         QString caption;
         onNextDialog([&](QDialog *d) {
             caption = d->windowTitle();
             d->reject();
         });
-        inside(f.w).CoolTray->Alarms1->trigger();
+        inside(f.w).m_trayIcon->Alarms1->trigger();
         QCOMPARE(caption, QString("Manage Reminders"));
     }
 };

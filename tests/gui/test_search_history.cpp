@@ -77,7 +77,7 @@ private slots:
         // Text typed and not yet saved is searched too.
         f.pressTab(3);
         f.type("CAFÉ at the end");
-        QVERIFY(f.w->FormKeyDown(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
+        QVERIFY(f.w->handleWindowKey(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
         auto *s = topLevel<SearchWindow>("SearchWindow");
         QVERIFY(s);
         QVERIFY(s->isVisible());
@@ -105,7 +105,7 @@ private slots:
         results->setCurrentItem(results->topLevelItem(1));
         emit results->itemActivated(results->topLevelItem(1), 0);
         QCOMPARE(f.w->currentName(), QString("T"));
-        TodoTree *tree = inside(f.w).ToDoList->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
         QVERIFY(tree->currentItem());
         QCOMPARE(tree->indexOfTopLevelItem(tree->currentItem()), 1);
 
@@ -120,12 +120,12 @@ private slots:
     void lockedWhileOpenIsNotSearched()
     {
         WindowFixture f({ "A", "B" }, { { "A.txt", "secret plan\r\n" }, { "B.txt", "plan b\r\n" } });
-        f.w->SearchallNotes1Click();
+        f.w->searchAllNotes();
         auto *s = topLevel<SearchWindow>("SearchWindow");
         search(s, "plan");
         auto *results = s->findChild<QTreeWidget *>("Results");
         QCOMPARE(results->topLevelItemCount(), 2);
-        f.w->LockTab("A", "pw", true);
+        f.w->lockNote("A", "pw", true);
         QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
         QTRY_COMPARE(rows(results), QStringList({ "B:1:plan b" }));
         QVERIFY(s->findChild<QLabel *>("StatusLabel")->text().contains("Locked Notes not searched: 1."));
@@ -137,12 +137,12 @@ private slots:
     void relockWhileOpenLeavesNoPlainFile()
     {
         WindowFixture f({ "A", "B" }, { { "A.txt", "secret plan\r\n" }, { "B.txt", "plan b\r\n" } });
-        f.w->SearchallNotes1Click();
+        f.w->searchAllNotes();
         auto *s = topLevel<SearchWindow>("SearchWindow");
         search(s, "plan");
         f.type(" changed");
         f.w->saveCurrentNote();
-        f.w->LockTab("A", "pw", false);
+        f.w->lockNote("A", "pw", false);
         QTRY_COMPARE(rows(s->findChild<QTreeWidget *>("Results")), QStringList({ "B:1:plan b" }));
         QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
         QVERIFY(!QFileInfo::exists(f.notes("A.txt")));
@@ -152,7 +152,7 @@ private slots:
     void noResultsSaysSo()
     {
         WindowFixture f({ "A" }, { { "A.txt", "text\r\n" } });
-        f.w->SearchallNotes1Click();
+        f.w->searchAllNotes();
         auto *s = topLevel<SearchWindow>("SearchWindow");
         search(s, "absent");
         QCOMPARE(s->findChild<QTreeWidget *>("Results")->topLevelItemCount(), 0);
@@ -164,7 +164,7 @@ private slots:
     {
         WindowFixture f({ "A" }, { { "A.txt", "one\r\n" } });
         f.type("two");
-        f.w->NoteHistory1Click(); // saves first: "one" becomes a version
+        f.w->showNoteHistory(); // saves first: "one" becomes a version
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         QVERIFY(h && h->isVisible());
         auto *versions = h->findChild<QTreeWidget *>("Versions");
@@ -202,7 +202,7 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
         }
-        f.w->NoteHistory1Click();
+        f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         QVERIFY(h);
         auto *versions = h->findChild<QTreeWidget *>("Versions");
@@ -220,7 +220,7 @@ private slots:
         f.type(" two");
         f.w->saveCurrentNote();
         f.type(" three");
-        f.w->NoteHistory1Click(); // saves: "one", "one two" are versions
+        f.w->showNoteHistory(); // saves: "one", "one two" are versions
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         auto *versions = h->findChild<QTreeWidget *>("Versions");
         auto *preview = h->findChild<QPlainTextEdit *>("Preview");
@@ -238,11 +238,11 @@ private slots:
     void restoreOfAToDoListShowsTheList()
     {
         WindowFixture f({ "A" }, { { "A.txt", "[todo]\r\n[0,1]task one\r\n" } });
-        TodoTree *tree = inside(f.w).ToDoList->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
         QCOMPARE(tree->topLevelItemCount(), 1);
         f.editor()->setPlainText("plain now");
         f.editor()->setModified(true);
-        f.w->NoteHistory1Click();
+        f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         h->findChild<QPushButton *>("RestoreButton")->click();
         QVERIFY(f.w->toDoPanelVisible());
@@ -258,7 +258,7 @@ private slots:
     {
         WindowFixture f({ "A", "B" }, { { "A.txt", "a1\r\n" }, { "B.txt", "b\r\n" } });
         f.type("a2");
-        f.w->NoteHistory1Click();
+        f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         auto *versions = h->findChild<QTreeWidget *>("Versions");
         QCOMPARE(versions->topLevelItemCount(), 1);
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(readFile(f.notes("C.txt")), QByteArray("a1\r\n"));
 
         Prompts::queueAnswer(QMessageBox::Yes);
-        f.w->DeleteTab1Click();
+        f.w->deleteCurrentNote();
         QCOMPARE(shownTexts().size(), 1); // the question
         QVERIFY(h->noteName().isEmpty());
         QCOMPARE(versions->topLevelItemCount(), 0);

@@ -96,7 +96,7 @@ struct Fixture
         // Timers are ticked by hand here.
         vis()->Timer5->stop();
         vis()->Timer6->stop();
-        inside(w).CoolTray->setVisible(true);
+        inside(w).m_trayIcon->setVisible(true);
     }
     IniFile settings() const { return IniFile(dir.filePath("Settings.ini")); }
     NotesVisibility *vis() const { return w->visibility(); }
@@ -125,8 +125,8 @@ struct Fixture
     }
     void type(const QString &text)
     {
-        inside(w).RichEdit1->moveCursor(QTextCursor::End);
-        inside(w).RichEdit1->insertPlainText(text);
+        inside(w).m_editor->moveCursor(QTextCursor::End);
+        inside(w).m_editor->insertPlainText(text);
     }
     QByteArray noteFile(const QString &name) const
     {
@@ -219,7 +219,7 @@ private slots:
     void hotKeyPressTogglesTheWindow()
     {
         Fixture f;
-        QVERIFY(inside(f.w).HotKey->registered());
+        QVERIFY(inside(f.w).m_hotKey->registered());
         QCOMPARE(f.platform.log, QStringList { "grab Shift+Ctrl+S" });
         f.platform.pressed();
         QVERIFY(f.w->isVisible());
@@ -232,10 +232,10 @@ private slots:
     void fadeInAndOutSteps()
     {
         Fixture f({}, true);
-        f.w->ShowNotes();
+        f.w->showNotes();
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.runFadeIn(), steps(20, 220, 20) << 224);
-        f.w->HideNotes();
+        f.w->hideNotes();
         QVERIFY(f.vis()->Timer3->isActive());
         // Down to 4, then 0, and hidden on the tick after.
         QCOMPARE(f.runFadeOut(), steps(204, 4, -20) << 0);
@@ -246,13 +246,13 @@ private slots:
     void showDuringFadeOutFadesInFromThere()
     {
         Fixture f({}, true);
-        f.w->ShowNotes();
+        f.w->showNotes();
         f.runFadeIn();
-        f.w->HideNotes();
+        f.w->hideNotes();
         for (int i = 0; i < 5; ++i)
             f.vis()->Timer3Timer();
         QCOMPARE(f.opacity(), 124);
-        f.w->ShowNotes();
+        f.w->showNotes();
         QVERIFY(!f.vis()->Timer3->isActive());
         QCOMPARE(f.runFadeIn(), (steps(144, 204, 20) << 224));
     }
@@ -260,9 +260,9 @@ private slots:
     void escDuringFadeInLeavesTheWindowShown()
     {
         Fixture f({}, true);
-        f.w->ShowNotes();
+        f.w->showNotes();
         f.vis()->Timer2Timer();
-        f.w->FormKeyDown(Qt::Key_Escape, {});
+        f.w->handleWindowKey(Qt::Key_Escape, {});
         QVERIFY(!f.vis()->Timer3->isActive());
         f.runFadeIn();
         QVERIFY(f.w->isVisible());
@@ -282,11 +282,11 @@ private slots:
         QFETCH(int, opacity);
         Fixture f;
         f.prefs.AlphaBlend = alphaBlend;
-        f.w->ShowNotes();
+        f.w->showNotes();
         QVERIFY(!f.vis()->Timer2->isActive());
         QCOMPARE(f.opacity(), opacity);
         f.type("kept");
-        f.w->HideNotes();
+        f.w->hideNotes();
         QVERIFY(!f.w->isVisible());
         QCOMPARE(f.noteFile("New Note 0"), QByteArray("kept\r\n"));
     }
@@ -372,9 +372,9 @@ private slots:
         QFETCH(bool, shown);
         Fixture f;
         f.w->setTrayEnabled(trayEnabled);
-        inside(f.w).CoolTray->setVisible(iconVisible);
+        inside(f.w).m_trayIcon->setVisible(iconVisible);
         if (trigger == "tray") {
-            inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+            inside(f.w).m_trayIcon->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         } else if (trigger == "hotkey") {
             f.platform.pressed();
         } else {
@@ -389,10 +389,10 @@ private slots:
     void menuLoopClearsTheTrayFlagWhileTheWindowIsActive()
     {
         Fixture f;
-        f.w->ShowNotes();
+        f.w->showNotes();
         QApplication::setActiveWindow(f.w.get());
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
-        QMenu *menu = inside(f.w).PopupMenu3;
+        QMenu *menu = inside(f.w).m_noteMenu;
         menu->popup(QPoint(10, 10));
         QVERIFY(!f.w->trayEnabled());
         f.platform.pressed();
@@ -418,8 +418,8 @@ private slots:
         QFETCH(bool, trayEnabled);
         QFETCH(bool, shown);
         Fixture f;
-        inside(f.w).StayVisible = stayVisible;
-        f.w->ShowNotes();
+        inside(f.w).m_stayVisible = stayVisible;
+        f.w->showNotes();
         f.vis()->FormActivate();
         f.type("typed");
         f.w->setTrayEnabled(trayEnabled);
@@ -432,14 +432,14 @@ private slots:
     void trayClickRightAfterSwitchingAwayDoesNotBringItBack()
     {
         Fixture f;
-        f.w->ShowNotes();
+        f.w->showNotes();
         f.vis()->ApplicationEvents1Deactivate(); // the click itself switched away
         QVERIFY(!f.w->isVisible());
         f.clock.advance(50);
-        inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        inside(f.w).m_trayIcon->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!f.w->isVisible());
         f.clock.advance(2000);
-        inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        inside(f.w).m_trayIcon->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(f.w->isVisible());
     }
 
@@ -479,24 +479,24 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, shown);
         Fixture f({ "A", "B", "C" });
-        f.w->ShowNotes();
+        f.w->showNotes();
         QApplication::setActiveWindow(f.w.get());
         if (typedFirst)
-            QTest::keyClick(inside(f.w).RichEdit1, Qt::Key_A);
-        QTest::keyClick(inside(f.w).RichEdit1, Qt::Key(key), mods);
-        QCOMPARE(inside(f.w).CurrentTab, tab);
+            QTest::keyClick(inside(f.w).m_editor, Qt::Key_A);
+        QTest::keyClick(inside(f.w).m_editor, Qt::Key(key), mods);
+        QCOMPARE(inside(f.w).m_currentTab, tab);
         QCOMPARE(f.w->isVisible(), shown);
     }
 
     void escDuringATabDragOnlyDisarms()
     {
         Fixture f;
-        f.w->ShowNotes();
-        inside(f.w).TabDragArmed = true;
+        f.w->showNotes();
+        inside(f.w).m_tabDragArmed = true;
         QApplication::setOverrideCursor(Qt::DragMoveCursor);
-        f.w->FormKeyDown(Qt::Key_Escape, {});
+        f.w->handleWindowKey(Qt::Key_Escape, {});
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(!inside(f.w).TabDragArmed);
+        QVERIFY(!inside(f.w).m_tabDragArmed);
         QVERIFY(f.w->isVisible());
     }
 
@@ -504,7 +504,7 @@ private slots:
     {
         Fixture f({ "A", "B" });
         Prompts::queueAnswer(QMessageBox::Yes);
-        f.w->FormKeyDown(Qt::Key_Delete, Qt::AltModifier);
+        f.w->handleWindowKey(Qt::Key_Delete, Qt::AltModifier);
         QCOMPARE(f.w->store().noteList(), QStringList { "B" });
         Prompts::takeShown();
     }
@@ -541,15 +541,15 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
-        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+        inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
         QVERIFY(panel.isVisible());
-        QVERIFY(inside(f.w).LaunchPanelVisible);
-        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
-        QCOMPARE(inside(f.w).CoolTray->isVisible(), iconWithPanel);
-        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+        QVERIFY(inside(f.w).m_launchPanelVisible);
+        QVERIFY(inside(f.w).m_trayIcon->ShowLaunchPanel1->isChecked());
+        QCOMPARE(inside(f.w).m_trayIcon->isVisible(), iconWithPanel);
+        inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
         QVERIFY(!panel.isVisible());
-        QVERIFY(!inside(f.w).LaunchPanelVisible);
-        QVERIFY(inside(f.w).CoolTray->isVisible());
+        QVERIFY(!inside(f.w).m_launchPanelVisible);
+        QVERIFY(inside(f.w).m_trayIcon->isVisible());
     }
 
     void launchPanelIconTogglesTheWindow()
@@ -572,7 +572,7 @@ private slots:
         // Visible is the notes window's key: it shows the panel.
         f.w->setLaunchPanel(&panel);
         QVERIFY(panel.isVisible());
-        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
+        QVERIFY(inside(f.w).m_trayIcon->ShowLaunchPanel1->isChecked());
         panel.moveSnapped(QPoint(6, 300));
         QCOMPARE(panel.pos(), QPoint(6, 300));
         QCOMPARE(panel.settings().XPos, 6);
@@ -588,7 +588,7 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(panel.geometry().bottomRight(), area.bottomRight());
-        f.w->ShowNotes();
+        f.w->showNotes();
         QVERIFY(f.w->isVisible());
         QVERIFY2(!f.w->frameGeometry().intersects(panel.geometry()),
             qPrintable(QString("notes window at %1,%2").arg(f.w->x()).arg(f.w->y())));
@@ -625,7 +625,7 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         panel.show();
-        inside(f.w).AlwaysOnTop = alwaysOnTop;
+        inside(f.w).m_alwaysOnTop = alwaysOnTop;
         f.platform.topmost.clear();
         if (byShow)
             f.vis()->ShowNotes();
@@ -663,8 +663,8 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         panel.show();
-        f.w->ShowNotes();
-        QVERIFY(inside(f.w).AlwaysOnTop);
+        f.w->showNotes();
+        QVERIFY(inside(f.w).m_alwaysOnTop);
         PreferencesDialog *prefs = f.w->preferencesDialog();
         QList<QPair<QWindow *, bool>> during;
         bool trayDuring = true;
@@ -676,7 +676,7 @@ private slots:
                 QVERIFY(f.w->preferences().AlphaBlend);
             } else if (meanwhile == "call up") {
                 f.w->hide();
-                f.w->ShowNotes();
+                f.w->showNotes();
                 QVERIFY(f.w->isVisible());
             } else {
                 const ModalScope inner(f.w.get());
@@ -684,7 +684,7 @@ private slots:
             during = f.platform.topmost;
             trayDuring = f.w->trayEnabled();
         });
-        f.w->Settings1Click();
+        f.w->showPreferences();
         for (const auto &call : during)
             QVERIFY2(!call.second, "a window was made topmost while the dialog was open");
         QVERIFY(!trayDuring);
@@ -703,7 +703,7 @@ private slots:
     void aDialogOverADialogStandsOverIt()
     {
         Fixture f;
-        f.w->ShowNotes();
+        f.w->showNotes();
         QDialog outer;
         auto *field = new QLineEdit(&outer);
         QDialog inner;
@@ -747,16 +747,16 @@ private slots:
         Fixture f;
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
-        emit inside(f.w).CoolTray->trayMissing();
+        emit inside(f.w).m_trayIcon->trayMissing();
         QVERIFY(panel.isVisible());
-        QVERIFY(!inside(f.w).LaunchPanelVisible);
+        QVERIFY(!inside(f.w).m_launchPanelVisible);
         if (userShowsPanel) {
             // The item is unchecked while the stand-in shows: a click keeps
             // the panel for good.
-            inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
-            QVERIFY(inside(f.w).LaunchPanelVisible);
+            inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
+            QVERIFY(inside(f.w).m_launchPanelVisible);
         }
-        emit inside(f.w).CoolTray->trayArrived();
+        emit inside(f.w).m_trayIcon->trayArrived();
         QCOMPARE(panel.isVisible(), panelAfter);
     }
 
@@ -764,7 +764,7 @@ private slots:
     {
         Fixture f;
         QStringList captions;
-        for (QAction *a : inside(f.w).CoolTray->PopupMenu1->actions())
+        for (QAction *a : inside(f.w).m_trayIcon->PopupMenu1->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
         QCOMPARE(captions,
             (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes",
@@ -829,14 +829,14 @@ private slots:
         QFETCH(bool, hideSysIcon);
         QFETCH(bool, icon);
         Fixture f;
-        inside(f.w).CoolTray->setVisible(false);
-        inside(f.w).LaunchPanelVisible = panelVisible;
+        inside(f.w).m_trayIcon->setVisible(false);
+        inside(f.w).m_launchPanelVisible = panelVisible;
         f.prefs.HideSysIcon = hideSysIcon;
         f.w->endSplashPhase();
-        QCOMPARE(inside(f.w).CoolTray->isVisible(), icon);
-        QVERIFY(inside(f.w).Timer1->isActive());
-        f.w->Timer1Timer();
-        QVERIFY(!inside(f.w).Timer1->isActive());
+        QCOMPARE(inside(f.w).m_trayIcon->isVisible(), icon);
+        QVERIFY(inside(f.w).m_postStartTimer->isActive());
+        f.w->postStartStep();
+        QVERIFY(!inside(f.w).m_postStartTimer->isActive());
     }
 
     // The close writes the autostart entry, or removes it, as AutoStart says.
@@ -856,7 +856,7 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir emptyBin;
         qputenv("PATH", emptyBin.path().toLocal8Bit());
-        f.w->FormCloseQuery();
+        f.w->saveAtClose();
         qputenv("PATH", path);
         QCOMPARE(f.platform.log.filter("autostart"),
             QStringList { QString("autostart Quillmere %1 %2")

@@ -29,8 +29,8 @@ struct TodoFixture : WindowFixture
             settings)
     {
     }
-    TodoPanel *panel() const { return inside(w).ToDoList; }
-    TodoTree *tree() const { return inside(w).ToDoList->ElTree1; }
+    TodoPanel *panel() const { return inside(w).m_todoPanel; }
+    TodoTree *tree() const { return inside(w).m_todoPanel->ElTree1; }
     QTreeWidgetItem *row(int i) const { return tree()->topLevelItem(i); }
     void selectRow(int i) const { tree()->setCurrentItem(row(i)); }
     QStringList rowLines() const { return editor()->toPlainText().split('\n').mid(1); }
@@ -143,7 +143,7 @@ private slots:
         f.w->todoSpace();
         QCOMPARE(f.visibleCaptions(), (QStringList { "a", "c" }));
         f.panel()->Show1Click();
-        QVERIFY(inside(f.w).ShowCompleted);
+        QVERIFY(inside(f.w).m_showCompleted);
         QCOMPARE(f.visibleCaptions(), (QStringList { "a", "b", "c" }));
         QCOMPARE(f.rowLines(), (QStringList { "[0,1]a", "[1,1]b", "[0,1]c" }));
     }
@@ -383,7 +383,7 @@ private slots:
         if (focus == "tree") {
             target = f.tree();
         } else if (focus == "tabs") {
-            target = inside(f.w).Panel4;
+            target = inside(f.w).m_tabStrip;
         } else if (focus == "editing") {
             f.panel()->Edit1Click();
             auto *edit = f.tree()->findChild<QLineEdit *>();
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(p->Panel9->x(), p->Panel8->width() + 1);
         QCOMPARE(p->Panel10->x(), p->Panel9->geometry().right() + 2);
         QCOMPARE(p->Panel7->height(), f.tree()->rowHeight() + 4);
-        QCOMPARE(f.tree()->columnWidth(1), inside(f.w).EditorFont.pointSize() + 10);
+        QCOMPARE(f.tree()->columnWidth(1), inside(f.w).m_editorFont.pointSize() + 10);
         QCOMPARE(p->parentWidget()->geometry(), f.editor()->geometry());
     }
 
@@ -512,14 +512,14 @@ private slots:
                 QString("Url=%1").arg(links) });
         QVERIFY(f.w->toDoPanelVisible());
         if (throughLocked) {
-            f.w->SelectCertainTab(1, false);
-            QVERIFY(inside(f.w).Panel1->isVisible());
+            f.w->selectNote(1, false);
+            QVERIFY(inside(f.w).m_lockedBanner->isVisible());
         }
-        f.w->SelectCertainTab(2, false);
+        f.w->selectNote(2, false);
         QVERIFY(!f.w->toDoPanelVisible());
         QCOMPARE(f.editor()->wordWrap(), wrap);
-        QCOMPARE(inside(f.w).WordWrap1->isChecked(), wrap);
-        QCOMPARE(inside(f.w).Commands->Links->isOn(), links);
+        QCOMPARE(inside(f.w).m_wordWrapAction->isChecked(), wrap);
+        QCOMPARE(inside(f.w).m_editorMenu->Links->isOn(), links);
         const QTextBlock b = f.editor()->document()->firstBlock();
         QCOMPARE(!b.layout()->formats().isEmpty(), links);
     }

@@ -176,7 +176,7 @@ int runQuillmere(int argc, char *argv[])
         // close does, without waiting on anyone.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] {
             Prompts::setUnattended(true);
-            window->FormCloseQuery();
+            window->saveAtClose();
         });
         // Text kept from an end that could not save it is offered back.
         QTimer::singleShot(0, window, [window] { offerRecoveredText(window); });
