@@ -520,7 +520,8 @@ private slots:
         QFETCH(bool, header);
         Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
-        QWidget *handle = header ? static_cast<QWidget *>(inside(f.w).ToDoList->Panel8) : inside(f.w).GPanel1;
+        QWidget *handle
+            = header ? static_cast<QWidget *>(inside(f.w).ToDoList->taskHeader()) : inside(f.w).GPanel1;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
@@ -911,7 +912,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), f.w.get());
         QWidget *typing = f.editor();
         if (toDo)
-            typing = inside(f.w).ToDoList->ElTree1;
+            typing = inside(f.w).ToDoList->checklist();
         QCOMPARE(QApplication::focusWidget(), typing);
         if (!name.isEmpty())
             QCOMPARE(f.w->currentName(), name);

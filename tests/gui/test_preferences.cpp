@@ -1344,8 +1344,8 @@ private slots:
         if (locked) {
             QCOMPARE(windowColour(in.Panel1), editor);
         } else {
-            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), editor);
-            QCOMPARE(in.ToDoList->ElTree1->topLevelItemCount(), 2);
+            QCOMPARE(in.ToDoList->checklist()->palette().color(QPalette::Base), editor);
+            QCOMPARE(in.ToDoList->checklist()->topLevelItemCount(), 2);
         }
         // A custom editor colour alone: the scheme's colours stay.
         d->FormShow();
@@ -1357,7 +1357,7 @@ private slots:
         if (locked)
             QCOMPARE(windowColour(in.Panel1), QColor(0x10, 0x80, 0x40));
         else
-            QCOMPARE(in.ToDoList->ElTree1->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
+            QCOMPARE(in.ToDoList->checklist()->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
     }
 
     // Apply gives the open floating notes the frame colour as their border

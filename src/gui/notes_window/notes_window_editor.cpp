@@ -19,7 +19,7 @@ void NotesWindow::buildEditorParts()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(ToDoList);
     // The to-do header moves the window like the background does.
-    for (QWidget *header : { ToDoList->Panel8, ToDoList->Panel9, ToDoList->Panel10 })
+    for (QWidget *header : { ToDoList->taskHeader(), ToDoList->priorityHeader(), ToDoList->fillerHeader() })
         header->installEventFilter(this);
     connect(ToDoList, &TodoPanel::reminderFromTask, this,
         [this](const QString &text) { m_reminders->newReminder(QString(), text); });
@@ -32,7 +32,7 @@ void NotesWindow::buildEditorParts()
 void NotesWindow::AutoLink(bool on)
 {
     if (Commands)
-        Commands->Links->AutoLink(on);
+        Commands->links()->setOn(on);
 }
 
 void NotesWindow::SetTabStops(int n)

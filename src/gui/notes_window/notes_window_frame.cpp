@@ -318,7 +318,8 @@ bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
     // The background, and the to-do header that lies over it, move the window.
     auto *handle = qobject_cast<QWidget *>(watched);
     const bool isHeader = ToDoList && handle
-        && (handle == ToDoList->Panel8 || handle == ToDoList->Panel9 || handle == ToDoList->Panel10);
+        && (handle == ToDoList->taskHeader() || handle == ToDoList->priorityHeader()
+            || handle == ToDoList->fillerHeader());
     if (watched != GPanel1 && !isHeader)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

@@ -16,7 +16,7 @@ void NotesWindow::ToDo()
     look.font = legibleFont(EditorFont);
     look.fontColour = editorFontColor();
     look.background = editorColor();
-    ToDoList->ToDo(look);
+    ToDoList->showList(look);
 }
 
 void NotesWindow::todoSpace()
