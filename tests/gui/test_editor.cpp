@@ -1,5 +1,6 @@
 // The notes editor's commands and links on the offscreen platform.
 #include "core/editor/print_layout.h"
+#include "editor_inside.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_links.h"
 #include "gui/editor/editor_menu.h"
@@ -113,13 +114,15 @@ private slots:
         if (!clipboard.isEmpty())
             QApplication::clipboard()->setText(clipboard);
         EditorMenu *m = inside(f.w).m_editorMenu;
-        m->PopupMenu4Popup();
-        QCOMPARE(m->Cut1->isEnabled(), select);
-        QCOMPARE(m->Copy1->isEnabled(), select);
-        QCOMPARE(m->Delete1->isEnabled(), select);
-        QCOMPARE(m->Paste1->isEnabled(), !clipboard.isEmpty());
-        QCOMPARE(m->Undo1->isEnabled(), edited);
-        for (QAction *a : { m->SelectAll1, m->Find1, m->FindAgain1, m->Replace1, m->Print1, m->CurentDate1 })
+        m->prepareEditorMenu();
+        const EditorMenuInside in = inside(m);
+        QCOMPARE(in.m_cutAction->isEnabled(), select);
+        QCOMPARE(in.m_copyAction->isEnabled(), select);
+        QCOMPARE(in.m_deleteAction->isEnabled(), select);
+        QCOMPARE(in.m_pasteAction->isEnabled(), !clipboard.isEmpty());
+        QCOMPARE(in.m_undoAction->isEnabled(), edited);
+        for (QAction *a : { in.m_selectAllAction, in.m_findAction, in.m_findAgainAction, in.m_replaceAction,
+                 in.m_printAction, in.m_dateAction })
             QVERIFY(a->isEnabled());
     }
 
@@ -127,7 +130,7 @@ private slots:
     {
         WindowFixture f;
         QStringList captions;
-        for (QAction *a : inside(f.w).m_editorMenu->PopupMenu4->actions())
+        for (QAction *a : inside(f.w).m_editorMenu->editorMenu()->actions())
             captions << (a->isSeparator()
                     ? "-"
                     : a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString()));
@@ -174,13 +177,13 @@ private slots:
         }
         EditorMenu *m = inside(f.w).m_editorMenu;
         if (command == "copy")
-            m->Copy1Click();
+            m->copy();
         else if (command == "cut")
-            m->Cut1Click();
+            m->cut();
         else if (command == "paste")
-            m->Paste1Click();
+            m->paste();
         else if (command == "delete")
-            m->Delete1Click();
+            m->deleteSelection();
         else
             QTest::keyClick(f.editor(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(f.editor()->toPlainText(), textAfter);
@@ -196,7 +199,7 @@ private slots:
         WindowFixture f;
         f.setText("keep me");
         f.select(0, 4);
-        inside(f.w).m_editorMenu->Paste1Click();
+        inside(f.w).m_editorMenu->paste();
         QTest::keyClick(f.editor(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(f.editor()->toPlainText(), QString("keep me"));
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("keep"));
@@ -226,11 +229,11 @@ private slots:
         f.setText("xabcx");
         f.select(1, 4);
         if (command == "both")
-            m->BothDateandTime1Click();
+            m->insertDateAndTime();
         else if (command == "date")
-            m->CurentDate1Click();
+            m->insertDate();
         else if (command == "time")
-            m->CurentTime1Click();
+            m->insertTime();
         else
             QTest::keyClick(f.editor(), Qt::Key_F5);
         QCOMPARE(f.editor()->toPlainText(), text);
@@ -246,7 +249,7 @@ private slots:
         writeFile(source, "one\r\ntwo\nthree\r\n");
         f.select(2, 2);
         Prompts::queueFileName(source);
-        inside(f.w).m_editorMenu->OpeninCurrentTab1Click();
+        inside(f.w).m_editorMenu->importFromTextFile();
         QCOMPARE(f.editor()->toPlainText(), QString("one\ntwo\nthree"));
         QVERIFY(f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -272,7 +275,7 @@ private slots:
         const QString path = file.isEmpty() ? QString() : f.dir.filePath(file);
         if (!path.isEmpty())
             Prompts::queueFileName(path);
-        inside(f.w).m_editorMenu->OpeninCurrentTab1Click();
+        inside(f.w).m_editorMenu->importFromTextFile();
         QCOMPARE(f.editor()->toPlainText(), QString("mine"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -300,7 +303,7 @@ private slots:
         f.setText("first\nsecond ü");
         writeFile(f.dir.filePath(written), "overwritten without a question");
         Prompts::queueFileName(f.dir.filePath(name));
-        inside(f.w).m_editorMenu->SaveCurrentTabAs1Click();
+        inside(f.w).m_editorMenu->exportToTextFile();
         QCOMPARE(readFile(f.dir.filePath(written)), QByteArray("first\r\nsecond \xc3\xbc\r\n"));
         QVERIFY(!f.editor()->isModified());
         QVERIFY(f.w->trayEnabled());
@@ -311,7 +314,7 @@ private slots:
         WindowFixture f;
         f.setText("x");
         Prompts::queueFileName(f.dir.filePath("no/such/folder/out.txt"));
-        inside(f.w).m_editorMenu->SaveCurrentTabAs1Click();
+        inside(f.w).m_editorMenu->exportToTextFile();
         QCOMPARE(Prompts::takeShown().size(), 1);
         QVERIFY(f.w->trayEnabled());
     }
@@ -347,8 +350,8 @@ private slots:
         f.setText(lines.join('\n'));
         const QString pdf = f.dir.filePath("out.pdf");
         Prompts::queueFileName(pdf);
-        inside(f.w).m_editorMenu->Print1Click();
-        QCOMPARE(inside(f.w).m_editorMenu->PrintLines, lines);
+        inside(f.w).m_editorMenu->print();
+        QCOMPARE(inside(f.w).m_editorMenu->printedLines(), lines);
         QCOMPARE(pdfPageCount(pdf), pages);
         QVERIFY(f.w->trayEnabled());
     }
@@ -357,7 +360,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("a");
-        inside(f.w).m_editorMenu->Print1Click();
+        inside(f.w).m_editorMenu->print();
         QVERIFY(QDir(f.dir.path()).entryList({ "*.pdf" }).isEmpty());
         QVERIFY(f.w->trayEnabled());
     }
@@ -368,18 +371,18 @@ private slots:
     {
         WindowFixture f;
         f.setText("Cat cat cat");
-        inside(f.w).m_editorMenu->Find1Click();
-        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->findDialog();
+        inside(f.w).m_editorMenu->find();
+        FindDialog *d = inside(f.w).m_editorMenu->findReplace()->findDialog();
         QVERIFY(d && d->isVisible());
-        d->FindEdit->setText("cat");
-        d->MatchCase->setChecked(true);
-        d->FindNext->click();
+        inside(d).m_findEdit->setText("cat");
+        inside(d).m_matchCaseCheck->setChecked(true);
+        inside(d).m_findNextButton->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 4);
-        d->FindNext->click();
+        inside(d).m_findNextButton->click();
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
         QCOMPARE(
-            inside(f.w).m_editorMenu->FindReplace1->LastFindOptions, (FindOptions { true, true, false }));
-        d->FindNext->click();
+            inside(f.w).m_editorMenu->findReplace()->lastFindOptions, (FindOptions { true, true, false }));
+        inside(d).m_findNextButton->click();
         QCOMPARE(shownTexts(), QStringList { "Find: Search string 'cat' not found" });
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
     }
@@ -388,7 +391,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("cat dog CAT dog");
-        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
+        FindReplace *fr = inside(f.w).m_editorMenu->findReplace();
         // A search text given in a dialog, but nothing found yet.
         fr->findText = "cat";
         f.select(15, 15);
@@ -402,7 +405,7 @@ private slots:
     {
         WindowFixture f;
         f.setText("text");
-        inside(f.w).m_editorMenu->FindAgain1Click();
+        inside(f.w).m_editorMenu->findAgain();
         QCOMPARE(f.editor()->textCursor().position(), 0);
     }
 
@@ -410,14 +413,14 @@ private slots:
     {
         WindowFixture f;
         f.setText("zebra here");
-        inside(f.w).m_editorMenu->Find1Click();
-        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->findDialog();
-        d->FindEdit->setText("zebra");
-        d->FindNext->click();
+        inside(f.w).m_editorMenu->find();
+        FindDialog *d = inside(f.w).m_editorMenu->findReplace()->findDialog();
+        inside(d).m_findEdit->setText("zebra");
+        inside(d).m_findNextButton->click();
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("zebra"));
         f.w->hide();
         QVERIFY(!d->isVisible());
-        QVERIFY(!inside(f.w).m_editorMenu->FindReplace1->showDialogs());
+        QVERIFY(!inside(f.w).m_editorMenu->findReplace()->showDialogs());
         f.w->show();
         QApplication::setActiveWindow(f.w.get());
         f.editor()->setFocus();
@@ -456,17 +459,17 @@ private slots:
         QFETCH(QStringList, messages);
         WindowFixture f;
         f.setText(text);
-        inside(f.w).m_editorMenu->Replace1Click();
-        FindDialog *d = inside(f.w).m_editorMenu->FindReplace1->replaceDialog();
+        inside(f.w).m_editorMenu->replace();
+        FindDialog *d = inside(f.w).m_editorMenu->findReplace()->replaceDialog();
         QVERIFY(d && d->isVisible());
-        d->FindEdit->setText("a");
-        d->ReplaceEdit->setText("c");
+        inside(d).m_findEdit->setText("a");
+        inside(d).m_replaceEdit->setText("c");
         if (button == "all") {
-            d->ReplaceAll->click();
+            inside(d).m_replaceAllButton->click();
         } else {
-            d->Replace->click();
+            inside(d).m_replaceButton->click();
             if (button == "twice")
-                d->Replace->click();
+                inside(d).m_replaceButton->click();
         }
         QCOMPARE(f.editor()->toPlainText(), after);
         QCOMPARE(shownTexts(), messages);
@@ -496,12 +499,12 @@ private slots:
         WindowFixture f;
         f.setText(message.contains("occurence") ? "xa" : "x");
         f.w->showNotes();
-        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
-        replace ? fr->Replace1Click() : fr->Find1Click();
+        FindReplace *fr = inside(f.w).m_editorMenu->findReplace();
+        replace ? fr->openReplace() : fr->openFind();
         FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
-        d->FindEdit->setText("a");
+        inside(d).m_findEdit->setText("a");
         QVERIFY(QTest::qWaitForWindowActive(d));
-        (button == "all" ? d->ReplaceAll : d->FindNext)->click();
+        (button == "all" ? inside(d).m_replaceAllButton : inside(d).m_findNextButton)->click();
         // The box stands over the dialog, so that closing it gives the
         // dialog the focus back, not the notes window.
         const QList<Prompts::Shown> shown = Prompts::takeShown();
@@ -532,8 +535,8 @@ private slots:
         if (windowAt.x() < 0)
             windowAt.setX(screen.right() + 1 - f.w->frameGeometry().width());
         f.w->move(windowAt);
-        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
-        replace ? fr->Replace1Click() : fr->Find1Click();
+        FindReplace *fr = inside(f.w).m_editorMenu->findReplace();
+        replace ? fr->openReplace() : fr->openFind();
         FindDialog *d = replace ? fr->replaceDialog() : fr->findDialog();
         QVERIFY(d->isVisible());
         QVERIFY(!d->frameGeometry().intersects(f.w->frameGeometry()));
@@ -690,7 +693,7 @@ private slots:
         QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
         QCOMPARE(this->opened, opened);
         QVERIFY(!f.editor()->textCursor().hasSelection());
-        QCOMPARE(inside(f.w).m_editorMenu->Links->CurrentLink, current);
+        QCOMPARE(inside(f.w).m_editorMenu->links()->currentLink(), current);
     }
 
     // With nothing to open a link, the click says so instead of nothing.
@@ -734,18 +737,18 @@ private slots:
         WindowFixture f;
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
-        EditorLinks *links = inside(f.w).m_editorMenu->Links;
+        EditorLinks *links = inside(f.w).m_editorMenu->links();
         const QPoint at = pointOf(f.editor(), 7);
         QVERIFY(links->contextMenuAt(at, f.editor()->viewport()->mapToGlobal(at)));
-        QCOMPARE(links->CurrentLink, QString("www.a.org"));
+        QCOMPARE(links->currentLink(), QString("www.a.org"));
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("www.a.org"));
-        links->PopupMenu2->hide();
+        links->linkMenu()->hide();
         if (command == "open")
-            links->OpeninBrowser1Click();
+            links->openInBrowser();
         else if (command == "new")
-            links->OpeninaNewBrowser1Click();
+            links->openInNewBrowser();
         else
-            links->CopyLinkLocation1Click();
+            links->copyLinkLocation();
         QCOMPARE(this->opened, opened);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QVERIFY(!f.editor()->textCursor().hasSelection());
@@ -757,7 +760,7 @@ private slots:
         f.setText("see www.a.org now");
         f.w->setLinkHighlighting(true);
         const QPoint at = pointOf(f.editor(), 1);
-        QVERIFY(!inside(f.w).m_editorMenu->Links->contextMenuAt(at, at));
+        QVERIFY(!inside(f.w).m_editorMenu->links()->contextMenuAt(at, at));
     }
 };
 

@@ -192,9 +192,9 @@ private slots:
         WindowFixture f(
             { "T", "P" }, { { "T.txt", "[todo]\r\n[0,1]one\r\n" }, { "P.txt", "plain\r\nsecond\r\n" } });
         QVERIFY(f.w->toDoPanelVisible());
-        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->checklist();
         tree->setCurrentItem(tree->topLevelItem(0));
-        inside(f.w).m_todoPanel->Edit1Click();
+        inside(f.w).m_todoPanel->editSelectedRow();
         auto *edit = tree->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->setText("one, edited");
@@ -227,7 +227,7 @@ private slots:
         WindowFixture f(
             { "N", "O" }, { { "N.txt", "[todo]\r\n[0,1]a" + nbsp + "b\r\n[0,1]c" + nbsp + "d\r\n" } });
         if (how == "todo") {
-            TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
+            TodoTree *tree = inside(f.w).m_todoPanel->checklist();
             tree->setCurrentItem(tree->topLevelItem(1));
             f.w->todoSpace(); // checks the second task off
             f.w->nextNote();
@@ -244,7 +244,7 @@ private slots:
         } else {
             const QString out = f.dir.filePath("out.txt");
             Prompts::queueFileName(out);
-            inside(f.w).m_editorMenu->SaveCurrentTabAs1->trigger();
+            inside(f.w).m_editorMenu->exportToTextFile();
             QCOMPARE(readFile(out), "x" + nbsp + "y" + nbsp + "z\r\n");
         }
     }
@@ -254,12 +254,12 @@ private slots:
     void replaceNeverTouchesAToDoList()
     {
         WindowFixture f({ "P", "T" }, { { "P.txt", "one 1\r\n" }, { "T.txt", "[todo]\r\n[0,1]one\r\n" } });
-        FindReplace *fr = inside(f.w).m_editorMenu->FindReplace1;
-        fr->Replace1Click();
+        FindReplace *fr = inside(f.w).m_editorMenu->findReplace();
+        fr->openReplace();
         FindDialog *replace = fr->replaceDialog();
         QVERIFY(replace && replace->isVisible());
-        replace->FindEdit->setText(",");
-        replace->ReplaceEdit->setText("");
+        replace->setFindText(",");
+        replace->setReplaceText("");
         f.w->nextNote();
         QVERIFY(f.w->toDoPanelVisible());
         QVERIFY(!replace->isVisible());

@@ -315,7 +315,7 @@ void walkEveryWindowInGerman()
     f.w->searchAllNotes();
     if (auto *s = topLevel<SearchWindow>("SearchWindow")) {
         for (const char *query : { "alpha", "nothing of the kind" }) {
-            auto *edit = s->findChild<QLineEdit *>("SearchEdit");
+            auto *edit = s->findChild<QLineEdit *>("searchEdit");
             edit->clear();
             QTest::keyClicks(edit, query);
             QTRY_VERIFY(!s->searching());
@@ -675,7 +675,7 @@ private slots:
                 { "[WindowsProps]", "Language=Deutsch.qmt" });
             EditorMenu *commands = inside(f.w).m_editorMenu;
             commands->now = [] { return QDateTime(QDate(2026, 12, 14), QTime(14, 5)); };
-            commands->CurentDate1->trigger();
+            commands->insertDate();
             QVERIFY2(f.editor()->toPlainText().contains("14.12.26"), qPrintable(f.editor()->toPlainText()));
         }
         // English leaves the locale as it was.

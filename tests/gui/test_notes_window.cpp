@@ -523,7 +523,7 @@ private slots:
         Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
         QWidget *handle
-            = header ? static_cast<QWidget *>(inside(f.w).m_todoPanel->Panel8) : inside(f.w).m_background;
+            = header ? static_cast<QWidget *>(inside(f.w).m_todoPanel->taskHeader()) : inside(f.w).m_background;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),
@@ -914,7 +914,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), f.w.get());
         QWidget *typing = f.editor();
         if (toDo)
-            typing = inside(f.w).m_todoPanel->ElTree1;
+            typing = inside(f.w).m_todoPanel->checklist();
         QCOMPARE(QApplication::focusWidget(), typing);
         if (!name.isEmpty())
             QCOMPARE(f.w->currentName(), name);

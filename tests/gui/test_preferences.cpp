@@ -1344,8 +1344,8 @@ private slots:
         if (locked) {
             QCOMPARE(windowColour(in.m_lockedBanner), editor);
         } else {
-            QCOMPARE(in.m_todoPanel->ElTree1->palette().color(QPalette::Base), editor);
-            QCOMPARE(in.m_todoPanel->ElTree1->topLevelItemCount(), 2);
+            QCOMPARE(in.m_todoPanel->checklist()->palette().color(QPalette::Base), editor);
+            QCOMPARE(in.m_todoPanel->checklist()->topLevelItemCount(), 2);
         }
         // A custom editor colour alone: the scheme's colours stay.
         d->FormShow();
@@ -1357,7 +1357,7 @@ private slots:
         if (locked)
             QCOMPARE(windowColour(in.m_lockedBanner), QColor(0x10, 0x80, 0x40));
         else
-            QCOMPARE(in.m_todoPanel->ElTree1->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
+            QCOMPARE(in.m_todoPanel->checklist()->palette().color(QPalette::Base), QColor(0x10, 0x80, 0x40));
     }
 
     // Apply gives the open floating notes the frame colour as their border

@@ -16,6 +16,7 @@
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
 #include "notes_window_inside.h"
+#include "todo_panel_inside.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -664,15 +665,15 @@ private slots:
         f.w->selectNote(1, false);
         QVERIFY(!fromNote->isEnabled());
         TodoPanel *panel = inside(f.w).m_todoPanel;
-        panel->ElTree1->setCurrentItem(panel->ElTree1->topLevelItem(0));
-        panel->PopupMenu7Popup();
-        QVERIFY(panel->CreateanewReminderfromthisTask1->isEnabled());
+        panel->checklist()->setCurrentItem(panel->checklist()->topLevelItem(0));
+        panel->prepareChecklistMenu();
+        QVERIFY(inside(panel).m_reminderFromTaskAction->isEnabled());
         onNextDialog([&](QDialog *d) {
             title = part<QLineEdit>(d, "Edit1")->text();
             text = part<QPlainTextEdit>(d, "Memo1")->toPlainText();
             d->reject();
         });
-        panel->CreateanewReminderfromthisTask1->trigger();
+        inside(panel).m_reminderFromTaskAction->trigger();
         QCOMPARE(title, QString());
         QCOMPARE(text, QString("Buy milk"));
         f.w->selectNote(0, false);

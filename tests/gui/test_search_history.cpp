@@ -58,7 +58,7 @@ class TestSearchHistory : public QObject
     // key press starts a search and cancels the one before.
     static void search(SearchWindow *s, const QString &query)
     {
-        auto *edit = s->findChild<QLineEdit *>("SearchEdit");
+        auto *edit = s->findChild<QLineEdit *>("searchEdit");
         edit->clear();
         QTest::keyClicks(edit, query);
         QTRY_VERIFY(!s->searching());
@@ -82,22 +82,22 @@ private slots:
         QVERIFY(s);
         QVERIFY(s->isVisible());
         search(s, "cafe");
-        auto *results = s->findChild<QTreeWidget *>("Results");
+        auto *results = s->findChild<QTreeWidget *>("results");
         QCOMPARE(rows(results),
             QStringList({ "A:2:un Café noir", "T:3:cafe run", "B:1:nothing hereCAFÉ at the end" }));
-        QVERIFY(s->findChild<QLabel *>("StatusLabel")->text().contains("Locked Notes not searched: 1."));
+        QVERIFY(s->findChild<QLabel *>("statusLabel")->text().contains("Locked Notes not searched: 1."));
 
         // Exact case: only the lower-case, unaccented text.
-        s->findChild<QCheckBox *>("ExactCase")->setChecked(true);
+        s->findChild<QCheckBox *>("exactCaseCheck")->setChecked(true);
         QTRY_VERIFY(!s->searching());
         QCOMPARE(rows(results), QStringList({ "T:3:cafe run" }));
-        s->findChild<QCheckBox *>("ExactCase")->setChecked(false);
+        s->findChild<QCheckBox *>("exactCaseCheck")->setChecked(false);
         QTRY_VERIFY(!s->searching());
         QCOMPARE(results->topLevelItemCount(), 3);
 
         // Enter on the first result: note A, the match selected.
         results->setCurrentItem(results->topLevelItem(0));
-        QTest::keyClick(s->findChild<QLineEdit *>("SearchEdit"), Qt::Key_Return);
+        QTest::keyClick(s->findChild<QLineEdit *>("searchEdit"), Qt::Key_Return);
         QCOMPARE(f.w->currentName(), QString("A"));
         QCOMPARE(f.editor()->textCursor().selectedText(), QString("Café"));
 
@@ -105,13 +105,13 @@ private slots:
         results->setCurrentItem(results->topLevelItem(1));
         emit results->itemActivated(results->topLevelItem(1), 0);
         QCOMPARE(f.w->currentName(), QString("T"));
-        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->checklist();
         QVERIFY(tree->currentItem());
         QCOMPARE(tree->indexOfTopLevelItem(tree->currentItem()), 1);
 
         // Esc closes, and the notes read go with the window.
         s->activateWindow();
-        QTest::keyClick(s->findChild<QLineEdit *>("SearchEdit"), Qt::Key_Escape);
+        QTest::keyClick(s->findChild<QLineEdit *>("searchEdit"), Qt::Key_Escape);
         QVERIFY(!s->isVisible());
     }
 
@@ -123,12 +123,12 @@ private slots:
         f.w->searchAllNotes();
         auto *s = topLevel<SearchWindow>("SearchWindow");
         search(s, "plan");
-        auto *results = s->findChild<QTreeWidget *>("Results");
+        auto *results = s->findChild<QTreeWidget *>("results");
         QCOMPARE(results->topLevelItemCount(), 2);
         f.w->lockNote("A", "pw", true);
         QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
         QTRY_COMPARE(rows(results), QStringList({ "B:1:plan b" }));
-        QVERIFY(s->findChild<QLabel *>("StatusLabel")->text().contains("Locked Notes not searched: 1."));
+        QVERIFY(s->findChild<QLabel *>("statusLabel")->text().contains("Locked Notes not searched: 1."));
         s->close();
     }
 
@@ -143,7 +143,7 @@ private slots:
         f.type(" changed");
         f.w->saveCurrentNote();
         f.w->lockNote("A", "pw", false);
-        QTRY_COMPARE(rows(s->findChild<QTreeWidget *>("Results")), QStringList({ "B:1:plan b" }));
+        QTRY_COMPARE(rows(s->findChild<QTreeWidget *>("results")), QStringList({ "B:1:plan b" }));
         QVERIFY(QFileInfo::exists(f.notes("A.qmk")));
         QVERIFY(!QFileInfo::exists(f.notes("A.txt")));
         s->close();
@@ -155,8 +155,8 @@ private slots:
         f.w->searchAllNotes();
         auto *s = topLevel<SearchWindow>("SearchWindow");
         search(s, "absent");
-        QCOMPARE(s->findChild<QTreeWidget *>("Results")->topLevelItemCount(), 0);
-        QCOMPARE(s->findChild<QLabel *>("StatusLabel")->text(), QString("No Note contains this text."));
+        QCOMPARE(s->findChild<QTreeWidget *>("results")->topLevelItemCount(), 0);
+        QCOMPARE(s->findChild<QLabel *>("statusLabel")->text(), QString("No Note contains this text."));
         s->close();
     }
 
@@ -167,21 +167,21 @@ private slots:
         f.w->showNoteHistory(); // saves first: "one" becomes a version
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         QVERIFY(h && h->isVisible());
-        auto *versions = h->findChild<QTreeWidget *>("Versions");
+        auto *versions = h->findChild<QTreeWidget *>("versionList");
         QCOMPARE(versions->topLevelItemCount(), 1);
-        QCOMPARE(h->findChild<QPlainTextEdit *>("Preview")->toPlainText(), QString("one"));
-        QVERIFY(h->findChild<QPlainTextEdit *>("Preview")->isReadOnly());
+        QCOMPARE(h->findChild<QPlainTextEdit *>("preview")->toPlainText(), QString("one"));
+        QVERIFY(h->findChild<QPlainTextEdit *>("preview")->isReadOnly());
 
-        h->findChild<QPushButton *>("RestoreButton")->click();
+        h->findChild<QPushButton *>("restoreButton")->click();
         QCOMPARE(f.editor()->toPlainText(), QString("one"));
         // Saved at once: the text replaced is the newest version now, and
         // the version restored stays selected.
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\n"));
         QCOMPARE(versions->topLevelItemCount(), 2);
         QCOMPARE(versions->indexOfTopLevelItem(versions->currentItem()), 1);
-        QCOMPARE(h->findChild<QPlainTextEdit *>("Preview")->toPlainText(), QString("one"));
+        QCOMPARE(h->findChild<QPlainTextEdit *>("preview")->toPlainText(), QString("one"));
         versions->setCurrentItem(versions->topLevelItem(0));
-        QCOMPARE(h->findChild<QPlainTextEdit *>("Preview")->toPlainText(), QString("onetwo"));
+        QCOMPARE(h->findChild<QPlainTextEdit *>("preview")->toPlainText(), QString("onetwo"));
 
         f.editor()->undo();
         QCOMPARE(f.editor()->toPlainText(), QString("onetwo"));
@@ -205,7 +205,7 @@ private slots:
         f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
         QVERIFY(h);
-        auto *versions = h->findChild<QTreeWidget *>("Versions");
+        auto *versions = h->findChild<QTreeWidget *>("versionList");
         QCOMPARE(versions->topLevelItemCount(), 1);
         QCOMPARE(versions->topLevelItem(0)->text(0),
             QLocale().toString(written.toLocalTime(), QLocale::ShortFormat));
@@ -222,12 +222,12 @@ private slots:
         f.type(" three");
         f.w->showNoteHistory(); // saves: "one", "one two" are versions
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
-        auto *versions = h->findChild<QTreeWidget *>("Versions");
-        auto *preview = h->findChild<QPlainTextEdit *>("Preview");
+        auto *versions = h->findChild<QTreeWidget *>("versionList");
+        auto *preview = h->findChild<QPlainTextEdit *>("preview");
         QCOMPARE(versions->topLevelItemCount(), 2);
         versions->setCurrentItem(versions->topLevelItem(1));
         QCOMPARE(preview->toPlainText(), QString("one"));
-        h->findChild<QPushButton *>("RestoreButton")->click();
+        h->findChild<QPushButton *>("restoreButton")->click();
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("one\r\n"));
         QCOMPARE(versions->topLevelItemCount(), 3);
         QCOMPARE(versions->indexOfTopLevelItem(versions->currentItem()), 2);
@@ -238,13 +238,13 @@ private slots:
     void restoreOfAToDoListShowsTheList()
     {
         WindowFixture f({ "A" }, { { "A.txt", "[todo]\r\n[0,1]task one\r\n" } });
-        TodoTree *tree = inside(f.w).m_todoPanel->ElTree1;
+        TodoTree *tree = inside(f.w).m_todoPanel->checklist();
         QCOMPARE(tree->topLevelItemCount(), 1);
         f.editor()->setPlainText("plain now");
         f.editor()->setModified(true);
         f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
-        h->findChild<QPushButton *>("RestoreButton")->click();
+        h->findChild<QPushButton *>("restoreButton")->click();
         QVERIFY(f.w->toDoPanelVisible());
         QCOMPARE(tree->topLevelItemCount(), 1);
         QVERIFY(f.editor()->isHidden());
@@ -260,12 +260,12 @@ private slots:
         f.type("a2");
         f.w->showNoteHistory();
         auto *h = topLevel<HistoryWindow>("HistoryWindow");
-        auto *versions = h->findChild<QTreeWidget *>("Versions");
+        auto *versions = h->findChild<QTreeWidget *>("versionList");
         QCOMPARE(versions->topLevelItemCount(), 1);
         QVERIFY(f.w->renameNote("A", "C", 0));
         QCOMPARE(h->noteName(), QString("C"));
         QCOMPARE(versions->topLevelItemCount(), 1);
-        h->findChild<QPushButton *>("RestoreButton")->click();
+        h->findChild<QPushButton *>("restoreButton")->click();
         QCOMPARE(f.editor()->toPlainText(), QString("a1"));
         QCOMPARE(readFile(f.notes("C.txt")), QByteArray("a1\r\n"));
 
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(h->noteName().isEmpty());
         QCOMPARE(versions->topLevelItemCount(), 0);
         QVERIFY(!QFileInfo::exists(f.notes(".history/C")));
-        QVERIFY(!h->findChild<QPushButton *>("RestoreButton")->isEnabled());
+        QVERIFY(!h->findChild<QPushButton *>("restoreButton")->isEnabled());
         h->close();
     }
 

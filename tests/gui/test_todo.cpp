@@ -7,6 +7,7 @@
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
 #include "notes_window_inside.h"
+#include "todo_panel_inside.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ struct TodoFixture : WindowFixture
     {
     }
     TodoPanel *panel() const { return inside(w).m_todoPanel; }
-    TodoTree *tree() const { return inside(w).m_todoPanel->ElTree1; }
+    TodoTree *tree() const { return inside(w).m_todoPanel->checklist(); }
     QTreeWidgetItem *row(int i) const { return tree()->topLevelItem(i); }
     void selectRow(int i) const { tree()->setCurrentItem(row(i)); }
     QStringList rowLines() const { return editor()->toPlainText().split('\n').mid(1); }
@@ -142,7 +143,7 @@ private slots:
         f.selectRow(1);
         f.w->todoSpace();
         QCOMPARE(f.visibleCaptions(), (QStringList { "a", "c" }));
-        f.panel()->Show1Click();
+        f.panel()->toggleShowCompleted();
         QVERIFY(inside(f.w).m_showCompleted);
         QCOMPARE(f.visibleCaptions(), (QStringList { "a", "b", "c" }));
         QCOMPARE(f.rowLines(), (QStringList { "[0,1]a", "[1,1]b", "[0,1]c" }));
@@ -161,9 +162,9 @@ private slots:
         QFETCH(QString, after);
         TodoFixture f({ "[0,3]Buy milk" });
         f.selectRow(0);
-        f.panel()->PopupMenu7Popup();
-        QVERIFY(f.panel()->N31->isChecked());
-        QAction *item = f.panel()->Priority1->actions().at(5 - priority);
+        f.panel()->prepareChecklistMenu();
+        QVERIFY(inside(f.panel()).m_priorityActions[3 - 1]->isChecked());
+        QAction *item = inside(f.panel()).m_priorityMenu->actions().at(5 - priority);
         item->trigger();
         QCOMPARE(f.rowLines(), QStringList { after });
         QCOMPARE(f.row(0)->text(1), after.mid(3, 1));
@@ -190,19 +191,20 @@ private slots:
         if (select >= 0)
             f.selectRow(select);
         TodoPanel *p = f.panel();
-        p->PopupMenu7Popup();
-        QCOMPARE(p->NewTask1->isVisible(), adds);
-        QCOMPARE(p->AddNewSeparator1->isVisible(), adds);
-        for (QAction *a : { p->InsertNewTask1, p->InsertNewSeparator1, p->Edit1, p->Priority1Item, p->Delete2,
-                 p->CreateanewReminderfromthisTask1 })
+        p->prepareChecklistMenu();
+        const TodoPanelInside in = inside(p);
+        QCOMPARE(in.m_addTaskAction->isVisible(), adds);
+        QCOMPARE(in.m_addSeparatorAction->isVisible(), adds);
+        for (QAction *a : { in.m_insertTaskAction, in.m_insertSeparatorAction, in.m_editAction,
+                 in.m_priorityMenuAction, in.m_deleteAction, in.m_reminderFromTaskAction })
             QCOMPARE(a->isVisible(), !adds);
-        QVERIFY(p->Show1->isVisible());
+        QVERIFY(in.m_showCompletedAction->isVisible());
         if (!adds) {
-            QCOMPARE(p->Edit1->text(), edit);
-            QCOMPARE(p->Priority1Item->isEnabled(), priority);
-            QCOMPARE(p->N21->isChecked(), priority);
+            QCOMPARE(in.m_editAction->text(), edit);
+            QCOMPARE(in.m_priorityMenuAction->isEnabled(), priority);
+            QCOMPARE(in.m_priorityActions[2 - 1]->isChecked(), priority);
             // A reminder is made from a task, never from a separator.
-            QCOMPARE(p->CreateanewReminderfromthisTask1->isEnabled(), priority);
+            QCOMPARE(in.m_reminderFromTaskAction->isEnabled(), priority);
         }
     }
 
@@ -210,9 +212,9 @@ private slots:
     {
         TodoFixture f({});
         QCOMPARE(f.tree()->topLevelItemCount(), 0);
-        f.panel()->PopupMenu7Popup();
-        QVERIFY(f.panel()->NewTask1->isVisible());
-        QVERIFY(!f.panel()->InsertNewTask1->isVisible());
+        f.panel()->prepareChecklistMenu();
+        QVERIFY(inside(f.panel()).m_addTaskAction->isVisible());
+        QVERIFY(!inside(f.panel()).m_insertTaskAction->isVisible());
     }
 
     void addAndInsert_data()
@@ -244,15 +246,15 @@ private slots:
             f.selectRow(select);
         TodoPanel *p = f.panel();
         if (command == "addTask")
-            p->NewTask1Click();
+            p->addTask();
         else if (command == "addSeparator")
-            p->AddNewSeparator1Click();
+            p->addSeparator();
         else if (command == "insertTask")
-            p->InsertNewTask1Click();
+            p->insertTask();
         else if (command == "insertSeparator")
-            p->InsertNewSeparator1Click();
+            p->insertSeparator();
         else
-            p->ElTree1DblClick();
+            p->editOrAddTask();
         QCOMPARE(f.rowLines(), lines);
         QCOMPARE(p->selectedIndex(), newRow);
         QVERIFY(f.tree()->editingInPlace());
@@ -282,7 +284,7 @@ private slots:
         QFETCH(QString, after);
         TodoFixture f({ "[0,1]first", line });
         f.selectRow(1);
-        f.panel()->Edit1Click();
+        f.panel()->editSelectedRow();
         QVERIFY(f.tree()->editingInPlace());
         auto *edit = f.tree()->findChild<QLineEdit *>();
         QVERIFY(edit);
@@ -299,7 +301,7 @@ private slots:
     {
         TodoFixture f({ "[0,1]first" });
         f.selectRow(0);
-        f.panel()->Edit1Click();
+        f.panel()->editSelectedRow();
         auto *edit = f.tree()->findChild<QLineEdit *>();
         QVERIFY(edit);
         const QPalette p = edit->palette();
@@ -320,7 +322,7 @@ private slots:
     {
         TodoFixture f({ "[0,1]abc", "[0,1]second" });
         f.selectRow(0);
-        f.panel()->Edit1Click();
+        f.panel()->editSelectedRow();
         auto *edit = f.tree()->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->setCursorPosition(0);
@@ -343,7 +345,7 @@ private slots:
         TodoFixture f({ "[0,1]a", "[---]b", "[0,1]c" });
         f.selectRow(1);
         if (how == "menu") {
-            f.panel()->Delete2Click();
+            f.panel()->deleteSelectedRow();
         } else {
             f.tree()->setFocus();
             QTest::keyClick(f.tree(), Qt::Key_Delete);
@@ -385,7 +387,7 @@ private slots:
         } else if (focus == "tabs") {
             target = inside(f.w).m_tabStrip;
         } else if (focus == "editing") {
-            f.panel()->Edit1Click();
+            f.panel()->editSelectedRow();
             auto *edit = f.tree()->findChild<QLineEdit *>();
             QVERIFY(edit);
             edit->end(false);
@@ -451,11 +453,11 @@ private slots:
     {
         TodoFixture f({ "[0,1]a" });
         TodoPanel *p = f.panel();
-        QCOMPARE(p->Panel8->text(), QString(" Task"));
-        QCOMPARE(p->Panel9->width(), f.tree()->columnWidth(1) + 4);
-        QCOMPARE(p->Panel9->x(), p->Panel8->width() + 1);
-        QCOMPARE(p->Panel10->x(), p->Panel9->geometry().right() + 2);
-        QCOMPARE(p->Panel7->height(), f.tree()->rowHeight() + 4);
+        QCOMPARE(p->taskHeader()->text(), QString(" Task"));
+        QCOMPARE(p->priorityHeader()->width(), f.tree()->columnWidth(1) + 4);
+        QCOMPARE(p->priorityHeader()->x(), p->taskHeader()->width() + 1);
+        QCOMPARE(p->fillerHeader()->x(), p->priorityHeader()->geometry().right() + 2);
+        QCOMPARE(inside(p).m_header->height(), f.tree()->rowHeight() + 4);
         QCOMPARE(f.tree()->columnWidth(1), inside(f.w).m_editorFont.pointSize() + 10);
         QCOMPARE(p->parentWidget()->geometry(), f.editor()->geometry());
     }
@@ -480,7 +482,8 @@ private slots:
                                  .x();
             return QRect(left, 0, f.tree()->columnWidth(1), 1);
         };
-        const auto bang = [p] { return p->Panel9->geometry().translated(p->Panel7->pos()); };
+        const auto bang
+            = [p] { return p->priorityHeader()->geometry().translated(inside(p).m_header->pos()); };
         QTRY_VERIFY(qAbs(bang().center().x() - priorityColumn().center().x()) <= 2);
         QVERIFY(bang().right() < bar->mapTo(p, QPoint(0, 0)).x());
         p->setShowCompleted(false);
@@ -519,7 +522,7 @@ private slots:
         QVERIFY(!f.w->toDoPanelVisible());
         QCOMPARE(f.editor()->wordWrap(), wrap);
         QCOMPARE(inside(f.w).m_wordWrapAction->isChecked(), wrap);
-        QCOMPARE(inside(f.w).m_editorMenu->Links->isOn(), links);
+        QCOMPARE(inside(f.w).m_editorMenu->links()->isOn(), links);
         const QTextBlock b = f.editor()->document()->firstBlock();
         QCOMPARE(!b.layout()->formats().isEmpty(), links);
     }

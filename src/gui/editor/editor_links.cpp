@@ -21,18 +21,18 @@ EditorLinks::EditorLinks(NoteEditor *editor, QWidget *menuParent)
     m_highlighter->setLinkColour(editor->palette().color(QPalette::Link));
     m_viewport->installEventFilter(this);
 
-    PopupMenu2 = new QMenu(menuParent);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    OpeninBrowser1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Open in Browser")));
-    OpeninaNewBrowser1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Open in a New Browser")));
-    PopupMenu2->addSeparator();
-    CopyLinkLocation1 = PopupMenu2->addAction(TranslateStr(QStringLiteral("Copy Link Location")));
-    connect(OpeninBrowser1, &QAction::triggered, this, &EditorLinks::OpeninBrowser1Click);
-    connect(OpeninaNewBrowser1, &QAction::triggered, this, &EditorLinks::OpeninaNewBrowser1Click);
-    connect(CopyLinkLocation1, &QAction::triggered, this, &EditorLinks::CopyLinkLocation1Click);
+    m_linkMenu = new QMenu(menuParent);
+    m_linkMenu->setObjectName(QStringLiteral("linkMenu"));
+    m_openAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Open in Browser")));
+    m_openInNewBrowserAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Open in a New Browser")));
+    m_linkMenu->addSeparator();
+    m_copyLocationAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Copy Link Location")));
+    connect(m_openAction, &QAction::triggered, this, &EditorLinks::openInBrowser);
+    connect(m_openInNewBrowserAction, &QAction::triggered, this, &EditorLinks::openInNewBrowser);
+    connect(m_copyLocationAction, &QAction::triggered, this, &EditorLinks::copyLinkLocation);
 }
 
-void EditorLinks::AutoLink(bool on)
+void EditorLinks::setOn(bool on)
 {
     m_on = on;
     m_editor->viewport()->setMouseTracking(on);
@@ -77,7 +77,7 @@ void EditorLinks::selectLink(const LinkSpan &span)
     c.setPosition(int(span.start));
     c.setPosition(int(span.start + span.length), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(c);
-    CurrentLink = c.selectedText();
+    m_currentLink = c.selectedText();
 }
 
 void EditorLinks::collapseSelection()
@@ -90,7 +90,7 @@ void EditorLinks::collapseSelection()
 
 void EditorLinks::openCurrentLink()
 {
-    openLink(linkTarget(CurrentLink), m_editor->window());
+    openLink(linkTarget(m_currentLink), m_editor->window());
 }
 
 bool EditorLinks::contextMenuAt(QPoint viewportPos, QPoint globalPos)
@@ -100,17 +100,17 @@ bool EditorLinks::contextMenuAt(QPoint viewportPos, QPoint globalPos)
         return false;
     // The link stays selected while its menu is open.
     selectLink(*span);
-    PopupMenu2->popup(globalPos);
+    m_linkMenu->popup(globalPos);
     return true;
 }
 
-void EditorLinks::OpeninBrowser1Click()
+void EditorLinks::openInBrowser()
 {
     openCurrentLink();
     collapseSelection();
 }
 
-void EditorLinks::OpeninaNewBrowser1Click()
+void EditorLinks::openInNewBrowser()
 {
     // The system's opener decides the window; a held Shift key reaches no
     // browser started through it, so both items open the same way.
@@ -118,7 +118,7 @@ void EditorLinks::OpeninaNewBrowser1Click()
     collapseSelection();
 }
 
-void EditorLinks::CopyLinkLocation1Click()
+void EditorLinks::copyLinkLocation()
 {
     QApplication::clipboard()->setText(m_editor->textCursor().selectedText());
     collapseSelection();

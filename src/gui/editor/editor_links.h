@@ -13,7 +13,7 @@ class NoteEditor;
 class QAction;
 class QMenu;
 
-// Links in the notes editor: highlighting switched on and off (AutoLink),
+// Links in the notes editor: highlighting switched on and off,
 // a left click on a link opens it, a right click opens the link menu.
 class EditorLinks : public QObject
 {
@@ -21,7 +21,7 @@ class EditorLinks : public QObject
 public:
     EditorLinks(NoteEditor *editor, QWidget *menuParent);
 
-    void AutoLink(bool on);
+    void setOn(bool on);
     bool isOn() const { return m_on; }
 
     // The link under a point of the editor's viewport, with its start in
@@ -32,15 +32,13 @@ public:
     // (true); anywhere else it leaves the editor's own menu its turn.
     bool contextMenuAt(QPoint viewportPos, QPoint globalPos);
 
-    void OpeninBrowser1Click();
-    void OpeninaNewBrowser1Click();
-    void CopyLinkLocation1Click();
+    void openInBrowser();
+    void openInNewBrowser();
+    void copyLinkLocation();
 
     // The text of the link last clicked or right-clicked.
-    QString CurrentLink;
-
-    QMenu *PopupMenu2;
-    QAction *OpeninBrowser1, *OpeninaNewBrowser1, *CopyLinkLocation1;
+    const QString &currentLink() const { return m_currentLink; }
+    QMenu *linkMenu() const { return m_linkMenu; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,4 +52,7 @@ private:
     QWidget *m_viewport; // the editor's, which the filter watches
     LinkHighlighter *m_highlighter;
     bool m_on = false;
+    QString m_currentLink;
+    QMenu *m_linkMenu;
+    QAction *m_openAction, *m_openInNewBrowserAction, *m_copyLocationAction;
 };

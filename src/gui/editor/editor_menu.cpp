@@ -37,14 +37,14 @@ template <typename F> auto EditorMenu::framed(F &&f)
     return f();
 }
 
-EditorMenu::EditorMenu(QWidget *form, ModalHost *modalHost, NoteEditor *editor, QAction *wordWrap)
-    : QObject(form)
-    , m_form(form)
+EditorMenu::EditorMenu(QWidget *window, ModalHost *modalHost, NoteEditor *editor, QAction *wordWrap)
+    : QObject(window)
+    , m_window(window)
     , m_modalHost(modalHost)
     , m_editor(editor)
 {
-    Links = new EditorLinks(editor, form);
-    FindReplace1 = new FindReplace(editor, form);
+    m_links = new EditorLinks(editor, window);
+    m_findReplace = new FindReplace(editor, window);
 
     const auto item
         = [this, editor](const char *caption, const QKeySequence &key, void (EditorMenu::*slot)()) {
@@ -57,82 +57,82 @@ EditorMenu::EditorMenu(QWidget *form, ModalHost *modalHost, NoteEditor *editor, 
               connect(a, &QAction::triggered, this, slot);
               return a;
           };
-    OpeninCurrentTab1 = item("Import from Text File...", {}, &EditorMenu::OpeninCurrentTab1Click);
-    SaveCurrentTabAs1 = item("Export to Text File...", {}, &EditorMenu::SaveCurrentTabAs1Click);
-    CurentDate1 = item("Current Date", QKeySequence(Qt::CTRL | Qt::Key_D), &EditorMenu::CurentDate1Click);
-    CurentTime1 = item("Current Time", QKeySequence(Qt::CTRL | Qt::Key_T), &EditorMenu::CurentTime1Click);
-    BothDateandTime1 = item("Both", QKeySequence(Qt::Key_F5), &EditorMenu::BothDateandTime1Click);
-    Cut1 = item("Cut", QKeySequence(Qt::CTRL | Qt::Key_X), &EditorMenu::Cut1Click);
-    Copy1 = item("Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &EditorMenu::Copy1Click);
-    Paste1 = item("Paste", QKeySequence(Qt::CTRL | Qt::Key_V), &EditorMenu::Paste1Click);
-    Undo1 = item("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &EditorMenu::Undo1Click);
-    SelectAll1 = item("Select All", QKeySequence(Qt::CTRL | Qt::Key_A), &EditorMenu::SelectAll1Click);
-    Delete1 = item("Delete", {}, &EditorMenu::Delete1Click);
-    Find1 = item("Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &EditorMenu::Find1Click);
-    FindAgain1 = item("Find Again", QKeySequence(Qt::Key_F3), &EditorMenu::FindAgain1Click);
-    Replace1 = item("Replace...", QKeySequence(Qt::CTRL | Qt::Key_R), &EditorMenu::Replace1Click);
-    Print1 = item("Print", QKeySequence(Qt::CTRL | Qt::Key_P), &EditorMenu::Print1Click);
+    m_importAction = item("Import from Text File...", {}, &EditorMenu::importFromTextFile);
+    m_exportAction = item("Export to Text File...", {}, &EditorMenu::exportToTextFile);
+    m_dateAction = item("Current Date", QKeySequence(Qt::CTRL | Qt::Key_D), &EditorMenu::insertDate);
+    m_timeAction = item("Current Time", QKeySequence(Qt::CTRL | Qt::Key_T), &EditorMenu::insertTime);
+    m_dateAndTimeAction = item("Both", QKeySequence(Qt::Key_F5), &EditorMenu::insertDateAndTime);
+    m_cutAction = item("Cut", QKeySequence(Qt::CTRL | Qt::Key_X), &EditorMenu::cut);
+    m_copyAction = item("Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &EditorMenu::copy);
+    m_pasteAction = item("Paste", QKeySequence(Qt::CTRL | Qt::Key_V), &EditorMenu::paste);
+    m_undoAction = item("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &EditorMenu::undo);
+    m_selectAllAction = item("Select All", QKeySequence(Qt::CTRL | Qt::Key_A), &EditorMenu::selectAll);
+    m_deleteAction = item("Delete", {}, &EditorMenu::deleteSelection);
+    m_findAction = item("Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &EditorMenu::find);
+    m_findAgainAction = item("Find Again", QKeySequence(Qt::Key_F3), &EditorMenu::findAgain);
+    m_replaceAction = item("Replace...", QKeySequence(Qt::CTRL | Qt::Key_R), &EditorMenu::replace);
+    m_printAction = item("Print", QKeySequence(Qt::CTRL | Qt::Key_P), &EditorMenu::print);
 
-    PopupMenu4 = new QMenu(form);
-    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    File2 = PopupMenu4->addMenu(TranslateStr(QStringLiteral("File")));
-    File2->addAction(OpeninCurrentTab1);
-    File2->addAction(SaveCurrentTabAs1);
-    Insert1 = PopupMenu4->addMenu(TranslateStr(QStringLiteral("Insert")));
-    Insert1->addAction(CurentDate1);
-    Insert1->addAction(CurentTime1);
-    Insert1->addAction(BothDateandTime1);
-    PopupMenu4->addSeparator();
-    for (QAction *a : { Cut1, Copy1, Paste1, Undo1, SelectAll1 })
-        PopupMenu4->addAction(a);
-    PopupMenu4->addSeparator();
-    PopupMenu4->addAction(Delete1);
-    PopupMenu4->addSeparator();
-    PopupMenu4->addAction(wordWrap);
-    PopupMenu4->addSeparator();
-    for (QAction *a : { Find1, FindAgain1, Replace1 })
-        PopupMenu4->addAction(a);
-    PopupMenu4->addSeparator();
-    PopupMenu4->addAction(Print1);
-    connect(PopupMenu4, &QMenu::aboutToShow, this, &EditorMenu::PopupMenu4Popup);
+    m_editorMenu = new QMenu(window);
+    m_editorMenu->setObjectName(QStringLiteral("editorMenu"));
+    m_fileMenu = m_editorMenu->addMenu(TranslateStr(QStringLiteral("File")));
+    m_fileMenu->addAction(m_importAction);
+    m_fileMenu->addAction(m_exportAction);
+    m_insertMenu = m_editorMenu->addMenu(TranslateStr(QStringLiteral("Insert")));
+    m_insertMenu->addAction(m_dateAction);
+    m_insertMenu->addAction(m_timeAction);
+    m_insertMenu->addAction(m_dateAndTimeAction);
+    m_editorMenu->addSeparator();
+    for (QAction *a : { m_cutAction, m_copyAction, m_pasteAction, m_undoAction, m_selectAllAction })
+        m_editorMenu->addAction(a);
+    m_editorMenu->addSeparator();
+    m_editorMenu->addAction(m_deleteAction);
+    m_editorMenu->addSeparator();
+    m_editorMenu->addAction(wordWrap);
+    m_editorMenu->addSeparator();
+    for (QAction *a : { m_findAction, m_findAgainAction, m_replaceAction })
+        m_editorMenu->addAction(a);
+    m_editorMenu->addSeparator();
+    m_editorMenu->addAction(m_printAction);
+    connect(m_editorMenu, &QMenu::aboutToShow, this, &EditorMenu::prepareEditorMenu);
 
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         const QPoint global = m_editor->viewport()->mapToGlobal(pos);
-        if (!Links->contextMenuAt(pos, global))
-            PopupMenu4->popup(global);
+        if (!m_links->contextMenuAt(pos, global))
+            m_editorMenu->popup(global);
     });
     // Hiding the notes window ends the dialogs' turn: Find Again then
     // searches silently until Find or Replace is chosen again.
-    form->installEventFilter(this);
+    window->installEventFilter(this);
 }
 
 bool EditorMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form && event->type() == QEvent::Hide)
-        FindReplace1->setShowDialogs(false);
+    if (watched == m_window && event->type() == QEvent::Hide)
+        m_findReplace->setShowDialogs(false);
     return false;
 }
 
-void EditorMenu::PopupMenu4Popup()
+void EditorMenu::prepareEditorMenu()
 {
     const bool selection = m_editor->textCursor().hasSelection();
-    Cut1->setEnabled(selection);
-    Copy1->setEnabled(selection);
-    Delete1->setEnabled(selection);
+    m_cutAction->setEnabled(selection);
+    m_copyAction->setEnabled(selection);
+    m_deleteAction->setEnabled(selection);
     const QMimeData *clip = QApplication::clipboard()->mimeData();
-    Paste1->setEnabled(clip && clip->hasText() && !clip->text().isEmpty());
-    Undo1->setEnabled(m_editor->document()->isUndoAvailable());
+    m_pasteAction->setEnabled(clip && clip->hasText() && !clip->text().isEmpty());
+    m_undoAction->setEnabled(m_editor->document()->isUndoAvailable());
 }
 
-void EditorMenu::OpeninCurrentTab1Click()
+void EditorMenu::importFromTextFile()
 {
-    framed([this] { return importTextFile(m_form, m_editor, dialogCaption(OpeninCurrentTab1)); });
+    framed([this] { return importTextFile(m_window, m_editor, dialogCaption(m_importAction)); });
 }
 
-void EditorMenu::SaveCurrentTabAs1Click()
+void EditorMenu::exportToTextFile()
 {
-    framed([this] { return exportTextFile(m_form, m_editor, dialogCaption(SaveCurrentTabAs1)); });
+    framed([this] { return exportTextFile(m_window, m_editor, dialogCaption(m_exportAction)); });
 }
 
 void EditorMenu::insertAtSelectionStart(const QString &text)
@@ -144,32 +144,32 @@ void EditorMenu::insertAtSelectionStart(const QString &text)
     m_editor->setTextCursor(c);
 }
 
-void EditorMenu::CurentDate1Click()
+void EditorMenu::insertDate()
 {
     insertAtSelectionStart(currentDateText(now(), locale));
 }
 
-void EditorMenu::CurentTime1Click()
+void EditorMenu::insertTime()
 {
     insertAtSelectionStart(currentTimeText(now(), locale));
 }
 
-void EditorMenu::BothDateandTime1Click()
+void EditorMenu::insertDateAndTime()
 {
     insertAtSelectionStart(timeAndDateText(now(), locale));
 }
 
-void EditorMenu::Cut1Click()
+void EditorMenu::cut()
 {
     QTextCursor c = m_editor->textCursor();
     if (!c.hasSelection())
         return;
-    Copy1Click();
+    copy();
     c.removeSelectedText();
     m_editor->setTextCursor(c);
 }
 
-void EditorMenu::Copy1Click()
+void EditorMenu::copy()
 {
     const QTextCursor c = m_editor->textCursor();
     if (!c.hasSelection())
@@ -181,56 +181,56 @@ void EditorMenu::Copy1Click()
     QApplication::clipboard()->setText(text);
 }
 
-void EditorMenu::Paste1Click()
+void EditorMenu::paste()
 {
     m_editor->pastePlainText();
 }
 
-void EditorMenu::Undo1Click()
+void EditorMenu::undo()
 {
     m_editor->undo();
 }
 
-void EditorMenu::SelectAll1Click()
+void EditorMenu::selectAll()
 {
     m_editor->selectAll();
 }
 
-void EditorMenu::Delete1Click()
+void EditorMenu::deleteSelection()
 {
     m_editor->textCursor().removeSelectedText();
 }
 
 void EditorMenu::closeFindDialogs()
 {
-    FindReplace1->closeDialogs();
+    m_findReplace->closeDialogs();
 }
 
-void EditorMenu::Find1Click()
+void EditorMenu::find()
 {
-    FindReplace1->Find1Click();
+    m_findReplace->openFind();
 }
 
-void EditorMenu::FindAgain1Click()
+void EditorMenu::findAgain()
 {
-    FindReplace1->FindAgain1Click();
+    m_findReplace->findAgain();
 }
 
-void EditorMenu::Replace1Click()
+void EditorMenu::replace()
 {
-    FindReplace1->Replace1Click();
+    m_findReplace->openReplace();
 }
 
-void EditorMenu::Print1Click()
+void EditorMenu::print()
 {
     const QString text = m_editor->toPlainText();
-    PrintLines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    m_printedLines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     framed([this] {
         QPrinter printer(QPrinter::HighResolution);
-        if (!Prompts::print(m_form, &printer))
+        if (!Prompts::print(m_window, &printer))
             return false;
-        if (!PrintMemo(PrintLines, m_editor->font(), printer)) {
-            Prompts::error(m_form, TranslateText(QStringLiteral("The printer could not be started.")));
+        if (!printTextLines(m_printedLines, m_editor->font(), printer)) {
+            Prompts::error(m_window, TranslateText(QStringLiteral("The printer could not be started.")));
             return false;
         }
         return true;

@@ -15,7 +15,7 @@ class ModalHost;
 class QMenu;
 class QWidget;
 
-// The notes editor's menu (PopupMenu4) and the commands behind it:
+// The notes editor's menu and the commands behind it:
 // clipboard, date and time, find and replace, printing and text files.
 // Its shortcuts act while the editor has the focus.
 class EditorMenu : public QObject
@@ -28,36 +28,33 @@ public:
 
     // Enabling, each time the menu opens: Cut, Copy and Delete need a
     // selection, Paste text on the clipboard, Undo something to undo.
-    void PopupMenu4Popup();
+    void prepareEditorMenu();
 
-    void OpeninCurrentTab1Click();
-    void SaveCurrentTabAs1Click();
-    void CurentDate1Click();
-    void CurentTime1Click();
-    void BothDateandTime1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Undo1Click();
-    void SelectAll1Click();
-    void Delete1Click();
+    void importFromTextFile();
+    void exportToTextFile();
+    void insertDate();
+    void insertTime();
+    void insertDateAndTime();
+    void cut();
+    void copy();
+    void paste();
+    void undo();
+    void selectAll();
+    void deleteSelection();
     // Closes the find and replace dialogs (the note they searched is gone
     // or put away).
     void closeFindDialogs();
 
-    void Find1Click();
-    void FindAgain1Click();
-    void Replace1Click();
-    void Print1Click();
+    void find();
+    void findAgain();
+    void replace();
+    void print();
 
-    QMenu *PopupMenu4, *File2, *Insert1;
-    QAction *OpeninCurrentTab1, *SaveCurrentTabAs1, *CurentDate1, *CurentTime1, *BothDateandTime1, *Cut1,
-        *Copy1, *Paste1, *Undo1, *SelectAll1, *Delete1, *Find1, *FindAgain1, *Replace1, *Print1;
-
-    EditorLinks *Links;
-    FindReplace *FindReplace1;
+    QMenu *editorMenu() const { return m_editorMenu; }
+    EditorLinks *links() const { return m_links; }
+    FindReplace *findReplace() const { return m_findReplace; }
     // The editor's lines as they were when printing began.
-    QStringList PrintLines;
+    const QStringList &printedLines() const { return m_printedLines; }
 
     // The clock and locale of the date and time inserts (the default locale:
     // the language's, else the system's); tests fix them.
@@ -68,11 +65,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend struct EditorMenuInside;
+
     void insertAtSelectionStart(const QString &text);
     // Runs a dialog with the tray icon off and the topmost windows demoted.
     template <typename F> auto framed(F &&f);
 
-    QWidget *m_form;
+    QWidget *m_window;
     ModalHost *m_modalHost;
     NoteEditor *m_editor;
+    QMenu *m_editorMenu, *m_fileMenu, *m_insertMenu;
+    QAction *m_importAction, *m_exportAction, *m_dateAction, *m_timeAction, *m_dateAndTimeAction;
+    QAction *m_cutAction, *m_copyAction, *m_pasteAction, *m_undoAction, *m_selectAllAction, *m_deleteAction;
+    QAction *m_findAction, *m_findAgainAction, *m_replaceAction, *m_printAction;
+    EditorLinks *m_links;
+    FindReplace *m_findReplace;
+    QStringList m_printedLines;
 };

@@ -32,33 +32,33 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
     setModal(false);
 
     auto *fields = new QGridLayout;
-    FindEdit = new QLineEdit(this);
+    m_findEdit = new QLineEdit(this);
     auto *findLabel = new QLabel(tr_("Fi&nd what:"), this);
-    findLabel->setBuddy(FindEdit);
+    findLabel->setBuddy(m_findEdit);
     fields->addWidget(findLabel, 0, 0);
-    fields->addWidget(FindEdit, 0, 1);
+    fields->addWidget(m_findEdit, 0, 1);
     if (replace) {
-        ReplaceEdit = new QLineEdit(this);
+        m_replaceEdit = new QLineEdit(this);
         auto *replaceLabel = new QLabel(tr_("Re&place with:"), this);
-        replaceLabel->setBuddy(ReplaceEdit);
+        replaceLabel->setBuddy(m_replaceEdit);
         fields->addWidget(replaceLabel, 1, 0);
-        fields->addWidget(ReplaceEdit, 1, 1);
+        fields->addWidget(m_replaceEdit, 1, 1);
     }
-    WholeWord = new QCheckBox(tr_("Match &whole word only"), this);
-    MatchCase = new QCheckBox(tr_("Match &case"), this);
+    m_wholeWordCheck = new QCheckBox(tr_("Match &whole word only"), this);
+    m_matchCaseCheck = new QCheckBox(tr_("Match &case"), this);
     auto *checks = new QVBoxLayout;
-    checks->addWidget(WholeWord);
-    checks->addWidget(MatchCase);
+    checks->addWidget(m_wholeWordCheck);
+    checks->addWidget(m_matchCaseCheck);
     auto *bottom = new QHBoxLayout;
     bottom->addLayout(checks);
     if (!replace) {
         auto *direction = new QGroupBox(tr_("Direction"), this);
-        Up = new QRadioButton(tr_("&Up"), direction);
-        Down = new QRadioButton(tr_("&Down"), direction);
-        Down->setChecked(true);
+        m_upRadio = new QRadioButton(tr_("&Up"), direction);
+        m_downRadio = new QRadioButton(tr_("&Down"), direction);
+        m_downRadio->setChecked(true);
         auto *dl = new QHBoxLayout(direction);
-        dl->addWidget(Up);
-        dl->addWidget(Down);
+        dl->addWidget(m_upRadio);
+        dl->addWidget(m_downRadio);
         bottom->addWidget(direction);
     }
     auto *left = new QVBoxLayout;
@@ -66,21 +66,21 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
     left->addLayout(bottom);
 
     auto *buttons = new QVBoxLayout;
-    FindNext = new QPushButton(tr_("&Find Next"), this);
-    FindNext->setDefault(true);
-    buttons->addWidget(FindNext);
-    connect(FindNext, &QPushButton::clicked, this, &FindDialog::findNextClicked);
+    m_findNextButton = new QPushButton(tr_("&Find Next"), this);
+    m_findNextButton->setDefault(true);
+    buttons->addWidget(m_findNextButton);
+    connect(m_findNextButton, &QPushButton::clicked, this, &FindDialog::findNextClicked);
     if (replace) {
-        Replace = new QPushButton(tr_("&Replace"), this);
-        ReplaceAll = new QPushButton(tr_("Replace &All"), this);
-        buttons->addWidget(Replace);
-        buttons->addWidget(ReplaceAll);
-        connect(Replace, &QPushButton::clicked, this, &FindDialog::replaceClicked);
-        connect(ReplaceAll, &QPushButton::clicked, this, &FindDialog::replaceAllClicked);
+        m_replaceButton = new QPushButton(tr_("&Replace"), this);
+        m_replaceAllButton = new QPushButton(tr_("Replace &All"), this);
+        buttons->addWidget(m_replaceButton);
+        buttons->addWidget(m_replaceAllButton);
+        connect(m_replaceButton, &QPushButton::clicked, this, &FindDialog::replaceClicked);
+        connect(m_replaceAllButton, &QPushButton::clicked, this, &FindDialog::replaceAllClicked);
     }
-    Cancel = new QPushButton(tr_("Cancel"), this);
-    connect(Cancel, &QPushButton::clicked, this, &QDialog::close);
-    buttons->addWidget(Cancel);
+    m_cancelButton = new QPushButton(tr_("Cancel"), this);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch();
 
     auto *all = new QHBoxLayout(this);
@@ -90,47 +90,54 @@ FindDialog::FindDialog(Kind kind, QWidget *parent)
 
     // Nothing to find: nothing to press.
     const auto enable = [this] {
-        const bool any = !FindEdit->text().isEmpty();
-        for (QPushButton *b : { FindNext, Replace, ReplaceAll })
+        const bool any = !m_findEdit->text().isEmpty();
+        for (QPushButton *b : { m_findNextButton, m_replaceButton, m_replaceAllButton })
             if (b)
                 b->setEnabled(any);
     };
-    connect(FindEdit, &QLineEdit::textChanged, this, enable);
+    connect(m_findEdit, &QLineEdit::textChanged, this, enable);
     enable();
 }
 
 QString FindDialog::findText() const
 {
-    return FindEdit->text();
+    return m_findEdit->text();
 }
 
 void FindDialog::setFindText(const QString &text)
 {
-    FindEdit->setText(text);
+    m_findEdit->setText(text);
+}
+
+void FindDialog::focusFindText()
+{
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
 }
 
 QString FindDialog::replaceText() const
 {
-    return ReplaceEdit ? ReplaceEdit->text() : QString();
+    return m_replaceEdit ? m_replaceEdit->text() : QString();
 }
 
 void FindDialog::setReplaceText(const QString &text)
 {
-    if (ReplaceEdit)
-        ReplaceEdit->setText(text);
+    if (m_replaceEdit)
+        m_replaceEdit->setText(text);
 }
 
 FindOptions FindDialog::options() const
 {
-    return { !Down || Down->isChecked(), MatchCase->isChecked(), WholeWord->isChecked() };
+    return { !m_downRadio || m_downRadio->isChecked(), m_matchCaseCheck->isChecked(),
+        m_wholeWordCheck->isChecked() };
 }
 
 void FindDialog::setOptions(const FindOptions &options)
 {
-    MatchCase->setChecked(options.matchCase);
-    WholeWord->setChecked(options.wholeWord);
-    if (Down) {
-        Down->setChecked(options.down);
-        Up->setChecked(!options.down);
+    m_matchCaseCheck->setChecked(options.matchCase);
+    m_wholeWordCheck->setChecked(options.wholeWord);
+    if (m_downRadio) {
+        m_downRadio->setChecked(options.down);
+        m_upRadio->setChecked(!options.down);
     }
 }

@@ -32,11 +32,8 @@ public:
     FindOptions options() const;
     void setOptions(const FindOptions &options);
 
-    QLineEdit *FindEdit;
-    QLineEdit *ReplaceEdit = nullptr;
-    QCheckBox *WholeWord, *MatchCase;
-    QRadioButton *Up = nullptr, *Down = nullptr;
-    QPushButton *FindNext, *Replace = nullptr, *ReplaceAll = nullptr, *Cancel;
+    // The keyboard to the search text, selected, to be typed over.
+    void focusFindText();
 
 signals:
     void findNextClicked();
@@ -44,5 +41,12 @@ signals:
     void replaceAllClicked();
 
 private:
+    friend struct FindDialogInside;
+
     Kind m_kind;
+    QLineEdit *m_findEdit;
+    QLineEdit *m_replaceEdit = nullptr;
+    QCheckBox *m_wholeWordCheck, *m_matchCaseCheck;
+    QRadioButton *m_upRadio = nullptr, *m_downRadio = nullptr;
+    QPushButton *m_findNextButton, *m_replaceButton = nullptr, *m_replaceAllButton = nullptr, *m_cancelButton;
 };

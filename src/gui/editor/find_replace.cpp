@@ -5,7 +5,6 @@
 #include "gui/editor/find_dialog.h"
 #include "gui/editor/note_editor.h"
 
-#include <QLineEdit>
 #include <QScreen>
 #include <QTextCursor>
 
@@ -86,7 +85,7 @@ void FindReplace::takeFrom(const FindDialog *d)
     options = d->options();
 }
 
-void FindReplace::Find1Click()
+void FindReplace::openFind()
 {
     setShowDialogs(true);
     FindDialog *d = dialog(false);
@@ -106,8 +105,7 @@ void FindReplace::open(FindDialog *d)
         placeBeside(d, d->frameGeometry().size());
     d->raise();
     d->activateWindow();
-    d->FindEdit->setFocus();
-    d->FindEdit->selectAll();
+    d->focusFindText();
 }
 
 void FindReplace::placeBeside(FindDialog *d, QSize size)
@@ -126,7 +124,7 @@ void FindReplace::placeBeside(FindDialog *d, QSize size)
     d->move(x, y);
 }
 
-void FindReplace::Replace1Click()
+void FindReplace::openReplace()
 {
     setShowDialogs(true);
     FindDialog *d = dialog(true);
@@ -135,9 +133,9 @@ void FindReplace::Replace1Click()
     open(d);
 }
 
-void FindReplace::FindAgain1Click()
+void FindReplace::findAgain()
 {
-    options = LastFindOptions;
+    options = lastFindOptions;
     if (findText.isEmpty())
         return;
     search(findCaption());
@@ -151,18 +149,18 @@ bool FindReplace::search(const QString &caption)
     const auto match
         = ::findText(m_editor->toPlainText(), findText, c.selectionStart(), c.selectionEnd(), options);
     if (!match) {
-        FindReplace1NotFound(caption);
+        reportNotFound(caption);
         return false;
     }
     c.setPosition(int(match->start));
     c.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(c);
     m_editor->ensureCursorVisible();
-    LastFindOptions = options;
+    lastFindOptions = options;
     return true;
 }
 
-void FindReplace::FindReplace1NotFound(const QString &caption)
+void FindReplace::reportNotFound(const QString &caption)
 {
     QWidget *parent = m_owner;
     if (!m_showDialogs) {
@@ -203,7 +201,7 @@ void FindReplace::replaceAll()
         return;
     const QList<TextMatch> matches = findAllMatches(m_editor->toPlainText(), findText, options);
     if (matches.isEmpty()) {
-        FindReplace1NotFound(replaceCaption());
+        reportNotFound(replaceCaption());
         return;
     }
     // One step of undo; from the end so that earlier places stay put.

@@ -10,9 +10,9 @@
 class NoteEditor;
 class QWidget;
 
-// Find, Replace and Find Again over the notes editor (FindReplace1). It keeps
+// Find, Replace and Find Again over the notes editor. It keeps
 // the last search and replacement texts for searches run without a dialog.
-// With ShowDialogs on, Find and Replace open their dialogs and failures are
+// With showDialogs on, Find and Replace open their dialogs and failures are
 // reported in a box captioned like the dialog; with it off, searches run on
 // the kept text and a failure says only "Text not found!".
 class FindReplace : public QObject
@@ -29,15 +29,15 @@ public:
     // is shown: there is no plain text to search).
     void closeDialogs();
 
-    void Find1Click();
-    void Replace1Click();
-    // Repeats the last search with LastFindOptions, without a dialog; a
+    void openFind();
+    void openReplace();
+    // Repeats the last search with lastFindOptions, without a dialog; a
     // search text never given finds nothing and says nothing.
-    void FindAgain1Click();
+    void findAgain();
 
     // Captured after every successful find; empty (upward, any case, parts
     // of words) until then.
-    FindOptions LastFindOptions;
+    FindOptions lastFindOptions;
     // The option set of the last search run.
     FindOptions options;
     QString findText;
@@ -54,7 +54,7 @@ private:
     FindDialog *dialog(bool replace);
     void takeFrom(const FindDialog *dialog);
     bool search(const QString &caption);
-    void FindReplace1NotFound(const QString &caption);
+    void reportNotFound(const QString &caption);
     void replaceOne();
     void replaceAll();
     // A message about the search: over the dialog that ran it, which then

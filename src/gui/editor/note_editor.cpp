@@ -13,7 +13,7 @@
 NoteEditor::NoteEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    setObjectName(QStringLiteral("RichEdit1"));
+    setObjectName(QStringLiteral("editor"));
     setFrameShape(QFrame::NoFrame);
     // Tabs are typed into the note; the selection stays visible unfocused.
     setTabChangesFocus(false);

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-// The editor of the notes window (RichEdit1): plain text only, the current
+// The editor of the notes window: plain text only, the current
 // note's text, its modified flag, word wrap, scroll bars and tab stops.
 class NoteEditor : public QPlainTextEdit
 {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-bool PrintMemo(const QStringList &PrintLines, const QFont &font, QPrinter &printer)
+bool printTextLines(const QStringList &lines, const QFont &font, QPrinter &printer)
 {
     const PrintMargins margins = printMargins(printer.logicalDpiX(), printer.logicalDpiY(), printer.height());
     QPainter painter;
@@ -16,7 +16,7 @@ bool PrintMemo(const QStringList &PrintLines, const QFont &font, QPrinter &print
     painter.setFont(QFont(font, &printer));
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = metrics.size(Qt::TextSingleLine, QStringLiteral("Ay")).height();
-    const QList<PrintedLine> placed = placePrintedLines(int(PrintLines.size()), lineHeight, margins);
+    const QList<PrintedLine> placed = placePrintedLines(int(lines.size()), lineHeight, margins);
     // Lines run off the right edge rather than wrap.
     const int wide = printer.width() * 8;
     int page = 0;
@@ -26,7 +26,7 @@ bool PrintMemo(const QStringList &PrintLines, const QFont &font, QPrinter &print
             page = placed.at(i).page;
         }
         painter.drawText(QRect(margins.left, placed.at(i).y, wide, lineHeight),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, PrintLines.at(i));
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, lines.at(i));
     }
     painter.end();
     return true;

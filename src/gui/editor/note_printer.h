@@ -9,4 +9,4 @@ class QPrinter;
 // three-quarter-inch left margin, the line height of "Ay" in the font, no
 // wrapping, no headers or page numbers. An empty list prints one blank
 // page. Returns false when the printer could not be started.
-bool PrintMemo(const QStringList &PrintLines, const QFont &font, QPrinter &printer);
+bool printTextLines(const QStringList &lines, const QFont &font, QPrinter &printer);

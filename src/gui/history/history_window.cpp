@@ -27,50 +27,50 @@ HistoryWindow::HistoryWindow(HistoryHost *host, QWidget *parent)
     setWindowRole(QStringLiteral("history"));
     resize(620, 400);
 
-    NoteLabel = new QLabel(this);
-    NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("noteLabel"));
 
-    Versions = new QTreeWidget(this);
-    Versions->setObjectName(QStringLiteral("Versions"));
-    Versions->setColumnCount(2);
-    Versions->setHeaderLabels(
+    m_versionList = new QTreeWidget(this);
+    m_versionList->setObjectName(QStringLiteral("versionList"));
+    m_versionList->setColumnCount(2);
+    m_versionList->setHeaderLabels(
         { TranslateStr(QStringLiteral("Saved")), TranslateStr(QStringLiteral("Size")) });
-    Versions->setRootIsDecorated(false);
-    Versions->setAllColumnsShowFocus(true);
-    Versions->header()->setStretchLastSection(false);
-    Versions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    Versions->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    Versions->installEventFilter(this);
+    m_versionList->setRootIsDecorated(false);
+    m_versionList->setAllColumnsShowFocus(true);
+    m_versionList->header()->setStretchLastSection(false);
+    m_versionList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_versionList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_versionList->installEventFilter(this);
     installEventFilter(this);
 
-    Preview = new QPlainTextEdit(this);
-    Preview->setObjectName(QStringLiteral("Preview"));
-    Preview->setReadOnly(true);
-    Preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_preview = new QPlainTextEdit(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setReadOnly(true);
+    m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    RestoreButton = new QPushButton(TranslateStr(QStringLiteral("Restore")), this);
-    RestoreButton->setObjectName(QStringLiteral("RestoreButton"));
-    CloseButton = new QPushButton(TranslateStr(QStringLiteral("Close")), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    m_restoreButton = new QPushButton(TranslateStr(QStringLiteral("Restore")), this);
+    m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
+    m_closeButton = new QPushButton(TranslateStr(QStringLiteral("Close")), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto *split = new QSplitter(this);
-    split->addWidget(Versions);
-    split->addWidget(Preview);
+    split->addWidget(m_versionList);
+    split->addWidget(m_preview);
     split->setStretchFactor(1, 1);
     split->setSizes({ 220, 400 });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(RestoreButton);
-    buttons->addWidget(CloseButton);
+    buttons->addWidget(m_restoreButton);
+    buttons->addWidget(m_closeButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(NoteLabel);
+    layout->addWidget(m_noteLabel);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
 
-    connect(Versions, &QTreeWidget::currentItemChanged, this, &HistoryWindow::showPreview);
-    connect(Versions, &QTreeWidget::itemActivated, this, &HistoryWindow::RestoreClick);
-    connect(RestoreButton, &QPushButton::clicked, this, &HistoryWindow::RestoreClick);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_versionList, &QTreeWidget::currentItemChanged, this, &HistoryWindow::showPreview);
+    connect(m_versionList, &QTreeWidget::itemActivated, this, &HistoryWindow::restoreSelected);
+    connect(m_restoreButton, &QPushButton::clicked, this, &HistoryWindow::restoreSelected);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void HistoryWindow::showNote(const QString &name)
@@ -84,30 +84,31 @@ void HistoryWindow::refresh()
     setWindowTitle(TranslateStr(QStringLiteral("Note History")) + QStringLiteral(" - ") + m_name);
     // The version selected stays selected while newer ones come in front
     // of it (a save, a restore); when it is gone, the row it was in.
-    const int keepRow = Versions->currentItem() ? Versions->indexOfTopLevelItem(Versions->currentItem()) : 0;
+    const int keepRow
+        = m_versionList->currentItem() ? m_versionList->indexOfTopLevelItem(m_versionList->currentItem()) : 0;
     const QString keepPath
         = keepRow >= 0 && keepRow < m_versions.size() ? m_versions[keepRow].path : QString();
     m_versions
         = m_name.isEmpty() ? QList<NoteVersion>() : NoteHistory(m_host->notesFolder()).versions(m_name);
-    Versions->clear();
+    m_versionList->clear();
     const QLocale locale;
     int selectRow = keepRow;
     for (const NoteVersion &v : m_versions) {
         if (!keepPath.isEmpty() && v.path == keepPath)
-            selectRow = Versions->topLevelItemCount();
-        auto *item = new QTreeWidgetItem(Versions);
+            selectRow = m_versionList->topLevelItemCount();
+        auto *item = new QTreeWidgetItem(m_versionList);
         // When the text was saved; the name's time is when it was replaced.
         const QDateTime saved = v.written.isValid() ? v.written : v.time;
         item->setText(0, locale.toString(saved.toLocalTime(), QLocale::ShortFormat));
         item->setText(1, locale.formattedDataSize(v.size, 1, QLocale::DataSizeTraditionalFormat));
         item->setData(1, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     }
-    NoteLabel->setText(m_versions.isEmpty()
+    m_noteLabel->setText(m_versions.isEmpty()
             ? TranslateStr(QStringLiteral("No earlier text of this Note has been kept yet."))
             : TranslateStr(QStringLiteral("Earlier texts of %1:")).arg(m_name));
     if (!m_versions.isEmpty())
-        Versions->setCurrentItem(
-            Versions->topLevelItem(std::clamp(selectRow, 0, int(m_versions.size()) - 1)));
+        m_versionList->setCurrentItem(
+            m_versionList->topLevelItem(std::clamp(selectRow, 0, int(m_versions.size()) - 1)));
     showPreview();
 }
 
@@ -125,19 +126,23 @@ void HistoryWindow::noteGone(const QString &name)
 
 void HistoryWindow::showPreview()
 {
-    const int row = Versions->currentItem() ? Versions->indexOfTopLevelItem(Versions->currentItem()) : -1;
-    RestoreButton->setEnabled(row >= 0);
+    const int row = m_versionList->currentItem()
+        ? m_versionList->indexOfTopLevelItem(m_versionList->currentItem())
+        : -1;
+    m_restoreButton->setEnabled(row >= 0);
     if (row < 0 || row >= m_versions.size()) {
-        Preview->clear();
+        m_preview->clear();
         return;
     }
     const auto text = readNoteTextFile(m_versions[row].path);
-    Preview->setPlainText(text ? *text : unableToReadText(m_versions[row].path));
+    m_preview->setPlainText(text ? *text : unableToReadText(m_versions[row].path));
 }
 
-void HistoryWindow::RestoreClick()
+void HistoryWindow::restoreSelected()
 {
-    const int row = Versions->currentItem() ? Versions->indexOfTopLevelItem(Versions->currentItem()) : -1;
+    const int row = m_versionList->currentItem()
+        ? m_versionList->indexOfTopLevelItem(m_versionList->currentItem())
+        : -1;
     if (row < 0 || row >= m_versions.size())
         return;
     // Read again now: the file may have gone since the list was made.

@@ -34,14 +34,14 @@ private:
     friend struct HistoryWindowInside;
 
     void showPreview();
-    void RestoreClick();
+    void restoreSelected();
 
     HistoryHost *m_host;
     QString m_name;
     QList<NoteVersion> m_versions;
-    QLabel *NoteLabel;
-    QTreeWidget *Versions;
-    QPlainTextEdit *Preview;
-    QPushButton *RestoreButton;
-    QPushButton *CloseButton;
+    QLabel *m_noteLabel;
+    QTreeWidget *m_versionList;
+    QPlainTextEdit *m_preview;
+    QPushButton *m_restoreButton;
+    QPushButton *m_closeButton;
 };

@@ -19,7 +19,7 @@ void NotesWindow::buildEditorParts()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_todoPanel);
     // The to-do header moves the window like the background does.
-    for (QWidget *header : { m_todoPanel->Panel8, m_todoPanel->Panel9, m_todoPanel->Panel10 })
+    for (QWidget *header : { m_todoPanel->taskHeader(), m_todoPanel->priorityHeader(), m_todoPanel->fillerHeader() })
         header->installEventFilter(this);
     connect(m_todoPanel, &TodoPanel::reminderFromTask, this,
         [this](const QString &text) { m_reminders->newReminder(QString(), text); });
@@ -32,7 +32,7 @@ void NotesWindow::buildEditorParts()
 void NotesWindow::highlightLinks(bool on)
 {
     if (m_editorMenu)
-        m_editorMenu->Links->AutoLink(on);
+        m_editorMenu->links()->setOn(on);
 }
 
 void NotesWindow::setTabStops(int n)

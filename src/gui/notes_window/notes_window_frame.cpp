@@ -319,7 +319,8 @@ bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
     // The background, and the to-do header that lies over it, move the window.
     auto *handle = qobject_cast<QWidget *>(watched);
     const bool isHeader = m_todoPanel && handle
-        && (handle == m_todoPanel->Panel8 || handle == m_todoPanel->Panel9 || handle == m_todoPanel->Panel10);
+        && (handle == m_todoPanel->taskHeader() || handle == m_todoPanel->priorityHeader()
+            || handle == m_todoPanel->fillerHeader());
     if (watched != m_background && !isHeader)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

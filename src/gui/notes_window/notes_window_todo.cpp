@@ -16,7 +16,7 @@ void NotesWindow::showToDoList()
     look.font = legibleFont(m_editorFont);
     look.fontColour = editorFontColor();
     look.background = editorColor();
-    m_todoPanel->ToDo(look);
+    m_todoPanel->showList(look);
 }
 
 void NotesWindow::todoSpace()

@@ -99,43 +99,43 @@ SearchWindow::SearchWindow(SearchHost *host, QWidget *parent)
     setWindowTitle(TranslateStr(QStringLiteral("Search all Notes")));
     resize(560, 380);
 
-    SearchEdit = new QLineEdit(this);
-    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
-    SearchEdit->setPlaceholderText(TranslateStr(QStringLiteral("Search for")));
-    SearchEdit->setClearButtonEnabled(true);
-    SearchEdit->installEventFilter(this);
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    m_searchEdit->setPlaceholderText(TranslateStr(QStringLiteral("Search for")));
+    m_searchEdit->setClearButtonEnabled(true);
+    m_searchEdit->installEventFilter(this);
 
-    ExactCase = new QCheckBox(TranslateStr(QStringLiteral("Match case")), this);
-    ExactCase->setObjectName(QStringLiteral("ExactCase"));
+    m_exactCaseCheck = new QCheckBox(TranslateStr(QStringLiteral("Match case")), this);
+    m_exactCaseCheck->setObjectName(QStringLiteral("exactCaseCheck"));
 
-    Results = new QTreeWidget(this);
-    Results->setObjectName(QStringLiteral("Results"));
-    Results->setColumnCount(3);
-    Results->setHeaderLabels({ TranslateStr(QStringLiteral("Note")), TranslateStr(QStringLiteral("Line")),
+    m_results = new QTreeWidget(this);
+    m_results->setObjectName(QStringLiteral("results"));
+    m_results->setColumnCount(3);
+    m_results->setHeaderLabels({ TranslateStr(QStringLiteral("Note")), TranslateStr(QStringLiteral("Line")),
         TranslateStr(QStringLiteral("Text")) });
-    Results->setRootIsDecorated(false);
-    Results->setUniformRowHeights(true);
-    Results->setAllColumnsShowFocus(true);
-    Results->setItemDelegateForColumn(TextColumn, new MatchDelegate(Results));
-    Results->header()->setStretchLastSection(true);
-    Results->setColumnWidth(NoteColumn, 130);
-    Results->setColumnWidth(LineColumn, 50);
-    Results->installEventFilter(this);
+    m_results->setRootIsDecorated(false);
+    m_results->setUniformRowHeights(true);
+    m_results->setAllColumnsShowFocus(true);
+    m_results->setItemDelegateForColumn(TextColumn, new MatchDelegate(m_results));
+    m_results->header()->setStretchLastSection(true);
+    m_results->setColumnWidth(NoteColumn, 130);
+    m_results->setColumnWidth(LineColumn, 50);
+    m_results->installEventFilter(this);
 
-    StatusLabel = new QLabel(this);
-    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(SearchEdit, 1);
-    top->addWidget(ExactCase);
+    top->addWidget(m_searchEdit, 1);
+    top->addWidget(m_exactCaseCheck);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Results, 1);
-    layout->addWidget(StatusLabel);
+    layout->addWidget(m_results, 1);
+    layout->addWidget(m_statusLabel);
 
-    connect(SearchEdit, &QLineEdit::textChanged, this, &SearchWindow::startSearch);
-    connect(ExactCase, &QCheckBox::toggled, this, &SearchWindow::startSearch);
-    connect(Results, &QTreeWidget::itemActivated, this, &SearchWindow::jumpTo);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &SearchWindow::startSearch);
+    connect(m_exactCaseCheck, &QCheckBox::toggled, this, &SearchWindow::startSearch);
+    connect(m_results, &QTreeWidget::itemActivated, this, &SearchWindow::jumpTo);
 }
 
 SearchWindow::~SearchWindow()
@@ -148,8 +148,8 @@ void SearchWindow::open()
     show();
     raise();
     activateWindow();
-    SearchEdit->setFocus();
-    SearchEdit->selectAll();
+    m_searchEdit->setFocus();
+    m_searchEdit->selectAll();
     if (m_session)
         return;
     // What is on screen is what is searched.
@@ -161,7 +161,7 @@ void SearchWindow::resume()
 {
     if (m_session)
         return;
-    if (!SearchEdit->text().isEmpty()) {
+    if (!m_searchEdit->text().isEmpty()) {
         startSearch();
         return;
     }
@@ -181,7 +181,7 @@ void SearchWindow::notesChanged()
     if (!m_session)
         return;
     endSession();
-    Results->clear();
+    m_results->clear();
     // Read again once the notes window has finished what it is doing (a
     // lock, say), and without saving its note: that is for it to decide.
     // Not brought to the front either: the change came from there.
@@ -222,18 +222,18 @@ bool SearchWindow::eventFilter(QObject *watched, QEvent *event)
             close();
             return true;
         }
-        if (watched == SearchEdit) {
+        if (watched == m_searchEdit) {
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
                 QTreeWidgetItem *item
-                    = Results->currentItem() ? Results->currentItem() : Results->topLevelItem(0);
+                    = m_results->currentItem() ? m_results->currentItem() : m_results->topLevelItem(0);
                 if (item)
                     jumpTo(item);
                 return true;
             }
-            if (key->key() == Qt::Key_Down && Results->topLevelItemCount() > 0) {
-                Results->setFocus();
-                if (!Results->currentItem())
-                    Results->setCurrentItem(Results->topLevelItem(0));
+            if (key->key() == Qt::Key_Down && m_results->topLevelItemCount() > 0) {
+                m_results->setFocus();
+                if (!m_results->currentItem())
+                    m_results->setCurrentItem(m_results->topLevelItem(0));
                 return true;
             }
         }
@@ -246,11 +246,11 @@ void SearchWindow::startSearch()
     if (m_cancel)
         m_cancel->store(true);
     const quint64 generation = ++m_generation;
-    const QString query = SearchEdit->text();
+    const QString query = m_searchEdit->text();
     m_pending = false;
     if (query.isEmpty()) {
-        Results->clear();
-        StatusLabel->clear();
+        m_results->clear();
+        m_statusLabel->clear();
         emit resultsShown();
         return;
     }
@@ -259,7 +259,7 @@ void SearchWindow::startSearch()
     m_cancel = std::make_shared<std::atomic_bool>(false);
     m_pending = true;
     SearchOptions options;
-    options.exactCase = ExactCase->isChecked();
+    options.exactCase = m_exactCaseCheck->isChecked();
     QPointer<SearchWindow> self(this);
     QThreadPool::globalInstance()->start(
         [self, session = m_session, cancel = m_cancel, query, options, generation] {
@@ -278,12 +278,12 @@ void SearchWindow::startSearch()
 
 void SearchWindow::showOutcome(quint64 generation, const SearchOutcome &outcome)
 {
-    // Results of a search overtaken by a later key press are dropped.
+    // m_results of a search overtaken by a later key press are dropped.
     if (generation != m_generation)
         return;
     m_pending = false;
-    Results->setUpdatesEnabled(false);
-    Results->clear();
+    m_results->setUpdatesEnabled(false);
+    m_results->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(outcome.hits.size());
     for (const SearchHit &hit : outcome.hits) {
@@ -303,10 +303,10 @@ void SearchWindow::showOutcome(quint64 generation, const SearchOutcome &outcome)
         item->setData(LineColumn, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
         items.append(item);
     }
-    Results->addTopLevelItems(items);
+    m_results->addTopLevelItems(items);
     if (!items.isEmpty())
-        Results->setCurrentItem(items.first());
-    Results->setUpdatesEnabled(true);
+        m_results->setCurrentItem(items.first());
+    m_results->setUpdatesEnabled(true);
 
     QStringList status;
     if (outcome.hits.isEmpty())
@@ -320,7 +320,7 @@ void SearchWindow::showOutcome(quint64 generation, const SearchOutcome &outcome)
     if (!outcome.unreadable.isEmpty())
         status << TranslateStr(QStringLiteral("Notes that could not be read: %1."))
                       .arg(outcome.unreadable.join(QStringLiteral(", ")));
-    StatusLabel->setText(status.join(QLatin1Char(' ')));
+    m_statusLabel->setText(status.join(QLatin1Char(' ')));
     emit resultsShown();
 }
 

@@ -57,10 +57,10 @@ private:
     void endSession();
 
     SearchHost *m_host;
-    QLineEdit *SearchEdit;
-    QCheckBox *ExactCase;
-    QTreeWidget *Results;
-    QLabel *StatusLabel;
+    QLineEdit *m_searchEdit;
+    QCheckBox *m_exactCaseCheck;
+    QTreeWidget *m_results;
+    QLabel *m_statusLabel;
 
     std::shared_ptr<SearchSession> m_session;
     std::shared_ptr<std::atomic_bool> m_cancel;

@@ -36,79 +36,78 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     , m_editor(editor)
 {
     setObjectName(QStringLiteral("TodoPanel"));
-    Panel7 = new QWidget(this);
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    Panel8 = new QLabel(QLatin1Char(' ') + TranslateStr(QStringLiteral("Task")), Panel7);
-    Panel8->setObjectName(QStringLiteral("Panel8"));
-    Panel9 = new QLabel(QStringLiteral("!"), Panel7);
-    Panel9->setObjectName(QStringLiteral("Panel9"));
-    Panel9->setAlignment(Qt::AlignCenter);
-    Panel10 = new QLabel(Panel7);
-    Panel10->setObjectName(QStringLiteral("Panel10"));
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("header"));
+    m_taskHeader = new QLabel(QLatin1Char(' ') + TranslateStr(QStringLiteral("Task")), m_header);
+    m_taskHeader->setObjectName(QStringLiteral("taskHeader"));
+    m_priorityHeader = new QLabel(QStringLiteral("!"), m_header);
+    m_priorityHeader->setObjectName(QStringLiteral("priorityHeader"));
+    m_priorityHeader->setAlignment(Qt::AlignCenter);
+    m_fillerHeader = new QLabel(m_header);
+    m_fillerHeader->setObjectName(QStringLiteral("fillerHeader"));
 
-    ElTree1 = new TodoTree(this);
-    ElTree1->textAccepted = [this](int row, const QString &text) { acceptText(row, text); };
-    connect(ElTree1, &TodoTree::checkClicked, this, [this](QTreeWidgetItem *item) {
+    m_checklist = new TodoTree(this);
+    m_checklist->textAccepted = [this](int row, const QString &text) { acceptText(row, text); };
+    connect(m_checklist, &TodoTree::checkClicked, this, [this](QTreeWidgetItem *item) {
         item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        ElTree1ItemChecked(item);
+        applyCheck(item);
     });
-    connect(ElTree1, &TodoTree::rowDragged, this, &TodoPanel::dragRow);
+    connect(m_checklist, &TodoTree::rowDragged, this, &TodoPanel::dragRow);
     // The scroll bar comes and goes with the rows after the panels were
     // placed; the "!" panel must follow the priority column.
-    ElTree1->verticalScrollBar()->installEventFilter(this);
-    connect(ElTree1, &TodoTree::doubleClicked, this, &TodoPanel::ElTree1DblClick);
+    m_checklist->verticalScrollBar()->installEventFilter(this);
+    connect(m_checklist, &TodoTree::doubleClicked, this, &TodoPanel::editOrAddTask);
 
     const auto item = [this](const char *caption, void (TodoPanel::*slot)()) {
         auto *a = new QAction(TranslateStr(QLatin1String(caption)), this);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    NewTask1 = item("Add New Task", &TodoPanel::NewTask1Click);
-    AddNewSeparator1 = item("Add New Separator", &TodoPanel::AddNewSeparator1Click);
-    InsertNewTask1 = item("Insert New Task", &TodoPanel::InsertNewTask1Click);
-    InsertNewSeparator1 = item("Insert New Separator", &TodoPanel::InsertNewSeparator1Click);
-    Edit1 = item("Edit Task", &TodoPanel::Edit1Click);
-    Delete2 = item("Delete", &TodoPanel::Delete2Click);
-    CreateanewReminderfromthisTask1
+    m_addTaskAction = item("Add New Task", &TodoPanel::addTask);
+    m_addSeparatorAction = item("Add New Separator", &TodoPanel::addSeparator);
+    m_insertTaskAction = item("Insert New Task", &TodoPanel::insertTask);
+    m_insertSeparatorAction = item("Insert New Separator", &TodoPanel::insertSeparator);
+    m_editAction = item("Edit Task", &TodoPanel::editSelectedRow);
+    m_deleteAction = item("Delete", &TodoPanel::deleteSelectedRow);
+    m_reminderFromTaskAction
         = new QAction(TranslateStr(QStringLiteral("Create a new Reminder from this Task")), this);
-    connect(CreateanewReminderfromthisTask1, &QAction::triggered, this, [this] {
-        QTreeWidgetItem *selected = ElTree1->selectedRow();
+    connect(m_reminderFromTaskAction, &QAction::triggered, this, [this] {
+        QTreeWidgetItem *selected = m_checklist->selectedRow();
         if (selected && !TodoTree::isSeparator(selected))
             emit reminderFromTask(selected->text(0));
     });
-    Show1 = showCompleted;
+    m_showCompletedAction = showCompleted;
 
-    PopupMenu7 = new QMenu(this);
-    PopupMenu7->setObjectName(QStringLiteral("PopupMenu7"));
-    Priority1 = new QMenu(TranslateStr(QStringLiteral("Priority")), PopupMenu7);
+    m_checklistMenu = new QMenu(this);
+    m_checklistMenu->setObjectName(QStringLiteral("checklistMenu"));
+    m_priorityMenu = new QMenu(TranslateStr(QStringLiteral("Priority")), m_checklistMenu);
     m_priorities = new QActionGroup(this);
     m_priorities->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    QAction **digits[] = { &N51, &N41, &N31, &N21, &N16 };
     for (int i = 0; i < 5; ++i) {
         const int priority = 5 - i;
-        QAction *a = Priority1->addAction(QString::number(priority));
+        QAction *a = m_priorityMenu->addAction(QString::number(priority));
         a->setCheckable(true);
         a->setData(priority);
         m_priorities->addAction(a);
-        connect(a, &QAction::triggered, this, [this, priority] { N16Click(priority); });
-        *digits[i] = a;
+        connect(a, &QAction::triggered, this, [this, priority] { setPriority(priority); });
+        m_priorityActions[priority - 1] = a;
     }
-    PopupMenu7->addAction(NewTask1);
-    PopupMenu7->addAction(AddNewSeparator1);
-    PopupMenu7->addAction(InsertNewTask1);
-    PopupMenu7->addAction(InsertNewSeparator1);
-    PopupMenu7->addSeparator();
-    PopupMenu7->addAction(Edit1);
-    Priority1Item = PopupMenu7->addMenu(Priority1);
-    PopupMenu7->addSeparator();
-    PopupMenu7->addAction(Delete2);
-    PopupMenu7->addSeparator();
-    PopupMenu7->addAction(CreateanewReminderfromthisTask1);
-    PopupMenu7->addSeparator();
-    PopupMenu7->addAction(Show1);
-    connect(PopupMenu7, &QMenu::aboutToShow, this, &TodoPanel::PopupMenu7Popup);
-    connect(ElTree1, &QWidget::customContextMenuRequested, this,
-        [this](QPoint pos) { PopupMenu7->popup(ElTree1->viewport()->mapToGlobal(pos)); });
+    m_checklistMenu->addAction(m_addTaskAction);
+    m_checklistMenu->addAction(m_addSeparatorAction);
+    m_checklistMenu->addAction(m_insertTaskAction);
+    m_checklistMenu->addAction(m_insertSeparatorAction);
+    m_checklistMenu->addSeparator();
+    m_checklistMenu->addAction(m_editAction);
+    m_priorityMenuAction = m_checklistMenu->addMenu(m_priorityMenu);
+    m_checklistMenu->addSeparator();
+    m_checklistMenu->addAction(m_deleteAction);
+    m_checklistMenu->addSeparator();
+    m_checklistMenu->addAction(m_reminderFromTaskAction);
+    m_checklistMenu->addSeparator();
+    m_checklistMenu->addAction(m_showCompletedAction);
+    connect(m_checklistMenu, &QMenu::aboutToShow, this, &TodoPanel::prepareChecklistMenu);
+    connect(m_checklist, &QWidget::customContextMenuRequested, this,
+        [this](QPoint pos) { m_checklistMenu->popup(m_checklist->viewport()->mapToGlobal(pos)); });
 }
 
 // ---------------------------------------------------------------- building
@@ -154,117 +153,118 @@ void TodoPanel::placeRowHidden(QTreeWidgetItem *item)
     item->setHidden(done && !m_showCompleted);
 }
 
-void TodoPanel::ToDo(const Look &look)
+void TodoPanel::showList(const Look &look)
 {
     // One editor line is one row.
     m_editor->setWordWrap(false);
-    m_showCompleted = Show1->isChecked();
-    ElTree1->startNewList();
+    m_showCompleted = m_showCompletedAction->isChecked();
+    m_checklist->startNewList();
 
-    ElTree1->setFont(look.font);
-    QPalette p = ElTree1->palette();
+    m_checklist->setFont(look.font);
+    QPalette p = m_checklist->palette();
     p.setColor(QPalette::Base, look.background);
     p.setColor(QPalette::Text, look.fontColour);
     p.setColor(QPalette::Highlight, toQColor(look.c1));
     p.setColor(QPalette::HighlightedText, look.stripFontColour);
-    ElTree1->setPalette(p);
-    ElTree1->setLook({ toQColor(look.c1), toQColor(look.stripBack), look.stripFontColour,
+    m_checklist->setPalette(p);
+    m_checklist->setLook({ toQColor(look.c1), toQColor(look.stripBack), look.stripFontColour,
         checkGlyph(true, look.stripBack, look.c1), checkGlyph(false, look.stripBack, look.c1) });
-    paint(Panel7, toQColor(look.stripBack));
-    for (QLabel *l : { Panel8, Panel9, Panel10 }) {
+    paint(m_header, toQColor(look.stripBack));
+    for (QLabel *l : { m_taskHeader, m_priorityHeader, m_fillerHeader }) {
         paint(l, toQColor(look.c1), look.stripFontColour);
         l->setFont(look.font);
     }
     // The priority column is as wide as the font is large, plus 10.
     const int fontSize = std::max(0, look.font.pointSize());
-    ElTree1->setColumnWidth(1, fontSize + 10);
+    m_checklist->setColumnWidth(1, fontSize + 10);
 
-    ElTree1->setUpdatesEnabled(false);
+    m_checklist->setUpdatesEnabled(false);
     QList<QTreeWidgetItem *> items;
     for (const TodoRow &row : readTodoRows(lines()))
         items.append(makeRow(row.separator, row.done, row.priority, row.text));
-    ElTree1->addTopLevelItems(items);
+    m_checklist->addTopLevelItems(items);
     for (QTreeWidgetItem *item : items)
         placeRowHidden(item);
-    ElTree1->setUpdatesEnabled(true);
+    m_checklist->setUpdatesEnabled(true);
 
     parentWidget()->show();
     show();
-    PosPanels();
+    placeHeaders();
     if (window()->isVisible())
-        ElTree1->setFocus();
+        m_checklist->setFocus();
 }
 
-void TodoPanel::PosPanels()
+void TodoPanel::placeHeaders()
 {
-    const int rowHeight = ElTree1->rowHeight();
+    const int rowHeight = m_checklist->rowHeight();
     const int stripHeight = rowHeight + 4;
-    Panel7->setGeometry(0, 0, width(), stripHeight);
-    ElTree1->setGeometry(0, stripHeight, width(), std::max(0, height() - stripHeight));
-    const int priorityWidth = ElTree1->columnWidth(1);
-    ElTree1->fitTextColumn();
-    const QScrollBar *bar = ElTree1->verticalScrollBar();
+    m_header->setGeometry(0, 0, width(), stripHeight);
+    m_checklist->setGeometry(0, stripHeight, width(), std::max(0, height() - stripHeight));
+    const int priorityWidth = m_checklist->columnWidth(1);
+    m_checklist->fitTextColumn();
+    const QScrollBar *bar = m_checklist->verticalScrollBar();
     const int barWidth = bar->isVisible() ? bar->width() : 0;
     const int panelHeight = rowHeight + 3;
     const int bangWidth = priorityWidth + 4;
     const int taskWidth = std::max(0, width() - bangWidth - barWidth - 1);
-    Panel8->setGeometry(0, 0, taskWidth, panelHeight);
-    Panel9->setGeometry(taskWidth + 1, 0, bangWidth, panelHeight);
-    const int restLeft = Panel9->geometry().right() + 2;
-    Panel10->setGeometry(restLeft, 0, std::max(0, width() - restLeft), panelHeight);
+    m_taskHeader->setGeometry(0, 0, taskWidth, panelHeight);
+    m_priorityHeader->setGeometry(taskWidth + 1, 0, bangWidth, panelHeight);
+    const int restLeft = m_priorityHeader->geometry().right() + 2;
+    m_fillerHeader->setGeometry(restLeft, 0, std::max(0, width() - restLeft), panelHeight);
 }
 
 void TodoPanel::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    PosPanels();
+    placeHeaders();
 }
 
 void TodoPanel::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     // Sizes given while hidden reach the checklist only now.
-    PosPanels();
+    placeHeaders();
 }
 
 void TodoPanel::setHideScrollbar(bool hide)
 {
     m_hideScrollbar = hide;
-    ElTree1->setVerticalScrollBarPolicy(hide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    PosPanels();
+    m_checklist->setVerticalScrollBarPolicy(hide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    placeHeaders();
 }
 
 void TodoPanel::setShowCompleted(bool show)
 {
     m_showCompleted = show;
-    for (int i = 0; i < ElTree1->topLevelItemCount(); ++i)
-        placeRowHidden(ElTree1->topLevelItem(i));
-    PosPanels();
+    for (int i = 0; i < m_checklist->topLevelItemCount(); ++i)
+        placeRowHidden(m_checklist->topLevelItem(i));
+    placeHeaders();
 }
 
 int TodoPanel::selectedIndex() const
 {
-    QTreeWidgetItem *selected = ElTree1->selectedRow();
-    return selected ? ElTree1->indexOfTopLevelItem(selected) : -1;
+    QTreeWidgetItem *selected = m_checklist->selectedRow();
+    return selected ? m_checklist->indexOfTopLevelItem(selected) : -1;
 }
 
 // ---------------------------------------------------------------- menu
 
-void TodoPanel::PopupMenu7Popup()
+void TodoPanel::prepareChecklistMenu()
 {
-    QTreeWidgetItem *selected = ElTree1->selectedRow();
+    QTreeWidgetItem *selected = m_checklist->selectedRow();
     const bool any = selected != nullptr;
-    NewTask1->setVisible(!any);
-    AddNewSeparator1->setVisible(!any);
-    for (QAction *a : { InsertNewTask1, InsertNewSeparator1, Edit1, Priority1Item, Delete2,
-             CreateanewReminderfromthisTask1 })
+    m_addTaskAction->setVisible(!any);
+    m_addSeparatorAction->setVisible(!any);
+    for (QAction *a : { m_insertTaskAction, m_insertSeparatorAction, m_editAction, m_priorityMenuAction,
+             m_deleteAction, m_reminderFromTaskAction })
         a->setVisible(any);
     if (!any)
         return;
     const bool separator = TodoTree::isSeparator(selected);
-    Edit1->setText(TranslateStr(separator ? QStringLiteral("Edit Separator") : QStringLiteral("Edit Task")));
-    Priority1Item->setEnabled(!separator);
-    CreateanewReminderfromthisTask1->setEnabled(!separator);
+    m_editAction->setText(
+        TranslateStr(separator ? QStringLiteral("Edit Separator") : QStringLiteral("Edit Task")));
+    m_priorityMenuAction->setEnabled(!separator);
+    m_reminderFromTaskAction->setEnabled(!separator);
     for (QAction *a : m_priorities->actions())
         a->setChecked(!separator && a->text() == selected->text(1));
 }
@@ -275,7 +275,7 @@ void TodoPanel::addRow(bool separator, bool insert)
         = TranslateStr(separator ? QStringLiteral("New Separator") : QStringLiteral("New Task"));
     const QString line = separator ? newSeparatorLine(text) : newTaskLine(text);
     QStringList changed = lines();
-    int at = ElTree1->topLevelItemCount();
+    int at = m_checklist->topLevelItemCount();
     if (insert) {
         at = selectedIndex();
         if (at < 0)
@@ -285,37 +285,37 @@ void TodoPanel::addRow(bool separator, bool insert)
         return;
     setLines(changed);
     QTreeWidgetItem *item = makeRow(separator, false, QStringLiteral("1"), text);
-    ElTree1->insertTopLevelItem(at, item);
-    ElTree1->setCurrentItem(item);
-    ElTree1->setFocus();
-    PosPanels();
-    ElTree1->editItem(item, 0);
+    m_checklist->insertTopLevelItem(at, item);
+    m_checklist->setCurrentItem(item);
+    m_checklist->setFocus();
+    placeHeaders();
+    m_checklist->editItem(item, 0);
 }
 
-void TodoPanel::NewTask1Click()
+void TodoPanel::addTask()
 {
     addRow(false, false);
 }
 
-void TodoPanel::AddNewSeparator1Click()
+void TodoPanel::addSeparator()
 {
     addRow(true, false);
 }
 
-void TodoPanel::InsertNewTask1Click()
+void TodoPanel::insertTask()
 {
     addRow(false, true);
 }
 
-void TodoPanel::InsertNewSeparator1Click()
+void TodoPanel::insertSeparator()
 {
     addRow(true, true);
 }
 
-void TodoPanel::Edit1Click()
+void TodoPanel::editSelectedRow()
 {
-    if (QTreeWidgetItem *selected = ElTree1->selectedRow())
-        ElTree1->editItem(selected, 0);
+    if (QTreeWidgetItem *selected = m_checklist->selectedRow())
+        m_checklist->editItem(selected, 0);
 }
 
 void TodoPanel::acceptText(int row, const QString &text)
@@ -323,39 +323,39 @@ void TodoPanel::acceptText(int row, const QString &text)
     QStringList changed = lines();
     editTodoText(changed, row, text);
     setLines(changed);
-    if (QTreeWidgetItem *item = ElTree1->topLevelItem(row))
+    if (QTreeWidgetItem *item = m_checklist->topLevelItem(row))
         item->setText(0, flattenTodoText(text));
 }
 
-void TodoPanel::N16Click(int priority)
+void TodoPanel::setPriority(int priority)
 {
     const int row = selectedIndex();
     QStringList changed = lines();
     if (row < 0 || !setTodoPriority(changed, row, priority))
         return;
     setLines(changed);
-    ElTree1->topLevelItem(row)->setText(1, QString::number(priority));
+    m_checklist->topLevelItem(row)->setText(1, QString::number(priority));
 }
 
-void TodoPanel::Delete2Click()
+void TodoPanel::deleteSelectedRow()
 {
     const int row = selectedIndex();
     QStringList changed = lines();
     if (row < 0 || !deleteTodoRow(changed, row))
         return;
     setLines(changed);
-    delete ElTree1->takeTopLevelItem(row);
-    PosPanels();
+    delete m_checklist->takeTopLevelItem(row);
+    placeHeaders();
 }
 
-void TodoPanel::Show1Click()
+void TodoPanel::toggleShowCompleted()
 {
-    Show1->toggle();
+    m_showCompletedAction->toggle();
 }
 
-void TodoPanel::ElTree1ItemChecked(QTreeWidgetItem *item)
+void TodoPanel::applyCheck(QTreeWidgetItem *item)
 {
-    const int row = ElTree1->indexOfTopLevelItem(item);
+    const int row = m_checklist->indexOfTopLevelItem(item);
     if (row < 0 || TodoTree::isSeparator(item))
         return;
     const bool done = item->checkState(0) == Qt::Checked;
@@ -365,12 +365,12 @@ void TodoPanel::ElTree1ItemChecked(QTreeWidgetItem *item)
     placeRowHidden(item);
 }
 
-void TodoPanel::ElTree1DblClick()
+void TodoPanel::editOrAddTask()
 {
-    if (ElTree1->selectedRow())
-        Edit1Click();
+    if (m_checklist->selectedRow())
+        editSelectedRow();
     else
-        NewTask1Click();
+        addTask();
 }
 
 void TodoPanel::dragRow(int from, int to)
@@ -379,64 +379,64 @@ void TodoPanel::dragRow(int from, int to)
     if (!moveTodoRow(changed, from, to))
         return;
     setLines(changed);
-    QTreeWidgetItem *item = ElTree1->takeTopLevelItem(from);
-    ElTree1->insertTopLevelItem(to, item);
+    QTreeWidgetItem *item = m_checklist->takeTopLevelItem(from);
+    m_checklist->insertTopLevelItem(to, item);
     placeRowHidden(item);
-    ElTree1->setCurrentItem(item);
+    m_checklist->setCurrentItem(item);
 }
 
 // ---------------------------------------------------------------- keys
 
 bool TodoPanel::taskReady() const
 {
-    return ElTree1->selectedRow() && !ElTree1->editingInPlace();
+    return m_checklist->selectedRow() && !m_checklist->editingInPlace();
 }
 
 bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ElTree1->verticalScrollBar()
+    if (watched == m_checklist->verticalScrollBar()
         && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        PosPanels();
+        placeHeaders();
     return QWidget::eventFilter(watched, event);
 }
 
 void TodoPanel::todoSpace()
 {
-    QTreeWidgetItem *selected = ElTree1->selectedRow();
-    if (!isVisible() || !selected || ElTree1->editingInPlace() || TodoTree::isSeparator(selected))
+    QTreeWidgetItem *selected = m_checklist->selectedRow();
+    if (!isVisible() || !selected || m_checklist->editingInPlace() || TodoTree::isSeparator(selected))
         return;
     selected->setCheckState(0, selected->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    ElTree1ItemChecked(selected);
+    applyCheck(selected);
 }
 
 void TodoPanel::todoDelete()
 {
-    if (!isVisible() || !ElTree1->selectedRow() || ElTree1->editingInPlace())
+    if (!isVisible() || !m_checklist->selectedRow() || m_checklist->editingInPlace())
         return;
-    Delete2Click();
+    deleteSelectedRow();
 }
 
 void TodoPanel::commitTaskEdit()
 {
-    ElTree1->commitEdit();
+    m_checklist->commitEdit();
 }
 
 void TodoPanel::leaveList()
 {
-    ElTree1->startNewList();
+    m_checklist->startNewList();
 }
 
 void TodoPanel::selectRow(int row)
 {
-    QTreeWidgetItem *item = ElTree1->topLevelItem(row);
+    QTreeWidgetItem *item = m_checklist->topLevelItem(row);
     if (!item || item->isHidden())
         return;
-    ElTree1->setCurrentItem(item);
-    ElTree1->scrollToItem(item);
-    ElTree1->setFocus();
+    m_checklist->setCurrentItem(item);
+    m_checklist->scrollToItem(item);
+    m_checklist->setFocus();
 }
 
 void TodoPanel::focusChecklist()
 {
-    ElTree1->setFocus();
+    m_checklist->setFocus();
 }

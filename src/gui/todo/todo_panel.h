@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+
 class NoteEditor;
 class QAction;
 class QActionGroup;
@@ -14,8 +16,8 @@ class QMenu;
 class QTreeWidgetItem;
 class TodoTree;
 
-// The to-do view of a note (inside Panel6): the header strip and the
-// checklist. The editor's text stays the single source of truth: every edit
+// The to-do view of a note (in the notes window's to-do area): the header
+// strip and the checklist. The editor's text stays the single source of truth: every edit
 // is made to a row and to the editor's matching line (row k is line k + 1),
 // so the note saves as any other.
 class TodoPanel : public QWidget
@@ -35,9 +37,7 @@ public:
     };
 
     // Builds the checklist from the editor's lines and shows it.
-    void ToDo(const Look &look);
-    // Aligns the header panels with the columns.
-    void PosPanels();
+    void showList(const Look &look);
 
 signals:
     // "Create a new Reminder from this Task": the task's text.
@@ -63,29 +63,32 @@ public:
     // longer land anywhere.
     void leaveList();
 
-    void PopupMenu7Popup();
-    void NewTask1Click();
-    void AddNewSeparator1Click();
-    void InsertNewTask1Click();
-    void InsertNewSeparator1Click();
-    void Edit1Click();
-    void N16Click(int priority);
-    void Delete2Click();
-    void Show1Click();
-    void ElTree1ItemChecked(QTreeWidgetItem *item);
-    void ElTree1DblClick();
+    // Each time the checklist's menu opens: adding with no row selected,
+    // inserting, editing and the rest with one.
+    void prepareChecklistMenu();
+    // The menu's commands. Adding puts the new row at the end, inserting
+    // in front of the selected row; either starts editing it in place.
+    void addTask();
+    void addSeparator();
+    void insertTask();
+    void insertSeparator();
+    void editSelectedRow();
+    void setPriority(int priority);
+    void deleteSelectedRow();
+    void toggleShowCompleted();
+    // A double click: edits the selected row, or adds a task when none is.
+    void editOrAddTask();
 
     int selectedIndex() const;
     // The keyboard to the checklist (after a dialog closed over it).
     void focusChecklist();
 
-    TodoTree *ElTree1;
-    QWidget *Panel7;
-    QLabel *Panel8, *Panel9, *Panel10;
-    QMenu *PopupMenu7, *Priority1;
-    QAction *NewTask1, *AddNewSeparator1, *InsertNewTask1, *InsertNewSeparator1, *Edit1, *Priority1Item,
-        *Delete2, *CreateanewReminderfromthisTask1, *Show1;
-    QAction *N51, *N41, *N31, *N21, *N16;
+    TodoTree *checklist() const { return m_checklist; }
+    // The header panels over the columns ("Task", "!", and the part over the
+    // scroll bar): the window is dragged by them.
+    QLabel *taskHeader() const { return m_taskHeader; }
+    QLabel *priorityHeader() const { return m_priorityHeader; }
+    QLabel *fillerHeader() const { return m_fillerHeader; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +96,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    friend struct TodoPanelInside;
+
+    // Aligns the header panels with the columns.
+    void placeHeaders();
     QStringList lines() const;
     void setLines(const QStringList &changed);
     QTreeWidgetItem *makeRow(bool separator, bool done, const QString &priority, const QString &text);
@@ -100,8 +107,19 @@ private:
     void addRow(bool separator, bool insert);
     void acceptText(int row, const QString &text);
     void dragRow(int from, int to);
+    // A task's box was checked or unchecked: its line and whether it shows.
+    void applyCheck(QTreeWidgetItem *item);
 
     NoteEditor *m_editor;
+    TodoTree *m_checklist;
+    QWidget *m_header; // the strip behind the header panels
+    QLabel *m_taskHeader, *m_priorityHeader, *m_fillerHeader;
+    QMenu *m_checklistMenu, *m_priorityMenu;
+    QAction *m_addTaskAction, *m_addSeparatorAction, *m_insertTaskAction, *m_insertSeparatorAction;
+    QAction *m_editAction, *m_priorityMenuAction, *m_deleteAction, *m_reminderFromTaskAction;
+    QAction *m_showCompletedAction; // the notes window's "Show Completed Tasks"
+    // The priority menu's items, by priority from 1.
+    std::array<QAction *, 5> m_priorityActions {};
     QActionGroup *m_priorities;
     bool m_showCompleted = true;
     bool m_hideScrollbar = false;

@@ -146,7 +146,7 @@ void TodoTree::startNewList()
 TodoTree::TodoTree(QWidget *parent)
     : QTreeWidget(parent)
 {
-    setObjectName(QStringLiteral("ElTree1"));
+    setObjectName(QStringLiteral("checklist"));
     setColumnCount(2);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// The checklist of a to-do note (ElTree1): one row per task or separator,
+// The checklist of a to-do note: one row per task or separator,
 // the task's text in the first column and its priority in the second. Task
 // rows carry a check box drawn from our own glyphs; separator rows are drawn
 // as bands and have none. It reports the user's gestures; the to-do panel
