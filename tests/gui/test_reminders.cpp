@@ -719,14 +719,14 @@ private slots:
     void trayItemsEnabled()
     {
         WindowFixture f({ "A" });
-        QVERIFY(inside(f.w).CoolTray->NewReminder1->isEnabled());
-        QVERIFY(inside(f.w).CoolTray->Alarms1->isEnabled());
+        QVERIFY(inside(f.w).CoolTray->newReminderAction()->isEnabled());
+        QVERIFY(inside(f.w).CoolTray->manageRemindersAction()->isEnabled());
         QString caption;
         onNextDialog([&](QDialog *d) {
             caption = d->windowTitle();
             d->reject();
         });
-        inside(f.w).CoolTray->Alarms1->trigger();
+        inside(f.w).CoolTray->manageRemindersAction()->trigger();
         QCOMPARE(caption, QString("Manage Reminders"));
     }
 };

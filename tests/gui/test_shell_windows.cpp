@@ -541,12 +541,12 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
-        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+        inside(f.w).CoolTray->launchPanelAction()->trigger();
         QVERIFY(panel.isVisible());
         QVERIFY(inside(f.w).LaunchPanelVisible);
-        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
+        QVERIFY(inside(f.w).CoolTray->launchPanelAction()->isChecked());
         QCOMPARE(inside(f.w).CoolTray->isVisible(), iconWithPanel);
-        inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+        inside(f.w).CoolTray->launchPanelAction()->trigger();
         QVERIFY(!panel.isVisible());
         QVERIFY(!inside(f.w).LaunchPanelVisible);
         QVERIFY(inside(f.w).CoolTray->isVisible());
@@ -572,7 +572,7 @@ private slots:
         // Visible is the notes window's key: it shows the panel.
         f.w->setLaunchPanel(&panel);
         QVERIFY(panel.isVisible());
-        QVERIFY(inside(f.w).CoolTray->ShowLaunchPanel1->isChecked());
+        QVERIFY(inside(f.w).CoolTray->launchPanelAction()->isChecked());
         panel.moveSnapped(QPoint(6, 300));
         QCOMPARE(panel.pos(), QPoint(6, 300));
         QCOMPARE(panel.settings().XPos, 6);
@@ -753,7 +753,7 @@ private slots:
         if (userShowsPanel) {
             // The item is unchecked while the stand-in shows: a click keeps
             // the panel for good.
-            inside(f.w).CoolTray->ShowLaunchPanel1->trigger();
+            inside(f.w).CoolTray->launchPanelAction()->trigger();
             QVERIFY(inside(f.w).LaunchPanelVisible);
         }
         emit inside(f.w).CoolTray->trayArrived();
@@ -764,7 +764,7 @@ private slots:
     {
         Fixture f;
         QStringList captions;
-        for (QAction *a : inside(f.w).CoolTray->PopupMenu1->actions())
+        for (QAction *a : inside(f.w).CoolTray->menu()->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
         QCOMPARE(captions,
             (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes",

@@ -109,20 +109,20 @@ void NotesWindow::initShell()
     });
 
     CoolTray = new TrayIcon(this, this, { ShowSidePanel1, Lock1, AlwaysonTop1, LockPosition1 });
-    connect(CoolTray->Close1, &QAction::triggered, this, &QWidget::close);
-    connect(CoolTray->Import1, &QAction::triggered, this, &NotesWindow::Import1Click);
-    CoolTray->Settings1->setEnabled(true);
-    connect(CoolTray->Settings1, &QAction::triggered, this, &NotesWindow::Settings1Click);
-    connect(CoolTray->Export1, &QAction::triggered, this, &NotesWindow::Export1Click);
-    connect(CoolTray->SearchNotes1, &QAction::triggered, this, &NotesWindow::SearchallNotes1Click);
-    CoolTray->Help1->setEnabled(true);
-    CoolTray->About1->setEnabled(true);
-    CoolTray->Donate1->setEnabled(true);
-    connect(CoolTray->Help1, &QAction::triggered, this, &NotesWindow::Help1Click);
-    connect(CoolTray->About1, &QAction::triggered, this, &NotesWindow::About1Click);
-    connect(CoolTray->Donate1, &QAction::triggered, this, &NotesWindow::Donate1Click);
+    connect(CoolTray->closeAction(), &QAction::triggered, this, &QWidget::close);
+    connect(CoolTray->importAction(), &QAction::triggered, this, &NotesWindow::Import1Click);
+    CoolTray->preferencesAction()->setEnabled(true);
+    connect(CoolTray->preferencesAction(), &QAction::triggered, this, &NotesWindow::Settings1Click);
+    connect(CoolTray->exportAction(), &QAction::triggered, this, &NotesWindow::Export1Click);
+    connect(CoolTray->searchAction(), &QAction::triggered, this, &NotesWindow::SearchallNotes1Click);
+    CoolTray->introductionAction()->setEnabled(true);
+    CoolTray->aboutAction()->setEnabled(true);
+    CoolTray->supportAction()->setEnabled(true);
+    connect(CoolTray->introductionAction(), &QAction::triggered, this, &NotesWindow::Help1Click);
+    connect(CoolTray->aboutAction(), &QAction::triggered, this, &NotesWindow::About1Click);
+    connect(CoolTray->supportAction(), &QAction::triggered, this, &NotesWindow::Donate1Click);
     connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
-    connect(CoolTray->ShowLaunchPanel1, &QAction::triggered, this, &NotesWindow::ShowLaunchPanel1Click);
+    connect(CoolTray->launchPanelAction(), &QAction::triggered, this, &NotesWindow::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &NotesWindow::trayMissing);
     connect(CoolTray, &TrayIcon::trayArrived, this, &NotesWindow::trayArrived);
 
@@ -131,11 +131,12 @@ void NotesWindow::initShell()
     m_reminders = new ReminderCentre(
         m_programFolder, m_platform, this, [this]() -> const PreferencesState & { return preferences(); },
         systemClock(), this);
-    CoolTray->NewReminder1->setEnabled(true);
-    CoolTray->Alarms1->setEnabled(true);
-    connect(CoolTray->NewReminder1, &QAction::triggered, this,
+    CoolTray->newReminderAction()->setEnabled(true);
+    CoolTray->manageRemindersAction()->setEnabled(true);
+    connect(CoolTray->newReminderAction(), &QAction::triggered, this,
         [this] { m_reminders->newReminder(QString(), QString()); });
-    connect(CoolTray->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
+    connect(CoolTray->manageRemindersAction(), &QAction::triggered, m_reminders,
+        &ReminderCentre::manageReminders);
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when
@@ -200,11 +201,10 @@ void NotesWindow::setLaunchPanel(LaunchPanel *panel)
     m_launchPanel = panel;
     if (panel) {
         connect(panel, &LaunchPanel::iconClicked, this, &NotesWindow::toggleNotes);
-        connect(
-            panel, &LaunchPanel::menuRequested, this, [this](QPoint at) { CoolTray->PopupMenu1->popup(at); });
+        connect(panel, &LaunchPanel::menuRequested, this, [this](QPoint at) { CoolTray->menu()->popup(at); });
     }
     // The settings are read by now.
-    CoolTray->ShowLaunchPanel1->setChecked(LaunchPanelVisible);
+    CoolTray->launchPanelAction()->setChecked(LaunchPanelVisible);
     // Its shadow follows it from its first showing on.
     applyDropShadows();
     if (panel)
@@ -225,8 +225,8 @@ void NotesWindow::ShowLaunchPanel1Click()
 {
     // The action has flipped its check mark already; the handler decides
     // from the state before the click.
-    const bool wasChecked = !CoolTray->ShowLaunchPanel1->isChecked();
-    CoolTray->ShowLaunchPanel1->setChecked(!wasChecked);
+    const bool wasChecked = !CoolTray->launchPanelAction()->isChecked();
+    CoolTray->launchPanelAction()->setChecked(!wasChecked);
     LaunchPanelVisible = !wasChecked;
     m_panelForMissingTray = false;
     if (m_launchPanel)
@@ -344,7 +344,7 @@ bool NotesWindow::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             RenameTab1Click();
             break;
         case FormKeyAction::Introduction:
-            CoolTray->Help1->trigger();
+            CoolTray->introductionAction()->trigger();
             break;
         case FormKeyAction::DeleteNote:
             DeleteTab1->setEnabled(true);
