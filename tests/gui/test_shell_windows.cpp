@@ -94,8 +94,8 @@ struct Fixture
         w->setPreferences(&prefs);
         vis()->setClock(clock);
         // Timers are ticked by hand here.
-        vis()->Timer5->stop();
-        vis()->Timer6->stop();
+        vis()->hotSpotTimer()->stop();
+        vis()->trimTimer()->stop();
         inside(w).CoolTray->setVisible(true);
     }
     IniFile settings() const { return IniFile(dir.filePath("Settings.ini")); }
@@ -105,8 +105,8 @@ struct Fixture
     QList<int> runFadeIn()
     {
         QList<int> out;
-        for (int guard = 0; vis()->Timer2->isActive() && guard < 100; ++guard) {
-            vis()->Timer2Timer();
+        for (int guard = 0; vis()->fadeInTimer()->isActive() && guard < 100; ++guard) {
+            vis()->fadeInStep();
             out << opacity();
         }
         return out;
@@ -116,8 +116,8 @@ struct Fixture
     QList<int> runFadeOut()
     {
         QList<int> out;
-        for (int guard = 0; vis()->Timer3->isActive() && guard < 100; ++guard) {
-            vis()->Timer3Timer();
+        for (int guard = 0; vis()->fadeOutTimer()->isActive() && guard < 100; ++guard) {
+            vis()->fadeOutStep();
             if (w->isVisible())
                 out << opacity();
         }
@@ -236,11 +236,11 @@ private slots:
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.runFadeIn(), steps(20, 220, 20) << 224);
         f.w->HideNotes();
-        QVERIFY(f.vis()->Timer3->isActive());
+        QVERIFY(f.vis()->fadeOutTimer()->isActive());
         // Down to 4, then 0, and hidden on the tick after.
         QCOMPARE(f.runFadeOut(), steps(204, 4, -20) << 0);
         QVERIFY(!f.w->isVisible());
-        QCOMPARE(f.vis()->FadeAlpha, 0);
+        QCOMPARE(f.vis()->fadeAlpha(), 0);
     }
 
     void showDuringFadeOutFadesInFromThere()
@@ -250,10 +250,10 @@ private slots:
         f.runFadeIn();
         f.w->HideNotes();
         for (int i = 0; i < 5; ++i)
-            f.vis()->Timer3Timer();
+            f.vis()->fadeOutStep();
         QCOMPARE(f.opacity(), 124);
         f.w->ShowNotes();
-        QVERIFY(!f.vis()->Timer3->isActive());
+        QVERIFY(!f.vis()->fadeOutTimer()->isActive());
         QCOMPARE(f.runFadeIn(), (steps(144, 204, 20) << 224));
     }
 
@@ -261,9 +261,9 @@ private slots:
     {
         Fixture f({}, true);
         f.w->ShowNotes();
-        f.vis()->Timer2Timer();
+        f.vis()->fadeInStep();
         f.w->FormKeyDown(Qt::Key_Escape, {});
-        QVERIFY(!f.vis()->Timer3->isActive());
+        QVERIFY(!f.vis()->fadeOutTimer()->isActive());
         f.runFadeIn();
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.opacity(), 224);
@@ -283,7 +283,7 @@ private slots:
         Fixture f;
         f.prefs.AlphaBlend = alphaBlend;
         f.w->ShowNotes();
-        QVERIFY(!f.vis()->Timer2->isActive());
+        QVERIFY(!f.vis()->fadeInTimer()->isActive());
         QCOMPARE(f.opacity(), opacity);
         f.type("kept");
         f.w->HideNotes();
@@ -316,7 +316,7 @@ private slots:
         f.prefs.HotSpotSide = HotSpotEdge::Left;
         f.vis()->pointerPos = [] { return QPoint(0, 100); };
         for (int i = 0; i < ticks; ++i)
-            f.vis()->Timer5Timer();
+            f.vis()->hotSpotStep();
         QCOMPARE(f.w->isVisible(), shown);
     }
 
@@ -343,10 +343,10 @@ private slots:
         Fixture f;
         f.prefs.HotSpotEnabled = enabled;
         f.w->setPreferences(&f.prefs);
-        QCOMPARE(f.vis()->Timer5->isActive(), enabled);
+        QCOMPARE(f.vis()->hotSpotTimer()->isActive(), enabled);
         f.prefs.HotSpotEnabled = !enabled;
         f.w->setPreferences(&f.prefs);
-        QCOMPARE(f.vis()->Timer5->isActive(), !enabled);
+        QCOMPARE(f.vis()->hotSpotTimer()->isActive(), !enabled);
     }
 
     // ------------------------------------------------------------ tray-enabled convention
@@ -381,7 +381,7 @@ private slots:
             f.prefs.HotSpotEnabled = true;
             f.vis()->pointerPos = [] { return QPoint(0, 10); };
             for (int i = 0; i < 4; ++i)
-                f.vis()->Timer5Timer();
+                f.vis()->hotSpotStep();
         }
         QCOMPARE(f.w->isVisible(), shown);
     }
@@ -420,12 +420,12 @@ private slots:
         Fixture f;
         inside(f.w).StayVisible = stayVisible;
         f.w->ShowNotes();
-        f.vis()->FormActivate();
+        f.vis()->windowActivated();
         f.type("typed");
         f.w->setTrayEnabled(trayEnabled);
-        f.vis()->ApplicationEvents1Deactivate();
+        f.vis()->appDeactivated();
         QCOMPARE(f.w->isVisible(), shown);
-        QVERIFY(!f.vis()->FormIsActive);
+        QVERIFY(!f.vis()->windowActive());
         QCOMPARE(f.noteFile("New Note 0"), QByteArray("typed\r\n"));
     }
 
@@ -433,7 +433,7 @@ private slots:
     {
         Fixture f;
         f.w->ShowNotes();
-        f.vis()->ApplicationEvents1Deactivate(); // the click itself switched away
+        f.vis()->appDeactivated(); // the click itself switched away
         QVERIFY(!f.w->isVisible());
         f.clock.advance(50);
         inside(f.w).CoolTray->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
@@ -516,11 +516,11 @@ private slots:
         Fixture f;
         f.vis()->startTrim();
         for (int i = 0; i < 10; ++i) {
-            QVERIFY(f.vis()->Timer6->isActive());
-            f.vis()->Timer6Timer();
+            QVERIFY(f.vis()->trimTimer()->isActive());
+            f.vis()->trimStep();
         }
         QCOMPARE(f.platform.trims, 9);
-        QVERIFY(!f.vis()->Timer6->isActive());
+        QVERIFY(!f.vis()->trimTimer()->isActive());
     }
 
     // ------------------------------------------------------------ launch panel and tray icon
@@ -628,7 +628,7 @@ private slots:
         inside(f.w).AlwaysOnTop = alwaysOnTop;
         f.platform.topmost.clear();
         if (byShow)
-            f.vis()->ShowNotes();
+            f.vis()->showNotes();
         else
             f.w->UpdateTopMosts(true);
         const auto &calls = f.platform.topmost;

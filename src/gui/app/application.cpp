@@ -155,7 +155,7 @@ int runQuillmere(int argc, char *argv[])
             main->secondCopyStarted();
         if (showMainForm) {
             main->setWindowOpacity(startAlpha / 255.0);
-            main->visibility()->FadeAlpha = startAlpha;
+            main->visibility()->setFadeAlpha(startAlpha);
         }
         // Preferences come second; until their dialog exists, their values
         // are read into the plain state that dialog will own.

@@ -100,7 +100,7 @@ void NotesWindow::initShell()
     // with the Preferences values.
     HotKey = new GlobalHotKey(m_platform, this);
     HotKey->setEnabled(true);
-    connect(HotKey, &GlobalHotKey::OnHotKey, m_visibility, &NotesVisibility::HotKeyHotKey);
+    connect(HotKey, &GlobalHotKey::OnHotKey, m_visibility, &NotesVisibility::hotKeyPressed);
 
     // Putting the window away closes the find and replace dialogs.
     connect(m_visibility, &NotesVisibility::hiding, this, [this] {
@@ -121,7 +121,7 @@ void NotesWindow::initShell()
     connect(CoolTray->introductionAction(), &QAction::triggered, this, &NotesWindow::Help1Click);
     connect(CoolTray->aboutAction(), &QAction::triggered, this, &NotesWindow::About1Click);
     connect(CoolTray->supportAction(), &QAction::triggered, this, &NotesWindow::Donate1Click);
-    connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
+    connect(CoolTray, &TrayIcon::clicked, m_visibility, &NotesVisibility::trayClicked);
     connect(CoolTray->launchPanelAction(), &QAction::triggered, this, &NotesWindow::ShowLaunchPanel1Click);
     connect(CoolTray, &TrayIcon::trayMissing, this, &NotesWindow::trayMissing);
     connect(CoolTray, &TrayIcon::trayArrived, this, &NotesWindow::trayArrived);
@@ -165,12 +165,12 @@ void NotesWindow::initShell()
 
 void NotesWindow::ShowNotes()
 {
-    m_visibility->ShowNotes();
+    m_visibility->showNotes();
 }
 
 void NotesWindow::HideNotes()
 {
-    m_visibility->HideNotes();
+    m_visibility->hideNotes();
 }
 
 void NotesWindow::toggleNotes()
@@ -258,7 +258,7 @@ void NotesWindow::secondCopyStarted()
 void NotesWindow::secondCopyToggled()
 {
     if (m_splashPhaseEnded && isVisible() && trayEnabled())
-        m_visibility->HideNotes();
+        m_visibility->hideNotes();
     else
         secondCopyStarted();
 }
