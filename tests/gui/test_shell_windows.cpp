@@ -557,9 +557,9 @@ private slots:
         Fixture f;
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
-        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QTest::mousePress(panel.iconLabel(), Qt::LeftButton);
         QVERIFY(f.w->isVisible());
-        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QTest::mousePress(panel.iconLabel(), Qt::LeftButton);
         QVERIFY(!f.w->isVisible());
     }
 
@@ -790,14 +790,14 @@ private slots:
         QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
         splash.startSplash();
         QVERIFY(splash.isVisible());
-        QCOMPARE(splash.Timer1->interval(), 2000);
-        QVERIFY(splash.Timer1->isActive());
-        splash.Timer1Timer();
-        QVERIFY(!splash.Timer1->isActive());
-        QCOMPARE(splash.Timer2->isActive(), canAlpha);
+        QCOMPARE(splash.holdTimer()->interval(), 2000);
+        QVERIFY(splash.holdTimer()->isActive());
+        splash.holdEnded();
+        QVERIFY(!splash.holdTimer()->isActive());
+        QCOMPARE(splash.fadeTimer()->isActive(), canAlpha);
         int ticks = 0;
-        while (splash.Timer2->isActive() && ticks < 100) {
-            splash.Timer2Timer();
+        while (splash.fadeTimer()->isActive() && ticks < 100) {
+            splash.fadeStep();
             ++ticks;
         }
         QCOMPARE(ticks, fadeTicks);
@@ -809,7 +809,7 @@ private slots:
     {
         SplashWindow splash(true);
         QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
-        splash.FormCreate(false);
+        splash.runSplashPhase(false);
         QCOMPARE(ended.size(), 1);
         QVERIFY(!splash.isVisible());
     }
@@ -938,7 +938,7 @@ private slots:
         QTemporaryDir folder;
         SingleInstance running(folder.path());
         QVERIFY(!running.handOver());
-        QSignalSpy shown(&running, &SingleInstance::InstanceDestroyed);
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
         QSignalSpy toggled(&running, &SingleInstance::toggleRequested);
 
         SingleInstance second(folder.path());
