@@ -48,7 +48,7 @@ struct CaptureFixture : WindowFixture
             data.setData(it.key(), it.value());
         capture()->clipboardChanged(&data);
         capture()->clipboardChanged(&data);
-        capture()->Timer4Timer();
+        capture()->captureTimerFired();
     }
     QByteArray file(const QString &name) const { return readFile(notes(name + ".txt")); }
 };
@@ -82,7 +82,7 @@ private slots:
         CaptureFixture f;
         QStringList offered;
         answerNextDialog([&](QDialog *d) {
-            auto *list = part<QComboBox>(d, "ComboBox1");
+            auto *list = part<QComboBox>(d, "noteCombo");
             for (int i = 0; i < list->count(); ++i)
                 offered << list->itemText(i);
         });
@@ -103,9 +103,9 @@ private slots:
         QFETCH(QByteArray, after);
         CaptureFixture f;
         answerNextDialog([&](QDialog *d) {
-            part<QComboBox>(d, "ComboBox1")->setCurrentText("Ideas");
-            part<QRadioButton>(d, insert ? "RadioButton2" : "RadioButton3")->setChecked(true);
-            part<QPushButton>(d, "ButtonOK")->click();
+            part<QComboBox>(d, "noteCombo")->setCurrentText("Ideas");
+            part<QRadioButton>(d, insert ? "insertRadio" : "appendRadio")->setChecked(true);
+            part<QPushButton>(d, "okButton")->click();
         });
         f.holdCtrlC("caught");
         QCOMPARE(f.file("Ideas"), after);
@@ -120,7 +120,7 @@ private slots:
     void cancelWritesNothing()
     {
         CaptureFixture f;
-        answerNextDialog([](QDialog *d) { part<QPushButton>(d, "Button2")->click(); });
+        answerNextDialog([](QDialog *d) { part<QPushButton>(d, "cancelButton")->click(); });
         f.holdCtrlC("dropped");
         QCOMPARE(f.file("Ideas"), QByteArray("a\r\nb\r\n"));
         QVERIFY(f.w->trayEnabled());
@@ -171,10 +171,10 @@ private slots:
         CaptureFixture f;
         QString proposed;
         answerNextDialog([&](QDialog *d) {
-            proposed = part<QLineEdit>(d, "Edit1")->text();
-            part<QRadioButton>(d, "RadioButton4")->setChecked(true);
-            part<QLineEdit>(d, "Edit1")->setText("Caught");
-            part<QPushButton>(d, "ButtonOK")->click();
+            proposed = part<QLineEdit>(d, "newNameEdit")->text();
+            part<QRadioButton>(d, "newNoteRadio")->setChecked(true);
+            part<QLineEdit>(d, "newNameEdit")->setText("Caught");
+            part<QPushButton>(d, "okButton")->click();
         });
         f.holdCtrlC("one\ntwo");
         QCOMPARE(proposed, QStringLiteral("New Note 0"));
@@ -205,9 +205,9 @@ private slots:
         bool stayedOpen = false;
         QList<Prompts::Shown> shown;
         answerNextDialog([&](QDialog *d) {
-            part<QRadioButton>(d, "RadioButton4")->setChecked(true);
-            part<QLineEdit>(d, "Edit1")->setText(name);
-            part<QPushButton>(d, "ButtonOK")->click();
+            part<QRadioButton>(d, "newNoteRadio")->setChecked(true);
+            part<QLineEdit>(d, "newNameEdit")->setText(name);
+            part<QPushButton>(d, "okButton")->click();
             stayedOpen = d->isVisible();
             shown = Prompts::takeShown();
         });
@@ -237,8 +237,8 @@ private slots:
         QVERIFY(f.editor()->isModified());
         if (!automatic) {
             answerNextDialog([](QDialog *d) {
-                part<QRadioButton>(d, "RadioButton4")->setChecked(true);
-                part<QPushButton>(d, "ButtonOK")->click();
+                part<QRadioButton>(d, "newNoteRadio")->setChecked(true);
+                part<QPushButton>(d, "okButton")->click();
             });
         }
         f.holdCtrlC("caught");

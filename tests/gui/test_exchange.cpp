@@ -82,7 +82,7 @@ void exportFrom(Fixture &f, const QString &chosenPath, const QStringList &unchec
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     });
-    inside(f.w).m_trayIcon->Export1->trigger();
+    inside(f.w).m_trayIcon->exportAction()->trigger();
 }
 
 // Presses Cancel on the progress of a transfer once it has counted `at`
@@ -137,7 +137,7 @@ private slots:
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 checked << (list->topLevelItem(i)->checkState(0) == Qt::Checked);
         });
-        inside(f.w).m_trayIcon->Export1->trigger();
+        inside(f.w).m_trayIcon->exportAction()->trigger();
         QVERIFY(!enabled);
         QCOMPARE(checked, (QList<bool> { true, true, true }));
         QCOMPARE(rows.size(), 3);
@@ -182,7 +182,7 @@ private slots:
             part<QCheckBox>(d, "owrite")->setChecked(overwrite);
             QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
         });
-        inside(to.w).m_trayIcon->Import1->trigger();
+        inside(to.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(shownTexts(), QStringList { "The selected Notes have been imported" });
         {
             const IniFile atOnce(to.dir.filePath("Settings.ini"));
@@ -251,7 +251,7 @@ private slots:
             QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
             QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
         });
-        inside(to.w).m_trayIcon->Import1->trigger();
+        inside(to.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(shownTexts(), QStringList {});
         const QStringList now = to.w->store().noteList();
         const qsizetype imported = now.size() - 1;
@@ -283,7 +283,7 @@ private slots:
             importEnabled = part<QPushButton>(d, "Import")->isEnabled();
             rows = part<QTreeWidget>(d, "List")->topLevelItemCount();
         });
-        inside(f.w).m_trayIcon->Import1->trigger();
+        inside(f.w).m_trayIcon->importAction()->trigger();
         const auto shown = Prompts::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Invalid file format."));
@@ -339,7 +339,7 @@ private slots:
             path = d->findChild<DataFileBox *>("DFile")->path();
             enabled = part<QPushButton>(d, "Export_btn")->isEnabled();
         });
-        inside(f.w).m_trayIcon->Export1->trigger();
+        inside(f.w).m_trayIcon->exportAction()->trigger();
         const QStringList shown = shownTexts();
         if (asked)
             QCOMPARE(shown,
@@ -383,7 +383,7 @@ private slots:
             rows = rowsOf(d);
             enabled = part<QPushButton>(d, "Import")->isEnabled();
         });
-        inside(f.w).m_trayIcon->Import1->trigger();
+        inside(f.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(rows.size(), 2);
         QVERIFY(enabled);
     }

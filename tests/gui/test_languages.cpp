@@ -369,7 +369,7 @@ private slots:
         WindowFixture f({ "A", "B" },
             { { "A.txt", "a\r\n" }, { "B.txt", "b\r\n" }, { "../Languages/Test.qmt", Fixture } },
             { "[WindowsProps]", "Language=Test.qmt" });
-        const QStringList tray = texts(inside(f.w).m_trayIcon->PopupMenu1->actions());
+        const QStringList tray = texts(inside(f.w).m_trayIcon->menu()->actions());
         QVERIFY2(tray.contains(QStringLiteral("Erinnerungen")), qPrintable(tray.join('|')));
         QVERIFY2(tray.contains(QStringLiteral("Beenden")), qPrintable(tray.join('|')));
         QVERIFY2(tray.contains(QStringLiteral("Sichtbar bleiben")), qPrintable(tray.join('|')));
@@ -406,7 +406,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("English"));
         {
             WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Bad.qmt" });
-            const QStringList tray = texts(inside(f.w).m_trayIcon->PopupMenu1->actions());
+            const QStringList tray = texts(inside(f.w).m_trayIcon->menu()->actions());
             QVERIFY2(tray.contains(QStringLiteral("Close")), qPrintable(tray.join('|')));
             if (!bytes.isNull())
                 QCOMPARE(QFileInfo(f.dir.filePath("Languages/Bad.qmt")).size(), qint64(bytes.size()));
@@ -572,7 +572,7 @@ private slots:
 
         WindowFixture f({ "A" }, { { "A.txt", "a\r\n" } });
         QStringList missing;
-        QList<QMenu *> menus { inside(f.w).m_trayIcon->PopupMenu1, inside(f.w).m_noteMenu };
+        QList<QMenu *> menus { inside(f.w).m_trayIcon->menu(), inside(f.w).m_noteMenu };
         menus += f.w->findChildren<QMenu *>();
         for (int i = 0; i < menus.size(); ++i) {
             for (QAction *a : menus[i]->actions()) {

@@ -313,7 +313,7 @@ private slots:
         if (how == "tab")
             f.pressTab(1);
         else if (how == "deactivate")
-            f.w->visibility()->FormDeactivate();
+            f.w->visibility()->windowDeactivated();
         else if (how == "hide")
             f.w->hideNotes();
         else if (how == "close")
@@ -322,7 +322,7 @@ private slots:
             // No dialog: the note is locked under the password it was opened with.
             inside(f.w).m_lockUnlockAction->trigger();
         if (how == "hide")
-            f.w->visibility()->Timer3Timer();
+            f.w->visibility()->fadeOutStep();
         QTRY_VERIFY(!QFile::exists(f.notes("A.txt")));
         QCOMPARE(unlockedText(f.notes("A.qmk"), "pw"), QByteArray("alpha more\r\n"));
         QVERIFY(inside(f.w).m_unlockPassword.isEmpty());

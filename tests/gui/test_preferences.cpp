@@ -1301,7 +1301,7 @@ private slots:
     void trayItemOpensTheDialog()
     {
         WindowFixture f({ "Inbox" }, { { "Inbox.txt", "hello" } });
-        QAction *item = inside(f.w).m_trayIcon->Settings1;
+        QAction *item = inside(f.w).m_trayIcon->preferencesAction();
         QVERIFY(item->isEnabled());
         QString shown;
         bool trayDuring = true;

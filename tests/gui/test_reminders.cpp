@@ -161,13 +161,13 @@ private slots:
         QFETCH(bool, enabled);
         ReminderEditor editor("New", "Edit");
         editor.prepareNew("x", "", QDateTime(Wed, QTime(9, 0)));
-        auto *ok = part<QPushButton>(&editor, "Button1");
+        auto *ok = part<QPushButton>(&editor, "okButton");
         QVERIFY(ok->isEnabled());
-        part<QLineEdit>(&editor, "Edit1")->setText(title);
+        part<QLineEdit>(&editor, "titleEdit")->setText(title);
         QCOMPARE(ok->isEnabled(), enabled);
         QVERIFY(editor.prepareEdit(row("t", "2", "", "", "09:00")));
         QVERIFY(ok->isEnabled());
-        part<QLineEdit>(&editor, "Edit1")->setText(title);
+        part<QLineEdit>(&editor, "titleEdit")->setText(title);
         QCOMPARE(ok->isEnabled(), enabled);
     }
 
@@ -186,24 +186,24 @@ private slots:
         ReminderEditor editor("Create a new Reminder", "Edit Reminder");
         QVERIFY(editor.prepareEdit(row("w", "3", "", "5", "17:45", "/tmp/f.txt")));
         QCOMPARE(editor.windowTitle(), QString("Edit Reminder"));
-        QVERIFY(part<QRadioButton>(&editor, "RadioButton3")->isChecked());
-        QCOMPARE(part<QComboBox>(&editor, "ComboBox1")->currentIndex(), 4);
-        QCOMPARE(part<QTimeEdit>(&editor, "DateTimePicker4")->time(), QTime(17, 45));
-        QVERIFY(part<QGroupBox>(&editor, "CheckBox1")->isChecked());
-        QVERIFY(part<QPushButton>(&editor, "Button3")->isEnabled());
-        QCOMPARE(part<QPushButton>(&editor, "Button3")->toolTip(), QString("/tmp/f.txt"));
+        QVERIFY(part<QRadioButton>(&editor, "weeklyRadio")->isChecked());
+        QCOMPARE(part<QComboBox>(&editor, "weekdayCombo")->currentIndex(), 4);
+        QCOMPARE(part<QTimeEdit>(&editor, "timeEdit")->time(), QTime(17, 45));
+        QVERIFY(part<QGroupBox>(&editor, "executeFileGroup")->isChecked());
+        QVERIFY(part<QPushButton>(&editor, "chooseFileButton")->isEnabled());
+        QCOMPARE(part<QPushButton>(&editor, "chooseFileButton")->toolTip(), QString("/tmp/f.txt"));
 
         editor.prepareNew("", "msg\nline 2", QDateTime(Wed, QTime(9, 7, 40)));
         QCOMPARE(editor.windowTitle(), QString("Create a new Reminder"));
-        QVERIFY(part<QRadioButton>(&editor, "RadioButton1")->isChecked());
-        QCOMPARE(part<QDateEdit>(&editor, "DateTimePicker3")->date(), Wed);
-        QCOMPARE(part<QTimeEdit>(&editor, "DateTimePicker4")->time(), QTime(9, 7));
-        QCOMPARE(part<QComboBox>(&editor, "ComboBox1")->currentIndex(), 2);
-        QVERIFY(!part<QGroupBox>(&editor, "CheckBox1")->isChecked());
-        QVERIFY(!part<QPushButton>(&editor, "Button3")->isEnabled());
-        QCOMPARE(part<QPushButton>(&editor, "Button3")->text(), QString("..."));
-        QCOMPARE(part<QPlainTextEdit>(&editor, "Memo1")->toPlainText(), QString("msg\nline 2"));
-        QVERIFY(!part<QPushButton>(&editor, "Button1")->isEnabled());
+        QVERIFY(part<QRadioButton>(&editor, "onceRadio")->isChecked());
+        QCOMPARE(part<QDateEdit>(&editor, "dateEdit")->date(), Wed);
+        QCOMPARE(part<QTimeEdit>(&editor, "timeEdit")->time(), QTime(9, 7));
+        QCOMPARE(part<QComboBox>(&editor, "weekdayCombo")->currentIndex(), 2);
+        QVERIFY(!part<QGroupBox>(&editor, "executeFileGroup")->isChecked());
+        QVERIFY(!part<QPushButton>(&editor, "chooseFileButton")->isEnabled());
+        QCOMPARE(part<QPushButton>(&editor, "chooseFileButton")->text(), QString("..."));
+        QCOMPARE(part<QPlainTextEdit>(&editor, "messageEdit")->toPlainText(), QString("msg\nline 2"));
+        QVERIFY(!part<QPushButton>(&editor, "okButton")->isEnabled());
     }
 
     // What OK writes for each kind, with a file or with the box unchecked.
@@ -213,11 +213,11 @@ private slots:
         QTest::addColumn<bool>("fileChecked");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("daily to once")
-            << "RadioButton1" << true
+            << "onceRadio" << true
             << QStringList { "Once", "16/12/2026, 10:30", "2026-12-16", "", "10:30", "/tmp/f.txt", "1", "m" };
-        QTest::newRow("daily") << "RadioButton2" << false
+        QTest::newRow("daily") << "dailyRadio" << false
                                << QStringList { "Daily", "Every day, 10:30", "", "", "10:30", "", "2", "m" };
-        QTest::newRow("weekly") << "RadioButton3" << false
+        QTest::newRow("weekly") << "weeklyRadio" << false
                                 << QStringList { "Weekly", "Fridays, 10:30", "", "5", "10:30", "", "3", "m" };
     }
     void rowWritten()
@@ -229,10 +229,10 @@ private slots:
         ReminderRow r = row("t", "2", "", "", "10:30", "/tmp/f.txt");
         r.values[ReminderColumn::Text] = "m";
         QVERIFY(editor.prepareEdit(r));
-        part<QDateEdit>(&editor, "DateTimePicker3")->setDate(Wed);
-        part<QComboBox>(&editor, "ComboBox1")->setCurrentIndex(4);
+        part<QDateEdit>(&editor, "dateEdit")->setDate(Wed);
+        part<QComboBox>(&editor, "weekdayCombo")->setCurrentIndex(4);
         part<QRadioButton>(&editor, qPrintable(kind))->setChecked(true);
-        part<QGroupBox>(&editor, "CheckBox1")->setChecked(fileChecked);
+        part<QGroupBox>(&editor, "executeFileGroup")->setChecked(fileChecked);
         QCOMPARE(editor.row().values, values);
     }
 
@@ -249,9 +249,9 @@ private slots:
             return true;
         };
         QVERIFY(editor.prepareEdit(row("t", "2", "", "", "09:00", file)));
-        part<QToolButton>(&editor, "BitBtn2")->click();
+        part<QToolButton>(&editor, "testFileButton")->click();
         QVERIFY(editor.prepareEdit(row("t", "2", "", "", "09:00", dir.filePath("gone.txt"))));
-        part<QToolButton>(&editor, "BitBtn2")->click();
+        part<QToolButton>(&editor, "testFileButton")->click();
         QCOMPARE(opened, QStringList { file });
     }
 
@@ -262,10 +262,10 @@ private slots:
         Centre f;
         onNextDialog([](QDialog *d) {
             QCOMPARE(d->windowTitle(), QString("Create a new Reminder"));
-            part<QLineEdit>(d, "Edit1")->setText("Call");
-            part<QRadioButton>(d, "RadioButton2")->setChecked(true);
-            part<QTimeEdit>(d, "DateTimePicker4")->setTime(QTime(9, 5));
-            part<QPushButton>(d, "Button1")->click();
+            part<QLineEdit>(d, "titleEdit")->setText("Call");
+            part<QRadioButton>(d, "dailyRadio")->setChecked(true);
+            part<QTimeEdit>(d, "timeEdit")->setTime(QTime(9, 5));
+            part<QPushButton>(d, "okButton")->click();
         });
         f.c->newReminder(QString(), "text");
         QCOMPARE(f.fileTitles(), QStringList { "Call" });
@@ -281,8 +281,8 @@ private slots:
         Centre f({ row("a", "2", "", "", "09:00") });
         const QByteArray before = readFile(f.path());
         onNextDialog([](QDialog *d) {
-            part<QLineEdit>(d, "Edit1")->setText("b");
-            part<QPushButton>(d, "Button2")->click();
+            part<QLineEdit>(d, "titleEdit")->setText("b");
+            part<QPushButton>(d, "cancelButton")->click();
         });
         f.c->newReminder("x", "");
         QCOMPARE(readFile(f.path()), before);
@@ -294,16 +294,16 @@ private slots:
         Centre f({ row("a", "2", "", "", "09:00"), row("b", "2", "", "", "10:00"),
             row("c", "2", "", "", "11:00") });
         onNextDialog([&f](QDialog *list) {
-            auto *tree = part<QTreeWidget>(list, "List");
+            auto *tree = part<QTreeWidget>(list, "reminderList");
             QCOMPARE(tree->topLevelItemCount(), 3);
-            QVERIFY(!part<QPushButton>(list, "BitBtn1")->isEnabled());
+            QVERIFY(!part<QPushButton>(list, "deleteButton")->isEnabled());
             f.c->listWindow()->selectRow(1);
-            QVERIFY(part<QPushButton>(list, "BitBtn1")->isEnabled());
+            QVERIFY(part<QPushButton>(list, "deleteButton")->isEnabled());
             onNextDialog([](QDialog *editor) {
                 QCOMPARE(editor->windowTitle(), QString("Edit Reminder"));
-                QCOMPARE(part<QLineEdit>(editor, "Edit1")->text(), QString("b"));
-                part<QLineEdit>(editor, "Edit1")->setText("B");
-                part<QPushButton>(editor, "Button1")->click();
+                QCOMPARE(part<QLineEdit>(editor, "titleEdit")->text(), QString("b"));
+                part<QLineEdit>(editor, "titleEdit")->setText("B");
+                part<QPushButton>(editor, "okButton")->click();
             });
             emit tree->itemDoubleClicked(tree->topLevelItem(1), 0);
             // Back in the list: the tray stays off while it is open.
@@ -311,13 +311,13 @@ private slots:
             QCOMPARE(tree->topLevelItem(1)->text(0), QString("B"));
             onNextDialog([](QDialog *editor) {
                 QCOMPARE(editor->windowTitle(), QString("Create a new Reminder"));
-                QCOMPARE(part<QLineEdit>(editor, "Edit1")->text(), QString());
-                part<QLineEdit>(editor, "Edit1")->setText("d");
-                part<QPushButton>(editor, "Button1")->click();
+                QCOMPARE(part<QLineEdit>(editor, "titleEdit")->text(), QString());
+                part<QLineEdit>(editor, "titleEdit")->setText("d");
+                part<QPushButton>(editor, "okButton")->click();
             });
-            part<QPushButton>(list, "BitBtn2")->click();
+            part<QPushButton>(list, "newButton")->click();
             QCOMPARE(tree->topLevelItemCount(), 4);
-            part<QPushButton>(list, "Button2")->click();
+            part<QPushButton>(list, "cancelButton")->click();
         });
         f.c->manageReminders();
         QVERIFY(f.host.flag);
@@ -331,13 +331,13 @@ private slots:
         Centre f({ row("a", "2", "", "", "09:00"), row("b", "2", "", "", "10:00"),
             row("c", "2", "", "", "11:00"), row("d", "2", "", "", "12:00") });
         onNextDialog([&f](QDialog *list) {
-            auto *tree = part<QTreeWidget>(list, "List");
+            auto *tree = part<QTreeWidget>(list, "reminderList");
             tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
             tree->topLevelItem(2)->setCheckState(0, Qt::Checked);
             const auto edit = [&](int i, const QString &title) {
                 onNextDialog([title](QDialog *editor) {
-                    part<QLineEdit>(editor, "Edit1")->setText(title);
-                    part<QPushButton>(editor, "Button1")->click();
+                    part<QLineEdit>(editor, "titleEdit")->setText(title);
+                    part<QPushButton>(editor, "okButton")->click();
                 });
                 f.c->listWindow()->selectRow(i);
                 emit tree->itemDoubleClicked(tree->topLevelItem(i), 0);
@@ -345,18 +345,18 @@ private slots:
             edit(1, "B"); // not marked
             edit(2, "C"); // marked: stays marked under its new values
             onNextDialog([](QDialog *editor) {
-                part<QLineEdit>(editor, "Edit1")->setText("e");
-                part<QPushButton>(editor, "Button1")->click();
+                part<QLineEdit>(editor, "titleEdit")->setText("e");
+                part<QPushButton>(editor, "okButton")->click();
             });
-            part<QPushButton>(list, "BitBtn2")->click();
+            part<QPushButton>(list, "newButton")->click();
             QStringList marked;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 if (tree->topLevelItem(i)->checkState(0) == Qt::Checked)
                     marked << tree->topLevelItem(i)->text(0);
             QCOMPARE(marked, (QStringList { "a", "C" }));
             // Delete takes the marked rows and the selected one (the new row).
-            part<QPushButton>(list, "BitBtn1")->click();
-            part<QPushButton>(list, "Button1")->click();
+            part<QPushButton>(list, "deleteButton")->click();
+            part<QPushButton>(list, "okButton")->click();
         });
         f.c->manageReminders();
         QCOMPARE(f.fileTitles(), (QStringList { "B", "d" }));
@@ -368,7 +368,7 @@ private slots:
         Centre f({ row("bad", "2", "", "", "9:00 AM") });
         onNextDialog([&f](QDialog *list) {
             f.c->listWindow()->selectRow(0);
-            auto *tree = part<QTreeWidget>(list, "List");
+            auto *tree = part<QTreeWidget>(list, "reminderList");
             emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
             list->reject();
         });
@@ -386,11 +386,11 @@ private slots:
         QTest::addColumn<QStringList>("inFile");
         QTest::addColumn<QStringList>("inList");
         const QStringList all { "a", "b", "c", "d" };
-        QTest::newRow("cancel restores") << "Button2" << false << all << all;
+        QTest::newRow("cancel restores") << "cancelButton" << false << all << all;
         QTest::newRow("closing restores") << "close" << false << all << all;
-        QTest::newRow("ok deletes") << "Button1" << false << QStringList { "d" } << QStringList { "d" };
+        QTest::newRow("ok deletes") << "okButton" << false << QStringList { "d" } << QStringList { "d" };
         QTest::newRow("editor saved the deletion")
-            << "Button2" << true << QStringList { "d", "e" } << QStringList { "d", "e" };
+            << "cancelButton" << true << QStringList { "d", "e" } << QStringList { "d", "e" };
     }
     // Three rows deleted (two checked, one selected), then closed.
     void deleteThenClose()
@@ -402,19 +402,19 @@ private slots:
         Centre f({ row("a", "2", "", "", "09:00"), row("b", "2", "", "", "09:00"),
             row("c", "2", "", "", "09:00"), row("d", "2", "", "", "09:00") });
         onNextDialog([&](QDialog *list) {
-            auto *tree = part<QTreeWidget>(list, "List");
+            auto *tree = part<QTreeWidget>(list, "reminderList");
             tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
             tree->topLevelItem(2)->setCheckState(0, Qt::Checked);
             f.c->listWindow()->selectRow(1);
-            part<QPushButton>(list, "BitBtn1")->click();
+            part<QPushButton>(list, "deleteButton")->click();
             QCOMPARE(tree->topLevelItemCount(), 1);
-            QVERIFY(!part<QPushButton>(list, "BitBtn1")->isEnabled());
+            QVERIFY(!part<QPushButton>(list, "deleteButton")->isEnabled());
             if (editBetween) {
                 onNextDialog([](QDialog *editor) {
-                    part<QLineEdit>(editor, "Edit1")->setText("e");
-                    part<QPushButton>(editor, "Button1")->click();
+                    part<QLineEdit>(editor, "titleEdit")->setText("e");
+                    part<QPushButton>(editor, "okButton")->click();
                 });
-                part<QPushButton>(list, "BitBtn2")->click();
+                part<QPushButton>(list, "newButton")->click();
             }
             if (closeWith == "close")
                 list->close();
@@ -464,9 +464,9 @@ private slots:
         QTRY_VERIFY(!alert->flashing());
         QVERIFY(!alert->popup());
         QVERIFY(alert->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(part<QLabel>(alert, "Label4")->text(), QString("09:00 (Daily)"));
+        QCOMPARE(part<QLabel>(alert, "timeLabel")->text(), QString("09:00 (Daily)"));
         QCOMPARE(alert->property("tag").toInt(), 7);
-        part<QPushButton>(alert, "Button2")->click();
+        part<QPushButton>(alert, "dismissButton")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.c->alerts().isEmpty());
     }
@@ -506,8 +506,8 @@ private slots:
         f.tickAt(QTime(8, 0, 10));
         QVERIFY(!f.c->timerActive());
         onNextDialog([](QDialog *d) {
-            part<QLineEdit>(d, "Edit1")->setText("x");
-            part<QPushButton>(d, "Button1")->click();
+            part<QLineEdit>(d, "titleEdit")->setText("x");
+            part<QPushButton>(d, "okButton")->click();
         });
         f.c->newReminder(QString(), QString());
         QVERIFY(f.c->timerActive());
@@ -529,10 +529,10 @@ private slots:
         QVERIFY(!f.c->timerActive());
         const auto add = [&f](const QString &title, const QTime &time) {
             onNextDialog([title, time](QDialog *d) {
-                part<QLineEdit>(d, "Edit1")->setText(title);
-                part<QRadioButton>(d, "RadioButton2")->setChecked(true);
-                part<QTimeEdit>(d, "DateTimePicker4")->setTime(time);
-                part<QPushButton>(d, "Button1")->click();
+                part<QLineEdit>(d, "titleEdit")->setText(title);
+                part<QRadioButton>(d, "dailyRadio")->setChecked(true);
+                part<QTimeEdit>(d, "timeEdit")->setTime(time);
+                part<QPushButton>(d, "okButton")->click();
             });
             f.c->newReminder(QString(), QString());
         };
@@ -630,13 +630,13 @@ private slots:
     {
         Centre f;
         onNextDialog([](QDialog *list) {
-            QVERIFY(part<QLabel>(list, "Panel1")->isVisible());
+            QVERIFY(part<QLabel>(list, "emptyHint")->isVisible());
             onNextDialog([](QDialog *editor) {
-                part<QLineEdit>(editor, "Edit1")->setText("x");
-                part<QPushButton>(editor, "Button1")->click();
+                part<QLineEdit>(editor, "titleEdit")->setText("x");
+                part<QPushButton>(editor, "okButton")->click();
             });
-            part<QPushButton>(list, "BitBtn2")->click();
-            QVERIFY(!part<QLabel>(list, "Panel1")->isVisible());
+            part<QPushButton>(list, "newButton")->click();
+            QVERIFY(!part<QLabel>(list, "emptyHint")->isVisible());
             list->reject();
         });
         f.c->manageReminders();
@@ -654,8 +654,8 @@ private slots:
         QVERIFY(fromNote->isEnabled());
         QString title, text;
         onNextDialog([&](QDialog *d) {
-            title = part<QLineEdit>(d, "Edit1")->text();
-            text = part<QPlainTextEdit>(d, "Memo1")->toPlainText();
+            title = part<QLineEdit>(d, "titleEdit")->text();
+            text = part<QPlainTextEdit>(d, "messageEdit")->toPlainText();
             d->reject();
         });
         fromNote->trigger();
@@ -669,8 +669,8 @@ private slots:
         panel->prepareChecklistMenu();
         QVERIFY(inside(panel).m_reminderFromTaskAction->isEnabled());
         onNextDialog([&](QDialog *d) {
-            title = part<QLineEdit>(d, "Edit1")->text();
-            text = part<QPlainTextEdit>(d, "Memo1")->toPlainText();
+            title = part<QLineEdit>(d, "titleEdit")->text();
+            text = part<QPlainTextEdit>(d, "messageEdit")->toPlainText();
             d->reject();
         });
         inside(panel).m_reminderFromTaskAction->trigger();
@@ -720,14 +720,14 @@ private slots:
     void trayItemsEnabled()
     {
         WindowFixture f({ "A" });
-        QVERIFY(inside(f.w).m_trayIcon->NewReminder1->isEnabled());
-        QVERIFY(inside(f.w).m_trayIcon->Alarms1->isEnabled());
+        QVERIFY(inside(f.w).m_trayIcon->newReminderAction()->isEnabled());
+        QVERIFY(inside(f.w).m_trayIcon->manageRemindersAction()->isEnabled());
         QString caption;
         onNextDialog([&](QDialog *d) {
             caption = d->windowTitle();
             d->reject();
         });
-        inside(f.w).m_trayIcon->Alarms1->trigger();
+        inside(f.w).m_trayIcon->manageRemindersAction()->trigger();
         QCOMPARE(caption, QString("Manage Reminders"));
     }
 };

@@ -94,8 +94,8 @@ struct Fixture
         w->setPreferences(&prefs);
         vis()->setClock(clock);
         // Timers are ticked by hand here.
-        vis()->Timer5->stop();
-        vis()->Timer6->stop();
+        vis()->hotSpotTimer()->stop();
+        vis()->trimTimer()->stop();
         inside(w).m_trayIcon->setVisible(true);
     }
     IniFile settings() const { return IniFile(dir.filePath("Settings.ini")); }
@@ -105,8 +105,8 @@ struct Fixture
     QList<int> runFadeIn()
     {
         QList<int> out;
-        for (int guard = 0; vis()->Timer2->isActive() && guard < 100; ++guard) {
-            vis()->Timer2Timer();
+        for (int guard = 0; vis()->fadeInTimer()->isActive() && guard < 100; ++guard) {
+            vis()->fadeInStep();
             out << opacity();
         }
         return out;
@@ -116,8 +116,8 @@ struct Fixture
     QList<int> runFadeOut()
     {
         QList<int> out;
-        for (int guard = 0; vis()->Timer3->isActive() && guard < 100; ++guard) {
-            vis()->Timer3Timer();
+        for (int guard = 0; vis()->fadeOutTimer()->isActive() && guard < 100; ++guard) {
+            vis()->fadeOutStep();
             if (w->isVisible())
                 out << opacity();
         }
@@ -236,11 +236,11 @@ private slots:
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.runFadeIn(), steps(20, 220, 20) << 224);
         f.w->hideNotes();
-        QVERIFY(f.vis()->Timer3->isActive());
+        QVERIFY(f.vis()->fadeOutTimer()->isActive());
         // Down to 4, then 0, and hidden on the tick after.
         QCOMPARE(f.runFadeOut(), steps(204, 4, -20) << 0);
         QVERIFY(!f.w->isVisible());
-        QCOMPARE(f.vis()->FadeAlpha, 0);
+        QCOMPARE(f.vis()->fadeAlpha(), 0);
     }
 
     void showDuringFadeOutFadesInFromThere()
@@ -250,10 +250,10 @@ private slots:
         f.runFadeIn();
         f.w->hideNotes();
         for (int i = 0; i < 5; ++i)
-            f.vis()->Timer3Timer();
+            f.vis()->fadeOutStep();
         QCOMPARE(f.opacity(), 124);
         f.w->showNotes();
-        QVERIFY(!f.vis()->Timer3->isActive());
+        QVERIFY(!f.vis()->fadeOutTimer()->isActive());
         QCOMPARE(f.runFadeIn(), (steps(144, 204, 20) << 224));
     }
 
@@ -261,9 +261,9 @@ private slots:
     {
         Fixture f({}, true);
         f.w->showNotes();
-        f.vis()->Timer2Timer();
+        f.vis()->fadeInStep();
         f.w->handleWindowKey(Qt::Key_Escape, {});
-        QVERIFY(!f.vis()->Timer3->isActive());
+        QVERIFY(!f.vis()->fadeOutTimer()->isActive());
         f.runFadeIn();
         QVERIFY(f.w->isVisible());
         QCOMPARE(f.opacity(), 224);
@@ -283,7 +283,7 @@ private slots:
         Fixture f;
         f.prefs.AlphaBlend = alphaBlend;
         f.w->showNotes();
-        QVERIFY(!f.vis()->Timer2->isActive());
+        QVERIFY(!f.vis()->fadeInTimer()->isActive());
         QCOMPARE(f.opacity(), opacity);
         f.type("kept");
         f.w->hideNotes();
@@ -316,7 +316,7 @@ private slots:
         f.prefs.HotSpotSide = HotSpotEdge::Left;
         f.vis()->pointerPos = [] { return QPoint(0, 100); };
         for (int i = 0; i < ticks; ++i)
-            f.vis()->Timer5Timer();
+            f.vis()->hotSpotStep();
         QCOMPARE(f.w->isVisible(), shown);
     }
 
@@ -343,10 +343,10 @@ private slots:
         Fixture f;
         f.prefs.HotSpotEnabled = enabled;
         f.w->setPreferences(&f.prefs);
-        QCOMPARE(f.vis()->Timer5->isActive(), enabled);
+        QCOMPARE(f.vis()->hotSpotTimer()->isActive(), enabled);
         f.prefs.HotSpotEnabled = !enabled;
         f.w->setPreferences(&f.prefs);
-        QCOMPARE(f.vis()->Timer5->isActive(), !enabled);
+        QCOMPARE(f.vis()->hotSpotTimer()->isActive(), !enabled);
     }
 
     // ------------------------------------------------------------ tray-enabled convention
@@ -381,7 +381,7 @@ private slots:
             f.prefs.HotSpotEnabled = true;
             f.vis()->pointerPos = [] { return QPoint(0, 10); };
             for (int i = 0; i < 4; ++i)
-                f.vis()->Timer5Timer();
+                f.vis()->hotSpotStep();
         }
         QCOMPARE(f.w->isVisible(), shown);
     }
@@ -420,12 +420,12 @@ private slots:
         Fixture f;
         inside(f.w).m_stayVisible = stayVisible;
         f.w->showNotes();
-        f.vis()->FormActivate();
+        f.vis()->windowActivated();
         f.type("typed");
         f.w->setTrayEnabled(trayEnabled);
-        f.vis()->ApplicationEvents1Deactivate();
+        f.vis()->appDeactivated();
         QCOMPARE(f.w->isVisible(), shown);
-        QVERIFY(!f.vis()->FormIsActive);
+        QVERIFY(!f.vis()->windowActive());
         QCOMPARE(f.noteFile("New Note 0"), QByteArray("typed\r\n"));
     }
 
@@ -433,7 +433,7 @@ private slots:
     {
         Fixture f;
         f.w->showNotes();
-        f.vis()->ApplicationEvents1Deactivate(); // the click itself switched away
+        f.vis()->appDeactivated(); // the click itself switched away
         QVERIFY(!f.w->isVisible());
         f.clock.advance(50);
         inside(f.w).m_trayIcon->systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
@@ -516,11 +516,11 @@ private slots:
         Fixture f;
         f.vis()->startTrim();
         for (int i = 0; i < 10; ++i) {
-            QVERIFY(f.vis()->Timer6->isActive());
-            f.vis()->Timer6Timer();
+            QVERIFY(f.vis()->trimTimer()->isActive());
+            f.vis()->trimStep();
         }
         QCOMPARE(f.platform.trims, 9);
-        QVERIFY(!f.vis()->Timer6->isActive());
+        QVERIFY(!f.vis()->trimTimer()->isActive());
     }
 
     // ------------------------------------------------------------ launch panel and tray icon
@@ -541,12 +541,12 @@ private slots:
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
         QVERIFY(!panel.isVisible());
-        inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
+        inside(f.w).m_trayIcon->launchPanelAction()->trigger();
         QVERIFY(panel.isVisible());
         QVERIFY(inside(f.w).m_launchPanelVisible);
-        QVERIFY(inside(f.w).m_trayIcon->ShowLaunchPanel1->isChecked());
+        QVERIFY(inside(f.w).m_trayIcon->launchPanelAction()->isChecked());
         QCOMPARE(inside(f.w).m_trayIcon->isVisible(), iconWithPanel);
-        inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
+        inside(f.w).m_trayIcon->launchPanelAction()->trigger();
         QVERIFY(!panel.isVisible());
         QVERIFY(!inside(f.w).m_launchPanelVisible);
         QVERIFY(inside(f.w).m_trayIcon->isVisible());
@@ -557,9 +557,9 @@ private slots:
         Fixture f;
         LaunchPanel panel(f.w->launchPanelLook(), f.settings());
         f.w->setLaunchPanel(&panel);
-        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QTest::mousePress(panel.iconLabel(), Qt::LeftButton);
         QVERIFY(f.w->isVisible());
-        QTest::mousePress(panel.Image1, Qt::LeftButton);
+        QTest::mousePress(panel.iconLabel(), Qt::LeftButton);
         QVERIFY(!f.w->isVisible());
     }
 
@@ -572,7 +572,7 @@ private slots:
         // Visible is the notes window's key: it shows the panel.
         f.w->setLaunchPanel(&panel);
         QVERIFY(panel.isVisible());
-        QVERIFY(inside(f.w).m_trayIcon->ShowLaunchPanel1->isChecked());
+        QVERIFY(inside(f.w).m_trayIcon->launchPanelAction()->isChecked());
         panel.moveSnapped(QPoint(6, 300));
         QCOMPARE(panel.pos(), QPoint(6, 300));
         QCOMPARE(panel.settings().XPos, 6);
@@ -628,7 +628,7 @@ private slots:
         inside(f.w).m_alwaysOnTop = alwaysOnTop;
         f.platform.topmost.clear();
         if (byShow)
-            f.vis()->ShowNotes();
+            f.vis()->showNotes();
         else
             f.w->UpdateTopMosts(true);
         const auto &calls = f.platform.topmost;
@@ -753,7 +753,7 @@ private slots:
         if (userShowsPanel) {
             // The item is unchecked while the stand-in shows: a click keeps
             // the panel for good.
-            inside(f.w).m_trayIcon->ShowLaunchPanel1->trigger();
+            inside(f.w).m_trayIcon->launchPanelAction()->trigger();
             QVERIFY(inside(f.w).m_launchPanelVisible);
         }
         emit inside(f.w).m_trayIcon->trayArrived();
@@ -764,7 +764,7 @@ private slots:
     {
         Fixture f;
         QStringList captions;
-        for (QAction *a : inside(f.w).m_trayIcon->PopupMenu1->actions())
+        for (QAction *a : inside(f.w).m_trayIcon->menu()->actions())
             captions << (a->isSeparator() ? QString("-") : a->text() + (a->isVisible() ? "" : " (hidden)"));
         QCOMPARE(captions,
             (QStringList { "Language (hidden)", "Reminders", "-", "Import/Export Notes",
@@ -790,14 +790,14 @@ private slots:
         QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
         splash.startSplash();
         QVERIFY(splash.isVisible());
-        QCOMPARE(splash.Timer1->interval(), 2000);
-        QVERIFY(splash.Timer1->isActive());
-        splash.Timer1Timer();
-        QVERIFY(!splash.Timer1->isActive());
-        QCOMPARE(splash.Timer2->isActive(), canAlpha);
+        QCOMPARE(splash.holdTimer()->interval(), 2000);
+        QVERIFY(splash.holdTimer()->isActive());
+        splash.holdEnded();
+        QVERIFY(!splash.holdTimer()->isActive());
+        QCOMPARE(splash.fadeTimer()->isActive(), canAlpha);
         int ticks = 0;
-        while (splash.Timer2->isActive() && ticks < 100) {
-            splash.Timer2Timer();
+        while (splash.fadeTimer()->isActive() && ticks < 100) {
+            splash.fadeStep();
             ++ticks;
         }
         QCOMPARE(ticks, fadeTicks);
@@ -809,7 +809,7 @@ private slots:
     {
         SplashWindow splash(true);
         QSignalSpy ended(&splash, &SplashWindow::splashPhaseEnded);
-        splash.FormCreate(false);
+        splash.runSplashPhase(false);
         QCOMPARE(ended.size(), 1);
         QVERIFY(!splash.isVisible());
     }
@@ -938,7 +938,7 @@ private slots:
         QTemporaryDir folder;
         SingleInstance running(folder.path());
         QVERIFY(!running.handOver());
-        QSignalSpy shown(&running, &SingleInstance::InstanceDestroyed);
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
         QSignalSpy toggled(&running, &SingleInstance::toggleRequested);
 
         SingleInstance second(folder.path());

@@ -147,7 +147,7 @@ int runQuillmere(int argc, char *argv[])
         // Before the splash: its phase runs the events, and a second copy
         // started meanwhile must not go unheard.
         QObject::connect(
-            &instance, &SingleInstance::InstanceDestroyed, main.get(), &NotesWindow::secondCopyStarted);
+            &instance, &SingleInstance::showRequested, main.get(), &NotesWindow::secondCopyStarted);
         QObject::connect(
             &instance, &SingleInstance::toggleRequested, main.get(), &NotesWindow::secondCopyToggled);
         // Started by a toggle with no copy running: the notes were hidden.
@@ -155,7 +155,7 @@ int runQuillmere(int argc, char *argv[])
             main->secondCopyStarted();
         if (showMainForm) {
             main->setWindowOpacity(startAlpha / 255.0);
-            main->visibility()->FadeAlpha = startAlpha;
+            main->visibility()->setFadeAlpha(startAlpha);
         }
         // Preferences come second; until their dialog exists, their values
         // are read into the plain state that dialog will own.
@@ -165,7 +165,7 @@ int runQuillmere(int argc, char *argv[])
         splash = std::make_unique<SplashWindow>(platform->supportsOpacity());
         QObject::connect(
             splash.get(), &SplashWindow::splashPhaseEnded, main.get(), &NotesWindow::endSplashPhase);
-        splash->FormCreate(preferences.ShowSplash);
+        splash->runSplashPhase(preferences.ShowSplash);
 
         launchPanel = std::make_unique<LaunchPanel>(main->launchPanelLook(), settings);
         main->setLaunchPanel(launchPanel.get());

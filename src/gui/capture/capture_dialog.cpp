@@ -26,46 +26,46 @@ CaptureDialog::CaptureDialog(QWidget *parent)
         QStringLiteral("Some text has been copied to the Clipboard, and Quillmere can add it to "
                        "a existing or a new Note.")));
     header->setMinimumSize(340, 63);
-    Label1 = header->text();
+    m_headerText = header->text();
 
     const auto radio = [this](const char *name, const char *text) {
         auto *r = new QRadioButton(TranslateStr(QString::fromLatin1(text)), this);
         r->setObjectName(QString::fromLatin1(name));
         return r;
     };
-    RadioButton1 = radio("RadioButton1", "Add captured text to this Note:");
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    RadioButton3 = radio("RadioButton3", "Add to the Note");
-    RadioButton2 = radio("RadioButton2", "Insert at the beginning of the Note");
-    RadioButton4 = radio("RadioButton4", "Add captured text to a new Note:");
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_existingNoteRadio = radio("existingNoteRadio", "Add captured text to this Note:");
+    m_noteCombo = new QComboBox(this);
+    m_noteCombo->setObjectName(QStringLiteral("noteCombo"));
+    m_appendRadio = radio("appendRadio", "Add to the Note");
+    m_insertRadio = radio("insertRadio", "Insert at the beginning of the Note");
+    m_newNoteRadio = radio("newNoteRadio", "Add captured text to a new Note:");
+    m_newNameEdit = new QLineEdit(this);
+    m_newNameEdit->setObjectName(QStringLiteral("newNameEdit"));
 
     m_where = new QButtonGroup(this);
-    m_where->addButton(RadioButton1);
-    m_where->addButton(RadioButton4);
+    m_where->addButton(m_existingNoteRadio);
+    m_where->addButton(m_newNoteRadio);
     m_place = new QButtonGroup(this);
-    m_place->addButton(RadioButton3);
-    m_place->addButton(RadioButton2);
-    connect(RadioButton1, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
-    connect(RadioButton4, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
+    m_place->addButton(m_appendRadio);
+    m_place->addButton(m_insertRadio);
+    connect(m_existingNoteRadio, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
+    connect(m_newNoteRadio, &QRadioButton::toggled, this, &CaptureDialog::choiceChanged);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    ButtonOK = buttons.ok;
-    Button2 = buttons.cancel;
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(ButtonOK, &QPushButton::clicked, this, &CaptureDialog::ButtonOKClick);
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_okButton, &QPushButton::clicked, this, &CaptureDialog::confirmAndAccept);
 
     auto *grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 18);
-    grid->addWidget(RadioButton1, 0, 0, 1, 2);
-    grid->addWidget(ComboBox1, 1, 1);
-    grid->addWidget(RadioButton3, 2, 1);
-    grid->addWidget(RadioButton2, 3, 1);
-    grid->addWidget(RadioButton4, 4, 0, 1, 2);
-    grid->addWidget(Edit1, 5, 1);
+    grid->addWidget(m_existingNoteRadio, 0, 0, 1, 2);
+    grid->addWidget(m_noteCombo, 1, 1);
+    grid->addWidget(m_appendRadio, 2, 1);
+    grid->addWidget(m_insertRadio, 3, 1);
+    grid->addWidget(m_newNoteRadio, 4, 0, 1, 2);
+    grid->addWidget(m_newNameEdit, 5, 1);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
     body->addLayout(grid);
@@ -79,70 +79,70 @@ CaptureDialog::CaptureDialog(QWidget *parent)
     TranslateForm(this);
 }
 
-void CaptureDialog::Ask(const QStringList &targets, const CaptureChoices &remembered)
+void CaptureDialog::prepare(const QStringList &targets, const CaptureChoices &remembered)
 {
-    RadioButton1->setChecked(true);
+    m_existingNoteRadio->setChecked(true);
     if (remembered.CreateNew)
-        RadioButton4->setChecked(true);
-    RadioButton3->setChecked(true);
+        m_newNoteRadio->setChecked(true);
+    m_appendRadio->setChecked(true);
     if (remembered.InsertText)
-        RadioButton2->setChecked(true);
-    ComboBox1->clear();
-    ComboBox1->addItems(targets);
+        m_insertRadio->setChecked(true);
+    m_noteCombo->clear();
+    m_noteCombo->addItems(targets);
     if (targets.isEmpty()) {
-        RadioButton4->setChecked(true);
-        RadioButton1->setEnabled(false);
+        m_newNoteRadio->setChecked(true);
+        m_existingNoteRadio->setEnabled(false);
     } else {
-        RadioButton1->setEnabled(true);
+        m_existingNoteRadio->setEnabled(true);
         const int at = int(targets.indexOf(remembered.Note));
-        ComboBox1->setCurrentIndex(at >= 0 ? at : 0);
+        m_noteCombo->setCurrentIndex(at >= 0 ? at : 0);
     }
     choiceChanged();
 }
 
 void CaptureDialog::setNewName(const QString &name)
 {
-    Edit1->setText(name);
+    m_newNameEdit->setText(name);
 }
 
 CaptureChoices CaptureDialog::choices() const
 {
     CaptureChoices c;
-    c.CreateNew = RadioButton4->isChecked();
-    c.InsertText = RadioButton2->isChecked();
-    c.Note = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    c.CreateNew = m_newNoteRadio->isChecked();
+    c.InsertText = m_insertRadio->isChecked();
+    c.Note = m_noteCombo->currentIndex() >= 0 ? m_noteCombo->currentText() : QString();
     return c;
 }
 
 QString CaptureDialog::newName() const
 {
-    return Edit1->text();
+    return m_newNameEdit->text();
 }
 
 void CaptureDialog::focusChoice()
 {
-    if (RadioButton4->isChecked())
+    if (m_newNoteRadio->isChecked())
         focusName();
     else
-        ComboBox1->setFocus();
+        m_noteCombo->setFocus();
 }
 
 void CaptureDialog::focusName()
 {
-    Edit1->setFocus();
-    Edit1->selectAll();
+    m_newNameEdit->setFocus();
+    m_newNameEdit->selectAll();
 }
 
 void CaptureDialog::choiceChanged()
 {
-    const bool existing = RadioButton1->isChecked();
-    ComboBox1->setEnabled(existing);
-    RadioButton3->setEnabled(existing);
-    RadioButton2->setEnabled(existing);
-    Edit1->setEnabled(!existing);
+    const bool existing = m_existingNoteRadio->isChecked();
+    m_noteCombo->setEnabled(existing);
+    m_appendRadio->setEnabled(existing);
+    m_insertRadio->setEnabled(existing);
+    m_newNameEdit->setEnabled(!existing);
 }
 
-void CaptureDialog::ButtonOKClick()
+void CaptureDialog::confirmAndAccept()
 {
     if (!m_confirm || m_confirm())
         accept();

@@ -22,7 +22,7 @@ public:
     explicit CaptureDialog(QWidget *parent = nullptr);
 
     // Fills the dialog: the targets and the remembered choices.
-    void Ask(const QStringList &targets, const CaptureChoices &remembered);
+    void prepare(const QStringList &targets, const CaptureChoices &remembered);
     void setNewName(const QString &name);
     // What is chosen now; Note is the list's selection (empty when none).
     CaptureChoices choices() const;
@@ -34,18 +34,18 @@ public:
     void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
 
 private:
-    void ButtonOKClick();
+    void confirmAndAccept();
     void choiceChanged();
 
-    QLabel *Label1;
-    QRadioButton *RadioButton1; // an existing note
-    QComboBox *ComboBox1;
-    QRadioButton *RadioButton3; // add to the end
-    QRadioButton *RadioButton2; // insert at the beginning
-    QRadioButton *RadioButton4; // a new note
-    QLineEdit *Edit1;
-    QPushButton *ButtonOK;
-    QPushButton *Button2;
+    QLabel *m_headerText; // the header's words
+    QRadioButton *m_existingNoteRadio; // an existing note
+    QComboBox *m_noteCombo;
+    QRadioButton *m_appendRadio; // add to the end
+    QRadioButton *m_insertRadio; // insert at the beginning
+    QRadioButton *m_newNoteRadio; // a new note
+    QLineEdit *m_newNameEdit;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
     QButtonGroup *m_where;
     QButtonGroup *m_place;
     std::function<bool()> m_confirm;

@@ -24,7 +24,7 @@ public:
     // A note was added to the list: the tabs are made again.
     virtual void noteListChanged() = 0;
     // Floating windows showing the note read its file again.
-    virtual void RefreshFloatingNote(const QString &name, const QString &file) = 0;
+    virtual void refreshFloatingNote(const QString &name, const QString &file) = 0;
     // The dialog's remembered choices, kept by the host and written with
     // the settings at the close.
     virtual const CaptureChoices &captureChoices() const = 0;

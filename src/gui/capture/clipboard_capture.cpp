@@ -30,13 +30,13 @@ ClipboardCapture::ClipboardCapture(CaptureHost *host, ModalHost *modal, Platform
     , m_platform(platform)
     , m_leftCtrl([platform] { return platform && platform->leftCtrlDown(); })
 {
-    Timer4 = new QTimer(this);
-    Timer4->setSingleShot(true);
-    Timer4->setInterval(CaptureGesture::WindowMs);
-    connect(Timer4, &QTimer::timeout, this, &ClipboardCapture::Timer4Timer);
-    m_lockout = new QTimer(this);
-    m_lockout->setInterval(200);
-    connect(m_lockout, &QTimer::timeout, this, &ClipboardCapture::lockoutTick);
+    m_captureTimer = new QTimer(this);
+    m_captureTimer->setSingleShot(true);
+    m_captureTimer->setInterval(CaptureGesture::WindowMs);
+    connect(m_captureTimer, &QTimer::timeout, this, &ClipboardCapture::captureTimerFired);
+    m_lockoutTimer = new QTimer(this);
+    m_lockoutTimer->setInterval(200);
+    connect(m_lockoutTimer, &QTimer::timeout, this, &ClipboardCapture::lockoutTick);
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &ClipboardCapture::onClipboardChanged);
 }
@@ -44,7 +44,7 @@ ClipboardCapture::ClipboardCapture(CaptureHost *host, ModalHost *modal, Platform
 ClipboardCapture::~ClipboardCapture()
 {
     // A lockout cut short must not leave the tray icon dead.
-    if (m_lockout->isActive())
+    if (m_lockoutTimer->isActive())
         m_modal->setTrayEnabled(true);
     delete m_popup.data();
 }
@@ -71,12 +71,12 @@ void ClipboardCapture::clipboardChanged(const QMimeData *data)
             c.text = data->text();
     }
     if (m_gesture.change(c) == CaptureGesture::Step::Started)
-        Timer4->start();
+        m_captureTimer->start();
 }
 
-void ClipboardCapture::Timer4Timer()
+void ClipboardCapture::captureTimerFired()
 {
-    Timer4->stop();
+    m_captureTimer->stop();
     const QString defaultName = nextFreeDefaultName(m_host->captureStore().noteList());
     const std::optional<QString> text = m_gesture.timerFired();
     if (!text || m_dialogOpen)
@@ -87,7 +87,7 @@ void ClipboardCapture::Timer4Timer()
         const NoteStore &store = m_host->captureStore();
         const QStringList targets = captureTargets(store.noteList(), store.notesPath());
         if (targets.contains(prefs.ClipNoteName)
-            && AddToExisting(prefs.ClipNoteName, prefs.ClipCaptureInsertText, false))
+            && addToExisting(prefs.ClipNoteName, prefs.ClipCaptureInsertText, false))
             return;
         // The note is gone, renamed, no longer plain, or could not take the
         // text: the user is asked instead, and the text is not lost.
@@ -108,10 +108,10 @@ void ClipboardCapture::showDialog(const QString &defaultName)
 {
     CaptureDialog *d = dialog();
     // The dialog's own scope takes the tray over from an automatic capture's lockout.
-    m_lockout->stop();
+    m_lockoutTimer->stop();
     m_lockoutTicks = 0;
     const NoteStore &store = m_host->captureStore();
-    d->Ask(captureTargets(store.noteList(), store.notesPath()), m_host->captureChoices());
+    d->prepare(captureTargets(store.noteList(), store.notesPath()), m_host->captureChoices());
     d->setNewName(defaultName);
     d->focusChoice();
     m_dialogOpen = true;
@@ -136,14 +136,14 @@ bool ClipboardCapture::confirmDialog()
     const CaptureChoices c = d->choices();
     m_host->rememberCaptureChoices(c);
     if (!c.CreateNew)
-        return !c.Note.isEmpty() && AddToExisting(c.Note, c.InsertText, true);
-    if (AddToNew(d->newName()))
+        return !c.Note.isEmpty() && addToExisting(c.Note, c.InsertText, true);
+    if (addToNew(d->newName()))
         return true;
     d->focusName();
     return false;
 }
 
-bool ClipboardCapture::AddToExisting(const QString &note, bool insert, bool confirmed)
+bool ClipboardCapture::addToExisting(const QString &note, bool insert, bool confirmed)
 {
     QWidget *parent = m_dialogOpen ? static_cast<QWidget *>(dialog()) : nullptr;
     NoteStore &store = m_host->captureStore();
@@ -151,7 +151,7 @@ bool ClipboardCapture::AddToExisting(const QString &note, bool insert, bool conf
         // The rest of the repeated copies fall into the lockout.
         m_modal->setTrayEnabled(false);
         m_lockoutTicks = 0;
-        m_lockout->start();
+        m_lockoutTimer->start();
     }
     const bool shown = note == m_host->shownNoteName();
     // What was typed into the shown note goes to its file first, so that the
@@ -181,13 +181,13 @@ bool ClipboardCapture::AddToExisting(const QString &note, bool insert, bool conf
     }
     if (shown)
         m_host->reloadShownNote();
-    m_host->RefreshFloatingNote(note, path);
+    m_host->refreshFloatingNote(note, path);
     if (!confirmed)
         popUpCaptured();
     return true;
 }
 
-bool ClipboardCapture::AddToNew(const QString &name)
+bool ClipboardCapture::addToNew(const QString &name)
 {
     QWidget *parent = m_dialogOpen ? static_cast<QWidget *>(dialog()) : nullptr;
     NoteStore &store = m_host->captureStore();
@@ -239,7 +239,7 @@ void ClipboardCapture::lockoutTick()
 {
     if (++m_lockoutTicks < 5)
         return;
-    m_lockout->stop();
+    m_lockoutTimer->stop();
     m_lockoutTicks = 0;
     m_modal->setTrayEnabled(true);
 }

@@ -32,15 +32,15 @@ public:
     // One change of the clipboard: its content now.
     void clipboardChanged(const QMimeData *data);
     // The capture timer: one second after a gesture began.
-    void Timer4Timer();
+    void captureTimerFired();
     bool gestureRunning() const { return m_gesture.running(); }
 
     // Adds the captured text to an existing note; confirmed: from the
     // dialog, else automatic (pop-up, lockout). False when nothing was
     // written: the text is still here to be put elsewhere.
-    bool AddToExisting(const QString &note, bool insert, bool confirmed);
+    bool addToExisting(const QString &note, bool insert, bool confirmed);
     // Creates a note of that name holding the captured text.
-    bool AddToNew(const QString &name);
+    bool addToNew(const QString &name);
     const QString &capturedText() const { return m_captured; }
     void setCapturedText(const QString &text) { m_captured = text; }
 
@@ -60,8 +60,8 @@ private:
     std::function<bool()> m_leftCtrl;
     CaptureGesture m_gesture;
     QString m_captured;
-    QTimer *Timer4;
-    QTimer *m_lockout; // the dialog's Timer1 of 200 ms
+    QTimer *m_captureTimer;
+    QTimer *m_lockoutTimer; // 200 ms ticks while copies are locked out after a capture
     int m_lockoutTicks = 0;
     std::unique_ptr<CaptureDialog> m_dialog;
     bool m_dialogOpen = false;

@@ -59,7 +59,7 @@ public:
     void renameNote(const QString &newName);
     // The note's text as the notes window holds it ("\n" or CR LF breaks).
     void setNoteText(const QString &text);
-    // The note's text again from its file (RefreshFloatingNote).
+    // The note's text again from its file (refreshFloatingNote).
     void reloadFromFile();
     // Commits and hides the inline editor: the window or the program lost
     // the focus.

@@ -426,7 +426,7 @@ private:
     void reloadShownNote() override;
     void noteListChanged() override;
     // Floating notes come later: their windows will reload the note here.
-    void RefreshFloatingNote(const QString &name, const QString &file) override;
+    void refreshFloatingNote(const QString &name, const QString &file) override;
     const CaptureChoices &captureChoices() const override { return m_captureChoices; }
     void rememberCaptureChoices(const CaptureChoices &choices) override;
 

@@ -39,7 +39,7 @@ void NotesWindow::noteListChanged()
     rebuildTabs();
 }
 
-void NotesWindow::RefreshFloatingNote(const QString &name, const QString &)
+void NotesWindow::refreshFloatingNote(const QString &name, const QString &)
 {
     // The note's file changed under its floating windows: they read it again.
     refreshFloatingNotes(name);

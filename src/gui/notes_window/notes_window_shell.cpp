@@ -100,7 +100,7 @@ void NotesWindow::initShell()
     // with the Preferences values.
     m_hotKey = new GlobalHotKey(m_platform, this);
     m_hotKey->setEnabled(true);
-    connect(m_hotKey, &GlobalHotKey::pressed, m_visibility, &NotesVisibility::HotKeyHotKey);
+    connect(m_hotKey, &GlobalHotKey::pressed, m_visibility, &NotesVisibility::hotKeyPressed);
 
     // Putting the window away closes the find and replace dialogs.
     connect(m_visibility, &NotesVisibility::hiding, this, [this] {
@@ -110,20 +110,20 @@ void NotesWindow::initShell()
 
     m_trayIcon = new TrayIcon(this, this,
         { m_showSidePanelAction, m_stayVisibleAction, m_alwaysOnTopAction, m_lockPositionAction });
-    connect(m_trayIcon->Close1, &QAction::triggered, this, &QWidget::close);
-    connect(m_trayIcon->Import1, &QAction::triggered, this, &NotesWindow::chooseImport);
-    m_trayIcon->Settings1->setEnabled(true);
-    connect(m_trayIcon->Settings1, &QAction::triggered, this, &NotesWindow::showPreferences);
-    connect(m_trayIcon->Export1, &QAction::triggered, this, &NotesWindow::exportNotes);
-    connect(m_trayIcon->SearchNotes1, &QAction::triggered, this, &NotesWindow::searchAllNotes);
-    m_trayIcon->Help1->setEnabled(true);
-    m_trayIcon->About1->setEnabled(true);
-    m_trayIcon->Donate1->setEnabled(true);
-    connect(m_trayIcon->Help1, &QAction::triggered, this, &NotesWindow::showIntroduction);
-    connect(m_trayIcon->About1, &QAction::triggered, this, &NotesWindow::showAbout);
-    connect(m_trayIcon->Donate1, &QAction::triggered, this, &NotesWindow::openDonatePage);
-    connect(m_trayIcon, &TrayIcon::clicked, m_visibility, &NotesVisibility::CoolTrayMouseDown);
-    connect(m_trayIcon->ShowLaunchPanel1, &QAction::triggered, this, &NotesWindow::toggleLaunchPanel);
+    connect(m_trayIcon->closeAction(), &QAction::triggered, this, &QWidget::close);
+    connect(m_trayIcon->importAction(), &QAction::triggered, this, &NotesWindow::chooseImport);
+    m_trayIcon->preferencesAction()->setEnabled(true);
+    connect(m_trayIcon->preferencesAction(), &QAction::triggered, this, &NotesWindow::showPreferences);
+    connect(m_trayIcon->exportAction(), &QAction::triggered, this, &NotesWindow::exportNotes);
+    connect(m_trayIcon->searchAction(), &QAction::triggered, this, &NotesWindow::searchAllNotes);
+    m_trayIcon->introductionAction()->setEnabled(true);
+    m_trayIcon->aboutAction()->setEnabled(true);
+    m_trayIcon->supportAction()->setEnabled(true);
+    connect(m_trayIcon->introductionAction(), &QAction::triggered, this, &NotesWindow::showIntroduction);
+    connect(m_trayIcon->aboutAction(), &QAction::triggered, this, &NotesWindow::showAbout);
+    connect(m_trayIcon->supportAction(), &QAction::triggered, this, &NotesWindow::openDonatePage);
+    connect(m_trayIcon, &TrayIcon::clicked, m_visibility, &NotesVisibility::trayClicked);
+    connect(m_trayIcon->launchPanelAction(), &QAction::triggered, this, &NotesWindow::toggleLaunchPanel);
     connect(m_trayIcon, &TrayIcon::trayMissing, this, &NotesWindow::trayMissing);
     connect(m_trayIcon, &TrayIcon::trayArrived, this, &NotesWindow::trayArrived);
 
@@ -132,11 +132,12 @@ void NotesWindow::initShell()
     m_reminders = new ReminderCentre(
         m_programFolder, m_platform, this, [this]() -> const PreferencesState & { return preferences(); },
         systemClock(), this);
-    m_trayIcon->NewReminder1->setEnabled(true);
-    m_trayIcon->Alarms1->setEnabled(true);
-    connect(m_trayIcon->NewReminder1, &QAction::triggered, this,
+    m_trayIcon->newReminderAction()->setEnabled(true);
+    m_trayIcon->manageRemindersAction()->setEnabled(true);
+    connect(m_trayIcon->newReminderAction(), &QAction::triggered, this,
         [this] { m_reminders->newReminder(QString(), QString()); });
-    connect(m_trayIcon->Alarms1, &QAction::triggered, m_reminders, &ReminderCentre::manageReminders);
+    connect(m_trayIcon->manageRemindersAction(), &QAction::triggered, m_reminders,
+        &ReminderCentre::manageReminders);
 
     // A popup menu open while this window is active keeps the tray, the hot
     // key and auto-hide from toggling the window. The flag comes back when
@@ -165,12 +166,12 @@ void NotesWindow::initShell()
 
 void NotesWindow::showNotes()
 {
-    m_visibility->ShowNotes();
+    m_visibility->showNotes();
 }
 
 void NotesWindow::hideNotes()
 {
-    m_visibility->HideNotes();
+    m_visibility->hideNotes();
 }
 
 void NotesWindow::toggleNotes()
@@ -202,10 +203,10 @@ void NotesWindow::setLaunchPanel(LaunchPanel *panel)
     if (panel) {
         connect(panel, &LaunchPanel::iconClicked, this, &NotesWindow::toggleNotes);
         connect(panel, &LaunchPanel::menuRequested, this,
-            [this](QPoint at) { m_trayIcon->PopupMenu1->popup(at); });
+            [this](QPoint at) { m_trayIcon->menu()->popup(at); });
     }
     // The settings are read by now.
-    m_trayIcon->ShowLaunchPanel1->setChecked(m_launchPanelVisible);
+    m_trayIcon->launchPanelAction()->setChecked(m_launchPanelVisible);
     // Its shadow follows it from its first showing on.
     applyDropShadows();
     if (panel)
@@ -226,8 +227,8 @@ void NotesWindow::toggleLaunchPanel()
 {
     // The action has flipped its check mark already; the handler decides
     // from the state before the click.
-    const bool wasChecked = !m_trayIcon->ShowLaunchPanel1->isChecked();
-    m_trayIcon->ShowLaunchPanel1->setChecked(!wasChecked);
+    const bool wasChecked = !m_trayIcon->launchPanelAction()->isChecked();
+    m_trayIcon->launchPanelAction()->setChecked(!wasChecked);
     m_launchPanelVisible = !wasChecked;
     m_panelForMissingTray = false;
     if (m_launchPanel)
@@ -259,7 +260,7 @@ void NotesWindow::secondCopyStarted()
 void NotesWindow::secondCopyToggled()
 {
     if (m_splashPhaseEnded && isVisible() && trayEnabled())
-        m_visibility->HideNotes();
+        m_visibility->hideNotes();
     else
         secondCopyStarted();
 }
@@ -345,7 +346,7 @@ bool NotesWindow::handleWindowKey(int key, Qt::KeyboardModifiers modifiers)
             renameCurrentNote();
             break;
         case FormKeyAction::Introduction:
-            m_trayIcon->Help1->trigger();
+            m_trayIcon->introductionAction()->trigger();
             break;
         case FormKeyAction::DeleteNote:
             m_deleteNoteAction->setEnabled(true);

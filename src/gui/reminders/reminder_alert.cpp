@@ -53,46 +53,46 @@ ReminderAlert::ReminderAlert(
     header->text()->setText(TranslateText(QStringLiteral("A Reminder you have set has triggered.")));
     header->setMinimumHeight(55);
 
-    Label2 = new QLabel(title, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextFormat(Qt::PlainText);
-    QFont bold = Label2->font();
+    m_titleLabel = new QLabel(title, this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    QFont bold = m_titleLabel->font();
     bold.setBold(true);
-    Label2->setFont(bold);
-    Label4 = new QLabel(timeText, this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setTextFormat(Qt::PlainText);
+    m_titleLabel->setFont(bold);
+    m_timeLabel = new QLabel(timeText, this);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel->setTextFormat(Qt::PlainText);
     // The reminder's own words.
-    KeepUntranslated(Label2);
-    KeepUntranslated(Label4);
-    Memo1 = new QPlainTextEdit(text, this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KeepUntranslated(m_titleLabel);
+    KeepUntranslated(m_timeLabel);
+    m_messageText = new QPlainTextEdit(text, this);
+    m_messageText->setObjectName(QStringLiteral("messageText"));
+    m_messageText->setReadOnly(true);
+    m_messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Title:")), this), 0, 0);
-    grid->addWidget(Label2, 0, 1);
+    grid->addWidget(m_titleLabel, 0, 1);
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Alarm time:")), this), 1, 0);
-    grid->addWidget(Label4, 1, 1);
+    grid->addWidget(m_timeLabel, 1, 1);
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Message:")), this), 2, 0, Qt::AlignTop);
-    grid->addWidget(Memo1, 2, 1);
+    grid->addWidget(m_messageText, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    PopupMenu1 = makeSnoozeMenu(this, QString());
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->addMenu(makeSnoozeMenu(PopupMenu2, TranslateStr(QStringLiteral("Snooze"))));
+    m_snoozeMenu = makeSnoozeMenu(this, QString());
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->addMenu(makeSnoozeMenu(m_popupMenu, TranslateStr(QStringLiteral("Snooze"))));
 
-    Button2 = new QPushButton(TranslateStr(QStringLiteral("Dismiss")), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(TranslateStr(QStringLiteral("Snooze ")), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
-    connect(Button3, &QPushButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+    m_dismissButton = new QPushButton(TranslateStr(QStringLiteral("Dismiss")), this);
+    m_dismissButton->setObjectName(QStringLiteral("dismissButton"));
+    m_snoozeButton = new QPushButton(TranslateStr(QStringLiteral("Snooze ")), this);
+    m_snoozeButton->setObjectName(QStringLiteral("snoozeButton"));
+    connect(m_dismissButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_snoozeButton, &QPushButton::clicked, this, [this] { m_snoozeMenu->popup(QCursor::pos()); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_snoozeButton);
+    buttons->addWidget(m_dismissButton);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
@@ -105,16 +105,16 @@ ReminderAlert::ReminderAlert(
     outer->addLayout(body, 1);
     resize(360, 260);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { QApplication::alert(this, 500); });
+    m_flashTimer = new QTimer(this);
+    m_flashTimer->setInterval(1000);
+    connect(m_flashTimer, &QTimer::timeout, this, [this] { QApplication::alert(this, 500); });
     TranslateForm(this);
 }
 
 ReminderAlert::~ReminderAlert()
 {
-    if (DA)
-        DA->close();
+    if (m_popup)
+        m_popup->close();
 }
 
 QMenu *ReminderAlert::makeSnoozeMenu(QWidget *parent, const QString &title)
@@ -125,7 +125,7 @@ QMenu *ReminderAlert::makeSnoozeMenu(QWidget *parent, const QString &title)
             menu->addSeparator();
         QAction *a = menu->addAction(lengthCaption(minutes));
         a->setData(minutes);
-        connect(a, &QAction::triggered, this, [this, minutes] { Snooze(minutes); });
+        connect(a, &QAction::triggered, this, [this, minutes] { snooze(minutes); });
     }
     return menu;
 }
@@ -140,36 +140,36 @@ void ReminderAlert::raiseAlert(const Options &options, std::optional<TaskBarEdge
         else
             show();
         if (options.flash)
-            Timer1->start();
+            m_flashTimer->start();
         return;
     }
     // The window stays hidden while its pop-up stands for it.
-    DA = new DesktopPopup;
-    DA->setFades(options.fades);
-    DA->setHeader(m_title, m_timeText);
-    DA->setBody(m_text);
-    DA->setMenu(PopupMenu2);
-    connect(DA, &DesktopPopup::closeClicked, this, &QWidget::close);
-    DA->popUp(edge, workArea);
+    m_popup = new DesktopPopup;
+    m_popup->setFades(options.fades);
+    m_popup->setHeader(m_title, m_timeText);
+    m_popup->setBody(m_text);
+    m_popup->setMenu(m_popupMenu);
+    connect(m_popup, &DesktopPopup::closeClicked, this, &QWidget::close);
+    m_popup->popUp(edge, workArea);
 }
 
 bool ReminderAlert::flashing() const
 {
-    return Timer1->isActive();
+    return m_flashTimer->isActive();
 }
 
-void ReminderAlert::Snooze(int minutes)
+void ReminderAlert::snooze(int minutes)
 {
     emit snoozed(minutes);
-    if (DA)
-        DA->close();
+    if (m_popup)
+        m_popup->close();
     close();
 }
 
 void ReminderAlert::paintEvent(QPaintEvent *e)
 {
     // Seen: the taskbar button need not ask any longer.
-    Timer1->stop();
+    m_flashTimer->stop();
     QWidget::paintEvent(e);
 }
 
@@ -185,10 +185,10 @@ void ReminderAlert::keyPressEvent(QKeyEvent *e)
 
 void ReminderAlert::closeEvent(QCloseEvent *e)
 {
-    if (DA) {
+    if (m_popup) {
         // The snooze menu lives with this window, not with the pop-up.
-        DA->setMenu(nullptr);
-        DA->close();
+        m_popup->setMenu(nullptr);
+        m_popup->close();
     }
     // One player for all alerts: closing any alert ends the sound.
     AlertSound::stop();

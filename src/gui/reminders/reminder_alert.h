@@ -35,14 +35,14 @@ public:
     void raiseAlert(const Options &options, std::optional<TaskBarEdge> edge, const QRect &workArea);
 
     // Snoozes for the given minutes: snoozed() is sent, then it closes.
-    void Snooze(int minutes);
+    void snooze(int minutes);
 
     const QString &title() const { return m_title; }
     const QString &text() const { return m_text; }
-    const QString &ExecFile() const { return m_file; }
-    DesktopPopup *popup() const { return DA; }
-    QMenu *snoozeMenu() const { return PopupMenu1; }
-    QMenu *popupMenu() const { return PopupMenu2; }
+    const QString &file() const { return m_file; }
+    DesktopPopup *popup() const { return m_popup; }
+    QMenu *snoozeMenu() const { return m_snoozeMenu; }
+    QMenu *popupMenu() const { return m_popupMenu; }
     bool flashing() const;
 
 signals:
@@ -57,11 +57,11 @@ private:
     QMenu *makeSnoozeMenu(QWidget *parent, const QString &title);
 
     QString m_title, m_timeText, m_text, m_file;
-    QLabel *Label2, *Label4;
-    QPlainTextEdit *Memo1;
-    QPushButton *Button2, *Button3;
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QPointer<DesktopPopup> DA;
-    QTimer *Timer1;
+    QLabel *m_titleLabel, *m_timeLabel;
+    QPlainTextEdit *m_messageText;
+    QPushButton *m_dismissButton, *m_snoozeButton;
+    QMenu *m_snoozeMenu; // the snooze button's
+    QMenu *m_popupMenu; // the desktop pop-up's, with the snooze lengths as a submenu
+    QPointer<DesktopPopup> m_popup; // while it stands for the window
+    QTimer *m_flashTimer; // asks for attention every second until seen
 };

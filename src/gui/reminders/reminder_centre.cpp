@@ -87,7 +87,7 @@ void ReminderCentre::tick()
     if (out.rowsDeleted && m_list && m_list->isVisible())
         m_list->refresh();
     for (const DueReminder &due : out.due)
-        ExecAlarm(due);
+        fireReminder(due);
     reschedule();
 }
 
@@ -123,7 +123,7 @@ QList<ReminderAlert *> ReminderCentre::alerts() const
     return open;
 }
 
-void ReminderCentre::ExecAlarm(const DueReminder &due)
+void ReminderCentre::fireReminder(const DueReminder &due)
 {
     m_alerts.removeAll(nullptr);
     const QString shown = currentTimeText(QDateTime(QDate(2000, 1, 1), due.time), QLocale());

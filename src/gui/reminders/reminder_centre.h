@@ -61,7 +61,7 @@ public:
     std::function<bool(const QString &path)> openFile;
 
 private:
-    void ExecAlarm(const DueReminder &due);
+    void fireReminder(const DueReminder &due);
     void snooze(const QString &title, const QString &file, const QString &text, int minutes);
     void runEditor(int editIndex);
     void settleBeforeChange();

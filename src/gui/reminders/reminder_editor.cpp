@@ -45,88 +45,88 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     // The message.
     auto *message
         = new QGroupBox(QLatin1Char(' ') + TranslateStr(QStringLiteral("Message:")) + QLatin1Char(' '), this);
-    Edit1 = new QLineEdit(message);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(64);
-    Memo1 = new QPlainTextEdit(message);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
+    m_titleEdit = new QLineEdit(message);
+    m_titleEdit->setObjectName(QStringLiteral("titleEdit"));
+    m_titleEdit->setMaxLength(64);
+    m_messageEdit = new QPlainTextEdit(message);
+    m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_messageEdit->setTabChangesFocus(true);
     auto *titleLabel = new QLabel(TranslateStr(QStringLiteral("Reminder Title:")), message);
-    titleLabel->setBuddy(Edit1);
+    titleLabel->setBuddy(m_titleEdit);
     auto *textLabel = new QLabel(TranslateStr(QStringLiteral("Reminder Message:")), message);
-    textLabel->setBuddy(Memo1);
+    textLabel->setBuddy(m_messageEdit);
     auto *m = new QVBoxLayout(message);
     m->addWidget(titleLabel);
-    m->addWidget(Edit1);
+    m->addWidget(m_titleEdit);
     m->addWidget(textLabel);
-    m->addWidget(Memo1, 1);
+    m->addWidget(m_messageEdit, 1);
 
     // The kind and the time. A group box title takes "&" for a mnemonic, as
     // a label does: "&&" is how it shows one ampersand.
     auto *when = new QGroupBox(
         QLatin1Char(' ') + TranslateStr(QStringLiteral("Reminder Type && Time:")) + QLatin1Char(' '), this);
-    RadioButton1 = new QRadioButton(TranslateStr(QStringLiteral("Once")), when);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(TranslateStr(QStringLiteral("Daily")), when);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(TranslateStr(QStringLiteral("Weekly")), when);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton1->setChecked(true);
-    DateTimePicker3 = new QDateEdit(when);
-    DateTimePicker3->setObjectName(QStringLiteral("DateTimePicker3"));
-    DateTimePicker3->setCalendarPopup(true);
-    DateTimePicker4 = new QTimeEdit(when);
-    DateTimePicker4->setObjectName(QStringLiteral("DateTimePicker4"));
-    DateTimePicker4->setDisplayFormat(QStringLiteral("HH:mm"));
-    ComboBox1 = new QComboBox(when);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_onceRadio = new QRadioButton(TranslateStr(QStringLiteral("Once")), when);
+    m_onceRadio->setObjectName(QStringLiteral("onceRadio"));
+    m_dailyRadio = new QRadioButton(TranslateStr(QStringLiteral("Daily")), when);
+    m_dailyRadio->setObjectName(QStringLiteral("dailyRadio"));
+    m_weeklyRadio = new QRadioButton(TranslateStr(QStringLiteral("Weekly")), when);
+    m_weeklyRadio->setObjectName(QStringLiteral("weeklyRadio"));
+    m_onceRadio->setChecked(true);
+    m_dateEdit = new QDateEdit(when);
+    m_dateEdit->setObjectName(QStringLiteral("dateEdit"));
+    m_dateEdit->setCalendarPopup(true);
+    m_timeEdit = new QTimeEdit(when);
+    m_timeEdit->setObjectName(QStringLiteral("timeEdit"));
+    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_weekdayCombo = new QComboBox(when);
+    m_weekdayCombo->setObjectName(QStringLiteral("weekdayCombo"));
     for (const char *name : WeekdayNames)
-        ComboBox1->addItem(TranslateStr(QString::fromLatin1(name)));
+        m_weekdayCombo->addItem(TranslateStr(QString::fromLatin1(name)));
     // The weekday list stands where the date picker stands.
     auto *dayOrDate = new QStackedLayout;
-    dayOrDate->addWidget(DateTimePicker3);
-    dayOrDate->addWidget(ComboBox1);
+    dayOrDate->addWidget(m_dateEdit);
+    dayOrDate->addWidget(m_weekdayCombo);
     auto *w = new QGridLayout(when);
-    w->addWidget(RadioButton1, 0, 0);
-    w->addWidget(RadioButton2, 0, 1);
-    w->addWidget(RadioButton3, 0, 2);
+    w->addWidget(m_onceRadio, 0, 0);
+    w->addWidget(m_dailyRadio, 0, 1);
+    w->addWidget(m_weeklyRadio, 0, 2);
     w->addLayout(dayOrDate, 1, 0, 1, 2);
-    w->addWidget(DateTimePicker4, 1, 2);
-    for (QRadioButton *r : { RadioButton1, RadioButton2, RadioButton3 })
+    w->addWidget(m_timeEdit, 1, 2);
+    for (QRadioButton *r : { m_onceRadio, m_dailyRadio, m_weeklyRadio })
         connect(r, &QRadioButton::toggled, this, &ReminderEditor::kindChanged);
-    connect(RadioButton3, &QRadioButton::toggled, this,
+    connect(m_weeklyRadio, &QRadioButton::toggled, this,
         [dayOrDate](bool on) { dayOrDate->setCurrentIndex(on ? 1 : 0); });
 
     // The file: the group's title is its check box, which turns the file
     // buttons on and off with it.
     auto *fileGroup = new QGroupBox(TranslateStr(QStringLiteral("Execute File:")), this);
-    CheckBox1 = fileGroup;
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setCheckable(true);
-    Button3 = new QPushButton(QStringLiteral("..."), fileGroup);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    BitBtn2 = new QToolButton(fileGroup);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    BitBtn2->setToolTip(TranslateText(QStringLiteral("Test")));
+    m_executeFileGroup = fileGroup;
+    m_executeFileGroup->setObjectName(QStringLiteral("executeFileGroup"));
+    m_executeFileGroup->setCheckable(true);
+    m_chooseFileButton = new QPushButton(QStringLiteral("..."), fileGroup);
+    m_chooseFileButton->setObjectName(QStringLiteral("chooseFileButton"));
+    m_testFileButton = new QToolButton(fileGroup);
+    m_testFileButton->setObjectName(QStringLiteral("testFileButton"));
+    m_testFileButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_testFileButton->setToolTip(TranslateText(QStringLiteral("Test")));
     auto *f = new QGridLayout(fileGroup);
-    f->addWidget(Button3, 0, 0);
-    f->addWidget(BitBtn2, 0, 1);
+    f->addWidget(m_chooseFileButton, 0, 0);
+    f->addWidget(m_testFileButton, 0, 1);
     f->setColumnStretch(0, 1);
-    connect(Button3, &QPushButton::clicked, this, &ReminderEditor::chooseFile);
-    connect(BitBtn2, &QToolButton::clicked, this, [this] {
+    connect(m_chooseFileButton, &QPushButton::clicked, this, &ReminderEditor::chooseFile);
+    connect(m_testFileButton, &QToolButton::clicked, this, [this] {
         if (!m_file.isEmpty() && QFileInfo::exists(m_file) && openFile)
             openFile(m_file);
     });
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = buttons.cancel;
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &ReminderEditor::Button1Click);
-    connect(Edit1, &QLineEdit::textChanged, this, &ReminderEditor::updateOk);
+    m_okButton = buttons.ok;
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton = buttons.cancel;
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_okButton, &QPushButton::clicked, this, &ReminderEditor::acceptReminder);
+    connect(m_titleEdit, &QLineEdit::textChanged, this, &ReminderEditor::updateOk);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
@@ -141,7 +141,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     outer->addLayout(body, 1);
     resize(380, 470);
     setFile(QString());
-    CheckBox1->setChecked(false);
+    m_executeFileGroup->setChecked(false);
     kindChanged();
     updateOk();
     TranslateForm(this);
@@ -152,14 +152,14 @@ void ReminderEditor::prepareNew(const QString &title, const QString &text, const
     m_editing = false;
     setWindowTitle(m_newCaption);
     // Only typing is held to 64 characters: a note's name may be longer.
-    Edit1->setMaxLength(std::max<int>(64, title.size()));
-    Edit1->setText(title);
-    Memo1->setPlainText(text);
-    RadioButton1->setChecked(true);
-    DateTimePicker3->setDate(now.date());
-    DateTimePicker4->setTime(QTime(now.time().hour(), now.time().minute()));
-    ComboBox1->setCurrentIndex(now.date().dayOfWeek() - 1);
-    CheckBox1->setChecked(false);
+    m_titleEdit->setMaxLength(std::max<int>(64, title.size()));
+    m_titleEdit->setText(title);
+    m_messageEdit->setPlainText(text);
+    m_onceRadio->setChecked(true);
+    m_dateEdit->setDate(now.date());
+    m_timeEdit->setTime(QTime(now.time().hour(), now.time().minute()));
+    m_weekdayCombo->setCurrentIndex(now.date().dayOfWeek() - 1);
+    m_executeFileGroup->setChecked(false);
     setFile(QString());
     kindChanged();
     updateOk();
@@ -172,20 +172,20 @@ bool ReminderEditor::prepareEdit(const ReminderRow &row)
         return false;
     m_editing = true;
     setWindowTitle(m_editCaption);
-    Edit1->setMaxLength(std::max<int>(64, f->title.size()));
-    Edit1->setText(f->title);
-    Memo1->setPlainText(f->text);
-    (f->kind == ReminderKind::Once           ? RadioButton1
-            : f->kind == ReminderKind::Daily ? RadioButton2
-                                             : RadioButton3)
+    m_titleEdit->setMaxLength(std::max<int>(64, f->title.size()));
+    m_titleEdit->setText(f->title);
+    m_messageEdit->setPlainText(f->text);
+    (f->kind == ReminderKind::Once           ? m_onceRadio
+            : f->kind == ReminderKind::Daily ? m_dailyRadio
+                                             : m_weeklyRadio)
         ->setChecked(true);
     if (f->kind == ReminderKind::Weekly)
-        ComboBox1->setCurrentIndex(f->weekday - 1);
+        m_weekdayCombo->setCurrentIndex(f->weekday - 1);
     if (f->date.isValid())
-        DateTimePicker3->setDate(f->date);
-    DateTimePicker4->setTime(f->time);
+        m_dateEdit->setDate(f->date);
+    m_timeEdit->setTime(f->time);
     setFile(f->file);
-    CheckBox1->setChecked(!f->file.isEmpty());
+    m_executeFileGroup->setChecked(!f->file.isEmpty());
     kindChanged();
     updateOk();
     return true;
@@ -194,25 +194,25 @@ bool ReminderEditor::prepareEdit(const ReminderRow &row)
 ReminderRow ReminderEditor::row() const
 {
     ReminderFields f;
-    f.title = Edit1->text();
-    f.kind = RadioButton1->isChecked() ? ReminderKind::Once
-        : RadioButton2->isChecked()    ? ReminderKind::Daily
-                                       : ReminderKind::Weekly;
-    f.date = DateTimePicker3->date();
-    f.weekday = ComboBox1->currentIndex() + 1;
-    f.time = QTime(DateTimePicker4->time().hour(), DateTimePicker4->time().minute());
+    f.title = m_titleEdit->text();
+    f.kind = m_onceRadio->isChecked() ? ReminderKind::Once
+        : m_dailyRadio->isChecked()   ? ReminderKind::Daily
+                                      : ReminderKind::Weekly;
+    f.date = m_dateEdit->date();
+    f.weekday = m_weekdayCombo->currentIndex() + 1;
+    f.time = QTime(m_timeEdit->time().hour(), m_timeEdit->time().minute());
     // Checked with no file ever chosen stores none: there is nothing to open.
-    f.file = CheckBox1->isChecked() ? m_file : QString();
-    f.text = Memo1->toPlainText();
+    f.file = m_executeFileGroup->isChecked() ? m_file : QString();
+    f.text = m_messageEdit->toPlainText();
     const QLocale locale;
     ReminderDisplay d;
-    d.typeCaption = (f.kind == ReminderKind::Once ? RadioButton1
-            : f.kind == ReminderKind::Daily       ? RadioButton2
-                                                  : RadioButton3)
+    d.typeCaption = (f.kind == ReminderKind::Once ? m_onceRadio
+            : f.kind == ReminderKind::Daily       ? m_dailyRadio
+                                                  : m_weeklyRadio)
                         ->text();
     d.dateShown = locale.toString(f.date, QLocale::ShortFormat);
     d.everyDay = TranslateStr(QStringLiteral("Every day"));
-    d.weekdayName = ComboBox1->currentText();
+    d.weekdayName = m_weekdayCombo->currentText();
     d.timeShown = currentTimeText(QDateTime(f.date.isValid() ? f.date : QDate(2000, 1, 1), f.time), locale);
     return makeReminderRow(f, d);
 }
@@ -220,18 +220,18 @@ ReminderRow ReminderEditor::row() const
 void ReminderEditor::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    Edit1->setFocus();
-    Edit1->selectAll();
+    m_titleEdit->setFocus();
+    m_titleEdit->selectAll();
 }
 
 void ReminderEditor::kindChanged()
 {
-    DateTimePicker3->setEnabled(RadioButton1->isChecked());
+    m_dateEdit->setEnabled(m_onceRadio->isChecked());
 }
 
 void ReminderEditor::updateOk()
 {
-    Button1->setEnabled(reminderTitleUsable(Edit1->text()));
+    m_okButton->setEnabled(reminderTitleUsable(m_titleEdit->text()));
 }
 
 void ReminderEditor::chooseFile()
@@ -246,19 +246,19 @@ void ReminderEditor::setFile(const QString &path)
 {
     m_file = path;
     if (path.isEmpty()) {
-        Button3->setText(QStringLiteral("..."));
-        Button3->setToolTip(QString());
+        m_chooseFileButton->setText(QStringLiteral("..."));
+        m_chooseFileButton->setToolTip(QString());
         return;
     }
     const QString shown = QDir::toNativeSeparators(path);
-    const int room = std::max(40, Button3->width() - 16);
-    Button3->setText(Button3->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
-    Button3->setToolTip(shown);
+    const int room = std::max(40, m_chooseFileButton->width() - 16);
+    m_chooseFileButton->setText(m_chooseFileButton->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    m_chooseFileButton->setToolTip(shown);
 }
 
-void ReminderEditor::Button1Click()
+void ReminderEditor::acceptReminder()
 {
-    if (!reminderTitleUsable(Edit1->text()))
+    if (!reminderTitleUsable(m_titleEdit->text()))
         return;
     accept();
 }

@@ -50,21 +50,21 @@ private:
     void updateOk();
     void chooseFile();
     void setFile(const QString &path);
-    void Button1Click();
+    void acceptReminder();
 
     QString m_newCaption, m_editCaption;
     bool m_editing = false;
     QString m_file; // the full path (the hidden label)
 
     DialogHeader *m_header;
-    QLineEdit *Edit1;
-    QPlainTextEdit *Memo1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QDateEdit *DateTimePicker3;
-    QTimeEdit *DateTimePicker4;
-    QComboBox *ComboBox1;
-    QGroupBox *CheckBox1; // "Execute File:", a group whose title is a check box
-    QPushButton *Button3;
-    QToolButton *BitBtn2;
-    QPushButton *Button1, *Button2;
+    QLineEdit *m_titleEdit;
+    QPlainTextEdit *m_messageEdit;
+    QRadioButton *m_onceRadio, *m_dailyRadio, *m_weeklyRadio;
+    QDateEdit *m_dateEdit;
+    QTimeEdit *m_timeEdit;
+    QComboBox *m_weekdayCombo;
+    QGroupBox *m_executeFileGroup; // "Execute File:", a group whose title is a check box
+    QPushButton *m_chooseFileButton;
+    QToolButton *m_testFileButton;
+    QPushButton *m_okButton, *m_cancelButton;
 };

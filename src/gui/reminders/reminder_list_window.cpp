@@ -27,62 +27,63 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
                        "or to modify or delete an existing one.")));
     m_header->setMinimumHeight(63);
 
-    List = new QTreeWidget(this);
-    List->setObjectName(QStringLiteral("List"));
-    List->setRootIsDecorated(false);
-    List->setColumnCount(3);
-    List->setHeaderLabels({ TranslateText(QStringLiteral("Title")), TranslateText(QStringLiteral("Type")),
-        TranslateText(QStringLiteral("Time")) });
-    List->setColumnWidth(0, 175);
-    List->setColumnWidth(1, 75);
-    List->setColumnWidth(2, 140);
-    List->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(List, &QTreeWidget::itemSelectionChanged, this, &ReminderListWindow::updateDelete);
-    connect(List, &QTreeWidget::customContextMenuRequested, this, &ReminderListWindow::PopupMenu1Popup);
-    connect(List, &QTreeWidget::itemDoubleClicked, this, [this] {
+    m_reminderList = new QTreeWidget(this);
+    m_reminderList->setObjectName(QStringLiteral("reminderList"));
+    m_reminderList->setRootIsDecorated(false);
+    m_reminderList->setColumnCount(3);
+    m_reminderList->setHeaderLabels({ TranslateText(QStringLiteral("Title")),
+        TranslateText(QStringLiteral("Type")), TranslateText(QStringLiteral("Time")) });
+    m_reminderList->setColumnWidth(0, 175);
+    m_reminderList->setColumnWidth(1, 75);
+    m_reminderList->setColumnWidth(2, 140);
+    m_reminderList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_reminderList, &QTreeWidget::itemSelectionChanged, this, &ReminderListWindow::updateDelete);
+    connect(
+        m_reminderList, &QTreeWidget::customContextMenuRequested, this, &ReminderListWindow::showListMenu);
+    connect(m_reminderList, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (selectedIndex() >= 0 && editReminder)
             editReminder(selectedIndex());
     });
 
-    Panel1
-        = new QLabel(TranslateText(QStringLiteral("Right-click to create a new Reminder")), List->viewport());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyHint = new QLabel(
+        TranslateText(QStringLiteral("Right-click to create a new Reminder")), m_reminderList->viewport());
+    m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    PopupMenu1 = new QMenu(this);
-    Createanewreminder1 = PopupMenu1->addAction(TranslateStr(QStringLiteral("Create a new Reminder...")));
-    PopupMenu1->addSeparator();
-    EditReminder1 = PopupMenu1->addAction(TranslateStr(QStringLiteral("Edit Reminder...")));
-    Delete1 = PopupMenu1->addAction(TranslateStr(QStringLiteral("Delete")));
-    connect(Createanewreminder1, &QAction::triggered, this, [this] {
+    m_listMenu = new QMenu(this);
+    m_newReminderAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Create a new Reminder...")));
+    m_listMenu->addSeparator();
+    m_editReminderAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Edit Reminder...")));
+    m_deleteAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Delete")));
+    connect(m_newReminderAction, &QAction::triggered, this, [this] {
         if (newReminder)
             newReminder();
     });
-    connect(EditReminder1, &QAction::triggered, this, [this] {
+    connect(m_editReminderAction, &QAction::triggered, this, [this] {
         if (selectedIndex() >= 0 && editReminder)
             editReminder(selectedIndex());
     });
-    connect(Delete1, &QAction::triggered, this, &ReminderListWindow::deleteChecked);
+    connect(m_deleteAction, &QAction::triggered, this, &ReminderListWindow::deleteChecked);
 
-    BitBtn1 = new QPushButton(TranslateStr(QStringLiteral("Delete")), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(TranslateStr(QStringLiteral("New")), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &ReminderListWindow::deleteChecked);
-    connect(BitBtn2, &QPushButton::clicked, Createanewreminder1, &QAction::trigger);
+    m_deleteButton = new QPushButton(TranslateStr(QStringLiteral("Delete")), this);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    m_newButton = new QPushButton(TranslateStr(QStringLiteral("New")), this);
+    m_newButton->setObjectName(QStringLiteral("newButton"));
+    connect(m_deleteButton, &QPushButton::clicked, this, &ReminderListWindow::deleteChecked);
+    connect(m_newButton, &QPushButton::clicked, m_newReminderAction, &QAction::trigger);
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = buttons.cancel;
-    Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &ReminderListWindow::Button1Click);
-    buttons.layout->insertWidget(0, BitBtn1);
-    buttons.layout->insertWidget(1, BitBtn2);
+    m_okButton = buttons.ok;
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_cancelButton = buttons.cancel;
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_okButton, &QPushButton::clicked, this, &ReminderListWindow::saveAndAccept);
+    buttons.layout->insertWidget(0, m_deleteButton);
+    buttons.layout->insertWidget(1, m_newButton);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 10);
-    body->addWidget(List, 1);
+    body->addWidget(m_reminderList, 1);
     body->addLayout(buttons.layout);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +96,7 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
 
 QString ReminderListWindow::editCaption() const
 {
-    return EditReminder1->text().chopped(3);
+    return m_editReminderAction->text().chopped(3);
 }
 
 namespace {
@@ -117,31 +118,31 @@ void ReminderListWindow::refresh()
     // Marks go with their rows, not their places: a row edited, added or
     // deleted by the scheduler meanwhile moves the others.
     QList<QStringList> marked;
-    for (int i = 0; i < List->topLevelItemCount(); ++i)
-        if (List->topLevelItem(i)->checkState(0) == Qt::Checked)
-            marked << List->topLevelItem(i)->data(0, RowRole).toStringList();
-    List->clear();
+    for (int i = 0; i < m_reminderList->topLevelItemCount(); ++i)
+        if (m_reminderList->topLevelItem(i)->checkState(0) == Qt::Checked)
+            marked << m_reminderList->topLevelItem(i)->data(0, RowRole).toStringList();
+    m_reminderList->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     for (const ReminderRow &r : m_book->rows()) {
         auto *item = new QTreeWidgetItem(
-            List, { r.title, r.value(ReminderColumn::Type), r.value(ReminderColumn::Time) });
+            m_reminderList, { r.title, r.value(ReminderColumn::Type), r.value(ReminderColumn::Time) });
         item->setIcon(0, icon);
         const QStringList key = rowKey(r);
         item->setData(0, RowRole, key);
         item->setCheckState(0, marked.removeOne(key) ? Qt::Checked : Qt::Unchecked);
     }
-    selectRow(std::min(selected, List->topLevelItemCount() - 1));
-    Panel1->setGeometry(List->viewport()->rect());
+    selectRow(std::min(selected, m_reminderList->topLevelItemCount() - 1));
+    m_emptyHint->setGeometry(m_reminderList->viewport()->rect());
     // The hint stands only over an empty list: a row made from the list
     // window must not lie under it.
-    Panel1->setVisible(List->topLevelItemCount() == 0);
+    m_emptyHint->setVisible(m_reminderList->topLevelItemCount() == 0);
     updateDelete();
 }
 
 void ReminderListWindow::rowChanged(int index)
 {
     // The edited row keeps the mark it had under its old values.
-    if (QTreeWidgetItem *item = List->topLevelItem(index); item && index < m_book->rows().size())
+    if (QTreeWidgetItem *item = m_reminderList->topLevelItem(index); item && index < m_book->rows().size())
         item->setData(0, RowRole, rowKey(m_book->rows().at(index)));
     refresh();
     selectRow(index);
@@ -149,59 +150,59 @@ void ReminderListWindow::rowChanged(int index)
 
 int ReminderListWindow::selectedIndex() const
 {
-    const QList<QTreeWidgetItem *> s = List->selectedItems();
-    return s.isEmpty() ? -1 : List->indexOfTopLevelItem(s.first());
+    const QList<QTreeWidgetItem *> s = m_reminderList->selectedItems();
+    return s.isEmpty() ? -1 : m_reminderList->indexOfTopLevelItem(s.first());
 }
 
 void ReminderListWindow::selectRow(int index)
 {
-    List->clearSelection();
-    if (QTreeWidgetItem *item = List->topLevelItem(index)) {
+    m_reminderList->clearSelection();
+    if (QTreeWidgetItem *item = m_reminderList->topLevelItem(index)) {
         item->setSelected(true);
-        List->setCurrentItem(item);
+        m_reminderList->setCurrentItem(item);
     }
 }
 
 void ReminderListWindow::showEvent(QShowEvent *e)
 {
-    ClosedByOK = false;
-    DeletedSinceShow = false;
+    m_closedByOk = false;
+    m_deletedSinceShow = false;
     // Marks of an earlier showing are not this one's.
-    List->clear();
+    m_reminderList->clear();
     refresh();
     QDialog::showEvent(e);
 }
 
 void ReminderListWindow::updateDelete()
 {
-    BitBtn1->setEnabled(selectedIndex() >= 0);
+    m_deleteButton->setEnabled(selectedIndex() >= 0);
 }
 
-void ReminderListWindow::PopupMenu1Popup(const QPoint &pos)
+void ReminderListWindow::showListMenu(const QPoint &pos)
 {
     const bool any = selectedIndex() >= 0;
-    EditReminder1->setVisible(any);
-    Delete1->setVisible(any);
-    PopupMenu1->popup(List->viewport()->mapToGlobal(pos));
+    m_editReminderAction->setVisible(any);
+    m_deleteAction->setVisible(any);
+    m_listMenu->popup(m_reminderList->viewport()->mapToGlobal(pos));
 }
 
 void ReminderListWindow::deleteChecked()
 {
-    if (QTreeWidgetItem *s = List->topLevelItem(selectedIndex()))
+    if (QTreeWidgetItem *s = m_reminderList->topLevelItem(selectedIndex()))
         s->setCheckState(0, Qt::Checked);
     QList<ReminderRow> &rows = m_book->rows();
-    for (int i = List->topLevelItemCount() - 1; i >= 0; --i) {
-        if (List->topLevelItem(i)->checkState(0) == Qt::Checked && i < rows.size()) {
+    for (int i = m_reminderList->topLevelItemCount() - 1; i >= 0; --i) {
+        if (m_reminderList->topLevelItem(i)->checkState(0) == Qt::Checked && i < rows.size()) {
             rows.removeAt(i);
-            DeletedSinceShow = true;
+            m_deletedSinceShow = true;
         }
     }
     // The marked rows are gone; a row with the same values is not marked.
-    List->clear();
+    m_reminderList->clear();
     refresh();
 }
 
-void ReminderListWindow::Button1Click()
+void ReminderListWindow::saveAndAccept()
 {
     QString error;
     if (!m_book->save(&error)) {
@@ -210,15 +211,15 @@ void ReminderListWindow::Button1Click()
         Prompts::error(this, error);
         return;
     }
-    ClosedByOK = true;
+    m_closedByOk = true;
     accept();
 }
 
 void ReminderListWindow::done(int r)
 {
     // Deleted rows come back from the file unless OK saved the deletion.
-    if (!ClosedByOK && DeletedSinceShow && QFileInfo::exists(m_book->path()))
+    if (!m_closedByOk && m_deletedSinceShow && QFileInfo::exists(m_book->path()))
         m_book->reload();
-    DeletedSinceShow = false;
+    m_deletedSinceShow = false;
     QDialog::done(r);
 }

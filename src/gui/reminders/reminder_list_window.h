@@ -49,17 +49,17 @@ protected:
 private:
     void updateDelete();
     void deleteChecked();
-    void PopupMenu1Popup(const QPoint &pos);
-    void Button1Click();
+    void showListMenu(const QPoint &pos);
+    void saveAndAccept();
 
     ReminderBook *m_book;
-    bool ClosedByOK = false;
-    bool DeletedSinceShow = false;
+    bool m_closedByOk = false;
+    bool m_deletedSinceShow = false;
 
     DialogHeader *m_header;
-    QTreeWidget *List;
-    QLabel *Panel1; // the hint over an empty list
-    QPushButton *BitBtn1, *BitBtn2, *Button1, *Button2;
-    QMenu *PopupMenu1;
-    QAction *Createanewreminder1, *EditReminder1, *Delete1;
+    QTreeWidget *m_reminderList;
+    QLabel *m_emptyHint; // the hint over an empty list
+    QPushButton *m_deleteButton, *m_newButton, *m_okButton, *m_cancelButton;
+    QMenu *m_listMenu;
+    QAction *m_newReminderAction, *m_editReminderAction, *m_deleteAction;
 };

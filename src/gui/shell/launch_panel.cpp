@@ -41,23 +41,23 @@ LaunchPanel::LaunchPanel(const Look &look, const IniFile &settings)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(PanelWidth + 2, PanelHeight + 2);
 
-    GPanel1 = new GradientPanel(this);
-    GPanel1->setGeometry(1, 1, PanelWidth, PanelHeight);
-    GPanel1->setHorizontal(false);
-    Image1 = new QLabel(GPanel1);
-    Image1->setGeometry(2, 1, 16, 16);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setScaledContents(true);
-    Shape1 = new QWidget(GPanel1);
-    Shape1->setGeometry(20, 0, 1, PanelHeight);
-    Shape1->setAutoFillBackground(true);
-    QPalette black = Shape1->palette();
+    m_background = new GradientPanel(this);
+    m_background->setGeometry(1, 1, PanelWidth, PanelHeight);
+    m_background->setHorizontal(false);
+    m_iconLabel = new QLabel(m_background);
+    m_iconLabel->setGeometry(2, 1, 16, 16);
+    m_iconLabel->setAlignment(Qt::AlignCenter);
+    m_iconLabel->setScaledContents(true);
+    m_divider = new QWidget(m_background);
+    m_divider->setGeometry(20, 0, 1, PanelHeight);
+    m_divider->setAutoFillBackground(true);
+    QPalette black = m_divider->palette();
     black.setColor(QPalette::Window, Qt::black);
-    Shape1->setPalette(black);
-    Label1 = smallLabel(QStringLiteral("Quill"), GPanel1, QPoint(23, 0));
-    Label2 = smallLabel(QStringLiteral("mere"), GPanel1, QPoint(35, 8));
-    for (QWidget *w : { static_cast<QWidget *>(GPanel1), static_cast<QWidget *>(Label1),
-             static_cast<QWidget *>(Label2), static_cast<QWidget *>(Image1) })
+    m_divider->setPalette(black);
+    m_upperLabel = smallLabel(QStringLiteral("Quill"), m_background, QPoint(23, 0));
+    m_lowerLabel = smallLabel(QStringLiteral("mere"), m_background, QPoint(35, 8));
+    for (QWidget *w : { static_cast<QWidget *>(m_background), static_cast<QWidget *>(m_upperLabel),
+             static_cast<QWidget *>(m_lowerLabel), static_cast<QWidget *>(m_iconLabel) })
         w->installEventFilter(this);
 
     setIcon(quillmereIcon());
@@ -76,8 +76,8 @@ void LaunchPanel::setVisible(bool visible)
 {
     if (visible && !m_labelsSized) {
         m_labelsSized = true;
-        Label1->adjustSize();
-        Label2->adjustSize();
+        m_upperLabel->adjustSize();
+        m_lowerLabel->adjustSize();
     }
     QWidget::setVisible(visible);
 }
@@ -108,10 +108,10 @@ void LaunchPanel::applyColours()
     p.setColor(QPalette::Window, m_look.frame);
     setPalette(p);
     setAutoFillBackground(true);
-    GPanel1->setColor1(m_look.gradientFrom);
-    GPanel1->setColor2(m_look.gradientTo);
-    GPanel1->setPlainColor(m_look.gradientTo);
-    for (QLabel *l : { Label1, Label2 }) {
+    m_background->setColor1(m_look.gradientFrom);
+    m_background->setColor2(m_look.gradientTo);
+    m_background->setPlainColor(m_look.gradientTo);
+    for (QLabel *l : { m_upperLabel, m_lowerLabel }) {
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, m_look.text);
         l->setPalette(lp);
@@ -120,7 +120,7 @@ void LaunchPanel::applyColours()
 
 void LaunchPanel::setIcon(const QIcon &icon)
 {
-    Image1->setPixmap(icon.pixmap(16, 16));
+    m_iconLabel->setPixmap(icon.pixmap(16, 16));
 }
 
 void LaunchPanel::moveSnapped(QPoint topLeft)
@@ -141,7 +141,7 @@ bool LaunchPanel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *me = static_cast<QMouseEvent *>(event);
     const QPoint global = me->globalPosition().toPoint();
-    if (watched == Image1) {
+    if (watched == m_iconLabel) {
         if (type == QEvent::MouseButtonPress) {
             if (me->buttons() & Qt::LeftButton)
                 emit iconClicked();

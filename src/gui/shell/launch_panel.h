@@ -44,11 +44,9 @@ public:
     // measuring text loads the fonts, which a start to the tray does not.
     void setVisible(bool visible) override;
 
-    GradientPanel *GPanel1;
-    QLabel *Image1;
-    QWidget *Shape1;
-    QLabel *Label1;
-    QLabel *Label2;
+    // The icon: a left press toggles the notes window, a right press opens
+    // the tray menu.
+    QLabel *iconLabel() const { return m_iconLabel; }
 
 signals:
     // A left press on the icon: the notes window is called up or put away.
@@ -62,6 +60,10 @@ protected:
 private:
     void applyColours();
 
+    GradientPanel *m_background;
+    QLabel *m_iconLabel;
+    QWidget *m_divider; // the black line between the icon and the name
+    QLabel *m_upperLabel, *m_lowerLabel; // the program's name in two halves
     Look m_look;
     bool m_labelsSized = false;
     bool m_dragging = false;

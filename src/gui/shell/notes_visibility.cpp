@@ -34,10 +34,10 @@ NotesVisibility::NotesVisibility(NotesWindowView *view, Platform *platform, Cloc
         connect(t, &QTimer::timeout, this, slot);
         return t;
     };
-    Timer2 = timer(FadeIntervalMs, &NotesVisibility::Timer2Timer);
-    Timer3 = timer(FadeIntervalMs, &NotesVisibility::Timer3Timer);
-    Timer5 = timer(HotSpotIntervalMs, &NotesVisibility::Timer5Timer);
-    Timer6 = timer(TrimIntervalMs, &NotesVisibility::Timer6Timer);
+    m_fadeInTimer = timer(FadeIntervalMs, &NotesVisibility::fadeInStep);
+    m_fadeOutTimer = timer(FadeIntervalMs, &NotesVisibility::fadeOutStep);
+    m_hotSpotTimer = timer(HotSpotIntervalMs, &NotesVisibility::hotSpotStep);
+    m_trimTimer = timer(TrimIntervalMs, &NotesVisibility::trimStep);
     pointerPos = [] { return QCursor::pos(); };
 
     m_form->installEventFilter(this);
@@ -51,12 +51,12 @@ NotesVisibility::NotesVisibility(NotesWindowView *view, Platform *platform, Cloc
             return;
         m_appActive = active;
         if (active)
-            ApplicationEvents1Activate();
+            appActivated();
         else
-            ApplicationEvents1Deactivate();
+            appDeactivated();
     });
     hotSpotChanged();
-    Timer6->start();
+    m_trimTimer->start();
 }
 
 void NotesVisibility::hotSpotChanged()
@@ -64,9 +64,9 @@ void NotesVisibility::hotSpotChanged()
     // Each tick asks the window system for the pointer: no ticks while
     // nobody rests on an edge.
     if (m_view->preferences().HotSpotEnabled)
-        Timer5->start();
+        m_hotSpotTimer->start();
     else
-        Timer5->stop();
+        m_hotSpotTimer->stop();
 }
 
 void NotesVisibility::setOpacity(int alpha)
@@ -81,13 +81,13 @@ void NotesVisibility::keepAboveWhileFading(bool on)
         m_platform->setTopmost(m_form->windowHandle(), on);
 }
 
-void NotesVisibility::ShowNotes()
+void NotesVisibility::showNotes()
 {
     const PreferencesState &prefs = m_view->preferences();
     if (m_form->isMinimized())
         m_form->showNormal();
     if (!m_form->isVisible() && prefs.fades())
-        setOpacity(FadeAlpha); // the fade starts from where it stands
+        setOpacity(m_fadeAlpha); // the fade starts from where it stands
     m_form->show();
     // While a modal dialog is open the window comes up under it: nothing
     // rises above the dialog or takes its focus. The dialog's end puts the
@@ -102,8 +102,8 @@ void NotesVisibility::ShowNotes()
         m_form->activateWindow();
     }
     if (prefs.fades()) {
-        Timer2->start();
-        Timer3->stop();
+        m_fadeInTimer->start();
+        m_fadeOutTimer->stop();
     } else {
         setOpacity(prefs.targetOpacity());
     }
@@ -112,7 +112,7 @@ void NotesVisibility::ShowNotes()
         return;
     }
     m_form->activateWindow();
-    ForceForegroundWindow();
+    forceForeground();
     NoteEditor *editor = m_view->noteEditor();
     if (editor && !editor->isHidden() && m_form->isVisible())
         editor->setFocus();
@@ -125,15 +125,15 @@ void NotesVisibility::hideWindow()
         m_view->saveCurrentNote();
 }
 
-void NotesVisibility::HideNotes()
+void NotesVisibility::hideNotes()
 {
     keepAboveWhileFading(true);
     emit hiding();
     // A hide while fading in is dropped: the window stays shown.
-    if (!Timer2->isActive()) {
+    if (!m_fadeInTimer->isActive()) {
         if (m_view->preferences().fades()) {
-            Timer3->start();
-            Timer2->stop();
+            m_fadeOutTimer->start();
+            m_fadeInTimer->stop();
         } else {
             hideWindow();
         }
@@ -144,54 +144,54 @@ void NotesVisibility::HideNotes()
 void NotesVisibility::toggleNotes()
 {
     if (m_form->isVisible())
-        HideNotes();
+        hideNotes();
     else
-        ShowNotes();
+        showNotes();
 }
 
-void NotesVisibility::CoolTrayMouseDown()
+void NotesVisibility::trayClicked()
 {
     if (!m_view->trayEnabled())
         return;
     if (m_form->isVisible()) {
-        HideNotes();
+        hideNotes();
         return;
     }
     if (m_hiddenBySwitchAt >= 0 && m_clock->nowMs() - m_hiddenBySwitchAt < ClickAfterSwitchMs)
         return;
-    ShowNotes();
+    showNotes();
 }
 
-void NotesVisibility::HotKeyHotKey()
+void NotesVisibility::hotKeyPressed()
 {
     if (m_view->trayEnabled() && m_view->trayIconVisible())
         toggleNotes();
 }
 
-void NotesVisibility::Timer2Timer()
+void NotesVisibility::fadeInStep()
 {
-    const FadeInTick t = fadeInTick(FadeAlpha, m_view->preferences().targetOpacity());
-    FadeAlpha = t.alpha;
+    const FadeInTick t = fadeInTick(m_fadeAlpha, m_view->preferences().targetOpacity());
+    m_fadeAlpha = t.alpha;
     if (t.stop)
-        Timer2->stop();
-    setOpacity(FadeAlpha);
+        m_fadeInTimer->stop();
+    setOpacity(m_fadeAlpha);
 }
 
-void NotesVisibility::Timer3Timer()
+void NotesVisibility::fadeOutStep()
 {
     keepAboveWhileFading(true);
-    const FadeOutTick t = fadeOutTick(FadeAlpha);
+    const FadeOutTick t = fadeOutTick(m_fadeAlpha);
     if (t.hide) {
-        Timer3->stop();
+        m_fadeOutTimer->stop();
         hideWindow();
     }
-    FadeAlpha = t.alpha;
-    setOpacity(FadeAlpha);
-    if (FadeAlpha == 0)
+    m_fadeAlpha = t.alpha;
+    setOpacity(m_fadeAlpha);
+    if (m_fadeAlpha == 0)
         keepAboveWhileFading(false);
 }
 
-void NotesVisibility::Timer5Timer()
+void NotesVisibility::hotSpotStep()
 {
     const PreferencesState &prefs = m_view->preferences();
     if (!prefs.HotSpotEnabled)
@@ -202,18 +202,18 @@ void NotesVisibility::Timer5Timer()
         return;
     const bool onEdge = pointerOnEdge(pointer, screen->geometry(), prefs.HotSpotSide);
     if (m_hotSpot.tick(onEdge, prefs.HotSpotDelay))
-        ShowNotes();
+        showNotes();
 }
 
-void NotesVisibility::Timer6Timer()
+void NotesVisibility::trimStep()
 {
     if (m_trim.tick() == TrimCounter::Tick::Trim)
-        ClearMem();
+        trimWorkingSet();
     else
-        Timer6->stop();
+        m_trimTimer->stop();
 }
 
-void NotesVisibility::ClearMem()
+void NotesVisibility::trimWorkingSet()
 {
     ++m_trims;
     if (m_platform)
@@ -222,11 +222,11 @@ void NotesVisibility::ClearMem()
 
 void NotesVisibility::startTrim()
 {
-    if (!Timer6->isActive())
-        Timer6->start();
+    if (!m_trimTimer->isActive())
+        m_trimTimer->start();
 }
 
-bool NotesVisibility::ForceForegroundWindow()
+bool NotesVisibility::forceForeground()
 {
     if (!m_form->isVisible())
         return false;
@@ -239,35 +239,35 @@ bool NotesVisibility::ForceForegroundWindow()
     return m_platform && m_platform->forceForeground(m_form->windowHandle());
 }
 
-void NotesVisibility::ApplicationEvents1Activate()
+void NotesVisibility::appActivated()
 {
     startTrim();
 }
 
-void NotesVisibility::ApplicationEvents1Deactivate()
+void NotesVisibility::appDeactivated()
 {
     if (!m_view->stayVisible()) {
         if (m_view->trayEnabled()) {
             if (m_form->isVisible())
                 m_hiddenBySwitchAt = m_clock->nowMs();
-            HideNotes();
+            hideNotes();
         }
         startTrim();
     }
-    if (FormIsActive)
-        FormDeactivate();
+    if (m_windowActive)
+        windowDeactivated();
     emit applicationDeactivated();
 }
 
-void NotesVisibility::FormActivate()
+void NotesVisibility::windowActivated()
 {
-    FormIsActive = true;
+    m_windowActive = true;
     startTrim();
 }
 
-void NotesVisibility::FormDeactivate()
+void NotesVisibility::windowDeactivated()
 {
-    FormIsActive = false;
+    m_windowActive = false;
     m_view->saveCurrentNote();
     startTrim();
 }
@@ -276,9 +276,9 @@ bool NotesVisibility::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form) {
         if (event->type() == QEvent::WindowActivate)
-            FormActivate();
-        else if (event->type() == QEvent::WindowDeactivate && FormIsActive)
-            FormDeactivate();
+            windowActivated();
+        else if (event->type() == QEvent::WindowDeactivate && m_windowActive)
+            windowDeactivated();
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         startTrim();
     }

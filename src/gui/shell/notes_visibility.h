@@ -14,10 +14,10 @@ class QTimer;
 class NotesWindowView;
 class QWidget;
 
-// Calls the notes window up and puts it away: ShowNotes and HideNotes with
-// their fades, the hot spot, the rules of activation and deactivation, the
-// tray icon's and the hot key's toggle, and the working-set trim timer.
-// Every timer's handler is public, so tests tick it by hand.
+// Calls the notes window up and puts it away, with the fades; the hot spot,
+// the rules of activation and deactivation, the tray icon's and the hot
+// key's toggle, and the working-set trim timer. Every timer's step is
+// public, so tests tick it by hand.
 class NotesVisibility : public QObject
 {
     Q_OBJECT
@@ -25,42 +25,44 @@ public:
     NotesVisibility(NotesWindowView *view, Platform *platform, Clock &clock);
     void setClock(Clock &clock) { m_clock = &clock; }
 
-    void ShowNotes();
-    void HideNotes();
+    void showNotes();
+    void hideNotes();
     // Left click on the tray icon or the launch panel's icon.
     void toggleNotes();
     // A click on the tray icon while the tray is enabled. A click that comes
     // right after switching away hid the window does not bring it straight
     // back: on some desktops the click itself switches away first.
-    void CoolTrayMouseDown();
-    void HotKeyHotKey();
+    void trayClicked();
+    void hotKeyPressed();
 
-    void Timer2Timer(); // fade in
-    void Timer3Timer(); // fade out
+    void fadeInStep();
+    void fadeOutStep();
     // The hot spot's timer runs only while the hot spot is on; called
     // whenever the preferences change.
     void hotSpotChanged();
-    void Timer5Timer(); // hot spot
-    void Timer6Timer(); // trim
-    void ClearMem();
+    void hotSpotStep();
+    void trimStep();
+    void trimWorkingSet();
     // Starts the trim timer unless it runs.
     void startTrim();
-    bool ForceForegroundWindow();
+    bool forceForeground();
 
-    void ApplicationEvents1Activate();
-    void ApplicationEvents1Deactivate();
-    void FormActivate();
-    void FormDeactivate();
+    void appActivated();
+    void appDeactivated();
+    void windowActivated();
+    void windowDeactivated();
 
     // The window's opacity, 0..255.
     void setOpacity(int alpha);
 
-    int FadeAlpha = 0;
-    bool FormIsActive = false;
-    QTimer *Timer2;
-    QTimer *Timer3;
-    QTimer *Timer5;
-    QTimer *Timer6;
+    // Where the fades stand, 0..255; a fade in starts from here.
+    int fadeAlpha() const { return m_fadeAlpha; }
+    void setFadeAlpha(int alpha) { m_fadeAlpha = alpha; }
+    bool windowActive() const { return m_windowActive; }
+    QTimer *fadeInTimer() const { return m_fadeInTimer; }
+    QTimer *fadeOutTimer() const { return m_fadeOutTimer; }
+    QTimer *hotSpotTimer() const { return m_hotSpotTimer; }
+    QTimer *trimTimer() const { return m_trimTimer; }
     // Where the pointer is; tests put it where they want.
     std::function<QPoint()> pointerPos;
 
@@ -90,4 +92,10 @@ private:
     int m_trims = 0;
     qint64 m_hiddenBySwitchAt = -1;
     bool m_appActive = false;
+    int m_fadeAlpha = 0;
+    bool m_windowActive = false;
+    QTimer *m_fadeInTimer;
+    QTimer *m_fadeOutTimer;
+    QTimer *m_hotSpotTimer;
+    QTimer *m_trimTimer;
 };

@@ -94,7 +94,7 @@ bool SingleInstance::handOver(Request request)
         if (bytes.startsWith("toggle"))
             emit toggleRequested();
         else
-            emit InstanceDestroyed();
+            emit showRequested();
     });
     if (locked)
         lock.unlock();

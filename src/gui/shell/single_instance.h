@@ -46,8 +46,9 @@ public:
     static QString currentDisplay();
 
 signals:
-    // In the running copy: another copy has handed over and ended.
-    void InstanceDestroyed();
+    // In the running copy: another copy asked to show the notes, handed
+    // over and ended.
+    void showRequested();
     // In the running copy: another copy asked to toggle the notes.
     void toggleRequested();
 

@@ -24,15 +24,15 @@ SplashWindow::SplashWindow(bool canAlpha)
     setFixedSize(SplashSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(SplashHoldMs);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(SplashFadeIntervalMs);
-    connect(Timer2, &QTimer::timeout, this, &SplashWindow::Timer2Timer);
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setInterval(SplashHoldMs);
+    connect(m_holdTimer, &QTimer::timeout, this, &SplashWindow::holdEnded);
+    m_fadeTimer = new QTimer(this);
+    m_fadeTimer->setInterval(SplashFadeIntervalMs);
+    connect(m_fadeTimer, &QTimer::timeout, this, &SplashWindow::fadeStep);
 }
 
-void SplashWindow::FormCreate(bool wanted)
+void SplashWindow::runSplashPhase(bool wanted)
 {
     if (!wanted) {
         endPhase();
@@ -50,23 +50,23 @@ void SplashWindow::startSplash()
     m_opacity = 255;
     setWindowOpacity(1.0);
     show();
-    Timer1->start();
+    m_holdTimer->start();
 }
 
-void SplashWindow::Timer1Timer()
+void SplashWindow::holdEnded()
 {
-    Timer1->stop();
+    m_holdTimer->stop();
     if (m_canAlpha)
-        Timer2->start();
+        m_fadeTimer->start();
     else
         endPhase();
 }
 
-void SplashWindow::Timer2Timer()
+void SplashWindow::fadeStep()
 {
     const SplashTick t = splashFadeTick(m_opacity);
     if (t.end) {
-        Timer2->stop();
+        m_fadeTimer->stop();
         endPhase();
         return;
     }

@@ -15,20 +15,22 @@ public:
     // the splash closes after its two seconds without fading.
     explicit SplashWindow(bool canAlpha);
 
-    // Creation: with a splash wanted, shows it and waits until the splash
+    // With a splash wanted, shows it and waits until the splash
     // phase ends; otherwise ends the phase at once.
-    void FormCreate(bool wanted);
+    void runSplashPhase(bool wanted);
     // Shows the splash and starts its timers without waiting (tests tick the
     // timers by hand).
     void startSplash();
 
-    void Timer1Timer();
-    void Timer2Timer();
+    // The two seconds are over: the fade starts (or the phase ends).
+    void holdEnded();
+    // One step of the fade out; the last ends the phase.
+    void fadeStep();
     int opacity() const { return m_opacity; }
     bool phaseEnded() const { return m_ended; }
 
-    QTimer *Timer1;
-    QTimer *Timer2;
+    QTimer *holdTimer() const { return m_holdTimer; }
+    QTimer *fadeTimer() const { return m_fadeTimer; }
 
 signals:
     void splashPhaseEnded();
@@ -42,4 +44,6 @@ private:
     bool m_canAlpha;
     int m_opacity = 255;
     bool m_ended = false;
+    QTimer *m_holdTimer; // the two seconds the splash stands
+    QTimer *m_fadeTimer; // one step of the fade out
 };

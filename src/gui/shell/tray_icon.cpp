@@ -25,37 +25,34 @@ TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &
         return a;
     };
     // Items of features still to come are there, disabled.
-    PopupMenu1 = new QMenu(form);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Language1Menu = PopupMenu1->addMenu(TranslateStr(QStringLiteral("Language")));
-    Language1 = Language1Menu->menuAction();
-    Language1->setVisible(false);
-    English1 = item(Language1Menu, "English");
-    English1->setCheckable(true);
-    English1->setChecked(true);
-    Reminders1Menu = PopupMenu1->addMenu(TranslateStr(QStringLiteral("Reminders")));
-    Reminders1 = Reminders1Menu->menuAction();
-    NewReminder1 = item(Reminders1Menu, "Create a new Reminder...", false);
-    Alarms1 = item(Reminders1Menu, "Manage Reminders...", false);
-    PopupMenu1->addSeparator();
-    ImportExportTabs1Menu = PopupMenu1->addMenu(TranslateStr(QStringLiteral("Import/Export Notes")));
-    ImportExportTabs1 = ImportExportTabs1Menu->menuAction();
-    Import1 = item(ImportExportTabs1Menu, "Import...");
-    Export1 = item(ImportExportTabs1Menu, "Export...");
-    SearchNotes1 = item(PopupMenu1, "Search all Notes...");
-    SearchNotes1->setObjectName(QStringLiteral("SearchNotes1"));
-    PopupMenu1->addSeparator();
-    Settings1 = item(PopupMenu1, "Preferences...", false);
-    PopupMenu1->addSeparator();
-    Help1 = item(PopupMenu1, "Introduction...", false);
-    About1 = item(PopupMenu1, "About Quillmere...", false);
-    Donate1 = item(PopupMenu1, "Support the development", false);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addActions(windowToggles);
-    ShowLaunchPanel1 = item(PopupMenu1, "Show Launch Panel");
-    ShowLaunchPanel1->setCheckable(true);
-    PopupMenu1->addSeparator();
-    Close1 = item(PopupMenu1, "Close");
+    m_menu = new QMenu(form);
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    m_languageMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Language")));
+    m_languageMenu->menuAction()->setVisible(false);
+    m_englishAction = item(m_languageMenu, "English");
+    m_englishAction->setCheckable(true);
+    m_englishAction->setChecked(true);
+    m_remindersMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Reminders")));
+    m_newReminderAction = item(m_remindersMenu, "Create a new Reminder...", false);
+    m_manageRemindersAction = item(m_remindersMenu, "Manage Reminders...", false);
+    m_menu->addSeparator();
+    m_exchangeMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Import/Export Notes")));
+    m_importAction = item(m_exchangeMenu, "Import...");
+    m_exportAction = item(m_exchangeMenu, "Export...");
+    m_searchAction = item(m_menu, "Search all Notes...");
+    m_searchAction->setObjectName(QStringLiteral("searchAction"));
+    m_menu->addSeparator();
+    m_preferencesAction = item(m_menu, "Preferences...", false);
+    m_menu->addSeparator();
+    m_introductionAction = item(m_menu, "Introduction...", false);
+    m_aboutAction = item(m_menu, "About Quillmere...", false);
+    m_supportAction = item(m_menu, "Support the development", false);
+    m_menu->addSeparator();
+    m_menu->addActions(windowToggles);
+    m_launchPanelAction = item(m_menu, "Show Launch Panel");
+    m_launchPanelAction->setCheckable(true);
+    m_menu->addSeparator();
+    m_closeAction = item(m_menu, "Close");
 }
 
 void TrayIcon::setVisible(bool on)
@@ -74,7 +71,7 @@ void TrayIcon::activated(int reason)
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
         emit clicked();
     else if (reason == QSystemTrayIcon::Context)
-        PopupMenu1->popup(QCursor::pos());
+        m_menu->popup(QCursor::pos());
 }
 
 void TrayIcon::watchForTrayHost(int graceMs)
