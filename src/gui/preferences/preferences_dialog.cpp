@@ -115,51 +115,51 @@ PreferencesDialog::PreferencesDialog(
     setWindowTitle(title);
     readCapabilities();
 
-    Header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
-    Header->text()->setText(
+    m_header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
+    m_header->text()->setText(
         tr2("Customize Quillmere to fit your needs. When you are done, press OK to save your settings."));
-    Header->setMinimumHeight(63);
+    m_header->setMinimumHeight(63);
 
-    TreeView1 = named(new QTreeWidget(this), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setRootIsDecorated(false);
-    TreeView1->setItemsExpandable(false);
-    TreeView1->setIndentation(12);
-    PageControl1 = named(new QStackedWidget(this), "PageControl1");
+    m_pageTree = named(new QTreeWidget(this), "pageTree");
+    m_pageTree->setHeaderHidden(true);
+    m_pageTree->setRootIsDecorated(false);
+    m_pageTree->setItemsExpandable(false);
+    m_pageTree->setIndentation(12);
+    m_pages = named(new QStackedWidget(this), "pages");
     buildPages();
 
-    Button8 = named(new QPushButton(tr2("Default"), this), "Button8");
-    Button1 = named(new QPushButton(tr2("OK"), this), "Button1");
-    Button2 = named(new QPushButton(tr2("Cancel"), this), "Button2");
-    Button3 = named(new QPushButton(tr2("Apply"), this), "Button3");
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        Apply();
-        ClosedByOK = true;
+    m_defaultButton = named(new QPushButton(tr2("Default"), this), "defaultButton");
+    m_okButton = named(new QPushButton(tr2("OK"), this), "okButton");
+    m_cancelButton = named(new QPushButton(tr2("Cancel"), this), "cancelButton");
+    m_applyButton = named(new QPushButton(tr2("Apply"), this), "applyButton");
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
+        apply();
+        m_closedByOk = true;
         accept();
     });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &PreferencesDialog::Apply);
-    connect(Button8, &QPushButton::clicked, this, &PreferencesDialog::DefaultClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_applyButton, &QPushButton::clicked, this, &PreferencesDialog::apply);
+    connect(m_defaultButton, &QPushButton::clicked, this, &PreferencesDialog::resetToDefaults);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button8);
+    buttons->addWidget(m_defaultButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_applyButton);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(TreeView1);
-    middle->addWidget(PageControl1, 1);
+    middle->addWidget(m_pageTree);
+    middle->addWidget(m_pages, 1);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     body->addLayout(middle, 1);
     body->addLayout(buttons);
-    layOutUnderHeader(this, Header, body);
+    layOutUnderHeader(this, m_header, body);
 
     // The tree: each item carries its page.
     auto addItem = [this](QTreeWidgetItem *parentItem, const char *caption, int page) {
-        auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(TreeView1);
+        auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_pageTree);
         item->setText(0, tr2(caption));
         item->setData(0, Qt::UserRole, page);
         return item;
@@ -175,21 +175,21 @@ PreferencesDialog::PreferencesDialog(
     addItem(nullptr, "Clipboard Capture", Capture);
     // Shown, so that a language can be chosen at all.
     addItem(nullptr, "Language", Language);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(m_pageTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!item)
             return;
         const int page = item->data(0, Qt::UserRole).toInt();
-        PageControl1->setCurrentIndex(page);
+        m_pages->setCurrentIndex(page);
         if (page == Capture)
             fillClipNotes();
     });
-    PageControl1->setCurrentIndex(Placeholder);
+    m_pages->setCurrentIndex(Placeholder);
 
     // The languages on offer: the program folder's, then the shipped ones.
     m_languages = listLanguages(LanguageFolders(m_host->preferencesFolder()));
-    ComboBox4->addItem(tr2("English"));
+    m_languageList->addItem(tr2("English"));
     for (const LanguageEntry &e : m_languages)
-        ComboBox4->addItem(e.language);
+        m_languageList->addItem(e.language);
 
     // The custom icon's picture; a file that is no picture is left alone.
     const QString iconFile = QDir(m_host->preferencesFolder()).filePath(QLatin1String(CustomIconFileName));
@@ -207,9 +207,9 @@ void PreferencesDialog::fitToCaptions()
     // Every caption shows whole, in any language: the tree as wide as its
     // widest item, the dialog as large as its largest page needs, never
     // smaller than its usual size. Fixed from then on.
-    const QAbstractItemView *items = TreeView1;
-    const int treeWidth = items->sizeHintForColumn(0) + 2 * TreeView1->frameWidth() + 4;
-    TreeView1->setFixedWidth(std::max(130, treeWidth));
+    const QAbstractItemView *items = m_pageTree;
+    const int treeWidth = items->sizeHintForColumn(0) + 2 * m_pageTree->frameWidth() + 4;
+    m_pageTree->setFixedWidth(std::max(130, treeWidth));
     QLayout *top = layout();
     top->invalidate();
     QSize size = top->totalMinimumSize().expandedTo(QSize(470, 420));
@@ -224,166 +224,168 @@ void PreferencesDialog::buildPages()
 {
     auto *placeholder = new QLabel(tr2("Select an Item to the left"));
     placeholder->setAlignment(Qt::AlignCenter);
-    PageControl1->addWidget(placeholder);
-    PageControl1->addWidget(buildPage1());
-    Schemes = named(new SchemePage, "TabSheet2");
-    PageControl1->addWidget(Schemes);
-    PageControl1->addWidget(buildPage3());
-    PageControl1->addWidget(buildPage4());
-    PageControl1->addWidget(buildPage5());
-    PageControl1->addWidget(buildPage6());
-    PageControl1->addWidget(buildPage7());
-    PageControl1->addWidget(buildPage8());
-    PageControl1->addWidget(buildPage9());
+    m_pages->addWidget(placeholder);
+    m_pages->addWidget(buildGeneralPage());
+    m_schemePage = named(new SchemePage, "schemePage");
+    m_pages->addWidget(m_schemePage);
+    m_pages->addWidget(buildWindowEffectsPage());
+    m_pages->addWidget(buildTrayIconPage());
+    m_pages->addWidget(buildFloatingDefaultsPage());
+    m_pages->addWidget(buildRemindersPage());
+    m_pages->addWidget(buildHotSpotPage());
+    m_pages->addWidget(buildCapturePage());
+    m_pages->addWidget(buildLanguagePage());
 }
 
-QWidget *PreferencesDialog::buildPage1()
+QWidget *PreferencesDialog::buildGeneralPage()
 {
-    auto *page = named(new QWidget, "TabSheet1");
-    auto *startup = named(new QGroupBox(tr2(" Startup Options: ")), "GroupBox1");
-    CheckBox1 = checkBox("CheckBox1", "Autostart Quillmere on Windows Startup");
-    CheckBox2 = checkBox("CheckBox2", "Show Splash Screen at Quillmere Startup");
-    CheckBox8 = checkBox("CheckBox8", "Visible on Startup");
+    auto *page = named(new QWidget, "generalPage");
+    auto *startup = named(new QGroupBox(tr2(" Startup Options: ")), "startupGroup");
+    m_autostartCheck = checkBox("autostartCheck", "Autostart Quillmere on Windows Startup");
+    m_splashCheck = checkBox("splashCheck", "Show Splash Screen at Quillmere Startup");
+    m_visibleOnStartupCheck = checkBox("visibleOnStartupCheck", "Visible on Startup");
     auto *s = new QVBoxLayout(startup);
-    s->addWidget(CheckBox1);
-    s->addWidget(CheckBox2);
-    s->addWidget(CheckBox8);
-    Edit1 = named(new QSpinBox, "Edit1");
-    Edit1->setRange(0, 90);
-    HotKey = named(new QKeySequenceEdit, "HotKey");
-    CheckBox5 = checkBox("CheckBox5", "Url-highlighting");
-    CheckBox7 = checkBox("CheckBox7", "Don't show Quillmere in the Alt-Tab list");
+    s->addWidget(m_autostartCheck);
+    s->addWidget(m_splashCheck);
+    s->addWidget(m_visibleOnStartupCheck);
+    m_tabSizeSpin = named(new QSpinBox, "tabSizeSpin");
+    m_tabSizeSpin->setRange(0, 90);
+    m_hotKeyEdit = named(new QKeySequenceEdit, "hotKeyEdit");
+    m_linkHighlightingCheck = checkBox("linkHighlightingCheck", "Url-highlighting");
+    m_hideFromAltTabCheck = checkBox("hideFromAltTabCheck", "Don't show Quillmere in the Alt-Tab list");
     auto *grid = new QGridLayout;
-    grid->addWidget(named(new QLabel(tr2("Tab Size (px):")), "Label1"), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(named(new QLabel(tr2("Show on HotKey:")), "Label2"), 1, 0);
-    grid->addWidget(HotKey, 1, 1);
+    grid->addWidget(named(new QLabel(tr2("Tab Size (px):")), "tabSizeLabel"), 0, 0);
+    grid->addWidget(m_tabSizeSpin, 0, 1);
+    grid->addWidget(named(new QLabel(tr2("Show on HotKey:")), "hotKeyLabel"), 1, 0);
+    grid->addWidget(m_hotKeyEdit, 1, 1);
     auto *v = new QVBoxLayout(page);
     v->addWidget(startup);
     v->addLayout(grid);
-    v->addWidget(CheckBox5);
-    v->addWidget(CheckBox7);
+    v->addWidget(m_linkHighlightingCheck);
+    v->addWidget(m_hideFromAltTabCheck);
     v->addStretch(1);
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage3()
+QWidget *PreferencesDialog::buildWindowEffectsPage()
 {
-    auto *page = named(new QWidget, "TabSheet3");
-    CheckBox3 = checkBox("CheckBox3", "Enable Alphablending (Win2k && Up)");
-    auto *alpha = named(new QGroupBox, "GroupBox4");
-    TrackBar1 = named(new QSlider(Qt::Horizontal), "TrackBar1");
-    TrackBar1->setRange(64, 255);
-    Label4 = named(new QLabel(tr2("25 %")), "Label4");
-    Label5 = named(new QLabel(tr2("Opacity")), "Label5");
-    Label6 = named(new QLabel(tr2("100 %")), "Label6");
-    CheckBox6 = checkBox("CheckBox6", "Fade on Show/Hide");
+    auto *page = named(new QWidget, "windowEffectsPage");
+    m_opacityCheck = checkBox("opacityCheck", "Enable Alphablending (Win2k && Up)");
+    auto *alpha = named(new QGroupBox, "opacityGroup");
+    m_opacitySlider = named(new QSlider(Qt::Horizontal), "opacitySlider");
+    m_opacitySlider->setRange(64, 255);
+    m_opacityMinLabel = named(new QLabel(tr2("25 %")), "opacityMinLabel");
+    m_opacityLabel = named(new QLabel(tr2("Opacity")), "opacityLabel");
+    m_opacityMaxLabel = named(new QLabel(tr2("100 %")), "opacityMaxLabel");
+    m_fadeCheck = checkBox("fadeCheck", "Fade on Show/Hide");
     // A plain label shows every ampersand: its key has one.
-    auto *shadowLabel
-        = named(new QLabel(TranslateText(QStringLiteral("Show Drop Shadow (WinXP & Up) for:"))), "Label7");
+    auto *shadowLabel = named(
+        new QLabel(TranslateText(QStringLiteral("Show Drop Shadow (WinXP & Up) for:"))), "shadowLabel");
     shadowLabel->setWordWrap(true);
-    CheckBox21 = checkBox("CheckBox21", "Main Window");
-    CheckBox20 = checkBox("CheckBox20", "Floating Notes");
-    CheckBox22 = checkBox("CheckBox22", "Launch Panel");
+    m_notesShadowCheck = checkBox("notesShadowCheck", "Main Window");
+    m_floatingShadowCheck = checkBox("floatingShadowCheck", "Floating Notes");
+    m_launchPanelShadowCheck = checkBox("launchPanelShadowCheck", "Launch Panel");
     auto *a = new QGridLayout(alpha);
-    a->addWidget(CheckBox3, 0, 0, 1, 3);
-    a->addWidget(Label5, 1, 0, 1, 3, Qt::AlignHCenter);
-    a->addWidget(Label4, 2, 0);
-    a->addWidget(TrackBar1, 2, 1);
-    a->addWidget(Label6, 2, 2);
-    a->addWidget(CheckBox6, 3, 0, 1, 3);
+    a->addWidget(m_opacityCheck, 0, 0, 1, 3);
+    a->addWidget(m_opacityLabel, 1, 0, 1, 3, Qt::AlignHCenter);
+    a->addWidget(m_opacityMinLabel, 2, 0);
+    a->addWidget(m_opacitySlider, 2, 1);
+    a->addWidget(m_opacityMaxLabel, 2, 2);
+    a->addWidget(m_fadeCheck, 3, 0, 1, 3);
     a->addWidget(shadowLabel, 4, 0, 1, 3);
     // One under the other: side by side they do not fit beside the tree.
     auto *shadows = new QVBoxLayout;
     shadows->setContentsMargins(16, 0, 0, 0);
-    shadows->addWidget(CheckBox21);
-    shadows->addWidget(CheckBox20);
-    shadows->addWidget(CheckBox22);
+    shadows->addWidget(m_notesShadowCheck);
+    shadows->addWidget(m_floatingShadowCheck);
+    shadows->addWidget(m_launchPanelShadowCheck);
     a->addLayout(shadows, 5, 0, 1, 3);
-    CheckBox4 = checkBox("CheckBox4", "Hide Scrollbars in the Main Window");
+    m_hideScrollbarsCheck = checkBox("hideScrollbarsCheck", "Hide Scrollbars in the Main Window");
     auto *v = new QVBoxLayout(page);
     v->addWidget(alpha);
-    v->addWidget(CheckBox4);
+    v->addWidget(m_hideScrollbarsCheck);
     v->addStretch(1);
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage4()
+QWidget *PreferencesDialog::buildTrayIconPage()
 {
-    auto *page = named(new QWidget, "TabSheet4");
-    auto *group = named(new QGroupBox, "GroupBox5");
-    CheckBox10 = checkBox("CheckBox10", "Use custom Icon");
-    Button6 = named(new QPushButton(tr2("Load Icon")), "Button6");
-    Image1 = named(new QLabel, "Image1");
-    Image1->setFixedSize(IconPreviewSize + 2, IconPreviewSize + 2);
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setAlignment(Qt::AlignCenter);
-    CheckBox9 = checkBox("CheckBox9", "Transparent background");
+    auto *page = named(new QWidget, "trayIconPage");
+    auto *group = named(new QGroupBox, "customIconGroup");
+    m_customIconCheck = checkBox("customIconCheck", "Use custom Icon");
+    m_loadIconButton = named(new QPushButton(tr2("Load Icon")), "loadIconButton");
+    m_iconPreview = named(new QLabel, "iconPreview");
+    m_iconPreview->setFixedSize(IconPreviewSize + 2, IconPreviewSize + 2);
+    m_iconPreview->setFrameShape(QFrame::Box);
+    m_iconPreview->setAlignment(Qt::AlignCenter);
+    m_transparentIconCheck = checkBox("transparentIconCheck", "Transparent background");
     auto *g = new QGridLayout(group);
-    g->addWidget(CheckBox10, 0, 0, 1, 2);
-    g->addWidget(Image1, 1, 0);
-    g->addWidget(Button6, 1, 1, Qt::AlignLeft);
-    g->addWidget(CheckBox9, 2, 0, 1, 2);
-    CheckBox23 = checkBox("CheckBox23", "Hide Systray Icon when Launch Panel is visible");
+    g->addWidget(m_customIconCheck, 0, 0, 1, 2);
+    g->addWidget(m_iconPreview, 1, 0);
+    g->addWidget(m_loadIconButton, 1, 1, Qt::AlignLeft);
+    g->addWidget(m_transparentIconCheck, 2, 0, 1, 2);
+    m_hideTrayIconCheck = checkBox("hideTrayIconCheck", "Hide Systray Icon when Launch Panel is visible");
     auto *v = new QVBoxLayout(page);
     v->addWidget(group);
-    v->addWidget(CheckBox23);
+    v->addWidget(m_hideTrayIconCheck);
     v->addStretch(1);
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage5()
+QWidget *PreferencesDialog::buildFloatingDefaultsPage()
 {
-    auto *page = named(new QWidget, "TabSheet5");
-    auto *group = named(new QGroupBox(tr2(" Default Settings: ")), "GroupBox6");
-    CheckBox11 = checkBox("CheckBox11", "Always on Top");
-    CheckBox28 = checkBox("CheckBox28", "Auto Height");
-    CheckBox13 = checkBox("CheckBox13", "Hide from Alt-Tab list");
-    CheckBox16 = checkBox("CheckBox16", "Show Title");
-    CheckBox12 = checkBox("CheckBox12", "Lock Position");
-    CheckBox15 = checkBox("CheckBox15", "Url-highlighting");
+    auto *page = named(new QWidget, "floatingDefaultsPage");
+    auto *group = named(new QGroupBox(tr2(" Default Settings: ")), "floatDefaultsGroup");
+    m_floatOnTopCheck = checkBox("floatOnTopCheck", "Always on Top");
+    m_floatAutoHeightCheck = checkBox("floatAutoHeightCheck", "Auto Height");
+    m_floatHideFromAltTabCheck = checkBox("floatHideFromAltTabCheck", "Hide from Alt-Tab list");
+    m_floatShowTitleCheck = checkBox("floatShowTitleCheck", "Show Title");
+    m_floatLockPositionCheck = checkBox("floatLockPositionCheck", "Lock Position");
+    m_floatLinkHighlightingCheck = checkBox("floatLinkHighlightingCheck", "Url-highlighting");
     auto *g = new QGridLayout(group);
-    g->addWidget(CheckBox11, 0, 0);
-    g->addWidget(CheckBox28, 0, 1);
-    g->addWidget(CheckBox13, 1, 0);
-    g->addWidget(CheckBox16, 1, 1);
-    g->addWidget(CheckBox12, 2, 0);
-    g->addWidget(CheckBox15, 2, 1);
-    ComboBox5 = named(new QComboBox, "ComboBox5");
+    g->addWidget(m_floatOnTopCheck, 0, 0);
+    g->addWidget(m_floatAutoHeightCheck, 0, 1);
+    g->addWidget(m_floatHideFromAltTabCheck, 1, 0);
+    g->addWidget(m_floatShowTitleCheck, 1, 1);
+    g->addWidget(m_floatLockPositionCheck, 2, 0);
+    g->addWidget(m_floatLinkHighlightingCheck, 2, 1);
+    m_floatColourList = named(new QComboBox, "floatColourList");
     for (const char *e : FloatColourEntries)
-        ComboBox5->addItem(tr2(e));
-    cb2 = named(new QPushButton, "cb2");
-    cb2->setFixedWidth(60);
+        m_floatColourList->addItem(tr2(e));
+    m_floatColourButton = named(new QPushButton, "floatColourButton");
+    m_floatColourButton->setFixedWidth(60);
     // Shown after every start whatever font is stored, until one is chosen;
     // a long name is shortened to the button's room, whole in its tip.
-    Button7 = named(new QPushButton, "Button7");
-    Button7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    Button7->installEventFilter(this);
+    m_floatFontButton = named(new QPushButton, "floatFontButton");
+    m_floatFontButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_floatFontButton->installEventFilter(this);
     showFontCaption();
-    GPanel2 = named(new QWidget, "GPanel2");
-    GPanel2->setFixedSize(150, 52);
-    GPanel4 = named(new GradientPanel(GPanel2), "GPanel4");
-    GPanel4->setHorizontal(false);
-    GPanel4->setGeometry(1, 1, 148, 50);
-    Panel8 = named(new QLabel(QStringLiteral(" ") + tr2("Title"), GPanel4), "Panel8");
-    Panel8->setAutoFillBackground(true);
-    Label22 = named(new QLabel(QStringLiteral(" ") + tr2("Example text"), GPanel4), "Label22");
-    ComboBox1 = named(new QComboBox, "ComboBox1");
+    m_floatPreviewBorder = named(new QWidget, "floatPreviewBorder");
+    m_floatPreviewBorder->setFixedSize(150, 52);
+    m_floatPreviewGradient = named(new GradientPanel(m_floatPreviewBorder), "floatPreviewGradient");
+    m_floatPreviewGradient->setHorizontal(false);
+    m_floatPreviewGradient->setGeometry(1, 1, 148, 50);
+    m_floatPreviewTitle
+        = named(new QLabel(QStringLiteral(" ") + tr2("Title"), m_floatPreviewGradient), "floatPreviewTitle");
+    m_floatPreviewTitle->setAutoFillBackground(true);
+    m_floatPreviewText = named(
+        new QLabel(QStringLiteral(" ") + tr2("Example text"), m_floatPreviewGradient), "floatPreviewText");
+    m_floatOpacityList = named(new QComboBox, "floatOpacityList");
     for (const char *e : OpacityEntries)
-        ComboBox1->addItem(tr2(e));
+        m_floatOpacityList->addItem(tr2(e));
     auto *colours = new QHBoxLayout;
-    colours->addWidget(ComboBox5, 1);
-    colours->addWidget(cb2);
+    colours->addWidget(m_floatColourList, 1);
+    colours->addWidget(m_floatColourButton);
     auto *opacity = new QHBoxLayout;
-    opacity->addWidget(named(new QLabel(tr2("Opacity:")), "Label23"));
-    opacity->addWidget(ComboBox1, 1);
+    opacity->addWidget(named(new QLabel(tr2("Opacity:")), "floatOpacityLabel"));
+    opacity->addWidget(m_floatOpacityList, 1);
     auto *v = new QVBoxLayout(page);
     v->addWidget(group);
     v->addLayout(colours);
     auto *look = new QHBoxLayout;
-    look->addWidget(GPanel2);
+    look->addWidget(m_floatPreviewBorder);
     auto *side = new QVBoxLayout;
-    side->addWidget(Button7);
+    side->addWidget(m_floatFontButton);
     side->addLayout(opacity);
     look->addLayout(side, 1);
     v->addLayout(look);
@@ -391,109 +393,110 @@ QWidget *PreferencesDialog::buildPage5()
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage6()
+QWidget *PreferencesDialog::buildRemindersPage()
 {
-    auto *page = named(new QWidget, "TabSheet6");
-    auto *group = named(new QGroupBox(tr2(" When a Reminder triggers: ")), "GroupBox7");
-    RadioButton2 = radio("RadioButton2", "Show Reminder using Desktop pop-ups");
-    RadioButton1 = radio("RadioButton1", "Show Reminder window");
-    CheckBox18 = checkBox("CheckBox18", "Auto-minimize window");
-    CheckBox19 = checkBox("CheckBox19", "Flash button in the Taskbar");
+    auto *page = named(new QWidget, "remindersPage");
+    auto *group = named(new QGroupBox(tr2(" When a Reminder triggers: ")), "reminderAlertGroup");
+    m_popupAlertRadio = radio("popupAlertRadio", "Show Reminder using Desktop pop-ups");
+    m_alertWindowRadio = radio("alertWindowRadio", "Show Reminder window");
+    m_autoMinimizeCheck = checkBox("autoMinimizeCheck", "Auto-minimize window");
+    m_flashButtonCheck = checkBox("flashButtonCheck", "Flash button in the Taskbar");
     auto *g = new QGridLayout(group);
-    g->addWidget(RadioButton2, 0, 0, 1, 2);
-    g->addWidget(RadioButton1, 1, 0, 1, 2);
-    g->addWidget(CheckBox18, 2, 1);
-    g->addWidget(CheckBox19, 3, 1);
+    g->addWidget(m_popupAlertRadio, 0, 0, 1, 2);
+    g->addWidget(m_alertWindowRadio, 1, 0, 1, 2);
+    g->addWidget(m_autoMinimizeCheck, 2, 1);
+    g->addWidget(m_flashButtonCheck, 3, 1);
     g->setColumnMinimumWidth(0, 16);
-    CheckBox17 = checkBox("CheckBox17", "Play Sound:");
-    Button9 = named(new QPushButton(QStringLiteral("...")), "Button9");
-    BitBtn1 = named(new QPushButton, "BitBtn1");
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    BitBtn1->setToolTip(tr2("Play"));
-    Label9 = named(new QLabel(QStringLiteral("...")), "Label9");
-    Label9->setFixedWidth(170);
-    Label9->setVisible(false);
-    CheckBox26 = checkBox("CheckBox26", "Loop Sound");
-    CheckBox27 = checkBox("CheckBox27", "Automatically delete expired Reminders");
+    m_playSoundCheck = checkBox("playSoundCheck", "Play Sound:");
+    m_soundFileButton = named(new QPushButton(QStringLiteral("...")), "soundFileButton");
+    m_playSoundButton = named(new QPushButton, "playSoundButton");
+    m_playSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_playSoundButton->setToolTip(tr2("Play"));
+    m_soundFileLabel = named(new QLabel(QStringLiteral("...")), "soundFileLabel");
+    m_soundFileLabel->setFixedWidth(170);
+    m_soundFileLabel->setVisible(false);
+    m_loopSoundCheck = checkBox("loopSoundCheck", "Loop Sound");
+    m_deleteExpiredCheck = checkBox("deleteExpiredCheck", "Automatically delete expired Reminders");
     auto *sound = new QHBoxLayout;
-    sound->addWidget(CheckBox17);
-    sound->addWidget(Button9, 1);
-    sound->addWidget(BitBtn1);
+    sound->addWidget(m_playSoundCheck);
+    sound->addWidget(m_soundFileButton, 1);
+    sound->addWidget(m_playSoundButton);
     auto *v = new QVBoxLayout(page);
     v->addWidget(group);
     v->addLayout(sound);
-    v->addWidget(CheckBox26);
-    v->addWidget(Label9);
-    v->addWidget(CheckBox27);
+    v->addWidget(m_loopSoundCheck);
+    v->addWidget(m_soundFileLabel);
+    v->addWidget(m_deleteExpiredCheck);
     v->addStretch(1);
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage7()
+QWidget *PreferencesDialog::buildHotSpotPage()
 {
-    auto *page = named(new QWidget, "TabSheet7");
-    auto *group = named(new QGroupBox, "GroupBox8");
-    CheckBox24 = checkBox("CheckBox24", "Enable Hot Spot");
-    RadioButton3 = radio("RadioButton3", "Top Edge");
-    RadioButton6 = radio("RadioButton6", "Right Edge");
-    RadioButton4 = radio("RadioButton4", "Bottom Edge");
-    RadioButton5 = radio("RadioButton5", "Left Edge");
-    TrackBar2 = named(new QSlider(Qt::Horizontal), "TrackBar2");
-    TrackBar2->setRange(0, 3);
-    TrackBar2->setPageStep(1);
-    Label13 = named(new QLabel(tr2("Delay")), "Label13");
-    Label14 = named(new QLabel(tr2("0.5 sec")), "Label14");
-    Label15 = named(new QLabel(tr2("2 sec")), "Label15");
+    auto *page = named(new QWidget, "hotSpotPage");
+    auto *group = named(new QGroupBox, "hotSpotGroup");
+    m_hotSpotCheck = checkBox("hotSpotCheck", "Enable Hot Spot");
+    m_topEdgeRadio = radio("topEdgeRadio", "Top Edge");
+    m_rightEdgeRadio = radio("rightEdgeRadio", "Right Edge");
+    m_bottomEdgeRadio = radio("bottomEdgeRadio", "Bottom Edge");
+    m_leftEdgeRadio = radio("leftEdgeRadio", "Left Edge");
+    m_hotSpotDelaySlider = named(new QSlider(Qt::Horizontal), "hotSpotDelaySlider");
+    m_hotSpotDelaySlider->setRange(0, 3);
+    m_hotSpotDelaySlider->setPageStep(1);
+    m_delayLabel = named(new QLabel(tr2("Delay")), "delayLabel");
+    m_shortDelayLabel = named(new QLabel(tr2("0.5 sec")), "shortDelayLabel");
+    m_longDelayLabel = named(new QLabel(tr2("2 sec")), "longDelayLabel");
     auto *g = new QGridLayout(group);
-    g->addWidget(CheckBox24, 0, 0, 1, 3);
-    g->addWidget(RadioButton3, 1, 0);
-    g->addWidget(RadioButton6, 1, 2);
-    g->addWidget(RadioButton4, 2, 0);
-    g->addWidget(RadioButton5, 2, 2);
-    g->addWidget(Label13, 3, 0, 1, 3, Qt::AlignHCenter);
-    g->addWidget(Label14, 4, 0);
-    g->addWidget(TrackBar2, 4, 1);
-    g->addWidget(Label15, 4, 2);
+    g->addWidget(m_hotSpotCheck, 0, 0, 1, 3);
+    g->addWidget(m_topEdgeRadio, 1, 0);
+    g->addWidget(m_rightEdgeRadio, 1, 2);
+    g->addWidget(m_bottomEdgeRadio, 2, 0);
+    g->addWidget(m_leftEdgeRadio, 2, 2);
+    g->addWidget(m_delayLabel, 3, 0, 1, 3, Qt::AlignHCenter);
+    g->addWidget(m_shortDelayLabel, 4, 0);
+    g->addWidget(m_hotSpotDelaySlider, 4, 1);
+    g->addWidget(m_longDelayLabel, 4, 2);
     auto *v = new QVBoxLayout(page);
     v->addWidget(group);
     v->addStretch(1);
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage8()
+QWidget *PreferencesDialog::buildCapturePage()
 {
-    auto *page = named(new QWidget, "TabSheet8");
-    auto *group = named(new QGroupBox, "GroupBox9");
-    CheckBox14 = checkBox("CheckBox14", "Enable Clipboard Capture");
-    Label16 = named(new QLabel(tr2("When text has been Captured, do the follwing:")), "Label16");
-    Label16->setWordWrap(true);
-    RadioButton10 = radio("RadioButton10", "Ask me what to do");
-    RadioButton7 = radio("RadioButton7", "Automatically add it to this Note:");
-    ComboBox6 = named(new QComboBox, "ComboBox6");
-    RadioButton9 = radio("RadioButton9", "Add to the Note");
-    RadioButton8 = radio("RadioButton8", "Insert at the beginning of the Note");
+    auto *page = named(new QWidget, "capturePage");
+    auto *group = named(new QGroupBox, "captureGroup");
+    m_captureCheck = checkBox("captureCheck", "Enable Clipboard Capture");
+    m_captureActionLabel
+        = named(new QLabel(tr2("When text has been Captured, do the follwing:")), "captureActionLabel");
+    m_captureActionLabel->setWordWrap(true);
+    m_captureAskRadio = radio("captureAskRadio", "Ask me what to do");
+    m_captureAddRadio = radio("captureAddRadio", "Automatically add it to this Note:");
+    m_captureNoteList = named(new QComboBox, "captureNoteList");
+    m_captureAppendRadio = radio("captureAppendRadio", "Add to the Note");
+    m_captureInsertRadio = radio("captureInsertRadio", "Insert at the beginning of the Note");
     // Two groups of radio buttons in one box: what to do, and where.
     auto *where = new QWidget;
     auto *w = new QVBoxLayout(where);
     w->setContentsMargins(16, 0, 0, 0);
-    w->addWidget(ComboBox6);
-    w->addWidget(RadioButton9);
-    w->addWidget(RadioButton8);
+    w->addWidget(m_captureNoteList);
+    w->addWidget(m_captureAppendRadio);
+    w->addWidget(m_captureInsertRadio);
     auto *what = new QWidget;
     auto *wh = new QVBoxLayout(what);
     wh->setContentsMargins(0, 0, 0, 0);
-    wh->addWidget(RadioButton10);
-    wh->addWidget(RadioButton7);
+    wh->addWidget(m_captureAskRadio);
+    wh->addWidget(m_captureAddRadio);
     auto *g = new QVBoxLayout(group);
-    g->addWidget(CheckBox14);
-    g->addWidget(Label16);
+    g->addWidget(m_captureCheck);
+    g->addWidget(m_captureActionLabel);
     g->addWidget(what);
     g->addWidget(where);
     auto *info
         = named(new QLabel(tr2("Clipboard Capture is achived by pressing and holding <b>Ctrl+C</b> while the "
                                "text you want to capture is selected.<br><br><b>Note:</b> This is not "
                                "supported by all applications.")),
-            "Label17");
+            "captureInfoLabel");
     info->setTextFormat(Qt::RichText);
     info->setWordWrap(true);
     info->setMargin(6);
@@ -510,30 +513,30 @@ QWidget *PreferencesDialog::buildPage8()
     return page;
 }
 
-QWidget *PreferencesDialog::buildPage9()
+QWidget *PreferencesDialog::buildLanguagePage()
 {
-    auto *page = named(new QWidget, "TabSheet9");
-    ComboBox4 = named(new QComboBox, "ComboBox4");
-    Label20
+    auto *page = named(new QWidget, "languagePage");
+    m_languageList = named(new QComboBox, "languageList");
+    m_versionNoteLabel
         = named(new QLabel(tr2("<b>Note:</b> The version of this language file does not match the version of "
                                "Quillmere. Some phrases may not be translated correctly.")),
-            "Label20");
-    Label21 = named(
+            "versionNoteLabel");
+    m_restartNoteLabel = named(
         new QLabel(
             tr2("<b>Note:</b> For the Language settings to take effect, Quillmere must be restarted.")),
-        "Label21");
-    for (QLabel *l : { Label20, Label21 }) {
+        "restartNoteLabel");
+    for (QLabel *l : { m_versionNoteLabel, m_restartNoteLabel }) {
         l->setTextFormat(Qt::RichText);
         l->setWordWrap(true);
     }
-    QPalette red = Label20->palette();
+    QPalette red = m_versionNoteLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    Label20->setPalette(red);
+    m_versionNoteLabel->setPalette(red);
     auto *v = new QVBoxLayout(page);
-    v->addWidget(named(new QLabel(tr2("Select Language:")), "Label19"));
-    v->addWidget(ComboBox4);
-    v->addWidget(Label20);
-    v->addWidget(Label21);
+    v->addWidget(named(new QLabel(tr2("Select Language:")), "selectLanguageLabel"));
+    v->addWidget(m_languageList);
+    v->addWidget(m_versionNoteLabel);
+    v->addWidget(m_restartNoteLabel);
     v->addStretch(1);
     return page;
 }
@@ -544,164 +547,165 @@ void PreferencesDialog::watchChanges()
     // the program sets does not (clicked and activated come from the user
     // only; the rest check m_loading).
     for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
-        if (b == Button1 || b == Button2 || b == Button3 || b == Button8 || b == BitBtn1)
+        if (b == m_okButton || b == m_cancelButton || b == m_applyButton || b == m_defaultButton
+            || b == m_playSoundButton)
             continue;
         if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
             connect(b, &QAbstractButton::clicked, this, &PreferencesDialog::setChanged);
     }
-    for (QSlider *s : { TrackBar1, TrackBar2 })
+    for (QSlider *s : { m_opacitySlider, m_hotSpotDelaySlider })
         connect(s, &QSlider::valueChanged, this, [this] {
             if (!m_loading)
                 setChanged();
         });
-    connect(Edit1, &QSpinBox::valueChanged, this, [this] {
+    connect(m_tabSizeSpin, &QSpinBox::valueChanged, this, [this] {
         if (!m_loading)
             setChanged();
     });
-    connect(HotKey, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &seq) {
+    connect(m_hotKeyEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &seq) {
         if (m_loading)
             return;
         // One combination, as the hot key holds.
         if (seq.count() > 1) {
-            const QSignalBlocker block(HotKey);
-            HotKey->setKeySequence(QKeySequence(seq[0]));
+            const QSignalBlocker block(m_hotKeyEdit);
+            m_hotKeyEdit->setKeySequence(QKeySequence(seq[0]));
         }
         setChanged();
     });
-    connect(ComboBox1, &QComboBox::activated, this, &PreferencesDialog::setChanged);
-    connect(ComboBox6, &QComboBox::activated, this, &PreferencesDialog::setChanged);
-    connect(ComboBox4, &QComboBox::activated, this, [this] {
+    connect(m_floatOpacityList, &QComboBox::activated, this, &PreferencesDialog::setChanged);
+    connect(m_captureNoteList, &QComboBox::activated, this, &PreferencesDialog::setChanged);
+    connect(m_languageList, &QComboBox::activated, this, [this] {
         m_languagePicked = true;
         setChanged();
         showLanguageNote();
     });
-    connect(ComboBox5, &QComboBox::activated, this, &PreferencesDialog::ComboBox5Change);
-    connect(Schemes, &SchemePage::changed, this, &PreferencesDialog::setChanged);
+    connect(m_floatColourList, &QComboBox::activated, this, &PreferencesDialog::showFloatColour);
+    connect(m_schemePage, &SchemePage::changed, this, &PreferencesDialog::setChanged);
 
     // The enabling rules follow every change, the program's too.
-    connect(CheckBox3, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox3Click);
-    connect(CheckBox10, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox10Click);
-    connect(CheckBox9, &QCheckBox::toggled, this, &PreferencesDialog::updateIconPreview);
-    connect(RadioButton1, &QRadioButton::toggled, this, &PreferencesDialog::RadioButton1Click);
-    connect(CheckBox18, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox18Click);
-    connect(CheckBox17, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox17Click);
-    connect(CheckBox24, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox24Click);
-    connect(CheckBox14, &QCheckBox::toggled, this, &PreferencesDialog::CheckBox14Click);
-    connect(RadioButton7, &QRadioButton::toggled, this, &PreferencesDialog::CheckBox14Click);
+    connect(m_opacityCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateOpacityControls);
+    connect(m_customIconCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateCustomIconControls);
+    connect(m_transparentIconCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateIconPreview);
+    connect(m_alertWindowRadio, &QRadioButton::toggled, this, &PreferencesDialog::updateAlertWindowControls);
+    connect(m_autoMinimizeCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateFlashButton);
+    connect(m_playSoundCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateSoundControls);
+    connect(m_hotSpotCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateHotSpotControls);
+    connect(m_captureCheck, &QCheckBox::toggled, this, &PreferencesDialog::updateCaptureControls);
+    connect(m_captureAddRadio, &QRadioButton::toggled, this, &PreferencesDialog::updateCaptureControls);
 
-    connect(Button6, &QPushButton::clicked, this, &PreferencesDialog::Button6Click);
-    connect(Button9, &QPushButton::clicked, this, &PreferencesDialog::Button9Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &PreferencesDialog::BitBtn1Click);
-    connect(cb2, &QPushButton::clicked, this, &PreferencesDialog::cb2Click);
-    connect(Button7, &QPushButton::clicked, this, &PreferencesDialog::Button7Click);
+    connect(m_loadIconButton, &QPushButton::clicked, this, &PreferencesDialog::loadIcon);
+    connect(m_soundFileButton, &QPushButton::clicked, this, &PreferencesDialog::chooseSoundFile);
+    connect(m_playSoundButton, &QPushButton::clicked, this, &PreferencesDialog::playSound);
+    connect(m_floatColourButton, &QPushButton::clicked, this, &PreferencesDialog::chooseFloatColour);
+    connect(m_floatFontButton, &QPushButton::clicked, this, &PreferencesDialog::chooseFloatFont);
 }
 
 void PreferencesDialog::loadControls(const PreferencesState &p)
 {
     m_loading = true;
-    CheckBox1->setChecked(p.AutoStart);
-    CheckBox2->setChecked(p.ShowSplash);
-    CheckBox5->setChecked(p.Url);
-    CheckBox7->setChecked(p.HideFromAltTab);
-    HotKey->setKeySequence(QKeySequence(shortcutToKeyCombination(p.HotKey)));
+    m_autostartCheck->setChecked(p.AutoStart);
+    m_splashCheck->setChecked(p.ShowSplash);
+    m_linkHighlightingCheck->setChecked(p.Url);
+    m_hideFromAltTabCheck->setChecked(p.HideFromAltTab);
+    m_hotKeyEdit->setKeySequence(QKeySequence(shortcutToKeyCombination(p.HotKey)));
     if (p.HotKey == 0)
-        HotKey->clear();
-    CheckBox3->setChecked(p.AlphaBlend);
-    CheckBox3Click();
-    TrackBar1->setValue(clampAlphaValue(p.AlphaValue));
+        m_hotKeyEdit->clear();
+    m_opacityCheck->setChecked(p.AlphaBlend);
+    updateOpacityControls();
+    m_opacitySlider->setValue(clampAlphaValue(p.AlphaValue));
     // Fading only counts with opacity on.
-    CheckBox6->setChecked(p.AlphaBlend && p.AlphaFade);
-    CheckBox21->setChecked(p.DropShadow);
-    CheckBox20->setChecked(p.FloatDropShadow);
-    CheckBox22->setChecked(p.LPDropShadow);
-    CheckBox3Click();
-    CheckBox4->setChecked(p.HideScrollbars);
-    CheckBox10->setChecked(p.CustomIcon);
-    CheckBox9->setChecked(p.IconTransparent);
-    CheckBox10Click();
+    m_fadeCheck->setChecked(p.AlphaBlend && p.AlphaFade);
+    m_notesShadowCheck->setChecked(p.DropShadow);
+    m_floatingShadowCheck->setChecked(p.FloatDropShadow);
+    m_launchPanelShadowCheck->setChecked(p.LPDropShadow);
+    updateOpacityControls();
+    m_hideScrollbarsCheck->setChecked(p.HideScrollbars);
+    m_customIconCheck->setChecked(p.CustomIcon);
+    m_transparentIconCheck->setChecked(p.IconTransparent);
+    updateCustomIconControls();
     updateIconPreview();
-    CheckBox23->setChecked(p.HideSysIcon);
+    m_hideTrayIconCheck->setChecked(p.HideSysIcon);
 
     const FloatDefaults &f = p.Float;
-    CheckBox11->setChecked(f.AlwaysOnTop);
-    CheckBox28->setChecked(f.AutoHeight);
-    CheckBox13->setChecked(f.HideFromAltTab);
-    CheckBox16->setChecked(f.ShowTitle);
-    CheckBox12->setChecked(f.LockPosition);
-    CheckBox15->setChecked(f.Url);
+    m_floatOnTopCheck->setChecked(f.AlwaysOnTop);
+    m_floatAutoHeightCheck->setChecked(f.AutoHeight);
+    m_floatHideFromAltTabCheck->setChecked(f.HideFromAltTab);
+    m_floatShowTitleCheck->setChecked(f.ShowTitle);
+    m_floatLockPositionCheck->setChecked(f.LockPosition);
+    m_floatLinkHighlightingCheck->setChecked(f.Url);
     m_floatColours[0] = f.BackColor1;
     m_floatColours[1] = f.BackColor2;
     m_floatColours[2] = f.TitleColor;
     m_floatColours[3] = f.BorderColor;
     m_floatFont = toQFont({ f.FColor, f.FName, f.FSize, FontStyle::fromBits(p.Float.FStyle) }, QFont());
     m_floatFontColour = f.FColor;
-    ComboBox1->setCurrentIndex(p.FloatLevel);
+    m_floatOpacityList->setCurrentIndex(p.FloatLevel);
     showFloatPreview();
-    ComboBox5Change();
+    showFloatColour();
 
-    RadioButton1->setChecked(p.ShowReminderWindow);
-    RadioButton2->setChecked(!p.ShowReminderWindow);
-    CheckBox18->setChecked(p.AutoMinimize);
-    CheckBox19->setChecked(p.FlashButton);
-    RadioButton1Click();
-    CheckBox17->setChecked(p.PlaySound);
-    CheckBox26->setChecked(p.LoopSound);
-    CheckBox17Click();
+    m_alertWindowRadio->setChecked(p.ShowReminderWindow);
+    m_popupAlertRadio->setChecked(!p.ShowReminderWindow);
+    m_autoMinimizeCheck->setChecked(p.AutoMinimize);
+    m_flashButtonCheck->setChecked(p.FlashButton);
+    updateAlertWindowControls();
+    m_playSoundCheck->setChecked(p.PlaySound);
+    m_loopSoundCheck->setChecked(p.LoopSound);
+    updateSoundControls();
     showSoundFile(p.SndFile);
-    CheckBox27->setChecked(p.AutoDeleteExpired);
+    m_deleteExpiredCheck->setChecked(p.AutoDeleteExpired);
 
-    CheckBox24->setChecked(p.HotSpotEnabled);
-    RadioButton3->setChecked(p.HotSpotSide == HotSpotEdge::Top);
-    RadioButton6->setChecked(p.HotSpotSide == HotSpotEdge::Right);
-    RadioButton4->setChecked(p.HotSpotSide == HotSpotEdge::Bottom);
-    RadioButton5->setChecked(p.HotSpotSide == HotSpotEdge::Left);
-    TrackBar2->setValue(clampHotSpotDelay(p.HotSpotDelay));
-    CheckBox24Click();
+    m_hotSpotCheck->setChecked(p.HotSpotEnabled);
+    m_topEdgeRadio->setChecked(p.HotSpotSide == HotSpotEdge::Top);
+    m_rightEdgeRadio->setChecked(p.HotSpotSide == HotSpotEdge::Right);
+    m_bottomEdgeRadio->setChecked(p.HotSpotSide == HotSpotEdge::Bottom);
+    m_leftEdgeRadio->setChecked(p.HotSpotSide == HotSpotEdge::Left);
+    m_hotSpotDelaySlider->setValue(clampHotSpotDelay(p.HotSpotDelay));
+    updateHotSpotControls();
 
-    CheckBox14->setChecked(p.ClipCaptureEnabled);
-    RadioButton10->setChecked(p.ClipCaptureAsk);
-    RadioButton7->setChecked(!p.ClipCaptureAsk);
-    RadioButton8->setChecked(p.ClipCaptureInsertText);
-    RadioButton9->setChecked(!p.ClipCaptureInsertText);
-    const int note = ComboBox6->findText(p.ClipNoteName);
+    m_captureCheck->setChecked(p.ClipCaptureEnabled);
+    m_captureAskRadio->setChecked(p.ClipCaptureAsk);
+    m_captureAddRadio->setChecked(!p.ClipCaptureAsk);
+    m_captureInsertRadio->setChecked(p.ClipCaptureInsertText);
+    m_captureAppendRadio->setChecked(!p.ClipCaptureInsertText);
+    const int note = m_captureNoteList->findText(p.ClipNoteName);
     if (note >= 0)
-        ComboBox6->setCurrentIndex(note);
-    CheckBox14Click();
+        m_captureNoteList->setCurrentIndex(note);
+    updateCaptureControls();
     m_loading = false;
 }
 
 void PreferencesDialog::storeControls(PreferencesState &p) const
 {
-    p.AutoStart = CheckBox1->isChecked();
-    p.ShowSplash = CheckBox2->isChecked();
-    p.Url = CheckBox5->isChecked();
-    p.HideFromAltTab = CheckBox7->isChecked();
-    const QKeySequence seq = HotKey->keySequence();
+    p.AutoStart = m_autostartCheck->isChecked();
+    p.ShowSplash = m_splashCheck->isChecked();
+    p.Url = m_linkHighlightingCheck->isChecked();
+    p.HideFromAltTab = m_hideFromAltTabCheck->isChecked();
+    const QKeySequence seq = m_hotKeyEdit->keySequence();
     p.HotKey = seq.isEmpty() ? 0 : shortcutFromKeyCombination(seq[0]);
     // What the system cannot show is greyed out and written back as it was
     // stored: a compositor missing today is no reason to forget the choice.
-    if (AlphaCapable) {
-        p.AlphaBlend = CheckBox3->isChecked();
-        p.AlphaValue = TrackBar1->value();
-        p.AlphaFade = CheckBox6->isChecked();
+    if (m_alphaCapable) {
+        p.AlphaBlend = m_opacityCheck->isChecked();
+        p.AlphaValue = m_opacitySlider->value();
+        p.AlphaFade = m_fadeCheck->isChecked();
     }
-    if (AlphaCapable && ShadowCapable) {
-        p.DropShadow = CheckBox21->isChecked();
-        p.FloatDropShadow = CheckBox20->isChecked();
-        p.LPDropShadow = CheckBox22->isChecked();
+    if (m_alphaCapable && m_shadowCapable) {
+        p.DropShadow = m_notesShadowCheck->isChecked();
+        p.FloatDropShadow = m_floatingShadowCheck->isChecked();
+        p.LPDropShadow = m_launchPanelShadowCheck->isChecked();
     }
-    p.HideScrollbars = CheckBox4->isChecked();
-    p.CustomIcon = CheckBox10->isChecked();
-    p.IconTransparent = CheckBox9->isChecked();
-    p.HideSysIcon = CheckBox23->isChecked();
+    p.HideScrollbars = m_hideScrollbarsCheck->isChecked();
+    p.CustomIcon = m_customIconCheck->isChecked();
+    p.IconTransparent = m_transparentIconCheck->isChecked();
+    p.HideSysIcon = m_hideTrayIconCheck->isChecked();
 
     FloatDefaults &f = p.Float;
-    f.AlwaysOnTop = CheckBox11->isChecked();
-    f.AutoHeight = CheckBox28->isChecked();
-    f.HideFromAltTab = CheckBox13->isChecked();
-    f.ShowTitle = CheckBox16->isChecked();
-    f.LockPosition = CheckBox12->isChecked();
-    f.Url = CheckBox15->isChecked();
+    f.AlwaysOnTop = m_floatOnTopCheck->isChecked();
+    f.AutoHeight = m_floatAutoHeightCheck->isChecked();
+    f.HideFromAltTab = m_floatHideFromAltTabCheck->isChecked();
+    f.ShowTitle = m_floatShowTitleCheck->isChecked();
+    f.LockPosition = m_floatLockPositionCheck->isChecked();
+    f.Url = m_floatLinkHighlightingCheck->isChecked();
     f.BackColor1 = m_floatColours[0];
     f.BackColor2 = m_floatColours[1];
     f.TitleColor = m_floatColours[2];
@@ -711,34 +715,34 @@ void PreferencesDialog::storeControls(PreferencesState &p) const
     f.FSize = clampFontSize(font.size);
     f.FColor = m_floatFontColour & 0x00FFFFFFu;
     p.Float.FStyle = font.style.bits();
-    if (AlphaCapable) {
-        p.FloatLevel = std::max(0, ComboBox1->currentIndex());
+    if (m_alphaCapable) {
+        p.FloatLevel = std::max(0, m_floatOpacityList->currentIndex());
         f.Alpha = floatAlphaForLevel(p.FloatLevel);
     }
 
-    p.ShowReminderWindow = RadioButton1->isChecked();
-    p.NotifyViaPopup = RadioButton2->isChecked();
-    p.AutoMinimize = CheckBox18->isChecked();
-    p.FlashButton = CheckBox19->isChecked();
-    p.PlaySound = CheckBox17->isChecked();
-    p.LoopSound = CheckBox26->isChecked();
-    p.SndFile = Label9->text();
-    p.AutoDeleteExpired = CheckBox27->isChecked();
+    p.ShowReminderWindow = m_alertWindowRadio->isChecked();
+    p.NotifyViaPopup = m_popupAlertRadio->isChecked();
+    p.AutoMinimize = m_autoMinimizeCheck->isChecked();
+    p.FlashButton = m_flashButtonCheck->isChecked();
+    p.PlaySound = m_playSoundCheck->isChecked();
+    p.LoopSound = m_loopSoundCheck->isChecked();
+    p.SndFile = m_soundFileLabel->text();
+    p.AutoDeleteExpired = m_deleteExpiredCheck->isChecked();
 
-    p.HotSpotEnabled = CheckBox24->isChecked();
-    p.HotSpotSide = RadioButton3->isChecked() ? HotSpotEdge::Top
-        : RadioButton6->isChecked()           ? HotSpotEdge::Right
-        : RadioButton4->isChecked()           ? HotSpotEdge::Bottom
-                                              : HotSpotEdge::Left;
-    p.HotSpotDelay = TrackBar2->value();
+    p.HotSpotEnabled = m_hotSpotCheck->isChecked();
+    p.HotSpotSide = m_topEdgeRadio->isChecked() ? HotSpotEdge::Top
+        : m_rightEdgeRadio->isChecked()         ? HotSpotEdge::Right
+        : m_bottomEdgeRadio->isChecked()        ? HotSpotEdge::Bottom
+                                                : HotSpotEdge::Left;
+    p.HotSpotDelay = m_hotSpotDelaySlider->value();
 
-    p.ClipCaptureEnabled = CheckBox14->isChecked();
-    p.ClipCaptureAsk = RadioButton10->isChecked();
-    p.ClipCaptureInsertText = RadioButton8->isChecked();
+    p.ClipCaptureEnabled = m_captureCheck->isChecked();
+    p.ClipCaptureAsk = m_captureAskRadio->isChecked();
+    p.ClipCaptureInsertText = m_captureInsertRadio->isChecked();
     // With no note to choose, the name chosen before is kept rather than
     // lost: it is offered again once such a note exists.
-    if (ComboBox6->count() > 0)
-        p.ClipNoteName = ComboBox6->currentText();
+    if (m_captureNoteList->count() > 0)
+        p.ClipNoteName = m_captureNoteList->currentText();
 }
 
 void PreferencesDialog::readCapabilities()
@@ -746,74 +750,76 @@ void PreferencesDialog::readCapabilities()
     // Opacity and drop shadows need a compositor on X11, which may come and
     // go: asked again at every showing. The shadow is drawn by the same
     // means as the opacity.
-    AlphaCapable = m_platform ? m_platform->canAlpha() : true;
-    ShadowCapable = AlphaCapable;
+    m_alphaCapable = m_platform ? m_platform->canAlpha() : true;
+    m_shadowCapable = m_alphaCapable;
 }
 
-void PreferencesDialog::CheckBox3Click()
+void PreferencesDialog::updateOpacityControls()
 {
-    const bool on = CheckBox3->isChecked();
-    CheckBox3->setEnabled(AlphaCapable);
-    for (QWidget *w : std::initializer_list<QWidget *> { Label4, Label5, Label6, TrackBar1 })
-        w->setEnabled(on && AlphaCapable);
-    enableKeepingOrClearing(CheckBox6, on, AlphaCapable);
-    for (QCheckBox *b : { CheckBox21, CheckBox20, CheckBox22 })
-        enableKeepingOrClearing(b, on, AlphaCapable && ShadowCapable);
-    ComboBox1->setEnabled(AlphaCapable);
+    const bool on = m_opacityCheck->isChecked();
+    m_opacityCheck->setEnabled(m_alphaCapable);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_opacityMinLabel, m_opacityLabel, m_opacityMaxLabel, m_opacitySlider })
+        w->setEnabled(on && m_alphaCapable);
+    enableKeepingOrClearing(m_fadeCheck, on, m_alphaCapable);
+    for (QCheckBox *b : { m_notesShadowCheck, m_floatingShadowCheck, m_launchPanelShadowCheck })
+        enableKeepingOrClearing(b, on, m_alphaCapable && m_shadowCapable);
+    m_floatOpacityList->setEnabled(m_alphaCapable);
 }
 
-void PreferencesDialog::CheckBox10Click()
+void PreferencesDialog::updateCustomIconControls()
 {
-    Button6->setEnabled(CheckBox10->isChecked());
-    CheckBox9->setEnabled(CheckBox10->isChecked());
+    m_loadIconButton->setEnabled(m_customIconCheck->isChecked());
+    m_transparentIconCheck->setEnabled(m_customIconCheck->isChecked());
 }
 
 void PreferencesDialog::updateIconPreview()
 {
-    const QImage preview = iconPicture(m_iconPicture, CheckBox9->isChecked(), IconPreviewSize);
-    Image1->setPixmap(preview.isNull() ? QPixmap() : QPixmap::fromImage(preview));
+    const QImage preview = iconPicture(m_iconPicture, m_transparentIconCheck->isChecked(), IconPreviewSize);
+    m_iconPreview->setPixmap(preview.isNull() ? QPixmap() : QPixmap::fromImage(preview));
 }
 
-void PreferencesDialog::RadioButton1Click()
+void PreferencesDialog::updateAlertWindowControls()
 {
-    CheckBox18->setEnabled(RadioButton1->isChecked());
-    CheckBox18Click();
+    m_autoMinimizeCheck->setEnabled(m_alertWindowRadio->isChecked());
+    updateFlashButton();
 }
 
-void PreferencesDialog::CheckBox18Click()
+void PreferencesDialog::updateFlashButton()
 {
-    setCheckedAndClear(CheckBox19, CheckBox18->isEnabled() && CheckBox18->isChecked());
+    setCheckedAndClear(
+        m_flashButtonCheck, m_autoMinimizeCheck->isEnabled() && m_autoMinimizeCheck->isChecked());
 }
 
-void PreferencesDialog::CheckBox17Click()
+void PreferencesDialog::updateSoundControls()
 {
-    const bool on = CheckBox17->isChecked();
-    Button9->setEnabled(on);
-    BitBtn1->setEnabled(on);
-    CheckBox26->setEnabled(on);
+    const bool on = m_playSoundCheck->isChecked();
+    m_soundFileButton->setEnabled(on);
+    m_playSoundButton->setEnabled(on);
+    m_loopSoundCheck->setEnabled(on);
 }
 
-void PreferencesDialog::CheckBox24Click()
+void PreferencesDialog::updateHotSpotControls()
 {
-    const bool on = CheckBox24->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             RadioButton3, RadioButton6, RadioButton4, RadioButton5, TrackBar2, Label13, Label14, Label15 })
+    const bool on = m_hotSpotCheck->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *> { m_topEdgeRadio, m_rightEdgeRadio, m_bottomEdgeRadio,
+             m_leftEdgeRadio, m_hotSpotDelaySlider, m_delayLabel, m_shortDelayLabel, m_longDelayLabel })
         w->setEnabled(on);
 }
 
-void PreferencesDialog::CheckBox14Click()
+void PreferencesDialog::updateCaptureControls()
 {
-    const bool on = CheckBox14->isChecked();
-    Label16->setEnabled(on);
-    RadioButton10->setEnabled(on);
-    RadioButton7->setEnabled(on && ComboBox6->count() > 0);
-    const bool add = on && RadioButton7->isChecked();
-    ComboBox6->setEnabled(add);
-    RadioButton8->setEnabled(add);
-    RadioButton9->setEnabled(add);
+    const bool on = m_captureCheck->isChecked();
+    m_captureActionLabel->setEnabled(on);
+    m_captureAskRadio->setEnabled(on);
+    m_captureAddRadio->setEnabled(on && m_captureNoteList->count() > 0);
+    const bool add = on && m_captureAddRadio->isChecked();
+    m_captureNoteList->setEnabled(add);
+    m_captureInsertRadio->setEnabled(add);
+    m_captureAppendRadio->setEnabled(add);
 }
 
-void PreferencesDialog::Button6Click()
+void PreferencesDialog::loadIcon()
 {
     const QString file = Prompts::openFileName(this, tr2("Load Icon"), QString(),
         tr2("Pictures") + QStringLiteral(" (*.bmp *.png *.ico *.jpg *.jpeg *.gif *.xpm *.svg);;")
@@ -835,12 +841,13 @@ void PreferencesDialog::Button6Click()
 
 void PreferencesDialog::showSoundFile(const QString &path)
 {
-    Label9->setText(path);
-    Button9->setText(Button9->fontMetrics().elidedText(path, Qt::ElideMiddle, Label9->width()));
-    Button9->setToolTip(path == QLatin1String("...") ? QString() : path);
+    m_soundFileLabel->setText(path);
+    m_soundFileButton->setText(
+        m_soundFileButton->fontMetrics().elidedText(path, Qt::ElideMiddle, m_soundFileLabel->width()));
+    m_soundFileButton->setToolTip(path == QLatin1String("...") ? QString() : path);
 }
 
-void PreferencesDialog::Button9Click()
+void PreferencesDialog::chooseSoundFile()
 {
     const QString file = Prompts::openFileName(
         this, tr2("Play Sound:"), QString(), tr2("Sound files") + QStringLiteral(" (*.wav *.mp3)"));
@@ -850,35 +857,36 @@ void PreferencesDialog::Button9Click()
     showSoundFile(file);
 }
 
-void PreferencesDialog::BitBtn1Click()
+void PreferencesDialog::playSound()
 {
     // Once, as a trial; a reminder's alert loops it.
-    if (!QFileInfo(Label9->text()).isFile())
+    if (!QFileInfo(m_soundFileLabel->text()).isFile())
         return;
     m_soundPlayed = true;
-    AlertSound::play(Label9->text(), false);
+    AlertSound::play(m_soundFileLabel->text(), false);
 }
 
-void PreferencesDialog::ComboBox5Change()
+void PreferencesDialog::showFloatColour()
 {
-    const int i = std::clamp(ComboBox5->currentIndex(), 0, 3);
-    cb2->setStyleSheet(QStringLiteral("background-color: %1").arg(toQColor(m_floatColours[i]).name()));
-    cb2->setToolTip(colourToText(m_floatColours[i]));
+    const int i = std::clamp(m_floatColourList->currentIndex(), 0, 3);
+    m_floatColourButton->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(toQColor(m_floatColours[i]).name()));
+    m_floatColourButton->setToolTip(colourToText(m_floatColours[i]));
 }
 
-void PreferencesDialog::cb2Click()
+void PreferencesDialog::chooseFloatColour()
 {
-    const int i = std::clamp(ComboBox5->currentIndex(), 0, 3);
+    const int i = std::clamp(m_floatColourList->currentIndex(), 0, 3);
     const std::optional<QColor> c = StyleDialogs::chooseColour(this, toQColor(m_floatColours[i]));
     if (!c)
         return;
     m_floatColours[i] = fromQColor(*c);
-    ComboBox5Change();
+    showFloatColour();
     showFloatPreview();
     setChanged();
 }
 
-void PreferencesDialog::Button7Click()
+void PreferencesDialog::chooseFloatFont()
 {
     const std::optional<QFont> f = StyleDialogs::chooseFont(this, m_floatFont);
     if (!f)
@@ -893,101 +901,104 @@ void PreferencesDialog::Button7Click()
 void PreferencesDialog::showFontCaption()
 {
     const int margins = 2
-        * (Button7->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button7)
-            + Button7->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Button7));
-    const QString shown
-        = Button7->fontMetrics().elidedText(m_fontCaption, Qt::ElideRight, Button7->width() - margins);
-    Button7->setText(shown);
-    Button7->setToolTip(shown == m_fontCaption ? QString() : m_fontCaption);
+        * (m_floatFontButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_floatFontButton)
+            + m_floatFontButton->style()->pixelMetric(
+                QStyle::PM_DefaultFrameWidth, nullptr, m_floatFontButton));
+    const QString shown = m_floatFontButton->fontMetrics().elidedText(
+        m_fontCaption, Qt::ElideRight, m_floatFontButton->width() - margins);
+    m_floatFontButton->setText(shown);
+    m_floatFontButton->setToolTip(shown == m_fontCaption ? QString() : m_fontCaption);
 }
 
 bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Button7 && event->type() == QEvent::Resize)
+    if (watched == m_floatFontButton && event->type() == QEvent::Resize)
         showFontCaption();
     return QDialog::eventFilter(watched, event);
 }
 
 void PreferencesDialog::showFloatPreview()
 {
-    QPalette border = GPanel2->palette();
+    QPalette border = m_floatPreviewBorder->palette();
     border.setColor(QPalette::Window, toQColor(m_floatColours[3]));
-    GPanel2->setPalette(border);
-    GPanel2->setAutoFillBackground(true);
-    GPanel4->setColor1(toQColor(m_floatColours[0]));
-    GPanel4->setPlainColor(toQColor(m_floatColours[0]));
-    GPanel4->setColor2(toQColor(m_floatColours[1]));
-    QPalette title = Panel8->palette();
+    m_floatPreviewBorder->setPalette(border);
+    m_floatPreviewBorder->setAutoFillBackground(true);
+    m_floatPreviewGradient->setColor1(toQColor(m_floatColours[0]));
+    m_floatPreviewGradient->setPlainColor(toQColor(m_floatColours[0]));
+    m_floatPreviewGradient->setColor2(toQColor(m_floatColours[1]));
+    QPalette title = m_floatPreviewTitle->palette();
     title.setColor(QPalette::Window, toQColor(m_floatColours[2]));
     title.setColor(QPalette::WindowText, toQColor(m_floatFontColour));
-    Panel8->setPalette(title);
+    m_floatPreviewTitle->setPalette(title);
     QFont bold = legibleFont(m_floatFont);
     bold.setBold(true);
-    Panel8->setFont(bold);
+    m_floatPreviewTitle->setFont(bold);
     const int titleHeight = std::max(m_floatFont.pointSize(), 6) + 10;
-    Panel8->setGeometry(0, 0, GPanel4->width(), titleHeight);
-    Label22->setFont(legibleFont(m_floatFont));
-    QPalette text = Label22->palette();
+    m_floatPreviewTitle->setGeometry(0, 0, m_floatPreviewGradient->width(), titleHeight);
+    m_floatPreviewText->setFont(legibleFont(m_floatFont));
+    QPalette text = m_floatPreviewText->palette();
     text.setColor(QPalette::WindowText, toQColor(m_floatFontColour));
-    Label22->setPalette(text);
-    Label22->setGeometry(0, titleHeight, GPanel4->width(), GPanel4->height() - titleHeight);
+    m_floatPreviewText->setPalette(text);
+    m_floatPreviewText->setGeometry(
+        0, titleHeight, m_floatPreviewGradient->width(), m_floatPreviewGradient->height() - titleHeight);
 }
 
 void PreferencesDialog::fillClipNotes()
 {
-    const QString keep = ComboBox6->count() > 0 ? ComboBox6->currentText() : m_state->ClipNoteName;
-    ComboBox6->clear();
-    ComboBox6->addItems(m_host->clipboardNoteChoices());
-    const int at = ComboBox6->findText(keep);
-    ComboBox6->setCurrentIndex(at >= 0 ? at : 0);
-    if (ComboBox6->count() == 0) {
-        RadioButton10->setChecked(true);
+    const QString keep
+        = m_captureNoteList->count() > 0 ? m_captureNoteList->currentText() : m_state->ClipNoteName;
+    m_captureNoteList->clear();
+    m_captureNoteList->addItems(m_host->clipboardNoteChoices());
+    const int at = m_captureNoteList->findText(keep);
+    m_captureNoteList->setCurrentIndex(at >= 0 ? at : 0);
+    if (m_captureNoteList->count() == 0) {
+        m_captureAskRadio->setChecked(true);
         setChanged();
     }
-    CheckBox14Click();
+    updateCaptureControls();
 }
 
 void PreferencesDialog::showLanguageNote()
 {
-    const int i = ComboBox4->currentIndex();
+    const int i = m_languageList->currentIndex();
     const bool matches = i <= 0 || i > m_languages.size() || m_languages[i - 1].matchesVersion();
-    Label20->setVisible(!matches);
+    m_versionNoteLabel->setVisible(!matches);
 }
 
 void PreferencesDialog::showPreferences()
 {
-    FormShow();
+    prepareToShow();
     exec();
 }
 
-void PreferencesDialog::FormShow()
+void PreferencesDialog::prepareToShow()
 {
     m_host->enableHotKey(false);
     readCapabilities();
-    CheckBox3Click();
+    updateOpacityControls();
     m_languageIndex = languageListIndex(m_languages, m_host->chosenLanguageFile());
-    ComboBox4->setCurrentIndex(m_languageIndex);
+    m_languageList->setCurrentIndex(m_languageIndex);
     m_languagePicked = false;
     showLanguageNote();
 
-    ClosedByOK = false;
-    Schemes->showLook(m_host->currentSchemeIndex(), m_host->currentLook());
-    ComboBox5->setCurrentIndex(0);
-    ComboBox5Change();
+    m_closedByOk = false;
+    m_schemePage->showLook(m_host->currentSchemeIndex(), m_host->currentLook());
+    m_floatColourList->setCurrentIndex(0);
+    showFloatColour();
 
     m_loading = true;
-    CheckBox5->setChecked(m_host->linkHighlightingOn());
-    Edit1->setValue(clampTabStops(m_host->currentTabSize()));
+    m_linkHighlightingCheck->setChecked(m_host->linkHighlightingOn());
+    m_tabSizeSpin->setValue(clampTabStops(m_host->currentTabSize()));
     m_loading = false;
-    CheckBox8->setChecked(m_host->visibleOnStartup());
-    SettingsChanged = false;
-    AltTabAtShow = CheckBox7->isChecked();
+    m_visibleOnStartupCheck->setChecked(m_host->visibleOnStartup());
+    m_settingsChanged = false;
+    m_altTabAtShow = m_hideFromAltTabCheck->isChecked();
     // The capture note list is filled at every showing, so that an Apply
     // never writes the note away because the page was not looked at.
     fillClipNotes();
-    SettingsChanged = false;
-    if (ComboBox6->count() == 0 && !m_state->ClipCaptureAsk)
-        SettingsChanged = true; // the choice falls back to asking
+    m_settingsChanged = false;
+    if (m_captureNoteList->count() == 0 && !m_state->ClipCaptureAsk)
+        m_settingsChanged = true; // the choice falls back to asking
 }
 
 bool PreferencesDialog::writeSettings()
@@ -998,7 +1009,7 @@ bool PreferencesDialog::writeSettings()
     // A file that could not be read is not written over: every other key of
     // it would be lost.
     QString error;
-    const SchemeLook look = Schemes->look();
+    const SchemeLook look = m_schemePage->look();
     if (rewriteSettingsFile(
             path, [&](IniFile &ini) { m_state->writeApplyKeys(ini, look.c1, look.c2, look.c3); }, &error)
         != SettingsRewrite::Saved) {
@@ -1018,31 +1029,32 @@ bool PreferencesDialog::writeSettings()
     return true;
 }
 
-void PreferencesDialog::Apply()
+void PreferencesDialog::apply()
 {
-    if (!SettingsChanged)
+    if (!m_settingsChanged)
         return;
     const bool wasShown = m_host->hideForApply();
     // The drop shadows follow the state at once (preferencesApplied): no
     // restart is asked for.
     storeControls(*m_state);
     const bool saved = writeSettings();
-    const SchemeLook look = Schemes->look();
-    m_host->applyScheme(Schemes->schemeIndex(), look);
+    const SchemeLook look = m_schemePage->look();
+    m_host->applyScheme(m_schemePage->schemeIndex(), look);
     m_host->preferencesApplied();
-    m_host->setLinkHighlighting(CheckBox5->isChecked());
-    m_host->setVisibleOnStartup(CheckBox8->isChecked());
-    m_host->setTrayIconPicture(
-        CheckBox10->isChecked() ? customTrayIcon(m_iconPicture, CheckBox9->isChecked()) : QIcon());
+    m_host->setLinkHighlighting(m_linkHighlightingCheck->isChecked());
+    m_host->setVisibleOnStartup(m_visibleOnStartupCheck->isChecked());
+    m_host->setTrayIconPicture(m_customIconCheck->isChecked()
+            ? customTrayIcon(m_iconPicture, m_transparentIconCheck->isChecked())
+            : QIcon());
     m_host->applyEditorLook(look);
-    m_host->applyHideScrollbars(CheckBox4->isChecked());
-    m_host->setTabSize(Edit1->value());
-    if (CheckBox7->isChecked() != AltTabAtShow)
-        m_host->setHiddenFromAltTab(CheckBox7->isChecked());
+    m_host->applyHideScrollbars(m_hideScrollbarsCheck->isChecked());
+    m_host->setTabSize(m_tabSizeSpin->value());
+    if (m_hideFromAltTabCheck->isChecked() != m_altTabAtShow)
+        m_host->setHiddenFromAltTab(m_hideFromAltTabCheck->isChecked());
     m_host->applyTrayIconVisibility();
     // A language the list does not show (it shows "English" then) stays
     // chosen unless the user picked an entry of the list.
-    const int language = ComboBox4->currentIndex();
+    const int language = m_languageList->currentIndex();
     if (m_languagePicked)
         m_host->setLanguageFile(
             language > 0 && language <= m_languages.size() ? m_languages[language - 1].fileName : QString());
@@ -1051,42 +1063,42 @@ void PreferencesDialog::Apply()
     m_languagePicked = false;
     // What could not be written stays marked, so that OK or the next Apply
     // tries again.
-    SettingsChanged = !saved;
+    m_settingsChanged = !saved;
     // Applied is committed: the next Apply compares with it, and Cancel goes
     // back to it.
-    AltTabAtShow = CheckBox7->isChecked();
+    m_altTabAtShow = m_hideFromAltTabCheck->isChecked();
     m_appliedIconPicture = m_iconPicture;
     m_appliedIconPictureNew = m_iconPictureNew;
     m_appliedFontCaption = m_fontCaption;
     m_host->restoreAfterApply(wasShown);
 }
 
-void PreferencesDialog::DefaultClick()
+void PreferencesDialog::resetToDefaults()
 {
     if (!Prompts::confirm(this, tr2("Are you sure that you want to reset all settings?")))
         return;
     PreferencesState p = *m_state;
     storeControls(p);
-    p.resetToDefaults(AlphaCapable, AlphaCapable && ShadowCapable);
+    p.resetToDefaults(m_alphaCapable, m_alphaCapable && m_shadowCapable);
     loadControls(p);
-    CheckBox8->setChecked(false);
-    Schemes->chooseScheme(SchemeIndex::Sand);
+    m_visibleOnStartupCheck->setChecked(false);
+    m_schemePage->chooseScheme(SchemeIndex::Sand);
     setChanged();
 }
 
 void PreferencesDialog::done(int result)
 {
-    FormClose();
+    finishClose();
     QDialog::done(result);
 }
 
-void PreferencesDialog::FormClose()
+void PreferencesDialog::finishClose()
 {
     if (m_soundPlayed) {
         AlertSound::stop();
         m_soundPlayed = false;
     }
-    if (!ClosedByOK) {
+    if (!m_closedByOk) {
         // What changed since the last Apply is dropped; what Apply put in
         // use stays, in the controls as in the state the close writes.
         m_iconPicture = m_appliedIconPicture;

@@ -42,11 +42,11 @@ public:
     // Shows the dialog modally; the caller holds the modal scope.
     void showPreferences();
     // The show steps without the modal loop (tests, and showPreferences).
-    void FormShow();
-    void Apply();
-    bool settingsChanged() const { return SettingsChanged; }
+    void prepareToShow();
+    void apply();
+    bool settingsChanged() const { return m_settingsChanged; }
     // "Default": asks, then sets the controls; nothing is applied yet.
-    void DefaultClick();
+    void resetToDefaults();
 
     // True once the user chose "Load Icon" and the file was a picture.
     bool hasIconPicture() const { return !m_iconPicture.isNull(); }
@@ -59,14 +59,14 @@ private:
     friend struct PreferencesInside;
 
     void buildPages();
-    QWidget *buildPage1();
-    QWidget *buildPage3();
-    QWidget *buildPage4();
-    QWidget *buildPage5();
-    QWidget *buildPage6();
-    QWidget *buildPage7();
-    QWidget *buildPage8();
-    QWidget *buildPage9();
+    QWidget *buildGeneralPage();
+    QWidget *buildWindowEffectsPage();
+    QWidget *buildTrayIconPage();
+    QWidget *buildFloatingDefaultsPage();
+    QWidget *buildRemindersPage();
+    QWidget *buildHotSpotPage();
+    QWidget *buildCapturePage();
+    QWidget *buildLanguagePage();
     void watchChanges();
     void fitToCaptions();
 
@@ -76,37 +76,37 @@ private:
     void readCapabilities();
 
     // Enabling rules; each also runs when the program sets its control.
-    void CheckBox3Click();
-    void CheckBox10Click();
-    void RadioButton1Click();
-    void CheckBox18Click();
-    void CheckBox17Click();
-    void CheckBox24Click();
-    void CheckBox14Click();
+    void updateOpacityControls();
+    void updateCustomIconControls();
+    void updateAlertWindowControls();
+    void updateFlashButton();
+    void updateSoundControls();
+    void updateHotSpotControls();
+    void updateCaptureControls();
     void updateIconPreview();
-    void Button6Click();
-    void Button9Click();
-    void BitBtn1Click();
+    void loadIcon();
+    void chooseSoundFile();
+    void playSound();
     void showSoundFile(const QString &path);
-    void ComboBox5Change();
-    void cb2Click();
-    void Button7Click();
+    void showFloatColour();
+    void chooseFloatColour();
+    void chooseFloatFont();
     void showFontCaption();
     void showFloatPreview();
     void fillClipNotes();
     void showLanguageNote();
-    void setChanged() { SettingsChanged = true; }
-    void FormClose();
+    void setChanged() { m_settingsChanged = true; }
+    void finishClose();
     bool writeSettings();
 
     PreferencesState *m_state;
     PreferencesHost *m_host;
     Platform *m_platform;
-    bool AlphaCapable = true;
-    bool ShadowCapable = true;
-    bool SettingsChanged = false;
-    bool ClosedByOK = false;
-    bool AltTabAtShow = false;
+    bool m_alphaCapable = true;
+    bool m_shadowCapable = true;
+    bool m_settingsChanged = false;
+    bool m_closedByOk = false;
+    bool m_altTabAtShow = false;
     bool m_loading = false;
     bool m_soundPlayed = false;
     QList<LanguageEntry> m_languages;
@@ -129,47 +129,51 @@ private:
     QString m_fontCaption = QStringLiteral("Arial, 8pt");
     QString m_appliedFontCaption = m_fontCaption;
 
-    DialogHeader *Header;
-    QTreeWidget *TreeView1;
-    QStackedWidget *PageControl1;
-    QPushButton *Button1, *Button2, *Button3, *Button8; // OK, Cancel, Apply, Default
-    // Page 1
-    QCheckBox *CheckBox1, *CheckBox2, *CheckBox8, *CheckBox5, *CheckBox7;
-    QSpinBox *Edit1;
-    QKeySequenceEdit *HotKey;
-    // Page 2
-    SchemePage *Schemes;
-    // Page 3
-    QCheckBox *CheckBox3, *CheckBox6, *CheckBox21, *CheckBox20, *CheckBox22, *CheckBox4;
-    QSlider *TrackBar1;
-    QLabel *Label4, *Label5, *Label6;
-    // Page 4
-    QCheckBox *CheckBox10, *CheckBox9, *CheckBox23;
-    QPushButton *Button6;
-    QLabel *Image1;
-    // Page 5
-    QCheckBox *CheckBox11, *CheckBox28, *CheckBox13, *CheckBox16, *CheckBox12, *CheckBox15;
-    QComboBox *ComboBox5, *ComboBox1;
-    QPushButton *cb2, *Button7;
-    QWidget *GPanel2;
-    GradientPanel *GPanel4;
-    QLabel *Panel8, *Label22;
-    // Page 6
-    QRadioButton *RadioButton2, *RadioButton1;
-    QCheckBox *CheckBox18, *CheckBox19, *CheckBox17, *CheckBox26, *CheckBox27;
-    QPushButton *Button9, *BitBtn1;
-    QLabel *Label9;
-    // Page 7
-    QCheckBox *CheckBox24;
-    QRadioButton *RadioButton3, *RadioButton6, *RadioButton4, *RadioButton5;
-    QSlider *TrackBar2;
-    QLabel *Label13, *Label14, *Label15;
-    // Page 8
-    QCheckBox *CheckBox14;
-    QLabel *Label16;
-    QRadioButton *RadioButton10, *RadioButton7, *RadioButton9, *RadioButton8;
-    QComboBox *ComboBox6;
-    // Page 9
-    QComboBox *ComboBox4;
-    QLabel *Label20, *Label21; // the version note, the restart note
+    DialogHeader *m_header;
+    QTreeWidget *m_pageTree;
+    QStackedWidget *m_pages;
+    QPushButton *m_okButton, *m_cancelButton, *m_applyButton, *m_defaultButton; // OK, Cancel, Apply, Default
+    // Misc.
+    QCheckBox *m_autostartCheck, *m_splashCheck, *m_visibleOnStartupCheck, *m_linkHighlightingCheck,
+        *m_hideFromAltTabCheck;
+    QSpinBox *m_tabSizeSpin;
+    QKeySequenceEdit *m_hotKeyEdit;
+    // Visual Options
+    SchemePage *m_schemePage;
+    // More
+    QCheckBox *m_opacityCheck, *m_fadeCheck, *m_notesShadowCheck, *m_floatingShadowCheck,
+        *m_launchPanelShadowCheck, *m_hideScrollbarsCheck;
+    QSlider *m_opacitySlider;
+    QLabel *m_opacityMinLabel, *m_opacityLabel, *m_opacityMaxLabel;
+    // Systray Icon
+    QCheckBox *m_customIconCheck, *m_transparentIconCheck, *m_hideTrayIconCheck;
+    QPushButton *m_loadIconButton;
+    QLabel *m_iconPreview;
+    // Floating Notes
+    QCheckBox *m_floatOnTopCheck, *m_floatAutoHeightCheck, *m_floatHideFromAltTabCheck,
+        *m_floatShowTitleCheck, *m_floatLockPositionCheck, *m_floatLinkHighlightingCheck;
+    QComboBox *m_floatColourList, *m_floatOpacityList;
+    QPushButton *m_floatColourButton, *m_floatFontButton;
+    QWidget *m_floatPreviewBorder;
+    GradientPanel *m_floatPreviewGradient;
+    QLabel *m_floatPreviewTitle, *m_floatPreviewText;
+    // Reminders
+    QRadioButton *m_popupAlertRadio, *m_alertWindowRadio;
+    QCheckBox *m_autoMinimizeCheck, *m_flashButtonCheck, *m_playSoundCheck, *m_loopSoundCheck,
+        *m_deleteExpiredCheck;
+    QPushButton *m_soundFileButton, *m_playSoundButton;
+    QLabel *m_soundFileLabel;
+    // Hot Spot
+    QCheckBox *m_hotSpotCheck;
+    QRadioButton *m_topEdgeRadio, *m_rightEdgeRadio, *m_bottomEdgeRadio, *m_leftEdgeRadio;
+    QSlider *m_hotSpotDelaySlider;
+    QLabel *m_delayLabel, *m_shortDelayLabel, *m_longDelayLabel;
+    // Clipboard Capture
+    QCheckBox *m_captureCheck;
+    QLabel *m_captureActionLabel;
+    QRadioButton *m_captureAskRadio, *m_captureAddRadio, *m_captureAppendRadio, *m_captureInsertRadio;
+    QComboBox *m_captureNoteList;
+    // Language
+    QComboBox *m_languageList;
+    QLabel *m_versionNoteLabel, *m_restartNoteLabel; // the version note, the restart note
 };
