@@ -54,6 +54,7 @@ enum Element
 SchemePage::SchemePage(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("schemePage"));
     auto *group = new QGroupBox(TranslateStr(QStringLiteral(" Colors && Fonts: ")), this);
     group->setObjectName(QStringLiteral("coloursGroup"));
 
