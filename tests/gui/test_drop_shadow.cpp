@@ -245,10 +245,10 @@ private slots:
     {
         Fixture f(true, false, false, false);
         PreferencesDialog *d = f.w->preferencesDialog();
-        d->FormShow();
-        for (const char *box : { "CheckBox21", "CheckBox22", "CheckBox20" })
+        d->prepareToShow();
+        for (const char *box : { "notesShadowCheck", "launchPanelShadowCheck", "floatingShadowCheck" })
             d->findChild<QAbstractButton *>(box)->click();
-        d->Apply();
+        d->apply();
         QCoreApplication::processEvents();
         QVERIFY(Prompts::takeShown().isEmpty());
         for (QWidget *window : f.windows())
@@ -257,9 +257,9 @@ private slots:
         QCOMPARE(f.panel->geometry(), PanelPlace);
         QCOMPARE(f.floating()->geometry(), FloatPlace);
 
-        for (const char *box : { "CheckBox21", "CheckBox22", "CheckBox20" })
+        for (const char *box : { "notesShadowCheck", "launchPanelShadowCheck", "floatingShadowCheck" })
             d->findChild<QAbstractButton *>(box)->click();
-        d->Apply();
+        d->apply();
         QCoreApplication::processEvents();
         for (QWidget *window : f.windows())
             QVERIFY(!shadowOf(window));

@@ -306,8 +306,8 @@ void walkEveryWindowInGerman()
     f.w->prepareNoteMenu();
 
     PreferencesDialog *prefs = f.w->preferencesDialog();
-    prefs->FormShow();
-    auto *tree = prefs->findChild<QTreeWidget *>("TreeView1");
+    prefs->prepareToShow();
+    auto *tree = prefs->findChild<QTreeWidget *>("pageTree");
     for (QTreeWidgetItemIterator i(tree); *i; ++i)
         tree->setCurrentItem(*i);
 
@@ -623,38 +623,38 @@ private slots:
         WindowFixture f({ "A" }, files, { "[WindowsProps]", "Language=Mine.qmt" });
         QString &chosen = inside(f.w).m_languageFile;
         PreferencesDialog *d = f.w->preferencesDialog();
-        auto *list = d->findChild<QComboBox *>("ComboBox4");
+        auto *list = d->findChild<QComboBox *>("languageList");
         const auto pick = [&](int entry) {
             list->setCurrentIndex(entry);
             emit list->activated(entry);
         };
 
-        d->FormShow();
+        d->prepareToShow();
         QCOMPARE(list->currentIndex(), shown);
-        d->findChild<QCheckBox *>("CheckBox27")->click();
+        d->findChild<QCheckBox *>("deleteExpiredCheck")->click();
         QVERIFY(d->settingsChanged());
-        d->Apply();
+        d->apply();
         QCOMPARE(chosen, QStringLiteral("Mine.qmt"));
         // The list's entry chosen again without a change is no pick either.
         list->setCurrentIndex(shown);
-        d->Apply();
+        d->apply();
         QCOMPARE(chosen, QStringLiteral("Mine.qmt"));
 
         const int second = list->findText("Zweite");
         QVERIFY(second > 0);
         pick(second);
-        d->Apply();
+        d->apply();
         QCOMPARE(chosen, QStringLiteral("Zweite.qmt"));
         // Applied once, a pick stays what it was at the next Apply.
-        d->findChild<QCheckBox *>("CheckBox27")->click();
-        d->Apply();
+        d->findChild<QCheckBox *>("deleteExpiredCheck")->click();
+        d->apply();
         QCOMPARE(chosen, QStringLiteral("Zweite.qmt"));
         // Back to the file as the dialog is shown anew: kept again; "English"
         // picked is English even where the list showed it already.
         chosen = QStringLiteral("Mine.qmt");
-        d->FormShow();
+        d->prepareToShow();
         pick(0);
-        d->Apply();
+        d->apply();
         QCOMPARE(chosen, QString());
         f.w->close();
         QCOMPARE(IniFile(f.dir.filePath("Settings.ini")).readString("WindowsProps", "Language", "<none>"),

@@ -181,11 +181,12 @@ using Action = std::function<void(PreferencesDialog *)>;
 // not captions.
 bool notACaption(const QWidget *w)
 {
-    static const QStringList names { "Button7", "Button9", "BitBtn1", "cb2", "ComboBox6", "Image1" };
+    static const QStringList names { "floatFontButton", "soundFileButton", "playSoundButton",
+        "floatColourButton", "captureNoteList", "iconPreview" };
     if (names.contains(w->objectName()))
         return true;
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (p->objectName() == "GPanel1" || p->objectName() == "GPanel2")
+        if (p->objectName() == "previewGradient" || p->objectName() == "floatPreviewBorder")
             return true;
     return false;
 }
@@ -306,7 +307,7 @@ class TestPreferences : public QObject
             state = PreferencesState::read(IniFile(settingsPath()));
             platform.setCanAlpha(canAlpha);
             d = std::make_unique<PreferencesDialog>(&state, &host, &platform);
-            d->FormShow();
+            d->prepareToShow();
         }
         QString settingsPath() const { return dir.filePath("Settings.ini"); }
         QString value(const QString &name) const { return valueOf(d.get(), name); }
@@ -330,7 +331,7 @@ private slots:
     void pageTree()
     {
         Fixture f;
-        auto *tree = child<QTreeWidget>(f.d.get(), "TreeView1");
+        auto *tree = child<QTreeWidget>(f.d.get(), "pageTree");
         QStringList items;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = tree->topLevelItem(i);
@@ -341,12 +342,12 @@ private slots:
         QCOMPARE(items,
             (QStringList { "Misc.", "Visual Options", "  More", "Systray Icon", "Floating Notes", "Reminders",
                 "Hot Spot", "Clipboard Capture", "Language" }));
-        auto *pages = child<QStackedWidget>(f.d.get(), "PageControl1");
+        auto *pages = child<QStackedWidget>(f.d.get(), "pages");
         QCOMPARE(pages->currentIndex(), 0);
         tree->setCurrentItem(tree->topLevelItem(7));
-        QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet9"));
+        QCOMPARE(pages->currentWidget()->objectName(), QString("languagePage"));
         tree->setCurrentItem(tree->topLevelItem(1)->child(0));
-        QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet3"));
+        QCOMPARE(pages->currentWidget()->objectName(), QString("windowEffectsPage"));
         // Choosing a page changes no setting.
         QVERIFY(!f.d->settingsChanged());
     }
@@ -356,18 +357,21 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("value");
-        const QList<QPair<const char *, const char *>> rows { { "CheckBox5", "0" }, { "CheckBox4", "0" },
-            { "CheckBox3", "1" }, { "CheckBox6", "1" }, { "TrackBar1", "224" }, { "CheckBox1", "1" },
-            { "CheckBox2", "1" }, { "CheckBox8", "0" }, { "CheckBox7", "0" }, { "CheckBox10", "0" },
-            { "HotKey", "Ctrl+Shift+S" }, { "CheckBox11", "1" }, { "CheckBox16", "1" }, { "CheckBox13", "1" },
-            { "CheckBox15", "1" }, { "CheckBox28", "0" }, { "CheckBox12", "0" }, { "ComboBox1", "0" },
-            { "RadioButton1", "0" }, { "RadioButton2", "1" }, { "CheckBox18", "0" }, { "CheckBox19", "0" },
-            { "CheckBox27", "0" }, { "CheckBox17", "0" }, { "CheckBox26", "0" }, { "CheckBox21", "0" },
-            { "CheckBox20", "0" }, { "CheckBox22", "0" }, { "ComboBox2", "0" }, { "CheckBox23", "0" },
-            { "CheckBox24", "0" }, { "RadioButton3", "1" }, { "RadioButton5", "0" }, { "TrackBar2", "0" },
-            { "CheckBox14", "1" }, { "RadioButton10", "1" },
+        const QList<QPair<const char *, const char *>> rows { { "linkHighlightingCheck", "0" },
+            { "hideScrollbarsCheck", "0" }, { "opacityCheck", "1" }, { "fadeCheck", "1" },
+            { "opacitySlider", "224" }, { "autostartCheck", "1" }, { "splashCheck", "1" },
+            { "visibleOnStartupCheck", "0" }, { "hideFromAltTabCheck", "0" }, { "customIconCheck", "0" },
+            { "hotKeyEdit", "Ctrl+Shift+S" }, { "floatOnTopCheck", "1" }, { "floatShowTitleCheck", "1" },
+            { "floatHideFromAltTabCheck", "1" }, { "floatLinkHighlightingCheck", "1" },
+            { "floatAutoHeightCheck", "0" }, { "floatLockPositionCheck", "0" }, { "floatOpacityList", "0" },
+            { "alertWindowRadio", "0" }, { "popupAlertRadio", "1" }, { "autoMinimizeCheck", "0" },
+            { "flashButtonCheck", "0" }, { "deleteExpiredCheck", "0" }, { "playSoundCheck", "0" },
+            { "loopSoundCheck", "0" }, { "notesShadowCheck", "0" }, { "floatingShadowCheck", "0" },
+            { "launchPanelShadowCheck", "0" }, { "schemeList", "0" }, { "hideTrayIconCheck", "0" },
+            { "hotSpotCheck", "0" }, { "topEdgeRadio", "1" }, { "leftEdgeRadio", "0" },
+            { "hotSpotDelaySlider", "0" }, { "captureCheck", "1" }, { "captureAskRadio", "1" },
             // Not reset.
-            { "CheckBox9", "1" }, { "RadioButton8", "1" }, { "Edit1", "45" } };
+            { "transparentIconCheck", "1" }, { "captureInsertRadio", "1" }, { "tabSizeSpin", "45" } };
         for (const auto &[control, value] : rows)
             QTest::newRow(control) << QString(control) << QString(value);
     }
@@ -387,9 +391,9 @@ private slots:
         f.host.visOnStart = true;
         f.host.tabSize = 45;
         f.host.scheme = 1;
-        f.d->FormShow();
+        f.d->prepareToShow();
         Prompts::queueAnswer(QMessageBox::Yes);
-        f.d->DefaultClick();
+        f.d->resetToDefaults();
         QCOMPARE(
             Prompts::takeShown().value(0).text, QString("Are you sure that you want to reset all settings?"));
         QCOMPARE(f.value(control), value);
@@ -402,8 +406,8 @@ private slots:
     {
         Fixture f("[Settings]\r\nAutoStart=0\r\n");
         Prompts::queueAnswer(QMessageBox::No);
-        f.d->DefaultClick();
-        QCOMPARE(f.value("CheckBox1"), QString("0"));
+        f.d->resetToDefaults();
+        QCOMPARE(f.value("autostartCheck"), QString("0"));
         QVERIFY(!f.d->settingsChanged());
     }
 
@@ -423,8 +427,9 @@ private slots:
         QFETCH(bool, apply);
         QFETCH(bool, changeAfterApply);
         Fixture f("[Settings]\r\nAlphaValue=150\r\nCustomIcon=1\r\nHotKey=Alt+Q\r\n");
-        const QStringList controls { "CheckBox1", "CheckBox2", "CheckBox3", "HotKey", "CheckBox4",
-            "CheckBox5", "TrackBar1", "CheckBox6", "CheckBox7", "CheckBox10", "CheckBox9", "CheckBox27" };
+        const QStringList controls { "autostartCheck", "splashCheck", "opacityCheck", "hotKeyEdit",
+            "hideScrollbarsCheck", "linkHighlightingCheck", "opacitySlider", "fadeCheck",
+            "hideFromAltTabCheck", "customIconCheck", "transparentIconCheck", "deleteExpiredCheck" };
         const auto values = [&] {
             QStringList out;
             for (const QString &c : controls)
@@ -435,16 +440,16 @@ private slots:
         QCOMPARE(shown, QString("1 1 1 Alt+Q 0 0 150 1 0 1 0 0"));
         const auto changeAll = [&](const QString &key, int opacity) {
             for (const QString &c : controls)
-                if (c != "HotKey" && c != "TrackBar1")
+                if (c != "hotKeyEdit" && c != "opacitySlider")
                     click(f.d.get(), c);
-            child<QSlider>(f.d.get(), "TrackBar1")->setValue(opacity);
-            child<QKeySequenceEdit>(f.d.get(), "HotKey")->setKeySequence(QKeySequence(key));
+            child<QSlider>(f.d.get(), "opacitySlider")->setValue(opacity);
+            child<QKeySequenceEdit>(f.d.get(), "hotKeyEdit")->setKeySequence(QKeySequence(key));
         };
         changeAll("Ctrl+Alt+N", 200);
         const QString changed = values();
         QCOMPARE(changed, QString("0 0 0 Ctrl+Alt+N 1 1 200 0 1 0 0 1"));
         if (apply)
-            f.d->Apply();
+            f.d->apply();
         if (changeAfterApply)
             changeAll("Ctrl+Alt+M", 90);
         f.d->reject();
@@ -467,9 +472,9 @@ private slots:
         QCOMPARE(f.key("Settings", "AlphaBlend"), QString(apply ? "0" : "1"));
 
         // Shown again: the same, and OK with nothing changed keeps it.
-        f.d->FormShow();
+        f.d->prepareToShow();
         QCOMPARE(values(), apply ? changed : shown);
-        f.d->Apply();
+        f.d->apply();
         f.d->accept();
         QCOMPARE(shortcutToText(f.state.HotKey), apply ? QString("Ctrl+Alt+N") : QString("Alt+Q"));
     }
@@ -479,10 +484,10 @@ private slots:
     void altTabFollowsEveryApply()
     {
         Fixture f;
-        click(f.d.get(), "CheckBox7");
-        f.d->Apply();
-        click(f.d.get(), "CheckBox7");
-        f.d->Apply();
+        click(f.d.get(), "hideFromAltTabCheck");
+        f.d->apply();
+        click(f.d.get(), "hideFromAltTabCheck");
+        f.d->apply();
         QStringList altTab;
         for (const QString &entry : f.host.log)
             if (entry.startsWith("alt-tab"))
@@ -506,20 +511,20 @@ private slots:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::green);
         QVERIFY(picture.save(png));
-        click(f.d.get(), "CheckBox10");
+        click(f.d.get(), "customIconCheck");
         Prompts::queueFileName(png);
-        click(f.d.get(), "Button6");
+        click(f.d.get(), "loadIconButton");
         QVERIFY(f.d->hasIconPicture());
         if (apply)
-            f.d->Apply();
+            f.d->apply();
         f.d->reject();
         QCOMPARE(f.d->hasIconPicture(), apply);
         QCOMPARE(QFileInfo::exists(f.dir.filePath("CustomIco.bmp")), apply);
-        QCOMPARE(f.value("CheckBox10"), QString(apply ? "1" : "0"));
+        QCOMPARE(f.value("customIconCheck"), QString(apply ? "1" : "0"));
         // Nothing of it comes back with the next Apply.
-        f.d->FormShow();
-        click(f.d.get(), "CheckBox27");
-        f.d->Apply();
+        f.d->prepareToShow();
+        click(f.d.get(), "deleteExpiredCheck");
+        f.d->apply();
         QCOMPARE(QFileInfo::exists(f.dir.filePath("CustomIco.bmp")), apply);
     }
 
@@ -527,10 +532,10 @@ private slots:
     void cancelKeepsFadeAsShown()
     {
         Fixture f("[Settings]\r\nAlphaFade=0\r\n");
-        click(f.d.get(), "CheckBox6");
-        QCOMPARE(f.value("CheckBox6"), QString("1"));
+        click(f.d.get(), "fadeCheck");
+        QCOMPARE(f.value("fadeCheck"), QString("1"));
         f.d->reject();
-        QCOMPARE(f.value("CheckBox6"), QString("0"));
+        QCOMPARE(f.value("fadeCheck"), QString("0"));
     }
 
     // The hot key is off while the dialog is open, on again after it.
@@ -546,7 +551,7 @@ private slots:
     void applyWithoutChange()
     {
         Fixture f;
-        f.d->Apply();
+        f.d->apply();
         QVERIFY(!QFileInfo::exists(f.settingsPath()));
         QVERIFY(f.host.log.isEmpty());
     }
@@ -562,138 +567,140 @@ private slots:
         QTest::addColumn<QString>("effect"); // an entry of the host's log, or a state check
         auto box = [](const char *name) { return Action([name](PreferencesDialog *d) { click(d, name); }); };
         auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-        row("autostart") << box("CheckBox1") << "Settings"
+        row("autostart") << box("autostartCheck") << "Settings"
                          << "AutoStart"
                          << "0"
                          << "state AutoStart 0";
-        row("splash") << box("CheckBox2") << "Settings"
+        row("splash") << box("splashCheck") << "Settings"
                       << "ShowSplash"
                       << "0"
                       << "state ShowSplash 0";
-        row("alpha blending") << box("CheckBox3") << "Settings"
+        row("alpha blending") << box("opacityCheck") << "Settings"
                               << "AlphaBlend"
                               << "0"
                               << "state AlphaFade 0";
-        row("fade") << box("CheckBox6") << "Settings"
+        row("fade") << box("fadeCheck") << "Settings"
                     << "AlphaFade"
                     << "0"
                     << "state AlphaFade 0";
-        row("opacity") << Action([](PreferencesDialog *d) { child<QSlider>(d, "TrackBar1")->setValue(99); })
-                       << "Settings"
+        row("opacity") << Action([](PreferencesDialog *d) {
+            child<QSlider>(d, "opacitySlider")->setValue(99);
+        }) << "Settings"
                        << "AlphaValue"
                        << "99"
                        << "state AlphaValue 99";
         row("hot key") << Action([](PreferencesDialog *d) {
-            child<QKeySequenceEdit>(d, "HotKey")->setKeySequence(QKeySequence("Ctrl+Alt+N"));
+            child<QKeySequenceEdit>(d, "hotKeyEdit")->setKeySequence(QKeySequence("Ctrl+Alt+N"));
         }) << "Settings"
                        << "HotKey"
                        << "Ctrl+Alt+N"
                        << "state HotKey Ctrl+Alt+N";
-        row("scroll bars") << box("CheckBox4") << "Settings"
+        row("scroll bars") << box("hideScrollbarsCheck") << "Settings"
                            << "HideScrollbars"
                            << "1"
                            << "scrollbars hidden 1";
-        row("links") << box("CheckBox5") << "Settings"
+        row("links") << box("linkHighlightingCheck") << "Settings"
                      << "Url"
                      << "1"
                      << "links 1";
-        row("alt-tab") << box("CheckBox7") << "Settings"
+        row("alt-tab") << box("hideFromAltTabCheck") << "Settings"
                        << "HideFromAltTab"
                        << "1"
                        << "alt-tab hidden 1";
-        row("visible on start") << box("CheckBox8") << "Settings"
+        row("visible on start") << box("visibleOnStartupCheck") << "Settings"
                                 << "VisOnStart"
                                 << "<missing>"
                                 << "visible 1";
-        row("tab size") << Action([](PreferencesDialog *d) { child<QSpinBox>(d, "Edit1")->setValue(60); })
-                        << "Settings"
+        row("tab size") << Action([](PreferencesDialog *d) {
+            child<QSpinBox>(d, "tabSizeSpin")->setValue(60);
+        }) << "Settings"
                         << "TabStops"
                         << "<missing>"
                         << "tabs 60";
-        row("custom icon without a picture") << box("CheckBox10") << "Settings"
+        row("custom icon without a picture") << box("customIconCheck") << "Settings"
                                              << "CustomIcon"
                                              << "1"
                                              << "state CustomIcon 1";
-        row("hide tray icon") << box("CheckBox23") << "Settings"
+        row("hide tray icon") << box("hideTrayIconCheck") << "Settings"
                               << "HideSysIcon"
                               << "1"
                               << "state HideSysIcon 1";
-        row("main window shadow") << box("CheckBox21") << "Settings"
+        row("main window shadow") << box("notesShadowCheck") << "Settings"
                                   << "DropShadow"
                                   << "1"
                                   << "state DropShadow 1";
-        row("panel shadow") << box("CheckBox22") << "Settings"
+        row("panel shadow") << box("launchPanelShadowCheck") << "Settings"
                             << "LPDropShadow"
                             << "1"
                             << "state LPDropShadow 1";
-        row("floating shadow") << box("CheckBox20") << "FloatDefault"
+        row("floating shadow") << box("floatingShadowCheck") << "FloatDefault"
                                << "DropShadow"
                                << "1"
                                << "state FloatDropShadow 1";
-        row("reminder window") << box("RadioButton1") << "Settings"
+        row("reminder window") << box("alertWindowRadio") << "Settings"
                                << "ShowReminderWindow"
                                << "1"
                                << "state NotifyViaPopup 0";
-        row("delete expired") << box("CheckBox27") << "Settings"
+        row("delete expired") << box("deleteExpiredCheck") << "Settings"
                               << "AutoDeleteExpired"
                               << "1"
                               << "state AutoDeleteExpired 1";
-        row("play sound") << box("CheckBox17") << "Settings"
+        row("play sound") << box("playSoundCheck") << "Settings"
                           << "PlaySound"
                           << "1"
                           << "state PlaySound 1";
-        row("hot spot") << box("CheckBox24") << "Hot Spot"
+        row("hot spot") << box("hotSpotCheck") << "Hot Spot"
                         << "Enabled"
                         << "1"
                         << "state HotSpotEnabled 1";
         row("hot spot edge") << Action([](PreferencesDialog *d) {
-            click(d, "CheckBox24");
-            click(d, "RadioButton4");
+            click(d, "hotSpotCheck");
+            click(d, "bottomEdgeRadio");
         }) << "Hot Spot"
                              << "Bottom"
                              << "1"
                              << "state HotSpotSide bottom";
         row("hot spot delay") << Action([](PreferencesDialog *d) {
-            child<QSlider>(d, "TrackBar2")->setValue(3);
+            child<QSlider>(d, "hotSpotDelaySlider")->setValue(3);
         }) << "Hot Spot"
                               << "Delay"
                               << "3"
                               << "state HotSpotDelay 3";
-        row("capture off") << box("CheckBox14") << "Settings"
+        row("capture off") << box("captureCheck") << "Settings"
                            << "ClipCapture_Enabled"
                            << "0"
                            << "state ClipCaptureEnabled 0";
         row("capture note") << Action([](PreferencesDialog *d) {
-            click(d, "RadioButton7");
-            choose(d, "ComboBox6", 1);
+            click(d, "captureAddRadio");
+            choose(d, "captureNoteList", 1);
         }) << "Settings"
                             << "ClipCapture_Note"
                             << "Ideas"
                             << "state ClipNoteName Ideas";
         row("insert at the beginning") << Action([](PreferencesDialog *d) {
-            click(d, "RadioButton7");
-            click(d, "RadioButton8");
+            click(d, "captureAddRadio");
+            click(d, "captureInsertRadio");
         }) << "Settings"
                                        << "ClipCapture_InsertText"
                                        << "1"
                                        << "state ClipCaptureInsertText 1";
-        row("floating on top") << box("CheckBox11") << "FloatDefault"
+        row("floating on top") << box("floatOnTopCheck") << "FloatDefault"
                                << "AlwaysOnTop"
                                << "0"
                                << "state Float.AlwaysOnTop 0";
-        row("floating links") << box("CheckBox15") << "FloatDefault"
+        row("floating links") << box("floatLinkHighlightingCheck") << "FloatDefault"
                               << "URL"
                               << "1"
                               << "state Float.Url 1";
-        row("floating opacity") << Action([](PreferencesDialog *d) { choose(d, "ComboBox1", 8); })
+        row("floating opacity") << Action([](PreferencesDialog *d) { choose(d, "floatOpacityList", 8); })
                                 << "FloatDefault"
                                 << "TLevel"
                                 << "8"
                                 << "state Float.Alpha 51";
         row("floating colour") << Action([](PreferencesDialog *d) {
-            choose(d, "ComboBox5", 2);
+            choose(d, "floatColourList", 2);
             StyleDialogs::queueColour(QColor(0x12, 0x34, 0x56));
-            click(d, "cb2");
+            click(d, "floatColourButton");
         }) << "FloatDefault"
                                << "TitleColor"
                                << "$00563412"
@@ -702,12 +709,12 @@ private slots:
             QFont font("DejaVu Serif", 11);
             font.setItalic(true);
             StyleDialogs::queueFont(font);
-            click(d, "Button7");
+            click(d, "floatFontButton");
         }) << "FloatDefault"
                              << "FStyle"
                              << "2"
                              << "state Float.FSize 11";
-        row("scheme") << Action([](PreferencesDialog *d) { choose(d, "ComboBox2", 2); }) << "WindowsProps"
+        row("scheme") << Action([](PreferencesDialog *d) { choose(d, "schemeList", 2); }) << "WindowsProps"
                       << "C1"
                       << "$00E6AA82"
                       << "scheme 2 $00E6AA82";
@@ -722,7 +729,7 @@ private slots:
         Fixture f;
         change(f.d.get());
         QVERIFY(f.d->settingsChanged());
-        f.d->Apply();
+        f.d->apply();
         QVERIFY(!f.d->settingsChanged());
         QCOMPARE(f.key(section, key), written);
         // Every key of Apply is in the file, in its order.
@@ -769,16 +776,16 @@ private slots:
     void applyStepsInOrder()
     {
         Fixture f;
-        click(f.d.get(), "CheckBox5");
-        click(f.d.get(), "CheckBox7");
-        f.d->Apply();
+        click(f.d.get(), "linkHighlightingCheck");
+        click(f.d.get(), "hideFromAltTabCheck");
+        f.d->apply();
         QCOMPARE(f.host.log,
             (QStringList { "hide", "scheme 0 $00DBE4E6", "state", "links 1", "visible 0", "icon built-in",
                 "editor clCream", "scrollbars hidden 0", "tabs 30", "alt-tab hidden 1", "tray", "language ",
                 "restore 1" }));
         // A second Apply without a change does nothing.
         f.host.log.clear();
-        f.d->Apply();
+        f.d->apply();
         QVERIFY(f.host.log.isEmpty());
     }
 
@@ -787,8 +794,8 @@ private slots:
     void dropShadowNeedsNoRestart()
     {
         Fixture f;
-        click(f.d.get(), "CheckBox20");
-        f.d->Apply();
+        click(f.d.get(), "floatingShadowCheck");
+        f.d->apply();
         QVERIFY(Prompts::takeShown().isEmpty());
         QCOMPARE(f.key("FloatDefault", "DropShadow"), QString("1"));
         QVERIFY(f.state.FloatDropShadow);
@@ -802,8 +809,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("close");
-        QTest::addColumn<QString>(
-            "shown"); // CheckBox3 TrackBar1 CheckBox6 CheckBox21 CheckBox20 CheckBox22 ComboBox1
+        QTest::addColumn<QString>("shown"); // opacity, its slider, fade, the three shadows, floating opacity
         const QByteArray allOn
             = "[Settings]\r\nAlphaBlend=1\r\nAlphaFade=1\r\nAlphaValue=180\r\nDropShadow=1\r\n"
               "LPDropShadow=1\r\n[FloatDefault]\r\nDropShadow=1\r\nTLevel=3\r\n";
@@ -825,8 +831,8 @@ private slots:
         QFETCH(QString, shown);
         Fixture f(settings, false);
         const PreferencesState stored = f.state;
-        const QStringList controls { "CheckBox3", "TrackBar1", "CheckBox6", "CheckBox21", "CheckBox20",
-            "CheckBox22", "ComboBox1" };
+        const QStringList controls { "opacityCheck", "opacitySlider", "fadeCheck", "notesShadowCheck",
+            "floatingShadowCheck", "launchPanelShadowCheck", "floatOpacityList" };
         const auto values = [&] {
             QStringList out;
             for (const QString &c : controls)
@@ -838,18 +844,18 @@ private slots:
         QCOMPARE(values(), shown);
 
         // Another setting changes, so that Apply writes.
-        click(f.d.get(), "CheckBox27");
+        click(f.d.get(), "deleteExpiredCheck");
         if (close == "OK") {
-            click(f.d.get(), "Button1");
+            click(f.d.get(), "okButton");
         } else if (close == "Apply") {
-            click(f.d.get(), "Button3");
+            click(f.d.get(), "applyButton");
         } else if (close == "Cancel") {
-            click(f.d.get(), "Button2");
+            click(f.d.get(), "cancelButton");
         } else {
             Prompts::queueAnswer(QMessageBox::Yes);
-            f.d->DefaultClick();
+            f.d->resetToDefaults();
             QCOMPARE(values(), shown);
-            click(f.d.get(), "Button1");
+            click(f.d.get(), "okButton");
         }
         QCOMPARE(values(), shown);
         QCOMPARE(f.state.AlphaBlend, stored.AlphaBlend);
@@ -883,23 +889,23 @@ private slots:
     void compositorComesBack()
     {
         Fixture f("[Settings]\r\nAlphaBlend=1\r\nDropShadow=1\r\n[FloatDefault]\r\nTLevel=3\r\n", false);
-        click(f.d.get(), "CheckBox27");
-        f.d->Apply();
+        click(f.d.get(), "deleteExpiredCheck");
+        f.d->apply();
         f.d->accept();
         f.platform.setCanAlpha(true);
-        f.d->FormShow();
-        for (const char *c :
-            { "CheckBox3", "ComboBox1", "CheckBox21", "CheckBox20", "CheckBox22", "TrackBar1", "CheckBox6" })
+        f.d->prepareToShow();
+        for (const char *c : { "opacityCheck", "floatOpacityList", "notesShadowCheck", "floatingShadowCheck",
+                 "launchPanelShadowCheck", "opacitySlider", "fadeCheck" })
             QVERIFY2(child<QWidget>(f.d.get(), c)->isEnabled(), c);
-        QCOMPARE(f.value("CheckBox3"), QString("1"));
-        QCOMPARE(f.value("CheckBox21"), QString("1"));
-        QCOMPARE(f.value("ComboBox1"), QString("3"));
+        QCOMPARE(f.value("opacityCheck"), QString("1"));
+        QCOMPARE(f.value("notesShadowCheck"), QString("1"));
+        QCOMPARE(f.value("floatOpacityList"), QString("3"));
         // Gone again: greyed, still holding them.
         f.d->reject();
         f.platform.setCanAlpha(false);
-        f.d->FormShow();
-        QVERIFY(!child<QWidget>(f.d.get(), "CheckBox21")->isEnabled());
-        QCOMPARE(f.value("CheckBox21"), QString("1"));
+        f.d->prepareToShow();
+        QVERIFY(!child<QWidget>(f.d.get(), "notesShadowCheck")->isEnabled());
+        QCOMPARE(f.value("notesShadowCheck"), QString("1"));
     }
 
     // Every caption shows whole on every page: in English, in the shipped
@@ -933,14 +939,14 @@ private slots:
         Fixture f;
         f.d->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.d.get()));
-        auto *pages = child<QStackedWidget>(f.d.get(), "PageControl1");
+        auto *pages = child<QStackedWidget>(f.d.get(), "pages");
         QStringList clipped;
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             QCoreApplication::processEvents();
             clipped << clippedCaptions(f.d.get());
         }
-        auto *tree = child<QTreeWidget>(f.d.get(), "TreeView1");
+        auto *tree = child<QTreeWidget>(f.d.get(), "pageTree");
         const int treeNeeds = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
         if (tree->viewport()->width() < treeNeeds)
             clipped << QString("the tree: %1 wide, needs %2").arg(tree->viewport()->width()).arg(treeNeeds);
@@ -948,8 +954,8 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
         // The shadow boxes' label shows one ampersand.
         if (language.isEmpty())
-            QCOMPARE(
-                child<QLabel>(f.d.get(), "Label7")->text(), QString("Show Drop Shadow (WinXP & Up) for:"));
+            QCOMPARE(child<QLabel>(f.d.get(), "shadowLabel")->text(),
+                QString("Show Drop Shadow (WinXP & Up) for:"));
         f.d->hide();
     }
 
@@ -958,14 +964,17 @@ private slots:
     {
         QTest::addColumn<QString>("toggle");
         QTest::addColumn<QStringList>("follows");
-        QTest::newRow("custom icon") << "CheckBox10" << QStringList { "Button6", "CheckBox9" };
-        QTest::newRow("play sound") << "CheckBox17" << QStringList { "Button9", "BitBtn1", "CheckBox26" };
-        QTest::newRow("hot spot") << "CheckBox24"
-                                  << QStringList { "RadioButton3", "RadioButton6", "RadioButton4",
-                                         "RadioButton5", "TrackBar2" };
-        QTest::newRow("reminder window") << "RadioButton1" << QStringList { "CheckBox18" };
+        QTest::newRow("custom icon") << "customIconCheck"
+                                     << QStringList { "loadIconButton", "transparentIconCheck" };
+        QTest::newRow("play sound") << "playSoundCheck"
+                                    << QStringList { "soundFileButton", "playSoundButton", "loopSoundCheck" };
+        QTest::newRow("hot spot") << "hotSpotCheck"
+                                  << QStringList { "topEdgeRadio", "rightEdgeRadio", "bottomEdgeRadio",
+                                         "leftEdgeRadio", "hotSpotDelaySlider" };
+        QTest::newRow("reminder window") << "alertWindowRadio" << QStringList { "autoMinimizeCheck" };
         QTest::newRow("add to a note")
-            << "RadioButton7" << QStringList { "ComboBox6", "RadioButton8", "RadioButton9" };
+            << "captureAddRadio"
+            << QStringList { "captureNoteList", "captureInsertRadio", "captureAppendRadio" };
     }
     void enablingRules()
     {
@@ -983,10 +992,10 @@ private slots:
     void flashNeedsAutoMinimize()
     {
         Fixture f("[Settings]\r\nShowReminderWindow=1\r\nAutoMinimize=1\r\nFlashButton=1\r\n");
-        QCOMPARE(f.value("CheckBox19"), QString("1"));
-        click(f.d.get(), "RadioButton2");
-        QCOMPARE(f.value("CheckBox19"), QString("0"));
-        QVERIFY(!child<QWidget>(f.d.get(), "CheckBox19")->isEnabled());
+        QCOMPARE(f.value("flashButtonCheck"), QString("1"));
+        click(f.d.get(), "popupAlertRadio");
+        QCOMPARE(f.value("flashButtonCheck"), QString("0"));
+        QVERIFY(!child<QWidget>(f.d.get(), "flashButtonCheck")->isEnabled());
     }
 
     // With no note to add captures to, the dialog falls back to asking,
@@ -1001,11 +1010,11 @@ private slots:
         state.ClipCaptureAsk = false;
         state.ClipNoteName = "Gone";
         PreferencesDialog d(&state, &host, nullptr);
-        d.FormShow();
-        QCOMPARE(valueOf(&d, "RadioButton10"), QString("1"));
-        QVERIFY(!child<QWidget>(&d, "RadioButton7")->isEnabled());
+        d.prepareToShow();
+        QCOMPARE(valueOf(&d, "captureAskRadio"), QString("1"));
+        QVERIFY(!child<QWidget>(&d, "captureAddRadio")->isEnabled());
         QVERIFY(d.settingsChanged());
-        d.Apply();
+        d.apply();
         QCOMPARE(IniFile(dir.filePath("Settings.ini")).readString("Settings", "ClipCapture_Note"),
             QString("Gone"));
         QCOMPARE(
@@ -1033,20 +1042,20 @@ private slots:
         Fixture f;
         f.host.scheme = 1; // shown as Ocean first, so that every row is a change
         f.host.look = *schemeLook(1);
-        f.d->FormShow();
-        choose(f.d.get(), "ComboBox2", index);
-        QCOMPARE(valueOf(f.d.get(), "ComboBox2"), QString::number(shown));
-        auto *gradient = child<GradientPanel>(f.d.get(), "GPanel1");
-        const QStringList got { windowColour(child<QWidget>(f.d.get(), "Panel3")).name(),
+        f.d->prepareToShow();
+        choose(f.d.get(), "schemeList", index);
+        QCOMPARE(valueOf(f.d.get(), "schemeList"), QString::number(shown));
+        auto *gradient = child<GradientPanel>(f.d.get(), "previewGradient");
+        const QStringList got { windowColour(child<QWidget>(f.d.get(), "previewFrame")).name(),
             gradient->color1().name(), gradient->color2().name(),
-            windowColour(child<QWidget>(f.d.get(), "Panel5")).name(),
-            child<QWidget>(f.d.get(), "Panel7")->palette().color(QPalette::WindowText).name(),
-            child<QWidget>(f.d.get(), "Panel6")->palette().color(QPalette::WindowText).name() };
+            windowColour(child<QWidget>(f.d.get(), "previewEditor")).name(),
+            child<QWidget>(f.d.get(), "previewUnselectedTab")->palette().color(QPalette::WindowText).name(),
+            child<QWidget>(f.d.get(), "previewSelectedTab")->palette().color(QPalette::WindowText).name() };
         QCOMPARE(got.join(' '), expected);
         // The selected tab shows the editor's colour; the unselected one C1.
-        QCOMPARE(windowColour(child<QWidget>(f.d.get(), "Panel6")),
-            windowColour(child<QWidget>(f.d.get(), "Panel5")));
-        QCOMPARE(windowColour(child<QWidget>(f.d.get(), "Panel7")), gradient->color1());
+        QCOMPARE(windowColour(child<QWidget>(f.d.get(), "previewSelectedTab")),
+            windowColour(child<QWidget>(f.d.get(), "previewEditor")));
+        QCOMPARE(windowColour(child<QWidget>(f.d.get(), "previewUnselectedTab")), gradient->color1());
         // The fonts keep the scheme's face in Settings.ini's terms.
         QVERIFY(f.d->settingsChanged() || index == 1);
     }
@@ -1056,8 +1065,8 @@ private slots:
     void xpBlueApplied()
     {
         Fixture f;
-        choose(f.d.get(), "ComboBox2", 2);
-        f.d->Apply();
+        choose(f.d.get(), "schemeList", 2);
+        f.d->apply();
         QCOMPARE(f.key("WindowsProps", "C1"), QString("$00E6AA82"));
         QCOMPARE(f.key("WindowsProps", "C2"), QString("$00E15500"));
         QCOMPARE(f.key("WindowsProps", "C3"), QString("$00282828"));
@@ -1073,21 +1082,21 @@ private slots:
     void customStartsFromTheScheme()
     {
         Fixture f;
-        choose(f.d.get(), "ComboBox2", 1);
-        choose(f.d.get(), "ComboBox2", SchemeIndex::Custom);
-        QVERIFY(child<QWidget>(f.d.get(), "ComboBox3")->isEnabled());
-        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
-        QVERIFY(!child<QWidget>(f.d.get(), "Button5")->isEnabled());
-        choose(f.d.get(), "ComboBox3", 1);
-        QVERIFY(child<QWidget>(f.d.get(), "Button5")->isEnabled());
-        QCOMPARE(child<QPushButton>(f.d.get(), "Button10")->text(), QString("Tabs Font"));
+        choose(f.d.get(), "schemeList", 1);
+        choose(f.d.get(), "schemeList", SchemeIndex::Custom);
+        QVERIFY(child<QWidget>(f.d.get(), "elementList")->isEnabled());
+        QCOMPARE(child<GradientPanel>(f.d.get(), "previewGradient")->color1().name(), QString("#dde7e5"));
+        QVERIFY(!child<QWidget>(f.d.get(), "colour2Button")->isEnabled());
+        choose(f.d.get(), "elementList", 1);
+        QVERIFY(child<QWidget>(f.d.get(), "colour2Button")->isEnabled());
+        QCOMPARE(child<QPushButton>(f.d.get(), "fontButton")->text(), QString("Tabs Font"));
         StyleDialogs::queueColour(QColor(0x10, 0x20, 0x30));
-        click(f.d.get(), "Button5");
-        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color2().name(), QString("#102030"));
+        click(f.d.get(), "colour2Button");
+        QCOMPARE(child<GradientPanel>(f.d.get(), "previewGradient")->color2().name(), QString("#102030"));
         // Cancelled: nothing changes.
-        click(f.d.get(), "Button4");
-        QCOMPARE(child<GradientPanel>(f.d.get(), "GPanel1")->color1().name(), QString("#dde7e5"));
-        f.d->Apply();
+        click(f.d.get(), "colour1Button");
+        QCOMPARE(child<GradientPanel>(f.d.get(), "previewGradient")->color1().name(), QString("#dde7e5"));
+        f.d->apply();
         QCOMPARE(f.key("WindowsProps", "C2"), QString("$00302010"));
         QCOMPARE(f.host.scheme, SchemeIndex::Custom);
     }
@@ -1111,10 +1120,10 @@ private slots:
         QFETCH(int, kept);
         QFETCH(bool, message);
         Fixture f;
-        choose(f.d.get(), "ComboBox2", SchemeIndex::Custom);
-        choose(f.d.get(), "ComboBox3", element);
+        choose(f.d.get(), "schemeList", SchemeIndex::Custom);
+        choose(f.d.get(), "elementList", element);
         StyleDialogs::queueFont(QFont("DejaVu Sans", size));
-        click(f.d.get(), "Button10");
+        click(f.d.get(), "fontButton");
         const QList<Prompts::Shown> shown = Prompts::takeShown();
         QCOMPARE(shown.size(), message ? 1 : 0);
         if (message) {
@@ -1122,7 +1131,7 @@ private slots:
             QCOMPARE(shown[0].text,
                 QString("The font size you have selected it to great.\n\rThe maximum font size is 16px."));
         }
-        f.d->Apply();
+        f.d->apply();
         const FontSetting font = element == 1 ? f.host.look.tabFont : f.host.look.editorFont;
         QCOMPARE(font.size, kept);
     }
@@ -1136,16 +1145,16 @@ private slots:
         picture.fill(Qt::red);
         picture.setPixel(0, 29, qRgb(0, 0, 255));
         QVERIFY(picture.save(png));
-        click(f.d.get(), "CheckBox10");
+        click(f.d.get(), "customIconCheck");
         Prompts::queueFileName(png);
-        click(f.d.get(), "Button6");
+        click(f.d.get(), "loadIconButton");
         QVERIFY(f.d->hasIconPicture());
-        // The header has a picture of that name too.
+        // The preview beside "Load Icon".
         const QImage preview
-            = child<QLabel>(child<QWidget>(f.d.get(), "TabSheet4"), "Image1")->pixmap().toImage();
+            = child<QLabel>(child<QWidget>(f.d.get(), "trayIconPage"), "iconPreview")->pixmap().toImage();
         QCOMPARE(preview.size(), QSize(16, 16));
         QCOMPARE(preview.pixel(8, 8), qRgb(255, 0, 0));
-        f.d->Apply();
+        f.d->apply();
         QVERIFY(f.host.log.contains("icon custom"));
         QImageReader stored(f.dir.filePath("CustomIco.bmp"));
         QCOMPARE(stored.format(), QByteArray("bmp"));
@@ -1158,12 +1167,12 @@ private slots:
         Fixture f;
         const QString bad = f.dir.filePath("bad.bmp");
         writeFile(bad, "BM this is not a bitmap");
-        click(f.d.get(), "CheckBox10");
+        click(f.d.get(), "customIconCheck");
         Prompts::queueFileName(bad);
-        click(f.d.get(), "Button6");
+        click(f.d.get(), "loadIconButton");
         QCOMPARE(Prompts::takeShown().value(0).text, "Unable to read " + QDir::toNativeSeparators(bad));
         QVERIFY(!f.d->hasIconPicture());
-        f.d->Apply();
+        f.d->apply();
         QVERIFY(!QFileInfo::exists(f.dir.filePath("CustomIco.bmp")));
     }
 
@@ -1207,24 +1216,24 @@ private slots:
         host.language = "deutsch.QMT";
         PreferencesState state;
         PreferencesDialog d(&state, &host, nullptr);
-        d.FormShow();
-        auto *list = child<QComboBox>(&d, "ComboBox4");
+        d.prepareToShow();
+        auto *list = child<QComboBox>(&d, "languageList");
         QStringList entries;
         for (int i = 0; i < list->count(); ++i)
             entries << list->itemText(i);
         QCOMPARE(entries, (QStringList { "English", "Deutsch", "Alt" }));
         QCOMPARE(list->currentIndex(), 1);
-        QVERIFY(child<QLabel>(&d, "Label20")->isHidden());
-        choose(&d, "ComboBox4", 2);
-        QVERIFY(!child<QLabel>(&d, "Label20")->isHidden());
+        QVERIFY(child<QLabel>(&d, "versionNoteLabel")->isHidden());
+        choose(&d, "languageList", 2);
+        QVERIFY(!child<QLabel>(&d, "versionNoteLabel")->isHidden());
         QVERIFY(d.settingsChanged());
-        d.Apply();
+        d.apply();
         QCOMPARE(host.language, QString("Old.qmt"));
         // Nothing is written now: the window writes the key at exit.
         QCOMPARE(IniFile(dir.filePath("Settings.ini")).readString("WindowsProps", "Language", "<none>"),
             QString("<none>"));
-        choose(&d, "ComboBox4", 0);
-        d.Apply();
+        choose(&d, "languageList", 0);
+        d.apply();
         QCOMPARE(host.language, QString());
     }
 
@@ -1236,8 +1245,8 @@ private slots:
         Fixture f;
         // A folder where the file should be reads as nothing.
         QVERIFY(QDir().mkpath(f.settingsPath()));
-        click(f.d.get(), "CheckBox27");
-        f.d->Apply();
+        click(f.d.get(), "deleteExpiredCheck");
+        f.d->apply();
         const QList<Prompts::Shown> shown = Prompts::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains("Unable to read " + QDir::toNativeSeparators(f.settingsPath())),
@@ -1247,7 +1256,7 @@ private slots:
         QVERIFY(f.d->settingsChanged());
         QVERIFY(f.state.ApplyKeysUnsaved);
         QVERIFY(QDir().rmdir(f.settingsPath()));
-        f.d->Apply();
+        f.d->apply();
         QCOMPARE(f.key("Settings", "AutoDeleteExpired"), QString("1"));
         QVERIFY(!f.d->settingsChanged());
         QVERIFY(!f.state.ApplyKeysUnsaved);
@@ -1259,8 +1268,8 @@ private slots:
     {
         Fixture f;
         QVERIFY(QDir().mkpath(f.settingsPath()));
-        click(f.d.get(), "CheckBox27");
-        f.d->Apply();
+        click(f.d.get(), "deleteExpiredCheck");
+        f.d->apply();
         QCOMPARE(Prompts::takeShown().size(), 1);
         f.d->reject();
         QVERIFY(f.state.AutoDeleteExpired);
@@ -1284,9 +1293,9 @@ private slots:
         QVERIFY(fs.remount("ro"));
         PreferencesState state = PreferencesState::read(IniFile(fs.path() + "/Settings.ini"));
         PreferencesDialog d(&state, &host, nullptr);
-        d.FormShow();
-        click(&d, "CheckBox1");
-        d.Apply();
+        d.prepareToShow();
+        click(&d, "autostartCheck");
+        d.apply();
         const QList<Prompts::Shown> shown = Prompts::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains("Unable to write to"), qPrintable(shown[0].text));
@@ -1336,9 +1345,9 @@ private slots:
         QCOMPARE(in.m_lockedBanner->isHidden(), !locked);
         QCOMPARE(in.m_todoArea->isHidden(), locked);
         PreferencesDialog *d = f.w->preferencesDialog();
-        d->FormShow();
-        choose(d, "ComboBox2", SchemeIndex::Ocean);
-        d->Apply();
+        d->prepareToShow();
+        choose(d, "schemeList", SchemeIndex::Ocean);
+        d->apply();
         d->accept();
         const QColor editor("#dae2f1");
         if (locked) {
@@ -1348,11 +1357,11 @@ private slots:
             QCOMPARE(in.m_todoPanel->checklist()->topLevelItemCount(), 2);
         }
         // A custom editor colour alone: the scheme's colours stay.
-        d->FormShow();
-        choose(d, "ComboBox2", SchemeIndex::Custom);
+        d->prepareToShow();
+        choose(d, "schemeList", SchemeIndex::Custom);
         StyleDialogs::queueColour(QColor(0x10, 0x80, 0x40));
-        click(d, "Button4");
-        d->Apply();
+        click(d, "colour1Button");
+        d->apply();
         d->accept();
         if (locked)
             QCOMPARE(windowColour(in.m_lockedBanner), QColor(0x10, 0x80, 0x40));
@@ -1370,9 +1379,9 @@ private slots:
         FloatingNoteWindow *note = inside(f.w).floating().value(0);
         QVERIFY(note);
         PreferencesDialog *d = f.w->preferencesDialog();
-        d->FormShow();
-        choose(d, "ComboBox2", 2); // XP Blue: frame $00282828
-        d->Apply();
+        d->prepareToShow();
+        choose(d, "schemeList", 2); // XP Blue: frame $00282828
+        d->apply();
         d->accept();
         QCOMPARE(colourToText(note->currentSettings().BorderColor), QString("$00282828"));
         QCOMPARE(windowColour(note), QColor("#282828"));
@@ -1394,10 +1403,10 @@ private slots:
     {
         WindowFixture f({ "Inbox" }, { { "Inbox.txt", "hello" } });
         PreferencesDialog *d = f.w->preferencesDialog();
-        d->FormShow();
-        choose(d, "ComboBox2", SchemeIndex::Ocean);
-        click(d, "CheckBox5");
-        d->Apply();
+        d->prepareToShow();
+        choose(d, "schemeList", SchemeIndex::Ocean);
+        click(d, "linkHighlightingCheck");
+        d->apply();
         NotesWindowInside in = inside(f.w);
         QCOMPARE(colourToText(in.m_gradientStart), QString("$00E5E7DD"));
         QCOMPARE(colourToText(in.m_frameColor), QString("clBlack"));

@@ -671,8 +671,8 @@ private slots:
         answerNextDialog([&](QDialog *) {
             f.platform.topmost.clear();
             if (meanwhile == "apply") {
-                part<QCheckBox>(prefs, "CheckBox3")->click();
-                prefs->Apply();
+                part<QCheckBox>(prefs, "opacityCheck")->click();
+                prefs->apply();
                 QVERIFY(f.w->preferences().AlphaBlend);
             } else if (meanwhile == "call up") {
                 f.w->hide();

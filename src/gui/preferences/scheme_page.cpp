@@ -54,180 +54,181 @@ enum Element
 SchemePage::SchemePage(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("schemePage"));
     auto *group = new QGroupBox(TranslateStr(QStringLiteral(" Colors && Fonts: ")), this);
-    group->setObjectName(QStringLiteral("GroupBox3"));
+    group->setObjectName(QStringLiteral("coloursGroup"));
 
     auto *schemeLabel = new QLabel(TranslateStr(QStringLiteral("Color Scheme:")), group);
-    ComboBox2 = new QComboBox(group);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    schemeLabel->setBuddy(ComboBox2);
+    m_schemeList = new QComboBox(group);
+    m_schemeList->setObjectName(QStringLiteral("schemeList"));
+    schemeLabel->setBuddy(m_schemeList);
     QStringList schemes = schemeListEntries(TranslateStr(QStringLiteral("Default")));
     schemes.last() = TranslateStr(schemes.last());
-    ComboBox2->addItems(schemes);
+    m_schemeList->addItems(schemes);
 
-    ComboBox3 = new QComboBox(group);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    m_elementList = new QComboBox(group);
+    m_elementList->setObjectName(QStringLiteral("elementList"));
     for (const char *e :
         { "EditBox (and Active Tabs)", "Window Border (Unselected Tabs, SidePanel)", "Thin Frame" })
-        ComboBox3->addItem(TranslateStr(QString::fromLatin1(e)));
+        m_elementList->addItem(TranslateStr(QString::fromLatin1(e)));
 
-    Button4 = new QPushButton(TranslateStr(QStringLiteral("Color 1")), group);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button5 = new QPushButton(TranslateStr(QStringLiteral("Color 2")), group);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button10 = new QPushButton(TranslateStr(QStringLiteral("Tabs Font")), group);
-    Button10->setObjectName(QStringLiteral("Button10"));
+    m_colour1Button = new QPushButton(TranslateStr(QStringLiteral("Color 1")), group);
+    m_colour1Button->setObjectName(QStringLiteral("colour1Button"));
+    m_colour2Button = new QPushButton(TranslateStr(QStringLiteral("Color 2")), group);
+    m_colour2Button->setObjectName(QStringLiteral("colour2Button"));
+    m_fontButton = new QPushButton(TranslateStr(QStringLiteral("Tabs Font")), group);
+    m_fontButton->setObjectName(QStringLiteral("fontButton"));
     // Room for either of its captions.
-    const int tabsFontWidth = Button10->sizeHint().width();
-    Button10->setText(TranslateStr(QStringLiteral("Font")));
-    Button10->setMinimumWidth(std::max(tabsFontWidth, Button10->sizeHint().width()));
+    const int tabsFontWidth = m_fontButton->sizeHint().width();
+    m_fontButton->setText(TranslateStr(QStringLiteral("Font")));
+    m_fontButton->setMinimumWidth(std::max(tabsFontWidth, m_fontButton->sizeHint().width()));
 
     // The preview: a small notes window.
-    Panel3 = new QFrame(group);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedSize(257, 110);
+    m_previewFrame = new QFrame(group);
+    m_previewFrame->setObjectName(QStringLiteral("previewFrame"));
+    m_previewFrame->setFixedSize(257, 110);
 
     // Laid out, so that every caption has the room it needs in any language.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button5);
-    buttons->addWidget(Button10);
+    buttons->addWidget(m_colour1Button);
+    buttons->addWidget(m_colour2Button);
+    buttons->addWidget(m_fontButton);
     buttons->addStretch(1);
     auto *grid = new QGridLayout(group);
     grid->addWidget(schemeLabel, 0, 0);
-    grid->addWidget(ComboBox2, 0, 1);
-    grid->addWidget(ComboBox3, 1, 0, 1, 2);
+    grid->addWidget(m_schemeList, 0, 1);
+    grid->addWidget(m_elementList, 1, 0, 1, 2);
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->addItem(new QSpacerItem(0, 6), 3, 0);
-    grid->addWidget(Panel3, 4, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(m_previewFrame, 4, 0, 1, 2, Qt::AlignHCenter);
     grid->setColumnStretch(1, 1);
     auto *page = new QVBoxLayout(this);
     page->addWidget(group);
     page->addStretch(1);
-    GPanel1 = new GradientPanel(Panel3);
-    GPanel1->setObjectName(QStringLiteral("GPanel1"));
-    GPanel1->setHorizontal(false);
-    GPanel1->setGeometry(1, 1, 255, 108);
-    GPanel3 = new GradientPanel(GPanel1);
-    GPanel3->setObjectName(QStringLiteral("GPanel3"));
-    GPanel3->setGeometry(3, 3, 12, 60);
-    HighlightShape1 = new HighlightShape(GPanel3);
-    HighlightShape1->setObjectName(QStringLiteral("HighlightShape1"));
-    HighlightShape1->setGeometry(2, 4, 8, 8);
-    Shape2 = new QWidget(GPanel1);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape1 = new QWidget(GPanel1);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Panel5 = new QLabel(TranslateStr(QStringLiteral("Sample text...")), Shape1);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Panel4 = new QWidget(GPanel1);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel6 = new QLabel(TranslateStr(QStringLiteral("Selected Tab")), Panel4);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel7 = new QLabel(TranslateStr(QStringLiteral("Unselected")), Panel4);
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    for (QLabel *tab : { Panel6, Panel7 })
+    m_previewGradient = new GradientPanel(m_previewFrame);
+    m_previewGradient->setObjectName(QStringLiteral("previewGradient"));
+    m_previewGradient->setHorizontal(false);
+    m_previewGradient->setGeometry(1, 1, 255, 108);
+    m_previewSidePanel = new GradientPanel(m_previewGradient);
+    m_previewSidePanel->setObjectName(QStringLiteral("previewSidePanel"));
+    m_previewSidePanel->setGeometry(3, 3, 12, 60);
+    m_previewToggle = new HighlightShape(m_previewSidePanel);
+    m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
+    m_previewToggle->setGeometry(2, 4, 8, 8);
+    m_previewDivider = new QWidget(m_previewGradient);
+    m_previewDivider->setObjectName(QStringLiteral("previewDivider"));
+    m_previewEditorFrame = new QWidget(m_previewGradient);
+    m_previewEditorFrame->setObjectName(QStringLiteral("previewEditorFrame"));
+    m_previewEditor = new QLabel(TranslateStr(QStringLiteral("Sample text...")), m_previewEditorFrame);
+    m_previewEditor->setObjectName(QStringLiteral("previewEditor"));
+    m_previewEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_previewTabStrip = new QWidget(m_previewGradient);
+    m_previewTabStrip->setObjectName(QStringLiteral("previewTabStrip"));
+    m_previewSelectedTab = new QLabel(TranslateStr(QStringLiteral("Selected Tab")), m_previewTabStrip);
+    m_previewSelectedTab->setObjectName(QStringLiteral("previewSelectedTab"));
+    m_previewUnselectedTab = new QLabel(TranslateStr(QStringLiteral("Unselected")), m_previewTabStrip);
+    m_previewUnselectedTab->setObjectName(QStringLiteral("previewUnselectedTab"));
+    for (QLabel *tab : { m_previewSelectedTab, m_previewUnselectedTab })
         tab->setAlignment(Qt::AlignCenter);
 
-    connect(ComboBox2, &QComboBox::activated, this, [this] {
-        ComboBox2Change();
+    connect(m_schemeList, &QComboBox::activated, this, [this] {
+        applySchemeChoice();
         emit changed();
     });
-    connect(ComboBox3, &QComboBox::activated, this, [this] {
-        ComboBox3Change();
+    connect(m_elementList, &QComboBox::activated, this, [this] {
+        updateElementButtons();
         emit changed();
     });
-    connect(Button4, &QPushButton::clicked, this, &SchemePage::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &SchemePage::Button5Click);
-    connect(Button10, &QPushButton::clicked, this, &SchemePage::Button10Click);
+    connect(m_colour1Button, &QPushButton::clicked, this, &SchemePage::chooseColour1);
+    connect(m_colour2Button, &QPushButton::clicked, this, &SchemePage::chooseColour2);
+    connect(m_fontButton, &QPushButton::clicked, this, &SchemePage::chooseFont);
 
     m_look = *schemeLook(SchemeIndex::Sand);
-    ComboBox3->setEnabled(false);
-    Button4->setEnabled(false);
-    Button5->setEnabled(false);
-    Button10->setEnabled(false);
-    GeneratePreview();
+    m_elementList->setEnabled(false);
+    m_colour1Button->setEnabled(false);
+    m_colour2Button->setEnabled(false);
+    m_fontButton->setEnabled(false);
+    updatePreview();
 }
 
 int SchemePage::schemeIndex() const
 {
-    return ComboBox2->currentIndex();
+    return m_schemeList->currentIndex();
 }
 
 void SchemePage::chooseScheme(int index)
 {
-    ComboBox2->setCurrentIndex(schemeChoice(index));
-    ComboBox2Change();
+    m_schemeList->setCurrentIndex(schemeChoice(index));
+    applySchemeChoice();
 }
 
 void SchemePage::showLook(int schemeIndex, const SchemeLook &look)
 {
     chooseScheme(schemeIndex);
-    ComboBox3Change();
+    updateElementButtons();
     // The window's look wins over the scheme's values: a custom scheme, or
     // a file edited by hand, shows as it is.
     m_look = look;
-    GeneratePreview();
+    updatePreview();
 }
 
-void SchemePage::ComboBox2Change()
+void SchemePage::applySchemeChoice()
 {
-    const int chosen = schemeChoice(ComboBox2->currentIndex());
-    if (chosen != ComboBox2->currentIndex())
-        ComboBox2->setCurrentIndex(chosen);
+    const int chosen = schemeChoice(m_schemeList->currentIndex());
+    if (chosen != m_schemeList->currentIndex())
+        m_schemeList->setCurrentIndex(chosen);
     if (chosen == SchemeIndex::Custom) {
         // The custom scheme starts from what the preview holds.
-        const QSignalBlocker block(ComboBox3);
-        ComboBox3->setCurrentIndex(EditBox);
-        ComboBox3->setEnabled(true);
-        Button4->setEnabled(true);
-        Button10->setEnabled(true);
-        ComboBox3Change();
+        const QSignalBlocker block(m_elementList);
+        m_elementList->setCurrentIndex(EditBox);
+        m_elementList->setEnabled(true);
+        m_colour1Button->setEnabled(true);
+        m_fontButton->setEnabled(true);
+        updateElementButtons();
         return;
     }
-    ComboBox3->setEnabled(false);
-    Button4->setEnabled(false);
-    Button5->setEnabled(false);
-    Button10->setEnabled(false);
+    m_elementList->setEnabled(false);
+    m_colour1Button->setEnabled(false);
+    m_colour2Button->setEnabled(false);
+    m_fontButton->setEnabled(false);
     if (const std::optional<SchemeLook> look = schemeLook(chosen))
         m_look = *look;
-    GeneratePreview();
+    updatePreview();
 }
 
-void SchemePage::ComboBox3Change()
+void SchemePage::updateElementButtons()
 {
-    const int element = ComboBox3->currentIndex();
-    Button5->setEnabled(ComboBox3->isEnabled() && element == WindowBorder);
-    Button10->setEnabled(ComboBox3->isEnabled() && (element == EditBox || element == WindowBorder));
-    Button10->setText(
+    const int element = m_elementList->currentIndex();
+    m_colour2Button->setEnabled(m_elementList->isEnabled() && element == WindowBorder);
+    m_fontButton->setEnabled(m_elementList->isEnabled() && (element == EditBox || element == WindowBorder));
+    m_fontButton->setText(
         TranslateStr(element == WindowBorder ? QStringLiteral("Tabs Font") : QStringLiteral("Font")));
 }
 
-void SchemePage::Button4Click()
+void SchemePage::chooseColour1()
 {
-    ColourValue &target = ComboBox3->currentIndex() == EditBox ? m_look.editorColor
-        : ComboBox3->currentIndex() == WindowBorder            ? m_look.c1
-                                                               : m_look.c3;
+    ColourValue &target = m_elementList->currentIndex() == EditBox ? m_look.editorColor
+        : m_elementList->currentIndex() == WindowBorder            ? m_look.c1
+                                                                   : m_look.c3;
     if (const std::optional<QColor> c = StyleDialogs::chooseColour(window(), toQColor(target))) {
         target = fromQColor(*c);
         emit changed();
     }
-    GeneratePreview();
+    updatePreview();
 }
 
-void SchemePage::Button5Click()
+void SchemePage::chooseColour2()
 {
     if (const std::optional<QColor> c = StyleDialogs::chooseColour(window(), toQColor(m_look.c2))) {
         m_look.c2 = fromQColor(*c);
         emit changed();
     }
-    GeneratePreview();
+    updatePreview();
 }
 
-void SchemePage::Button10Click()
+void SchemePage::chooseFont()
 {
-    const bool tabs = ComboBox3->currentIndex() == WindowBorder;
+    const bool tabs = m_elementList->currentIndex() == WindowBorder;
     FontSetting &target = tabs ? m_look.tabFont : m_look.editorFont;
     const std::optional<QFont> chosen = StyleDialogs::chooseFont(window(), toQFont(target, QFont()));
     if (!chosen)
@@ -242,56 +243,56 @@ void SchemePage::Button10Click()
     }
     target = font;
     emit changed();
-    GeneratePreview();
+    updatePreview();
 }
 
-void SchemePage::GeneratePreview()
+void SchemePage::updatePreview()
 {
     const QColor c1 = toQColor(m_look.c1);
     const QColor c2 = toQColor(m_look.c2);
     const QColor c3 = toQColor(m_look.c3);
     const QColor editor = toQColor(m_look.editorColor);
 
-    fill(Panel3, c3);
-    GPanel1->setColor1(c1);
-    GPanel1->setColor2(c2);
+    fill(m_previewFrame, c3);
+    m_previewGradient->setColor1(c1);
+    m_previewGradient->setColor2(c2);
     // The plain colour follows the first colour.
-    GPanel1->setPlainColor(c1);
-    GPanel3->setColor1(c1);
-    GPanel3->setColor2(c1);
-    GPanel3->setPlainColor(c1);
-    HighlightShape1->setPen(c3);
-    HighlightShape1->setBrush(c1);
-    fill(Shape1, c3);
-    fill(Shape2, c3);
-    fill(Panel4, c3);
+    m_previewGradient->setPlainColor(c1);
+    m_previewSidePanel->setColor1(c1);
+    m_previewSidePanel->setColor2(c1);
+    m_previewSidePanel->setPlainColor(c1);
+    m_previewToggle->setPen(c3);
+    m_previewToggle->setBrush(c1);
+    fill(m_previewEditorFrame, c3);
+    fill(m_previewDivider, c3);
+    fill(m_previewTabStrip, c3);
 
-    fill(Panel5, editor);
-    Panel5->setFont(drawn(m_look.editorFont));
-    textColour(Panel5, toQColor(m_look.editorFont.colour));
+    fill(m_previewEditor, editor);
+    m_previewEditor->setFont(drawn(m_look.editorFont));
+    textColour(m_previewEditor, toQColor(m_look.editorFont.colour));
 
     const QFont tabFont = drawn(m_look.tabFont);
-    fill(Panel6, editor);
-    Panel6->setFont(tabFont);
-    textColour(Panel6, toQColor(m_look.editorFont.colour));
-    fill(Panel7, c1);
-    Panel7->setFont(tabFont);
-    textColour(Panel7, toQColor(m_look.tabFont.colour));
+    fill(m_previewSelectedTab, editor);
+    m_previewSelectedTab->setFont(tabFont);
+    textColour(m_previewSelectedTab, toQColor(m_look.editorFont.colour));
+    fill(m_previewUnselectedTab, c1);
+    m_previewUnselectedTab->setFont(tabFont);
+    textColour(m_previewUnselectedTab, toQColor(m_look.tabFont.colour));
 
     // Tabs sized from their captions in the tab font.
     const QFontMetrics fm(tabFont);
     const int captionHeight = fm.height();
-    const int selectedWidth = fm.horizontalAdvance(Panel6->text()) + 9;
-    const int unselectedWidth = fm.horizontalAdvance(Panel7->text()) + 9;
-    Panel6->setGeometry(1, 0, selectedWidth, captionHeight - 1);
-    Panel7->setGeometry(selectedWidth + 2, 0, unselectedWidth, captionHeight - 2);
-    const int stripTop = GPanel1->height() - 2 - captionHeight;
-    Panel4->setGeometry(18, stripTop, selectedWidth + unselectedWidth + 3, captionHeight);
+    const int selectedWidth = fm.horizontalAdvance(m_previewSelectedTab->text()) + 9;
+    const int unselectedWidth = fm.horizontalAdvance(m_previewUnselectedTab->text()) + 9;
+    m_previewSelectedTab->setGeometry(1, 0, selectedWidth, captionHeight - 1);
+    m_previewUnselectedTab->setGeometry(selectedWidth + 2, 0, unselectedWidth, captionHeight - 2);
+    const int stripTop = m_previewGradient->height() - 2 - captionHeight;
+    m_previewTabStrip->setGeometry(18, stripTop, selectedWidth + unselectedWidth + 3, captionHeight);
 
     const int editorTop = 4;
     const int editorHeight = std::max(10, stripTop - 3 - editorTop);
-    Shape1->setGeometry(18, editorTop - 1, GPanel1->width() - 22, editorHeight + 3);
-    Panel5->setGeometry(1, 1, Shape1->width() - 2, editorHeight);
-    Shape2->setGeometry(16, editorTop - 1, 1, Shape1->height());
-    GPanel3->setGeometry(3, editorTop, 12, editorHeight);
+    m_previewEditorFrame->setGeometry(18, editorTop - 1, m_previewGradient->width() - 22, editorHeight + 3);
+    m_previewEditor->setGeometry(1, 1, m_previewEditorFrame->width() - 2, editorHeight);
+    m_previewDivider->setGeometry(16, editorTop - 1, 1, m_previewEditorFrame->height());
+    m_previewSidePanel->setGeometry(3, editorTop, 12, editorHeight);
 }

@@ -30,29 +30,29 @@ public:
     void chooseScheme(int index);
 
     // Lays out and colours the preview from the look it holds.
-    void GeneratePreview();
+    void updatePreview();
 
 signals:
-    // A change of the user's: the dialog's SettingsChanged.
+    // A change of the user's: the dialog marks its settings changed.
     void changed();
 
 private:
-    void ComboBox2Change();
-    void ComboBox3Change();
-    void Button4Click();
-    void Button5Click();
-    void Button10Click();
+    void applySchemeChoice();
+    void updateElementButtons();
+    void chooseColour1();
+    void chooseColour2();
+    void chooseFont();
 
     SchemeLook m_look;
-    QComboBox *ComboBox2; // the schemes
-    QComboBox *ComboBox3; // the elements of "Custom"
-    QPushButton *Button4, *Button5, *Button10;
-    QFrame *Panel3; // the frame: C3
-    GradientPanel *GPanel1; // the border gradient: C1 to C2
-    GradientPanel *GPanel3; // the side panel's handle
-    HighlightShape *HighlightShape1;
-    QWidget *Shape1, *Shape2;
-    QLabel *Panel5; // the editor
-    QWidget *Panel4; // the tab strip
-    QLabel *Panel6, *Panel7; // "Selected Tab", "Unselected"
+    QComboBox *m_schemeList; // the schemes
+    QComboBox *m_elementList; // the elements of "Custom"
+    QPushButton *m_colour1Button, *m_colour2Button, *m_fontButton;
+    QFrame *m_previewFrame; // the frame: C3
+    GradientPanel *m_previewGradient; // the border gradient: C1 to C2
+    GradientPanel *m_previewSidePanel; // the side panel's handle
+    HighlightShape *m_previewToggle;
+    QWidget *m_previewEditorFrame, *m_previewDivider;
+    QLabel *m_previewEditor; // the editor
+    QWidget *m_previewTabStrip; // the tab strip
+    QLabel *m_previewSelectedTab, *m_previewUnselectedTab; // "Selected Tab", "Unselected"
 };
