@@ -205,9 +205,9 @@ private slots:
         to.pressTab(2);
         QVERIFY(to.w->lockedBannerVisible());
         answerNextDialog([&](QDialog *d) {
-            part<QLineEdit>(d, "LabeledEdit1")->setText(QString("p") + QString("w"));
-            part<QCheckBox>(d, "CheckBox1")->setChecked(false);
-            QTest::mouseClick(part<QPushButton>(d, "Button1"), Qt::LeftButton);
+            part<QLineEdit>(d, "passwordEdit")->setText(QString("p") + QString("w"));
+            part<QCheckBox>(d, "autolockCheck")->setChecked(false);
+            QTest::mouseClick(part<QPushButton>(d, "okButton"), Qt::LeftButton);
         });
         QTest::keyClick(to.editor(), Qt::Key_F11);
         QCOMPARE(readFile(to.notes("Secret.txt")), QByteArray("hidden\r\n"));
