@@ -43,9 +43,9 @@ int main(int argc, char *argv[])
     closeOnTerminationSignals(&window);
 
     answerNextDialog([&](QDialog *d) {
-        part<QLineEdit>(d, "LabeledEdit1")->setText(password);
-        part<QCheckBox>(d, "CheckBox1")->setChecked(true);
-        QTest::mouseClick(part<QPushButton>(d, "Button1"), Qt::LeftButton);
+        part<QLineEdit>(d, "passwordEdit")->setText(password);
+        part<QCheckBox>(d, "autolockCheck")->setChecked(true);
+        QTest::mouseClick(part<QPushButton>(d, "okButton"), Qt::LeftButton);
     });
     window.lockOrUnlockNote();
     secureWipe(password);

@@ -17,14 +17,14 @@ struct FloatingWindowInside
     }
     FloatingNoteWindow *w;
 
-    LinkLabel *title() const { return w->TitleLabel; }
-    LinkLabel *text() const { return w->TextLabel; }
-    QPlainTextEdit *memo() const { return w->Memo1; }
-    QAction *autoHeight() const { return w->Autosize1; }
-    QAction *showTitle() const { return w->ShowTitle1; }
+    LinkLabel *titleLabel() const { return w->m_titleLabel; }
+    LinkLabel *textLabel() const { return w->m_textLabel; }
+    QPlainTextEdit *editor() const { return w->m_editor; }
+    QAction *autoHeightAction() const { return w->m_autoHeightAction; }
+    QAction *showTitleAction() const { return w->m_showTitleAction; }
     QList<QAction *> opacityItems() const { return w->m_opacityItems; }
-    QMenu *windowMenu() const { return w->PopupMenu1; }
-    QMenu *linkMenu() const { return w->PopupMenu2; }
+    QMenu *windowMenu() const { return w->m_windowMenu; }
+    QMenu *linkMenu() const { return w->m_linkMenu; }
     void openEditor() const { w->openEditor(); }
     QList<int> checkedOpacityItems() const
     {

@@ -112,12 +112,12 @@ private slots:
         QSignalSpy finished(&window, &UpdateCheckWindow::checkFinished);
         window.show();
         QVERIFY(window.checking());
-        QVERIFY(window.findChild<QWidget *>("Panel1")->isVisible());
+        QVERIFY(window.findChild<QWidget *>("waitPanel")->isVisible());
         QVERIFY(finished.wait(30000));
         QCOMPARE(window.installedText(), QStringLiteral("100.00"));
         QCOMPARE(window.latestText(), latest);
         QCOMPARE(window.information(), info);
-        QVERIFY(!window.findChild<QWidget *>("Panel1")->isVisible());
+        QVERIFY(!window.findChild<QWidget *>("waitPanel")->isVisible());
     }
 
     void aboutLinks()
@@ -127,17 +127,19 @@ private slots:
         web.Mail = "contact@notes.test";
         AboutWindow about(web, "About Quillmere...");
         QCOMPARE(about.windowTitle(), QStringLiteral("About Quillmere"));
-        QCOMPARE(about.findChild<WebLinkLabel *>("Label2")->target(), QStringLiteral("https://notes.test/"));
         QCOMPARE(
-            about.findChild<WebLinkLabel *>("Label4")->target(), QStringLiteral("mailto:contact@notes.test"));
-        QCOMPARE(about.findChild<QLabel *>("Label6")->text(), QStringLiteral("The Quillmere developers"));
+            about.findChild<WebLinkLabel *>("homepageLink")->target(), QStringLiteral("https://notes.test/"));
+        QCOMPARE(about.findChild<WebLinkLabel *>("mailLink")->target(),
+            QStringLiteral("mailto:contact@notes.test"));
+        QCOMPARE(about.findChild<QLabel *>("translatorCredit")->text(),
+            QStringLiteral("The Quillmere developers"));
     }
 
     void introCloseIsUnderlinedUnderThePointer()
     {
         IntroductionWindow intro;
         intro.show();
-        auto *close = intro.findChild<HoverLabel *>("Close");
+        auto *close = intro.findChild<HoverLabel *>("closeLink");
         QVERIFY(!close->font().underline());
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(close, &enter);
@@ -193,7 +195,7 @@ private slots:
 
             window.show();
             QVERIFY(finished.wait(30000));
-            QTest::mouseClick(window.findChild<QPushButton *>("Button1"), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QPushButton *>("visitWebsiteButton"), Qt::LeftButton);
             const QList<Prompts::Shown> shown = Prompts::takeShown();
             if (browser) {
                 QCOMPARE(catcher.opened, QStringList { "https://notes.test/" });

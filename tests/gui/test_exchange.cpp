@@ -45,7 +45,7 @@ struct ListRow
 QList<ListRow> rowsOf(QDialog *d)
 {
     QList<ListRow> rows;
-    auto *list = part<QTreeWidget>(d, "List");
+    auto *list = part<QTreeWidget>(d, "notesList");
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list->topLevelItem(i);
         rows.append({ item->text(0), item->text(1), item->text(2) });
@@ -55,7 +55,7 @@ QList<ListRow> rowsOf(QDialog *d)
 
 void uncheck(QDialog *d, const QString &name)
 {
-    auto *list = part<QTreeWidget>(d, "List");
+    auto *list = part<QTreeWidget>(d, "notesList");
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(0) == name)
             list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
@@ -77,8 +77,8 @@ void exportFrom(Fixture &f, const QString &chosenPath, const QStringList &unchec
         for (const QString &name : unchecked)
             uncheck(d, name);
         Prompts::queueFileName(chosenPath);
-        QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
-        auto *button = part<QPushButton>(d, "Export_btn");
+        QTest::mouseClick(part<QToolButton>(d, "browseButton"), Qt::LeftButton);
+        auto *button = part<QPushButton>(d, "exportButton");
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     });
@@ -132,8 +132,8 @@ private slots:
         QList<bool> checked;
         answerNextDialog([&](QDialog *d) {
             rows = rowsOf(d);
-            enabled = part<QPushButton>(d, "Export_btn")->isEnabled();
-            auto *list = part<QTreeWidget>(d, "List");
+            enabled = part<QPushButton>(d, "exportButton")->isEnabled();
+            auto *list = part<QTreeWidget>(d, "notesList");
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 checked << (list->topLevelItem(i)->checkState(0) == Qt::Checked);
         });
@@ -177,10 +177,10 @@ private slots:
         QList<ListRow> rows;
         answerNextDialog([&](QDialog *d) {
             Prompts::queueFileName(qmx);
-            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QToolButton>(d, "browseButton"), Qt::LeftButton);
             rows = rowsOf(d);
-            part<QCheckBox>(d, "owrite")->setChecked(overwrite);
-            QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
+            part<QCheckBox>(d, "overwriteCheck")->setChecked(overwrite);
+            QTest::mouseClick(part<QPushButton>(d, "importButton"), Qt::LeftButton);
         });
         inside(to.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(shownTexts(), QStringList { "The selected Notes have been imported" });
@@ -205,9 +205,9 @@ private slots:
         to.pressTab(2);
         QVERIFY(to.w->lockedBannerVisible());
         answerNextDialog([&](QDialog *d) {
-            part<QLineEdit>(d, "LabeledEdit1")->setText(QString("p") + QString("w"));
-            part<QCheckBox>(d, "CheckBox1")->setChecked(false);
-            QTest::mouseClick(part<QPushButton>(d, "Button1"), Qt::LeftButton);
+            part<QLineEdit>(d, "passwordEdit")->setText(QString("p") + QString("w"));
+            part<QCheckBox>(d, "autolockCheck")->setChecked(false);
+            QTest::mouseClick(part<QPushButton>(d, "okButton"), Qt::LeftButton);
         });
         QTest::keyClick(to.editor(), Qt::Key_F11);
         QCOMPARE(readFile(to.notes("Secret.txt")), QByteArray("hidden\r\n"));
@@ -248,8 +248,8 @@ private slots:
         cancelProgressAt(10);
         answerNextDialog([&](QDialog *d) {
             Prompts::queueFileName(qmx);
-            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
-            QTest::mouseClick(part<QPushButton>(d, "Import"), Qt::LeftButton);
+            QTest::mouseClick(part<QToolButton>(d, "browseButton"), Qt::LeftButton);
+            QTest::mouseClick(part<QPushButton>(d, "importButton"), Qt::LeftButton);
         });
         inside(to.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(shownTexts(), QStringList {});
@@ -279,9 +279,9 @@ private slots:
         int rows = -1;
         answerNextDialog([&](QDialog *d) {
             Prompts::queueFileName(bogus);
-            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
-            importEnabled = part<QPushButton>(d, "Import")->isEnabled();
-            rows = part<QTreeWidget>(d, "List")->topLevelItemCount();
+            QTest::mouseClick(part<QToolButton>(d, "browseButton"), Qt::LeftButton);
+            importEnabled = part<QPushButton>(d, "importButton")->isEnabled();
+            rows = part<QTreeWidget>(d, "notesList")->topLevelItemCount();
         });
         inside(f.w).m_trayIcon->importAction()->trigger();
         const auto shown = Prompts::takeShown();
@@ -335,9 +335,9 @@ private slots:
             Prompts::queueFileName(f.dir.filePath(typed));
             if (!second.isEmpty())
                 Prompts::queueFileName(f.dir.filePath(second));
-            QTest::mouseClick(part<QToolButton>(d, "DFileButton"), Qt::LeftButton);
-            path = d->findChild<DataFileBox *>("DFile")->path();
-            enabled = part<QPushButton>(d, "Export_btn")->isEnabled();
+            QTest::mouseClick(part<QToolButton>(d, "browseButton"), Qt::LeftButton);
+            path = d->findChild<DataFileBox *>("dataFileBox")->path();
+            enabled = part<QPushButton>(d, "exportButton")->isEnabled();
         });
         inside(f.w).m_trayIcon->exportAction()->trigger();
         const QStringList shown = shownTexts();
@@ -381,7 +381,7 @@ private slots:
         bool enabled = false;
         answerNextDialog([&](QDialog *d) {
             rows = rowsOf(d);
-            enabled = part<QPushButton>(d, "Import")->isEnabled();
+            enabled = part<QPushButton>(d, "importButton")->isEnabled();
         });
         inside(f.w).m_trayIcon->importAction()->trigger();
         QCOMPARE(rows.size(), 2);

@@ -155,9 +155,9 @@ private slots:
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QVERIFY(w);
         // The text on screen, saved or not; trailing empty lines dropped.
-        QCOMPARE(in(w).text()->plainText(),
+        QCOMPARE(in(w).textLabel()->plainText(),
             QString("saved\n<img src=x> & <a href=\"y\">z</a> <b>b</b><br><link>l</link>"));
-        QCOMPARE(in(w).title()->plainText(), QString(" N"));
+        QCOMPARE(in(w).titleLabel()->plainText(), QString(" N"));
         QCOMPARE(w->windowTitle(), QString("N"));
     }
 
@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(names(windows), (QStringList { "B", "A" }));
         QCOMPARE(windows[1]->geometry(), QRect(40, 30, 150, 90));
         QCOMPARE(windows[1]->alpha(), 128);
-        QCOMPARE(in(windows[1]).text()->plainText(), QString("alpha"));
-        QCOMPARE(in(windows[0]).text()->plainText(), QString("beta"));
+        QCOMPARE(in(windows[1]).textLabel()->plainText(), QString("alpha"));
+        QCOMPARE(in(windows[0]).textLabel()->plainText(), QString("beta"));
         f.w->close();
         QCOMPARE(ftabsValue(f, "/Floating", "Tabs"), QString("B,A,"));
         QCOMPARE(ftabsValue(f, "A", "XPos"), QString("40"));
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(f.w->renameNote("A", "Alpha", 0));
         QCOMPARE(w->noteName(), QString("Alpha"));
         QCOMPARE(w->windowTitle(), QString("Alpha"));
-        QCOMPARE(in(w).title()->plainText(), QString("Alpha"));
+        QCOMPARE(in(w).titleLabel()->plainText(), QString("Alpha"));
         QCOMPARE(ftabsValue(f, "Alpha", "Width"), QString("220"));
         QCOMPARE(ftabsValue(f, "A", "Width"), QString("<missing>"));
 
@@ -259,7 +259,7 @@ private slots:
         const int before = w->height();
         f.type("\ntwo\nthree\nfour\nfive\nsix");
         f.w->saveNote("N");
-        QCOMPARE(in(w).text()->plainText(), QString("one\ntwo\nthree\nfour\nfive\nsix"));
+        QCOMPARE(in(w).textLabel()->plainText(), QString("one\ntwo\nthree\nfour\nfive\nsix"));
         // Auto height: the window grew with the text.
         QVERIFY2(w->height() > before, qPrintable(QString("%1 -> %2").arg(before).arg(w->height())));
     }
@@ -282,16 +282,16 @@ private slots:
         inside(f.w).attach();
         QPointer<FloatingNoteWindow> w = inside(f.w).floating().value(0);
         in(w).openEditor();
-        QVERIFY(in(w).memo()->isVisible());
+        QVERIFY(in(w).editor()->isVisible());
         QCOMPARE(w->windowOpacity(), 1.0);
-        in(w).memo()->moveCursor(QTextCursor::End);
-        in(w).memo()->insertPlainText("\nnew");
+        in(w).editor()->moveCursor(QTextCursor::End);
+        in(w).editor()->insertPlainText("\nnew");
         if (ending == "alt-enter")
-            QTest::keyClick(in(w).memo(), Qt::Key_Return, Qt::AltModifier);
+            QTest::keyClick(in(w).editor(), Qt::Key_Return, Qt::AltModifier);
         else if (ending == "escape")
-            QTest::keyClick(in(w).memo(), Qt::Key_Escape);
+            QTest::keyClick(in(w).editor(), Qt::Key_Escape);
         else if (ending == "deactivate")
-            w->FormDeactivate();
+            w->commitEdit();
         else
             w->close();
         const QByteArray file = readFile(f.notes("N.txt"));
@@ -300,10 +300,10 @@ private slots:
         QCOMPARE(f.editor()->noteText(), kept ? QString("old\nnew") : QString("old"));
         QVERIFY(!f.editor()->isModified());
         if (ending != "close") {
-            QVERIFY(!in(w).memo()->isVisible());
+            QVERIFY(!in(w).editor()->isVisible());
             QCOMPARE(w->alpha(), 153);
             QCOMPARE(qRound(w->windowOpacity() * 255), 153);
-            QCOMPARE(in(w).text()->plainText(), kept ? QString("old\nnew") : QString("old"));
+            QCOMPARE(in(w).textLabel()->plainText(), kept ? QString("old\nnew") : QString("old"));
         }
     }
 
@@ -334,19 +334,19 @@ private slots:
         inside(f.w).attach();
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         in(w).openEditor();
-        in(w).memo()->moveCursor(QTextCursor::End);
-        in(w).memo()->insertPlainText("\nnew");
+        in(w).editor()->moveCursor(QTextCursor::End);
+        in(w).editor()->insertPlainText("\nnew");
         if (!f.setNotesReadOnly(true))
             QSKIP("needs a file system of its own (root)");
-        w->FormDeactivate();
+        w->commitEdit();
         QCOMPARE(shownTexts().size(), 1);
         // Still being edited, nothing dropped.
-        QVERIFY(in(w).memo()->isVisible());
-        QCOMPARE(in(w).memo()->toPlainText(), QString("old\nnew"));
+        QVERIFY(in(w).editor()->isVisible());
+        QCOMPARE(in(w).editor()->toPlainText(), QString("old\nnew"));
         QVERIFY(f.setNotesReadOnly(false));
-        w->FormDeactivate();
+        w->commitEdit();
         QCOMPARE(readFile(f.notes("N.txt")), QByteArray("old\r\nnew\r\n"));
-        QVERIFY(!in(w).memo()->isVisible());
+        QVERIFY(!in(w).editor()->isVisible());
     }
 
     void opacityMenu_data()
@@ -383,10 +383,10 @@ private slots:
         Fixture f({ "N" }, { { "N.txt", "x\r\n" } });
         inside(f.w).attach();
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
-        QVERIFY(in(w).text()->y() > 0);
-        in(w).showTitle()->trigger();
-        QCOMPARE(in(w).text()->y(), 0);
-        QVERIFY(in(w).title()->isHidden());
+        QVERIFY(in(w).textLabel()->y() > 0);
+        in(w).showTitleAction()->trigger();
+        QCOMPARE(in(w).textLabel()->y(), 0);
+        QVERIFY(in(w).titleLabel()->isHidden());
     }
 
     // Dropping a tab away from the strip offers the float menu, with the
@@ -446,7 +446,7 @@ private slots:
         inside(f.w).attach();
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
-        LinkLabel *title = in(w).title();
+        LinkLabel *title = in(w).titleLabel();
         const QPoint start = title->mapToGlobal(QPoint(10, 5));
         QMouseEvent press(
             QEvent::MouseButtonPress, QPointF(10, 5), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
@@ -484,7 +484,7 @@ private slots:
         inside(f.w).attach();
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
-        LinkLabel *text = in(w).text();
+        LinkLabel *text = in(w).textLabel();
         QPoint onLink(-1, -1);
         for (int x = 0; x < text->width() && onLink.x() < 0; ++x)
             if (!text->linkAt(QPoint(x, 8)).isEmpty())
@@ -535,7 +535,7 @@ private slots:
         inside(f.w).attach();
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         w->move(100, 100);
-        LinkLabel *text = in(w).text();
+        LinkLabel *text = in(w).textLabel();
         const QPoint onLink = firstPoint(text, true);
         const QPoint offLink = firstPoint(text, false);
         QVERIFY(onLink.x() >= 0 && offLink.x() >= 0);
@@ -585,7 +585,7 @@ private slots:
         host.platform = &platform;
         host.ftabsPath = dir.filePath("FTabs.ini");
         QPointer<FloatingNoteWindow> w = new FloatingNoteWindow(host, "N");
-        w->LoadSettings();
+        w->loadSettings();
         w->show();
         QMenu *menu = in(w).windowMenu();
         menu->popup(QPoint(10, 10));
@@ -637,9 +637,9 @@ private slots:
         FloatingNoteWindow *w = inside(f.w).floating().value(0);
         QCOMPARE(w->noteName(), QString("B"));
         in(w).openEditor();
-        in(w).memo()->moveCursor(QTextCursor::End);
-        in(w).memo()->insertPlainText(typed);
-        w->FormDeactivate();
+        in(w).editor()->moveCursor(QTextCursor::End);
+        in(w).editor()->insertPlainText(typed);
+        w->commitEdit();
         QCOMPARE(readFile(f.notes("B.txt")), written);
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("a\r\n"));
         if (current) {
@@ -678,12 +678,12 @@ private slots:
             return;
         }
         LinkLabel threeLines;
-        threeLines.setFont(in(w).text()->font());
-        threeLines.resize(in(w).text()->width(), 10);
+        threeLines.setFont(in(w).textLabel()->font());
+        threeLines.resize(in(w).textLabel()->width(), 10);
         threeLines.setCaption("one<br>two<br>three");
-        QVERIFY2(in(w).text()->height() >= threeLines.contentHeight(),
-            qPrintable(QString("%1 < %2").arg(in(w).text()->height()).arg(threeLines.contentHeight())));
-        QVERIFY(in(w).text()->geometry().bottom() < w->height());
+        QVERIFY2(in(w).textLabel()->height() >= threeLines.contentHeight(),
+            qPrintable(QString("%1 < %2").arg(in(w).textLabel()->height()).arg(threeLines.contentHeight())));
+        QVERIFY(in(w).textLabel()->geometry().bottom() < w->height());
     }
 
     // Attached at the same place (the middle of the screen), each next note
@@ -731,7 +731,7 @@ private slots:
         host.ftabsPath = dir.filePath("FTabs.ini");
         auto w = std::make_unique<FloatingNoteWindow>(host, "N");
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->LoadSettings();
+        w->loadSettings();
         // Nor is the native window made before the creator has placed the
         // window: made at 0,0 it could keep that place for a later resize.
         QVERIFY(!w->testAttribute(Qt::WA_WState_Created));
@@ -759,7 +759,7 @@ private slots:
         if (noteGone)
             w->renameNote("Ghost");
         f.w->selectNote(1, false);
-        QTest::mouseDClick(in(w).title(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(in(w).titleLabel(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(f.w->currentName(), current);
     }
 

@@ -514,7 +514,7 @@ private slots:
         }
         WebAddresses web;
         AboutWindow about(web, "About Quillmere...");
-        QCOMPARE(about.findChild<QLabel *>("Label6")->text(), credit);
+        QCOMPARE(about.findChild<QLabel *>("translatorCredit")->text(), credit);
         QCOMPARE(TranslatorName(), credit);
         QList<QLabel *> labels = about.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == label; }));

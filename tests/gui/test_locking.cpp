@@ -80,15 +80,15 @@ After pressF11AndFill(Fixture &f, const QString &password, const QString &confir
 {
     After after;
     answerNextDialog([&](QDialog *d) {
-        auto *edit = part<QLineEdit>(d, "LabeledEdit1");
-        auto *button = part<QPushButton>(d, "Button1");
+        auto *edit = part<QLineEdit>(d, "passwordEdit");
+        auto *button = part<QPushButton>(d, "okButton");
         after.buttonEnabledWhenEmpty = button->isEnabled();
         after.trayEnabledWhileOpen = f.w->trayEnabled();
         edit->setText(own(password));
-        if (auto *confirm = part<QLineEdit>(d, "LabeledEdit2"))
+        if (auto *confirm = part<QLineEdit>(d, "confirmationEdit"))
             confirm->setText(own(confirmation));
         if (autolock)
-            part<QCheckBox>(d, "CheckBox1")->setChecked(*autolock);
+            part<QCheckBox>(d, "autolockCheck")->setChecked(*autolock);
         QTest::mouseClick(button, Qt::LeftButton);
         after.open = d->isVisible();
         after.selected = own(edit->selectedText());
@@ -338,7 +338,7 @@ private slots:
         pressF11AndFill(f, "pw", QString(), std::nullopt, true);
         QVERIFY(f.w->lockedBannerVisible());
         bool checked = true;
-        answerNextDialog([&](QDialog *d) { checked = part<QCheckBox>(d, "CheckBox1")->isChecked(); });
+        answerNextDialog([&](QDialog *d) { checked = part<QCheckBox>(d, "autolockCheck")->isChecked(); });
         inside(f.w).m_lockUnlockAction->trigger();
         QVERIFY(!checked);
     }

@@ -3,6 +3,7 @@
 
 #include "core/io/atomic_write.h"
 #include "core/locking/haval.h"
+#include "core/locking/locked_note_threads.h"
 #include "core/locking/raw_password_lock.h"
 #include "core/locking/secure_wipe.h"
 #include "core/text/line_normalizer.h"
@@ -14,14 +15,10 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -30,10 +27,6 @@ namespace {
 constexpr qsizetype kChunk = 65536;
 // A large plaintext is read in pieces of this size on its way to the cipher.
 constexpr qsizetype kBigRead = 256 * 1024;
-// The write-back of an output file is started every MB, and a large one is
-// synced every few MB (see WriteBack).
-constexpr qint64 kWriteBackStep = 1024 * 1024;
-constexpr qint64 kEarlySyncStep = 4 * 1024 * 1024;
 // A chunk is decrypted in pieces of this size, which either thread takes
 // as it comes free: the calling thread also reads, normalises and writes,
 // and other programs take their share of the processors.
@@ -60,165 +53,6 @@ QString cannotWrite(const QString &path)
 {
     return unableToWriteText(path);
 }
-
-// A heap buffer that is wiped before it is freed: it holds plaintext.
-class WipedBuffer
-{
-public:
-    explicit WipedBuffer(qsizetype size)
-        : m_data(new std::uint8_t[size_t(size)])
-        , m_size(size)
-    {
-    }
-    ~WipedBuffer() { secureWipe(m_data.get(), size_t(m_size)); }
-    WipedBuffer(const WipedBuffer &) = delete;
-    WipedBuffer &operator=(const WipedBuffer &) = delete;
-
-    std::uint8_t *data() { return m_data.get(); }
-    qsizetype size() const { return m_size; }
-    void swap(WipedBuffer &other)
-    {
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-    }
-
-private:
-    std::unique_ptr<std::uint8_t[]> m_data;
-    qsizetype m_size;
-};
-
-// A thread of a large lock or unlock besides the calling one. It runs one
-// job at a time for the calling thread and is joined when its owner goes, so
-// nothing outlives the call; it is declared after the buffers and ciphers its
-// jobs use, so that it goes first. When no thread can be started the jobs
-// run inline.
-class HelperThread
-{
-public:
-    HelperThread()
-    {
-        try {
-            m_thread = std::thread([this] { loop(); });
-        } catch (const std::system_error &) {
-        }
-    }
-    ~HelperThread()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_changed.notify_all();
-        m_thread.join(); // after the job under way, if any
-    }
-    HelperThread(const HelperThread &) = delete;
-    HelperThread &operator=(const HelperThread &) = delete;
-
-    // Starts a job; the one before must have been waited for.
-    void start(std::function<bool()> job)
-    {
-        if (!m_thread.joinable()) {
-            m_ok = job();
-            return;
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_job = std::move(job);
-            m_busy = true;
-        }
-        m_changed.notify_all();
-    }
-
-    // Whether the job started last is done, without waiting for it.
-    bool idle()
-    {
-        std::lock_guard lock(m_mutex);
-        return !m_busy;
-    }
-
-    // Waits for the job started last: what it returned, true when none ran.
-    bool wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_busy; });
-        return m_ok;
-    }
-
-private:
-    void loop()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_busy || m_quit; });
-            if (!m_busy)
-                return;
-            std::function<bool()> job = std::move(m_job);
-            lock.unlock();
-            const bool ok = job();
-            lock.lock();
-            m_ok = ok;
-            m_busy = false;
-            m_changed.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::function<bool()> m_job;
-    bool m_busy = false;
-    bool m_quit = false;
-    bool m_ok = true;
-    std::thread m_thread;
-};
-
-// Keeps the sync before a large output file's rename short. The write-back
-// of every kWriteBackStep bytes is started at once, and for a large file a
-// thread of its own syncs what was written every kEarlySyncStep bytes: a
-// sync waits on the disk, not the processor, so it overlaps the ciphering.
-// A failed early sync fails finish(), as the system reports a write error
-// to one sync only. Declared after the file it syncs, so that its thread is
-// joined before the file is closed.
-class WriteBack
-{
-public:
-    explicit WriteBack(bool large)
-    {
-#ifdef Q_OS_LINUX
-        if (large)
-            m_syncer = std::make_unique<HelperThread>();
-#else
-        Q_UNUSED(large);
-#endif
-    }
-
-    void reached(const QFileDevice &file, qint64 end)
-    {
-        if (end - m_started >= kWriteBackStep) {
-            startWriteBack(file.handle(), m_started, end - m_started);
-            m_started = end;
-        }
-        // A sync still under way is not waited for: the next write tries again.
-        if (m_syncer && end - m_synced >= kEarlySyncStep && m_syncer->idle()) {
-            m_ok = m_syncer->wait() && m_ok;
-            m_syncer->start([fd = file.handle()] { return syncWrittenData(fd); });
-            m_synced = end;
-        }
-    }
-
-    // Waits for the early sync under way; whether all of them succeeded.
-    bool finish()
-    {
-        return !m_syncer || (m_syncer->wait() && m_ok);
-    }
-
-private:
-    qint64 m_started = 0;
-    qint64 m_synced = 0;
-    bool m_ok = true;
-    std::unique_ptr<HelperThread> m_syncer;
-};
 
 // The bytes a password is hashed as, wiped when they go. Locking uses its
 // UTF-8 bytes. A note locked on Windows was keyed with the password's bytes

@@ -22,32 +22,32 @@ AboutWindow::AboutWindow(const WebAddresses &web, const QString &aboutCaption, Q
     setWindowTitle(TranslateText(aboutCaption).chopped(3));
     setFixedSize(300, 265);
 
-    Image1 = new QLabel(this);
-    Image1->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
-    Image1->setFixedSize(300, 87);
+    m_banner = new QLabel(this);
+    m_banner->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
+    m_banner->setFixedSize(300, 87);
     auto *label1 = new QLabel(TranslateText(QStringLiteral("Please visit our homepage at:")), this);
-    Label2 = new WebLinkLabel(web.Homepage, web.Homepage, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    m_homepageLink = new WebLinkLabel(web.Homepage, web.Homepage, this);
+    m_homepageLink->setObjectName(QStringLiteral("homepageLink"));
     auto *label3
         = new QLabel(TranslateText(QStringLiteral("For any questions or ideas, contact us at:")), this);
-    Label4 = new WebLinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label5 = new QLabel(TranslateText(QStringLiteral("Translator:")), this);
+    m_mailLink = new WebLinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
+    m_mailLink->setObjectName(QStringLiteral("mailLink"));
+    m_translatorCaption = new QLabel(TranslateText(QStringLiteral("Translator:")), this);
     // The translator of the language in use names themself; English is the
     // program's own language, credited to its developers.
-    Label6 = new QLabel(TranslatorName(), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
-    for (QWidget *own :
-        { static_cast<QWidget *>(Label2), static_cast<QWidget *>(Label4), static_cast<QWidget *>(Label6) })
+    m_translatorCredit = new QLabel(TranslatorName(), this);
+    m_translatorCredit->setObjectName(QStringLiteral("translatorCredit"));
+    m_translatorCredit->setTextFormat(Qt::PlainText);
+    for (QWidget *own : { static_cast<QWidget *>(m_homepageLink), static_cast<QWidget *>(m_mailLink),
+             static_cast<QWidget *>(m_translatorCredit) })
         KeepUntranslated(own);
 
-    Button2 = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
-    Button2->setObjectName(QStringLiteral("CheckForUpdates"));
-    connect(Button2, &QPushButton::clicked, this, &AboutWindow::CheckForUpdatesClick);
-    Button1 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    m_checkForUpdatesButton = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
+    m_checkForUpdatesButton->setObjectName(QStringLiteral("checkForUpdatesButton"));
+    connect(m_checkForUpdatesButton, &QPushButton::clicked, this, &AboutWindow::checkForUpdates);
+    m_okButton = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -65,26 +65,26 @@ AboutWindow::AboutWindow(const WebAddresses &web, const QString &aboutCaption, Q
     body->setContentsMargins(12, 6, 12, 6);
     body->setSpacing(2);
     body->addWidget(label1);
-    body->addWidget(Label2);
+    body->addWidget(m_homepageLink);
     body->addSpacing(4);
     body->addWidget(label3);
-    body->addWidget(Label4);
+    body->addWidget(m_mailLink);
     body->addSpacing(4);
     auto *translator = new QHBoxLayout;
-    translator->addWidget(Label5);
-    translator->addWidget(Label6, 1);
+    translator->addWidget(m_translatorCaption);
+    translator->addWidget(m_translatorCredit, 1);
     body->addLayout(translator);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_checkForUpdatesButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_okButton);
     body->addLayout(buttons);
     body->addWidget(line);
     body->addWidget(legal);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(Image1);
+    outer->addWidget(m_banner);
     outer->addLayout(body, 1);
     TranslateForm(this);
 }
@@ -98,7 +98,7 @@ UpdateCheckWindow *AboutWindow::updateWindow()
     return m_update.get();
 }
 
-void AboutWindow::CheckForUpdatesClick()
+void AboutWindow::checkForUpdates()
 {
     // Over this modal window: the tray stays off until both are closed.
     updateWindow()->exec();

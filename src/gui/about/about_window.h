@@ -26,15 +26,15 @@ public:
     UpdateCheckWindow *updateWindow();
 
 private:
-    void CheckForUpdatesClick();
+    void checkForUpdates();
 
     WebAddresses m_web;
-    QLabel *Image1; // the banner
-    WebLinkLabel *Label2; // the website
-    WebLinkLabel *Label4; // the mail address
-    QLabel *Label5; // "Translator:"
-    QLabel *Label6; // the translator credit
-    QPushButton *Button2; // Check for updates
-    QPushButton *Button1; // OK
+    QLabel *m_banner;
+    WebLinkLabel *m_homepageLink; // the website
+    WebLinkLabel *m_mailLink; // the mail address
+    QLabel *m_translatorCaption; // "Translator:"
+    QLabel *m_translatorCredit;
+    QPushButton *m_checkForUpdatesButton;
+    QPushButton *m_okButton;
     std::unique_ptr<UpdateCheckWindow> m_update;
 };

@@ -14,7 +14,7 @@ public:
     explicit IntroductionWindow(QWidget *parent = nullptr);
 
 private:
-    HoverLabel *Label2; // Close
-    QLabel *Label3; // << Previous: no action
-    QLabel *Label4; // Next >>: no action
+    HoverLabel *m_closeLink; // Close
+    QLabel *m_previousLabel; // << Previous: no action
+    QLabel *m_nextLabel; // Next >>: no action
 };

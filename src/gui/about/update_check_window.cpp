@@ -32,52 +32,52 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
     line->setFrameShadow(QFrame::Sunken);
 
     auto *middle = new QWidget(this);
-    Label4 = new QLabel(QStringLiteral("___"), middle);
-    Label4->setObjectName(QStringLiteral("Installed"));
-    Label5 = new QLabel(QStringLiteral("___"), middle);
-    Label5->setObjectName(QStringLiteral("Latest"));
+    m_installedVersion = new QLabel(QStringLiteral("___"), middle);
+    m_installedVersion->setObjectName(QStringLiteral("installedVersion"));
+    m_latestVersion = new QLabel(QStringLiteral("___"), middle);
+    m_latestVersion->setObjectName(QStringLiteral("latestVersion"));
     // Version numbers, filled in from the check.
-    KeepUntranslated(Label4);
-    KeepUntranslated(Label5);
-    Memo1 = new QPlainTextEdit(middle);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KeepUntranslated(m_installedVersion);
+    KeepUntranslated(m_latestVersion);
+    m_information = new QPlainTextEdit(middle);
+    m_information->setObjectName(QStringLiteral("information"));
+    m_information->setReadOnly(true);
+    m_information->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *grid = new QGridLayout(middle);
     grid->setContentsMargins(12, 6, 12, 0);
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Installed version:")), middle), 0, 0);
-    grid->addWidget(Label4, 0, 1);
+    grid->addWidget(m_installedVersion, 0, 1);
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Latest version:")), middle), 1, 0);
-    grid->addWidget(Label5, 1, 1);
+    grid->addWidget(m_latestVersion, 1, 1);
     grid->addWidget(new QLabel(TranslateText(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
-    grid->addWidget(Memo1, 3, 0, 1, 2);
+    grid->addWidget(m_information, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-    Panel1->setAutoFillBackground(true);
-    auto *wait = new QLabel(TranslateText(QStringLiteral("Connecting... Please Wait.")), Panel1);
+    m_waitPanel = new QFrame(this);
+    m_waitPanel->setObjectName(QStringLiteral("waitPanel"));
+    m_waitPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_waitPanel->setLineWidth(2);
+    m_waitPanel->setAutoFillBackground(true);
+    auto *wait = new QLabel(TranslateText(QStringLiteral("Connecting... Please Wait.")), m_waitPanel);
     wait->setAlignment(Qt::AlignCenter);
-    auto *panelLayout = new QVBoxLayout(Panel1);
+    auto *panelLayout = new QVBoxLayout(m_waitPanel);
     panelLayout->addWidget(wait);
-    Panel1->hide();
+    m_waitPanel->hide();
 
-    Button1 = new QPushButton(TranslateStr(QStringLiteral("Visit Quillmere website")), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    m_visitWebsiteButton = new QPushButton(TranslateStr(QStringLiteral("Visit Quillmere website")), this);
+    m_visitWebsiteButton->setObjectName(QStringLiteral("visitWebsiteButton"));
     // Enter closes the window: a browser is opened only on purpose.
-    Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, &UpdateCheckWindow::Button1Click);
-    Button2 = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    m_visitWebsiteButton->setAutoDefault(false);
+    connect(m_visitWebsiteButton, &QPushButton::clicked, this, &UpdateCheckWindow::visitWebsite);
+    m_okButton = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 6, 12, 10);
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_visitWebsiteButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_okButton);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +87,8 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
     outer->addWidget(middle, 1);
     outer->addLayout(buttons);
     // Laid over the middle of the window while the check runs.
-    connect(this, &UpdateCheckWindow::checkFinished, Panel1, &QWidget::hide);
-    Panel1->setGeometry(40, 110, 222, 60);
+    connect(this, &UpdateCheckWindow::checkFinished, m_waitPanel, &QWidget::hide);
+    m_waitPanel->setGeometry(40, 110, 222, 60);
     TranslateForm(this);
 }
 
@@ -142,17 +142,17 @@ bool UpdateCheckWindow::checking() const
 
 QString UpdateCheckWindow::installedText() const
 {
-    return Label4->text();
+    return m_installedVersion->text();
 }
 
 QString UpdateCheckWindow::latestText() const
 {
-    return Label5->text();
+    return m_latestVersion->text();
 }
 
 QString UpdateCheckWindow::information() const
 {
-    return Memo1->toPlainText();
+    return m_information->toPlainText();
 }
 
 void UpdateCheckWindow::showEvent(QShowEvent *e)
@@ -171,12 +171,12 @@ void UpdateCheckWindow::startCheck()
 {
     if (checking())
         return;
-    Memo1->clear();
-    Label5->clear();
-    Label4->setText(versionReport(InstalledVersion, VersionFile()).installed);
-    Panel1->show();
-    Panel1->raise();
-    Button2->setFocus();
+    m_information->clear();
+    m_latestVersion->clear();
+    m_installedVersion->setText(versionReport(InstalledVersion, VersionFile()).installed);
+    m_waitPanel->show();
+    m_waitPanel->raise();
+    m_okButton->setFocus();
     const NetworkModule &net = network();
     if (!net.get) {
         // Told like a website that cannot be reached, once the window is up.
@@ -210,12 +210,12 @@ void UpdateCheckWindow::showAnswer(QByteArray body)
     if (body.size() > MaxBytes)
         body.clear();
     const VersionReport report = versionReport(InstalledVersion, readVersionFile(body));
-    Label5->setText(report.latest);
-    Memo1->setPlainText(report.info.join(QLatin1Char('\n')));
+    m_latestVersion->setText(report.latest);
+    m_information->setPlainText(report.info.join(QLatin1Char('\n')));
     emit checkFinished();
 }
 
-void UpdateCheckWindow::Button1Click()
+void UpdateCheckWindow::visitWebsite()
 {
     // Without a browser (or a desktop to ask for one) nothing would show.
     if (!openWebLink(m_web.Homepage))

@@ -51,14 +51,14 @@ private:
     // what the file says of it.
     void showAnswer(QByteArray body);
     void abortCheck();
-    void Button1Click(); // Visit Quillmere website
+    void visitWebsite(); // Visit Quillmere website
 
     WebAddresses m_web;
-    QLabel *Label4; // installed version
-    QLabel *Label5; // latest version
-    QPlainTextEdit *Memo1; // additional information
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QFrame *Panel1; // "Connecting... Please Wait."
+    QLabel *m_installedVersion;
+    QLabel *m_latestVersion;
+    QPlainTextEdit *m_information; // "Additional information"
+    QPushButton *m_visitWebsiteButton;
+    QPushButton *m_okButton;
+    QFrame *m_waitPanel; // "Connecting... Please Wait."
     QPointer<QIODevice> m_reply; // the download, from the network module
 };

@@ -38,7 +38,7 @@ QString QuillmereApplication::errorText(const QString &message)
         + QStringLiteral("\"\n\r\"") + message + QLatin1Char('"');
 }
 
-void QuillmereApplication::ApplicationEvents1Exception(const QString &message)
+void QuillmereApplication::reportFatalError(const QString &message)
 {
     if (m_failing)
         return;
@@ -59,9 +59,9 @@ bool QuillmereApplication::buildGuarded(const std::function<void()> &build)
         build();
         return true;
     } catch (const std::exception &e) {
-        ApplicationEvents1Exception(QString::fromLocal8Bit(e.what()));
+        reportFatalError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ApplicationEvents1Exception(QStringLiteral("Unknown error"));
+        reportFatalError(QStringLiteral("Unknown error"));
     }
     return false;
 }
@@ -71,9 +71,9 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        ApplicationEvents1Exception(QString::fromLocal8Bit(e.what()));
+        reportFatalError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ApplicationEvents1Exception(QStringLiteral("Unknown error"));
+        reportFatalError(QStringLiteral("Unknown error"));
     }
     return false;
 }

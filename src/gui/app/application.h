@@ -20,10 +20,10 @@ public:
     void setMainWindow(NotesWindow *w) { m_main = w; }
     // Shows the error message and ends the program without the close saves
     // (only a modified note's text is kept).
-    void ApplicationEvents1Exception(const QString &message);
+    void reportFatalError(const QString &message);
     static QString errorText(const QString &message);
     // Runs build, the making of the windows before the event loop runs. An
-    // exception on the way goes to ApplicationEvents1Exception like one from
+    // exception on the way goes to reportFatalError like one from
     // the event loop, instead of ending the program without a word; false
     // then. What build made must outlive it, so that the text can be saved.
     bool buildGuarded(const std::function<void()> &build);

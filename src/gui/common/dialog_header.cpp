@@ -26,10 +26,10 @@ DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
     bold.setBold(true);
     title->setFont(bold);
     m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("Label8"));
+    m_text->setObjectName(QStringLiteral("headerText"));
     m_text->setWordWrap(true);
     m_picture = new QLabel(this);
-    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setObjectName(QStringLiteral("headerPicture"));
     m_picture->setPixmap(style()->standardIcon(picture).pixmap(40, 40));
     m_picture->hide();
 

@@ -24,7 +24,7 @@ QString dataFileFilter()
 QTreeWidget *makeNotesList(QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("List"));
+    list->setObjectName(QStringLiteral("notesList"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHeaderLabels({ TranslateText(QStringLiteral("Tab name")),
@@ -73,19 +73,19 @@ DataFileBox::DataFileBox(Mode mode, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
 {
-    setObjectName(QStringLiteral("DFile"));
+    setObjectName(QStringLiteral("dataFileBox"));
     m_edit = new QLineEdit(this);
     // Typed paths are not offered: the file dialog checks what it returns.
     m_edit->setReadOnly(true);
-    m_button = new QToolButton(this);
-    m_button->setObjectName(QStringLiteral("DFileButton"));
-    m_button->setText(QStringLiteral("..."));
-    connect(m_button, &QToolButton::clicked, this, &DataFileBox::browse);
+    m_browseButton = new QToolButton(this);
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_browseButton->setText(QStringLiteral("..."));
+    connect(m_browseButton, &QToolButton::clicked, this, &DataFileBox::browse);
     connect(m_edit, &QLineEdit::textChanged, this, &DataFileBox::changed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_edit, 1);
-    row->addWidget(m_button);
+    row->addWidget(m_browseButton);
 }
 
 QString DataFileBox::path() const

@@ -54,7 +54,7 @@ private:
     Mode m_mode;
     QString m_title;
     QLineEdit *m_edit;
-    QToolButton *m_button;
+    QToolButton *m_browseButton;
 };
 
 // The progress of a transfer, shown only when it is big: at once for many

@@ -18,36 +18,36 @@ ExportNotesDialog::ExportNotesDialog(QWidget *parent)
     setObjectName(QStringLiteral("ExportNotesDialog"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(TranslateText(QStringLiteral("Export Notes")));
-    Header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    Header->text()->setText(
+    m_header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
+    m_header->text()->setText(
         TranslateText(QStringLiteral("Export all your Notes to a single file, which can later "
                                      "be imported. This way, you can share notes between "
                                      "several computers.")));
-    Header->setMinimumHeight(63);
+    m_header->setMinimumHeight(63);
 
-    Label2 = new QLabel(TranslateText(QStringLiteral("Select the Notes to be exported:")), this);
-    List = makeNotesList(this);
-    Label1 = new QLabel(TranslateText(QStringLiteral("Datafile to export Notes to:")), this);
-    DFile = new DataFileBox(DataFileBox::Mode::Save, this);
-    DFile->setDialogTitle(Label1->text());
-    connect(DFile, &DataFileBox::changed, this, &ExportNotesDialog::DFileChange);
+    m_notesListLabel = new QLabel(TranslateText(QStringLiteral("Select the Notes to be exported:")), this);
+    m_notesList = makeNotesList(this);
+    m_dataFileLabel = new QLabel(TranslateText(QStringLiteral("Datafile to export Notes to:")), this);
+    m_dataFileBox = new DataFileBox(DataFileBox::Mode::Save, this);
+    m_dataFileBox->setDialogTitle(m_dataFileLabel->text());
+    connect(m_dataFileBox, &DataFileBox::changed, this, &ExportNotesDialog::updateExportButton);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Export_btn = buttons.ok;
-    Export_btn->setObjectName(QStringLiteral("Export_btn"));
-    Export_btn->setText(TranslateStr(QStringLiteral("Export")));
-    Export_btn->setEnabled(false);
-    Button2 = buttons.cancel;
-    connect(Export_btn, &QPushButton::clicked, this, &ExportNotesDialog::Export_btnClick);
+    m_exportButton = buttons.ok;
+    m_exportButton->setObjectName(QStringLiteral("exportButton"));
+    m_exportButton->setText(TranslateStr(QStringLiteral("Export")));
+    m_exportButton->setEnabled(false);
+    m_cancelButton = buttons.cancel;
+    connect(m_exportButton, &QPushButton::clicked, this, &ExportNotesDialog::exportNotes);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    body->addWidget(Label2);
-    body->addWidget(List, 1);
-    body->addWidget(Label1);
-    body->addWidget(DFile);
+    body->addWidget(m_notesListLabel);
+    body->addWidget(m_notesList, 1);
+    body->addWidget(m_dataFileLabel);
+    body->addWidget(m_dataFileBox);
     body->addLayout(buttons.layout);
-    layOutUnderHeader(this, Header, body);
+    layOutUnderHeader(this, m_header, body);
     setFixedSize(420, 400);
     TranslateForm(this);
 }
@@ -57,27 +57,27 @@ void ExportNotesDialog::prepare(
 {
     m_notesPath = notesPath;
     m_key = key;
-    DFile->setPath(lastFile);
-    DFileChange();
-    ListTabs(noteList);
+    m_dataFileBox->setPath(lastFile);
+    updateExportButton();
+    listNotes(noteList);
 }
 
-void ExportNotesDialog::ListTabs(const QStringList &noteList)
+void ExportNotesDialog::listNotes(const QStringList &noteList)
 {
-    fillNotesList(List, ::ListTabs(m_notesPath, noteList));
+    fillNotesList(m_notesList, ::ListTabs(m_notesPath, noteList));
 }
 
-void ExportNotesDialog::DFileChange()
+void ExportNotesDialog::updateExportButton()
 {
-    Export_btn->setEnabled(!DFile->path().isEmpty());
+    m_exportButton->setEnabled(!m_dataFileBox->path().isEmpty());
 }
 
-void ExportNotesDialog::Export_btnClick()
+void ExportNotesDialog::exportNotes()
 {
-    const QString path = DFile->path();
+    const QString path = m_dataFileBox->path();
     if (path.isEmpty())
         return;
-    const QStringList names = checkedNames(List);
+    const QStringList names = checkedNames(m_notesList);
     ExchangeResult result;
     {
         TransferProgress progress(this, TranslateStr(QStringLiteral("Exporting Notes...")), names.size());

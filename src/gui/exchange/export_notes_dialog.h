@@ -22,18 +22,18 @@ public:
     QString exportedTo() const { return m_exportedTo; }
 
 private:
-    void ListTabs(const QStringList &noteList);
-    void DFileChange();
-    void Export_btnClick();
+    void listNotes(const QStringList &noteList);
+    void updateExportButton();
+    void exportNotes();
 
     QString m_notesPath;
     QByteArray m_key;
     QString m_exportedTo;
-    DialogHeader *Header;
-    QLabel *Label1;
-    QLabel *Label2;
-    QTreeWidget *List;
-    DataFileBox *DFile;
-    QPushButton *Export_btn;
-    QPushButton *Button2;
+    DialogHeader *m_header;
+    QLabel *m_dataFileLabel;
+    QLabel *m_notesListLabel;
+    QTreeWidget *m_notesList;
+    DataFileBox *m_dataFileBox;
+    QPushButton *m_exportButton;
+    QPushButton *m_cancelButton;
 };

@@ -18,37 +18,37 @@ ImportNotesDialog::ImportNotesDialog(QWidget *parent)
     setObjectName(QStringLiteral("ImportNotesDialog"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(TranslateText(QStringLiteral("Import Notes")));
-    Header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
-    Header->text()->setText(TranslateText(QStringLiteral(
+    m_header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
+    m_header->text()->setText(TranslateText(QStringLiteral(
         "Import Notes from a Data file. This way, you can share notes between several computers.")));
-    Header->setMinimumHeight(63);
+    m_header->setMinimumHeight(63);
 
-    Label1 = new QLabel(TranslateText(QStringLiteral("Datafile to import Notes from:")), this);
-    DFile = new DataFileBox(DataFileBox::Mode::Open, this);
-    DFile->setDialogTitle(Label1->text());
-    connect(DFile, &DataFileBox::chosen, this, &ImportNotesDialog::ListTabsFromFile);
-    Label2 = new QLabel(TranslateText(QStringLiteral("Select the Notes to be imported:")), this);
-    List = makeNotesList(this);
-    owrite = new QCheckBox(TranslateStr(QStringLiteral("Overwrite existing Notes")), this);
-    owrite->setObjectName(QStringLiteral("owrite"));
+    m_dataFileLabel = new QLabel(TranslateText(QStringLiteral("Datafile to import Notes from:")), this);
+    m_dataFileBox = new DataFileBox(DataFileBox::Mode::Open, this);
+    m_dataFileBox->setDialogTitle(m_dataFileLabel->text());
+    connect(m_dataFileBox, &DataFileBox::chosen, this, &ImportNotesDialog::listNotesInFile);
+    m_notesListLabel = new QLabel(TranslateText(QStringLiteral("Select the Notes to be imported:")), this);
+    m_notesList = makeNotesList(this);
+    m_overwriteCheck = new QCheckBox(TranslateStr(QStringLiteral("Overwrite existing Notes")), this);
+    m_overwriteCheck->setObjectName(QStringLiteral("overwriteCheck"));
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Import = buttons.ok;
-    Import->setObjectName(QStringLiteral("Import"));
-    Import->setText(TranslateStr(QStringLiteral("Import")));
-    Import->setEnabled(false);
-    Button2 = buttons.cancel;
-    connect(Import, &QPushButton::clicked, this, &ImportNotesDialog::ImportClick);
+    m_importButton = buttons.ok;
+    m_importButton->setObjectName(QStringLiteral("importButton"));
+    m_importButton->setText(TranslateStr(QStringLiteral("Import")));
+    m_importButton->setEnabled(false);
+    m_cancelButton = buttons.cancel;
+    connect(m_importButton, &QPushButton::clicked, this, &ImportNotesDialog::importChosenNotes);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    body->addWidget(Label1);
-    body->addWidget(DFile);
-    body->addWidget(Label2);
-    body->addWidget(List, 1);
-    body->addWidget(owrite);
+    body->addWidget(m_dataFileLabel);
+    body->addWidget(m_dataFileBox);
+    body->addWidget(m_notesListLabel);
+    body->addWidget(m_notesList, 1);
+    body->addWidget(m_overwriteCheck);
     body->addLayout(buttons.layout);
-    layOutUnderHeader(this, Header, body);
+    layOutUnderHeader(this, m_header, body);
     setFixedSize(420, 420);
     TranslateForm(this);
 }
@@ -56,40 +56,40 @@ ImportNotesDialog::ImportNotesDialog(QWidget *parent)
 void ImportNotesDialog::prepare(const QString &lastFile, bool overwrite, const QByteArray &key)
 {
     m_key = key;
-    DFile->setPath(lastFile);
-    owrite->setChecked(overwrite);
-    ListTabsFromFile(lastFile);
+    m_dataFileBox->setPath(lastFile);
+    m_overwriteCheck->setChecked(overwrite);
+    listNotesInFile(lastFile);
 }
 
 bool ImportNotesDialog::overwriteChosen() const
 {
-    return owrite->isChecked();
+    return m_overwriteCheck->isChecked();
 }
 
-void ImportNotesDialog::ListTabsFromFile(const QString &path)
+void ImportNotesDialog::listNotesInFile(const QString &path)
 {
-    List->clear();
+    m_notesList->clear();
     if (!path.isEmpty()) {
         const DataFileListing listing = ::ListTabsFromFile(path, m_key);
         if (listing.ok())
-            fillNotesList(List, listing.rows);
+            fillNotesList(m_notesList, listing.rows);
         else
             // Not a data file: said, and the list stays empty.
             Prompts::error(this, TranslateText(listing.error));
     }
-    Import->setEnabled(List->topLevelItemCount() > 0);
+    m_importButton->setEnabled(m_notesList->topLevelItemCount() > 0);
 }
 
-void ImportNotesDialog::ImportClick()
+void ImportNotesDialog::importChosenNotes()
 {
-    if (!importNotes || List->topLevelItemCount() == 0)
+    if (!importNotes || m_notesList->topLevelItemCount() == 0)
         return;
-    const QString path = DFile->path();
-    const QStringList names = checkedNames(List);
+    const QString path = m_dataFileBox->path();
+    const QStringList names = checkedNames(m_notesList);
     ImportResult result;
     {
         TransferProgress progress(this, TranslateStr(QStringLiteral("Importing Notes...")), names.size());
-        result = importNotes(path, names, owrite->isChecked(), progress.step());
+        result = importNotes(path, names, m_overwriteCheck->isChecked(), progress.step());
     }
     // Stopped by the user: the notes before the stop are in, the rest as
     // they were; the dialog stays for another try.

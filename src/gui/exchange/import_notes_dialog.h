@@ -34,17 +34,17 @@ public:
     bool overwriteChosen() const;
 
 private:
-    void ListTabsFromFile(const QString &path);
-    void ImportClick();
+    void listNotesInFile(const QString &path);
+    void importChosenNotes();
 
     QByteArray m_key;
     QString m_importedFrom;
-    DialogHeader *Header;
-    QLabel *Label1;
-    QLabel *Label2;
-    DataFileBox *DFile;
-    QTreeWidget *List;
-    QCheckBox *owrite;
-    QPushButton *Import;
-    QPushButton *Button2;
+    DialogHeader *m_header;
+    QLabel *m_dataFileLabel;
+    QLabel *m_notesListLabel;
+    DataFileBox *m_dataFileBox;
+    QTreeWidget *m_notesList;
+    QCheckBox *m_overwriteCheck;
+    QPushButton *m_importButton;
+    QPushButton *m_cancelButton;
 };

@@ -5,23 +5,18 @@
 #include "core/ini/ini_file.h"
 #include "core/notes/note_text.h"
 #include "gui/common/colours.h"
-#include "gui/common/modal_scope.h"
 #include "gui/common/prompts.h"
-#include "gui/common/style_dialogs.h"
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
-#include "gui/editor/link_opener.h"
 #include "gui/editor/note_editor.h"
 #include "gui/floating/link_label.h"
 #include "platform/platform.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -34,11 +29,6 @@
 namespace {
 
 constexpr int SnapDistance = 5;
-
-QString tr9(const char *text)
-{
-    return TranslateStr(QString::fromLatin1(text));
-}
 
 QRect workAreaAt(QPoint p)
 {
@@ -84,7 +74,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override
     {
-        if (e->button() != Qt::LeftButton || m_window->LockPosition1->isChecked())
+        if (e->button() != Qt::LeftButton || m_window->m_lockPositionAction->isChecked())
             return;
         // Tracked here, so that the minimum size holds on every desktop.
         m_start = e->globalPosition().toPoint();
@@ -128,7 +118,7 @@ private:
 FloatingNoteWindow::FloatingNoteWindow(const FloatingHost &host, const QString &noteName)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_host(host)
-    , NoteName(noteName)
+    , m_noteName(noteName)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FloatingNoteWindow"));
@@ -141,29 +131,30 @@ FloatingNoteWindow::FloatingNoteWindow(const FloatingHost &host, const QString &
     resize(339, 159);
     setAutoFillBackground(true);
 
-    BackPanel = new GradientPanel(this);
-    BackPanel->setHorizontal(false);
-    BackPanel->installEventFilter(this);
-    TitleLabel = new LinkLabel(BackPanel);
-    TitleLabel->setWordWrap(false);
-    TitleLabel->setCentredVertically(true);
-    TitleLabel->installEventFilter(this);
-    TextLabel = new LinkLabel(BackPanel);
-    TextLabel->installEventFilter(this);
-    Memo1 = new QPlainTextEdit(BackPanel);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->hide();
-    Memo1->installEventFilter(this);
+    m_background = new GradientPanel(this);
+    m_background->setHorizontal(false);
+    m_background->installEventFilter(this);
+    m_titleLabel = new LinkLabel(m_background);
+    m_titleLabel->setWordWrap(false);
+    m_titleLabel->setCentredVertically(true);
+    m_titleLabel->installEventFilter(this);
+    m_textLabel = new LinkLabel(m_background);
+    m_textLabel->installEventFilter(this);
+    m_editor = new QPlainTextEdit(m_background);
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
 
-    connect(TextLabel, &LinkLabel::linkClicked, this, [this](const QString &link) { LastLink = link; });
-    connect(TextLabel, &LinkLabel::released, this, [this] {
-        m_timer2Mark = 1;
-        Timer2->start(200);
+    connect(
+        m_textLabel, &LinkLabel::linkClicked, this, [this](const QString &link) { m_pendingLink = link; });
+    connect(m_textLabel, &LinkLabel::released, this, [this] {
+        m_linkReleased = true;
+        m_linkTimer->start(200);
     });
-    connect(TextLabel, &LinkLabel::doubleClicked, this, &FloatingNoteWindow::openEditor);
-    connect(TitleLabel, &LinkLabel::doubleClicked, this, [this] {
+    connect(m_textLabel, &LinkLabel::doubleClicked, this, &FloatingNoteWindow::openEditor);
+    connect(m_titleLabel, &LinkLabel::doubleClicked, this, [this] {
         if (m_host.showNote)
-            m_host.showNote(NoteName);
+            m_host.showNote(m_noteName);
     });
 
     const struct
@@ -171,157 +162,54 @@ FloatingNoteWindow::FloatingNoteWindow(const FloatingHost &host, const QString &
         Qt::Edges edges;
         Qt::CursorShape shape;
     } grips[] = {
-        { Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor }, // Image1
-        { Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor }, // Image2
-        { Qt::TopEdge, Qt::SizeVerCursor }, // Image3
-        { Qt::BottomEdge, Qt::SizeVerCursor }, // Image4
-        { Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor }, // Image5
-        { Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor }, // Image6
-        { Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor }, // Image7
-        { Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor }, // Image8
-        { Qt::LeftEdge, Qt::SizeHorCursor }, // Image9
-        { Qt::RightEdge, Qt::SizeHorCursor }, // Image10
-        { Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor }, // Image11
+        { Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor }, // top left corner
+        { Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor }, // top right corner, its right side
+        { Qt::TopEdge, Qt::SizeVerCursor }, // top edge
+        { Qt::BottomEdge, Qt::SizeVerCursor }, // bottom edge
+        { Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor }, // bottom left corner, its bottom side
+        { Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor }, // bottom right corner, its bottom side
+        { Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor }, // bottom left corner, its left side
+        { Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor }, // bottom right corner, its right side
+        { Qt::LeftEdge, Qt::SizeHorCursor }, // left edge
+        { Qt::RightEdge, Qt::SizeHorCursor }, // right edge
+        { Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor }, // top right corner, its top side
     };
     for (const auto &g : grips)
         m_grips.append(new Grip(this, g.edges, g.shape));
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, &FloatingNoteWindow::applyAutoHeight);
-    Timer2 = new QTimer(this);
-    Timer2->setSingleShot(true);
-    connect(Timer2, &QTimer::timeout, this, &FloatingNoteWindow::openPendingLink);
+    m_autoHeightTimer = new QTimer(this);
+    m_autoHeightTimer->setSingleShot(true);
+    m_autoHeightTimer->setInterval(50);
+    connect(m_autoHeightTimer, &QTimer::timeout, this, &FloatingNoteWindow::applyAutoHeight);
+    m_linkTimer = new QTimer(this);
+    m_linkTimer->setSingleShot(true);
+    connect(m_linkTimer, &QTimer::timeout, this, &FloatingNoteWindow::openPendingLink);
 
     buildMenus();
     applySettings(FloatSettings::fromDefaults(m_host.defaults));
     setTitleShown(true);
-    TitleLabel->setCaption(titleCaptionFor(noteName));
+    m_titleLabel->setCaption(titleCaptionFor(noteName));
     TranslateForm(this);
 }
 
 FloatingNoteWindow::~FloatingNoteWindow() = default;
 
-void FloatingNoteWindow::buildMenus()
+void FloatingNoteWindow::lockGrips(bool locked)
 {
-    PopupMenu1 = new QMenu(this);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &FloatingNoteWindow::showOpacityItems);
-    auto check = [this](const char *caption) {
-        QAction *a = PopupMenu1->addAction(tr9(caption));
-        a->setCheckable(true);
-        return a;
-    };
-    AlwaysOnTop1 = check("Always on Top");
-    connect(AlwaysOnTop1, &QAction::triggered, this, [this](bool on) {
-        if (!on && m_host.platform && windowHandle())
-            m_host.platform->setTopmost(windowHandle(), false);
-        if (m_host.updateTopMosts)
-            m_host.updateTopMosts();
-    });
-    Autosize1 = check("Auto Height");
-    connect(Autosize1, &QAction::triggered, this, [this] {
-        layoutChildren();
-        applyAutoHeight();
-    });
-    LockPosition1 = check("Lock Position");
-    connect(LockPosition1, &QAction::toggled, this, [this](bool on) {
-        for (Grip *g : std::as_const(m_grips))
-            g->setLocked(on);
-    });
-    HideFromAT = check("Hide from Alt-Tab list");
-    connect(HideFromAT, &QAction::triggered, this, [this](bool on) {
-        if (m_host.platform && windowHandle())
-            m_host.platform->setToolWindow(windowHandle(), on);
-        if (m_host.updateTopMosts)
-            m_host.updateTopMosts();
-    });
-    ShowTitle1 = check("Show Title");
-    connect(ShowTitle1, &QAction::triggered, this, [this](bool on) { setTitleShown(on); });
-    PopupMenu1->addSeparator();
-    EnableUrlhighlighting1 = check("Url-highlighting");
-    connect(EnableUrlhighlighting1, &QAction::triggered, this, &FloatingNoteWindow::applyLinkStyle);
-    PopupMenu1->addSeparator();
-
-    QMenu *colours = PopupMenu1->addMenu(tr9("Colors"));
-    Own1 = colours->addAction(tr9("Background Color 1"));
-    connect(Own1, &QAction::triggered, this, [this] {
-        chooseColour(&m_colour1);
-        m_plain = m_colour1;
-        applySettings(currentSettings());
-    });
-    SeccondColorforGradient1 = colours->addAction(tr9("Background Color 2"));
-    connect(SeccondColorforGradient1, &QAction::triggered, this, [this] {
-        chooseColour(&m_colour2);
-        applySettings(currentSettings());
-    });
-    colours->addSeparator();
-    itleBackgroundColor1 = colours->addAction(tr9("Title Background Color"));
-    connect(itleBackgroundColor1, &QAction::triggered, this, [this] {
-        chooseColour(&m_titleColour);
-        applySettings(currentSettings());
-    });
-    colours->addSeparator();
-    SelectColor1 = colours->addAction(tr9("Border Color"));
-    connect(SelectColor1, &QAction::triggered, this, [this] {
-        chooseColour(&m_border);
-        applySettings(currentSettings());
-    });
-
-    QMenu *font = PopupMenu1->addMenu(tr9("Font"));
-    Own2 = font->addAction(tr9("Select Font..."));
-    connect(Own2, &QAction::triggered, this, &FloatingNoteWindow::chooseFont);
-
-    ransparency1 = PopupMenu1->addMenu(tr9("Opacity"));
-    m_opacityGroup = new QActionGroup(this);
-    m_opacityGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const char *captions[] = { "Visible", "90%", "80%", "70%", "60%", "50%", "40%", "30%", "20%" };
-    for (int i = 0; i < 9; ++i) {
-        QAction *a = ransparency1->addAction(tr9(captions[i]));
-        a->setCheckable(true);
-        m_opacityGroup->addAction(a);
-        const int value = FloatOpacityValues[i];
-        connect(a, &QAction::triggered, this, [this, value] { setOpacityValue(value); });
-        m_opacityItems.append(a);
-        if (i == 0)
-            ransparency1->addSeparator();
-    }
-    PopupMenu1->addSeparator();
-    CloseTab1 = PopupMenu1->addAction(tr9("Close floating Note"));
-    connect(CloseTab1, &QAction::triggered, this, &QWidget::close);
-
-    PopupMenu2 = new QMenu(this);
-    OpeninBrowser1 = PopupMenu2->addAction(tr9("Open in Browser"));
-    connect(OpeninBrowser1, &QAction::triggered, this, [this] { openLink(m_menuLink, this); });
-    // The desktop's opener decides about windows; both items hand it the link.
-    OpeninaNewBrowser1 = PopupMenu2->addAction(tr9("Open in a New Browser"));
-    connect(OpeninaNewBrowser1, &QAction::triggered, this, [this] { openLink(m_menuLink, this); });
-    PopupMenu2->addSeparator();
-    CopyLinkLocation1 = PopupMenu2->addAction(tr9("Copy Link Location"));
-    connect(CopyLinkLocation1, &QAction::triggered, this, [this] {
-        if (QClipboard *c = QGuiApplication::clipboard())
-            c->setText(m_menuLink);
-    });
+    for (Grip *g : std::as_const(m_grips))
+        g->setLocked(locked);
 }
 
-void FloatingNoteWindow::showOpacityItems()
-{
-    // Without a compositor nothing is translucent: only "Visible" is offered.
-    const bool translucent = !m_host.platform || m_host.platform->canAlpha();
-    for (int i = 1; i < m_opacityItems.size(); ++i)
-        m_opacityItems[i]->setVisible(translucent);
-}
-
-void FloatingNoteWindow::LoadSettings()
+void FloatingNoteWindow::loadSettings()
 {
     const IniFile ftabs(m_host.ftabsPath);
-    const FloatSettings s = FloatSettings::read(ftabs, NoteName, m_host.defaults);
+    const FloatSettings s = FloatSettings::read(ftabs, m_noteName, m_host.defaults);
     applySettings(s);
     int height = s.Height;
     // A note's first window shows a few lines of it; after that the window
     // keeps the height it was given.
-    if (!ftabs.hasSection(NoteName))
-        height = firstFloatHeight(height, TextLabel->y(), TextLabel->heightForLines(FloatFirstLines));
+    if (!ftabs.hasSection(m_noteName))
+        height = firstFloatHeight(height, m_textLabel->y(), m_textLabel->heightForLines(FloatFirstLines));
     resize(s.Width, height);
     move(s.XPos, s.YPos);
     // The native window is made at the first show, where the window then
@@ -341,12 +229,12 @@ void FloatingNoteWindow::setBorderColour(const QColor &colour)
 
 void FloatingNoteWindow::applySettings(const FloatSettings &s)
 {
-    AlwaysOnTop1->setChecked(s.AlwaysOnTop);
-    Autosize1->setChecked(s.AutoHeight);
-    LockPosition1->setChecked(s.LockPosition);
-    HideFromAT->setChecked(s.HideFromAltTab);
-    ShowTitle1->setChecked(s.ShowTitle);
-    EnableUrlhighlighting1->setChecked(s.Url);
+    m_alwaysOnTopAction->setChecked(s.AlwaysOnTop);
+    m_autoHeightAction->setChecked(s.AutoHeight);
+    m_lockPositionAction->setChecked(s.LockPosition);
+    m_hideFromAltTabAction->setChecked(s.HideFromAltTab);
+    m_showTitleAction->setChecked(s.ShowTitle);
+    m_urlHighlightingAction->setChecked(s.Url);
     m_border = toQColor(s.BorderColor);
     m_titleColour = toQColor(s.TitleColor);
     m_plain = toQColor(s.BColor1);
@@ -357,11 +245,11 @@ void FloatingNoteWindow::applySettings(const FloatSettings &s)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, m_border);
     setPalette(pal);
-    BackPanel->setPlainColor(m_plain);
-    BackPanel->setColor1(m_colour1);
-    BackPanel->setColor2(m_colour2);
-    BackPanel->setColor3(m_colour2);
-    TitleLabel->setBackground(m_titleColour);
+    m_background->setPlainColor(m_plain);
+    m_background->setColor1(m_colour1);
+    m_background->setColor2(m_colour2);
+    m_background->setColor3(m_colour2);
+    m_titleLabel->setBackground(m_titleColour);
 
     QFont f(s.FName);
     f.setPointSize(s.FSize);
@@ -369,14 +257,14 @@ void FloatingNoteWindow::applySettings(const FloatSettings &s)
     f.setItalic(s.FItalic);
     f.setUnderline(s.FUnderline);
     f.setStrikeOut(s.FStrikeout);
-    BackPanel->setFont(f);
-    TitleLabel->setFont(f);
-    TextLabel->setFont(f);
-    Memo1->setFont(f);
-    TitleLabel->setTextColor(m_fontColour);
+    m_background->setFont(f);
+    m_titleLabel->setFont(f);
+    m_textLabel->setFont(f);
+    m_editor->setFont(f);
+    m_titleLabel->setTextColor(m_fontColour);
     setOpacityValue(s.AlphaValue);
     applyLinkStyle();
-    TitleLabel->setVisible(s.ShowTitle);
+    m_titleLabel->setVisible(s.ShowTitle);
     layoutChildren();
 }
 
@@ -387,69 +275,69 @@ FloatSettings FloatingNoteWindow::currentSettings() const
     s.Height = height();
     s.XPos = x();
     s.YPos = y();
-    s.AlwaysOnTop = AlwaysOnTop1->isChecked();
-    s.AutoHeight = Autosize1->isChecked();
-    s.LockPosition = LockPosition1->isChecked();
-    s.HideFromAltTab = HideFromAT->isChecked();
-    s.ShowTitle = ShowTitle1->isChecked();
+    s.AlwaysOnTop = m_alwaysOnTopAction->isChecked();
+    s.AutoHeight = m_autoHeightAction->isChecked();
+    s.LockPosition = m_lockPositionAction->isChecked();
+    s.HideFromAltTab = m_hideFromAltTabAction->isChecked();
+    s.ShowTitle = m_showTitleAction->isChecked();
     s.AlphaValue = m_alpha;
     s.BColor1 = fromQColor(m_plain);
     s.BColor2 = fromQColor(m_colour2);
     s.TitleColor = fromQColor(m_titleColour);
     s.BorderColor = fromQColor(m_border);
     s.FColor = fromQColor(m_fontColour);
-    const QFont f = BackPanel->font();
+    const QFont f = m_background->font();
     s.FName = f.family();
     s.FSize = f.pointSize() > 0 ? f.pointSize() : 8;
     s.FBold = f.bold();
     s.FItalic = f.italic();
     s.FUnderline = f.underline();
     s.FStrikeout = f.strikeOut();
-    s.Url = EnableUrlhighlighting1->isChecked();
+    s.Url = m_urlHighlightingAction->isChecked();
     return s;
 }
 
 void FloatingNoteWindow::applyLinkStyle()
 {
-    const bool on = EnableUrlhighlighting1->isChecked();
-    TextLabel->setTextColor(m_fontColour);
-    TextLabel->setLinkStyle(on ? QColor(Qt::blue) : m_fontColour, on);
-    TextLabel->setLinkCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const bool on = m_urlHighlightingAction->isChecked();
+    m_textLabel->setTextColor(m_fontColour);
+    m_textLabel->setLinkStyle(on ? QColor(Qt::blue) : m_fontColour, on);
+    m_textLabel->setLinkCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void FloatingNoteWindow::setTitleShown(bool on)
 {
-    ShowTitle1->setChecked(on);
-    TitleLabel->setVisible(on);
+    m_showTitleAction->setChecked(on);
+    m_titleLabel->setVisible(on);
     layoutChildren();
     applyAutoHeight();
 }
 
 void FloatingNoteWindow::layoutChildren()
 {
-    BackPanel->setGeometry(rect().adjusted(1, 1, -1, -1));
-    const int panelWidth = BackPanel->width();
-    const int titleHeight = QFontMetrics(BackPanel->font()).height() + 6;
-    TitleLabel->setGeometry(0, 0, panelWidth, titleHeight);
-    const int textTop = ShowTitle1->isChecked() ? titleHeight : 0;
+    m_background->setGeometry(rect().adjusted(1, 1, -1, -1));
+    const int panelWidth = m_background->width();
+    const int titleHeight = QFontMetrics(m_background->font()).height() + 6;
+    m_titleLabel->setGeometry(0, 0, panelWidth, titleHeight);
+    const int textTop = m_showTitleAction->isChecked() ? titleHeight : 0;
     const int textHeight
-        = Autosize1->isChecked() ? TextLabel->contentHeight() : BackPanel->height() - textTop;
-    TextLabel->setGeometry(3, textTop, qMax(1, width() - 8), qMax(1, textHeight));
-    Memo1->setGeometry(0, textTop, panelWidth, qMax(1, BackPanel->height() - textTop));
+        = m_autoHeightAction->isChecked() ? m_textLabel->contentHeight() : m_background->height() - textTop;
+    m_textLabel->setGeometry(3, textTop, qMax(1, width() - 8), qMax(1, textHeight));
+    m_editor->setGeometry(0, textTop, panelWidth, qMax(1, m_background->height() - textTop));
 
     const int w = width(), h = height();
     const QRect places[] = {
-        { 0, 0, 12, 12 }, // Image1
-        { w - 3, 0, 3, 12 }, // Image2
-        { 12, 0, w - 24, 3 }, // Image3
-        { 12, h - 3, w - 24, 3 }, // Image4
-        { 0, h - 3, 12, 3 }, // Image5
-        { w - 12, h - 3, 12, 3 }, // Image6
-        { 0, h - 12, 2, 10 }, // Image7
-        { w - 2, h - 12, 2, 10 }, // Image8
-        { 0, 12, 3, h - 24 }, // Image9
-        { w - 3, 12, 3, h - 24 }, // Image10
-        { w - 12, 0, 12, 3 }, // Image11
+        { 0, 0, 12, 12 }, // top left corner
+        { w - 3, 0, 3, 12 }, // top right corner, its right side
+        { 12, 0, w - 24, 3 }, // top edge
+        { 12, h - 3, w - 24, 3 }, // bottom edge
+        { 0, h - 3, 12, 3 }, // bottom left corner, its bottom side
+        { w - 12, h - 3, 12, 3 }, // bottom right corner, its bottom side
+        { 0, h - 12, 2, 10 }, // bottom left corner, its left side
+        { w - 2, h - 12, 2, 10 }, // bottom right corner, its right side
+        { 0, 12, 3, h - 24 }, // left edge
+        { w - 3, 12, 3, h - 24 }, // right edge
+        { w - 12, 0, 12, 3 }, // top right corner, its top side
     };
     for (int i = 0; i < m_grips.size(); ++i) {
         m_grips[i]->setGeometry(places[i]);
@@ -459,10 +347,10 @@ void FloatingNoteWindow::layoutChildren()
 
 void FloatingNoteWindow::applyAutoHeight()
 {
-    if (!Autosize1->isChecked())
+    if (!m_autoHeightAction->isChecked())
         return;
     layoutChildren();
-    const int wanted = floatHeightForText(TextLabel->y(), TextLabel->height());
+    const int wanted = floatHeightForText(m_textLabel->y(), m_textLabel->height());
     if (wanted != height())
         resize(width(), qMax(FloatMinHeight, wanted));
 }
@@ -470,7 +358,7 @@ void FloatingNoteWindow::applyAutoHeight()
 void FloatingNoteWindow::setOpacityValue(int alpha)
 {
     m_alpha = std::clamp(alpha, 0, 255);
-    if (!Memo1->isVisible())
+    if (!m_editor->isVisible())
         setWindowOpacity(m_alpha / 255.0);
     const int index = floatOpacityIndex(m_alpha);
     for (int i = 0; i < m_opacityItems.size(); ++i)
@@ -479,14 +367,14 @@ void FloatingNoteWindow::setOpacityValue(int alpha)
 
 void FloatingNoteWindow::renameNote(const QString &newName)
 {
-    NoteName = newName;
+    m_noteName = newName;
     setWindowTitle(newName);
-    TitleLabel->setCaption(QLatin1String("<b>") + newName + QLatin1String("</b>"));
+    m_titleLabel->setCaption(QLatin1String("<b>") + newName + QLatin1String("</b>"));
 }
 
 void FloatingNoteWindow::setNoteText(const QString &text)
 {
-    TextLabel->setRuns(textRunsFor(text));
+    m_textLabel->setRuns(textRunsFor(text));
     layoutChildren();
     applyAutoHeight();
 }
@@ -496,60 +384,61 @@ void FloatingNoteWindow::reloadFromFile()
     if (!m_host.notePath)
         return;
     // A file that cannot be read leaves the text shown as it is.
-    if (const auto text = readNoteTextFile(m_host.notePath(NoteName)))
+    if (const auto text = readNoteTextFile(m_host.notePath(m_noteName)))
         setNoteText(*text);
 }
 
 void FloatingNoteWindow::openEditor()
 {
-    if (Memo1->isVisible() || !m_host.notePath)
+    if (m_editor->isVisible() || !m_host.notePath)
         return;
-    const QString path = m_host.notePath(NoteName);
+    const QString path = m_host.notePath(m_noteName);
     QString text;
     m_editEncoding = TextEncoding::Utf8;
     if (QFileInfo::exists(path)) {
         const auto read = readNoteFile(path);
         // Editing what could not be read would write over the note.
         if (!read) {
-            Prompts::error(this, tr9("Unable to read file:") + QLatin1Char('\n') + path);
+            Prompts::error(
+                this, TranslateStr(QStringLiteral("Unable to read file:")) + QLatin1Char('\n') + path);
             return;
         }
         text = read->text;
         m_editEncoding = read->encoding;
     }
-    Memo1->setPlainText(text);
-    QPalette pal = Memo1->palette();
+    m_editor->setPlainText(text);
+    QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, m_colour1);
     pal.setColor(QPalette::Text, m_fontColour);
-    Memo1->setPalette(pal);
+    m_editor->setPalette(pal);
     m_keptAlpha = m_alpha;
     setWindowOpacity(1.0);
-    Memo1->document()->setModified(false);
-    Memo1->show();
-    Memo1->raise();
-    Memo1->setFocus();
+    m_editor->document()->setModified(false);
+    m_editor->show();
+    m_editor->raise();
+    m_editor->setFocus();
 }
 
 void FloatingNoteWindow::dropEdit()
 {
-    if (!Memo1->isVisible())
+    if (!m_editor->isVisible())
         return;
-    Memo1->hide();
+    m_editor->hide();
     setOpacityValue(m_keptAlpha);
 }
 
-void FloatingNoteWindow::FormDeactivate()
+void FloatingNoteWindow::commitEdit()
 {
     // The message about a failed write takes the focus from this window,
     // which would commit again.
-    if (!Memo1->isVisible() || m_committing)
+    if (!m_editor->isVisible() || m_committing)
         return;
     const QScopedValueRollback<bool> committing(m_committing, true);
-    if (Memo1->document()->isModified()) {
+    if (m_editor->document()->isModified()) {
         // Every character as typed, no-break spaces too.
-        const QString text = NoteEditor::textOf(Memo1->document());
+        const QString text = NoteEditor::textOf(m_editor->document());
         QString error;
-        if (!m_host.writeNoteText || !m_host.writeNoteText(NoteName, text, m_editEncoding, &error)) {
+        if (!m_host.writeNoteText || !m_host.writeNoteText(m_noteName, text, m_editEncoding, &error)) {
             // The edit stays in the editor, still modified, for another try.
             if (!m_closing)
                 Prompts::error(this, error);
@@ -557,8 +446,8 @@ void FloatingNoteWindow::FormDeactivate()
                 std::fprintf(stderr, "Quillmere: %s\n", qUtf8Printable(error));
             return;
         }
-        Memo1->document()->setModified(false);
-        TextLabel->setRuns(textRunsFor(text));
+        m_editor->document()->setModified(false);
+        m_textLabel->setRuns(textRunsFor(text));
     }
     dropEdit();
     layoutChildren();
@@ -568,7 +457,7 @@ void FloatingNoteWindow::FormDeactivate()
 void FloatingNoteWindow::destroyWithoutSaving()
 {
     m_noSave = true;
-    Memo1->hide();
+    m_editor->hide();
     close();
 }
 
@@ -578,7 +467,7 @@ bool FloatingNoteWindow::writeSection()
     // A file that is there but could not be read is not written over.
     if (!ftabs.existedOnDisk() && QFileInfo::exists(m_host.ftabsPath))
         return false;
-    currentSettings().write(ftabs, NoteName);
+    currentSettings().write(ftabs, m_noteName);
     QString error;
     if (!ftabs.save(&error)) {
         std::fprintf(stderr, "Quillmere: %s\n", qUtf8Printable(error));
@@ -587,33 +476,33 @@ bool FloatingNoteWindow::writeSection()
     return true;
 }
 
-void FloatingNoteWindow::FormCloseQuery()
+void FloatingNoteWindow::saveOnClose()
 {
     if (m_noSave)
         return;
     m_closing = true;
     writeSection();
-    FormDeactivate();
+    commitEdit();
 }
 
 void FloatingNoteWindow::closeEvent(QCloseEvent *e)
 {
-    FormCloseQuery();
+    saveOnClose();
     m_closed = true;
     e->accept();
 }
 
 bool FloatingNoteWindow::alwaysOnTop() const
 {
-    return AlwaysOnTop1->isChecked();
+    return m_alwaysOnTopAction->isChecked();
 }
 
 void FloatingNoteWindow::followScreenSize(QSize screen)
 {
-    const double rl = RelLeft, rt = RelTop;
+    const double rl = m_relativeLeft, rt = m_relativeTop;
     move(int(std::lround(rl * screen.width())), int(std::lround(rt * screen.height())));
-    RelLeft = rl;
-    RelTop = rt;
+    m_relativeLeft = rl;
+    m_relativeTop = rt;
 }
 
 void FloatingNoteWindow::recomputeRelative()
@@ -621,8 +510,8 @@ void FloatingNoteWindow::recomputeRelative()
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s || s->geometry().isEmpty())
         return;
-    RelLeft = double(x()) / s->geometry().width();
-    RelTop = double(y()) / s->geometry().height();
+    m_relativeLeft = double(x()) / s->geometry().width();
+    m_relativeTop = double(y()) / s->geometry().height();
 }
 
 void FloatingNoteWindow::resizeEvent(QResizeEvent *e)
@@ -643,78 +532,21 @@ void FloatingNoteWindow::showEvent(QShowEvent *e)
     // Here the window is about to be mapped: the window manager forgets the
     // state while a window is hidden and takes it by message only once it
     // is mapped, so it is set now, on the window itself, at every show.
-    if (HideFromAT->isChecked() && m_host.platform && windowHandle())
+    if (m_hideFromAltTabAction->isChecked() && m_host.platform && windowHandle())
         m_host.platform->setToolWindow(windowHandle(), true);
-    Timer1->start();
+    m_autoHeightTimer->start();
 }
 
 void FloatingNoteWindow::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow())
-        FormDeactivate();
+        commitEdit();
     QWidget::changeEvent(e);
-}
-
-void FloatingNoteWindow::contextMenuEvent(QContextMenuEvent *e)
-{
-    // A right click that opens a menu opens no link, nor does a later
-    // release: the click's link is let go, and the link menu keeps its own.
-    m_timer2Mark = 0;
-    Timer2->stop();
-    LastLink.clear();
-    const QPoint inText = TextLabel->mapFromGlobal(e->globalPos());
-    const QString link = TextLabel->rect().contains(inText) ? TextLabel->linkAt(inText) : QString();
-    if (!link.isEmpty() && EnableUrlhighlighting1->isChecked()) {
-        m_menuLink = link;
-        PopupMenu2->popup(e->globalPos());
-    } else {
-        PopupMenu1->popup(e->globalPos());
-    }
-}
-
-void FloatingNoteWindow::openPendingLink()
-{
-    if (m_timer2Mark == 1 && !LastLink.isEmpty() && EnableUrlhighlighting1->isChecked())
-        openLink(LastLink, this);
-    m_timer2Mark = 0;
-    LastLink.clear();
-}
-
-void FloatingNoteWindow::chooseColour(QColor *target)
-{
-    std::optional<QColor> c;
-    if (m_host.modal) {
-        ModalScope scope(m_host.modal);
-        c = StyleDialogs::chooseColour(this, *target);
-    } else {
-        c = StyleDialogs::chooseColour(this, *target);
-    }
-    if (c)
-        *target = *c;
-}
-
-void FloatingNoteWindow::chooseFont()
-{
-    std::optional<QFont> f;
-    if (m_host.modal) {
-        ModalScope scope(m_host.modal);
-        f = StyleDialogs::chooseFont(this, BackPanel->font());
-    } else {
-        f = StyleDialogs::chooseFont(this, BackPanel->font());
-    }
-    if (!f)
-        return;
-    BackPanel->setFont(*f);
-    TitleLabel->setFont(*f);
-    TextLabel->setFont(*f);
-    Memo1->setFont(*f);
-    layoutChildren();
-    applyAutoHeight();
 }
 
 bool FloatingNoteWindow::startMove(QPoint globalPos)
 {
-    if (LockPosition1->isChecked())
+    if (m_lockPositionAction->isChecked())
         return false;
     // Tracked here rather than by the window system, so that snapping holds
     // on every desktop, as it does for the notes window.
@@ -725,28 +557,28 @@ bool FloatingNoteWindow::startMove(QPoint globalPos)
 
 bool FloatingNoteWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == Memo1 && e->type() == QEvent::KeyPress) {
+    if (watched == m_editor && e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Escape) {
             dropEdit();
             return true;
         }
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & Qt::AltModifier)) {
-            FormDeactivate();
+            commitEdit();
             return true;
         }
         return false;
     }
-    if (watched == BackPanel || watched == TitleLabel || watched == TextLabel) {
+    if (watched == m_background || watched == m_titleLabel || watched == m_textLabel) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto *m = static_cast<QMouseEvent *>(e);
             if (m->button() != Qt::LeftButton)
                 return false;
-            if (watched == TitleLabel)
-                FormDeactivate();
+            if (watched == m_titleLabel)
+                commitEdit();
             // A press on a link while links are live opens it instead.
-            if (watched == TextLabel && EnableUrlhighlighting1->isChecked()
-                && !TextLabel->linkAt(m->position().toPoint()).isEmpty())
+            if (watched == m_textLabel && m_urlHighlightingAction->isChecked()
+                && !m_textLabel->linkAt(m->position().toPoint()).isEmpty())
                 return false;
             // The press is taken so that the moves come here while it lasts.
             return startMove(m->globalPosition().toPoint());
@@ -761,7 +593,7 @@ bool FloatingNoteWindow::eventFilter(QObject *watched, QEvent *e)
             m_dragging = false;
             recomputeRelative();
         }
-        if (e->type() == QEvent::MouseButtonDblClick && watched == BackPanel) {
+        if (e->type() == QEvent::MouseButtonDblClick && watched == m_background) {
             openEditor();
             return true;
         }

@@ -52,18 +52,18 @@ public:
 
     // Size, place, looks and switches from the note's section, or the
     // defaults; once, before the window is placed and shown.
-    void LoadSettings();
+    void loadSettings();
 
-    QString noteName() const { return NoteName; }
+    QString noteName() const { return m_noteName; }
     // The note was renamed: caption, title and the section's name follow.
     void renameNote(const QString &newName);
     // The note's text as the notes window holds it ("\n" or CR LF breaks).
     void setNoteText(const QString &text);
-    // The note's text again from its file (refreshFloatingNote).
+    // The note's text again from its file.
     void reloadFromFile();
     // Commits and hides the inline editor: the window or the program lost
     // the focus.
-    void FormDeactivate();
+    void commitEdit();
     // Its note is deleted: gone without writing its section.
     void destroyWithoutSaving();
 
@@ -93,6 +93,7 @@ private:
     class Grip;
 
     void buildMenus();
+    void lockGrips(bool locked);
     void applySettings(const FloatSettings &s);
     void applyLinkStyle();
     void layoutChildren();
@@ -103,7 +104,7 @@ private:
     void openEditor();
     void dropEdit();
     bool writeSection();
-    void FormCloseQuery();
+    void saveOnClose();
     void setTitleShown(bool on);
     void chooseColour(QColor *target);
     void chooseFont();
@@ -111,35 +112,42 @@ private:
     void showOpacityItems();
 
     FloatingHost m_host;
-    QString NoteName;
-    // The link a left click armed; opened when Timer2 fires.
-    QString LastLink;
+    QString m_noteName;
+    // The link a left click armed; opened when m_linkTimer fires after the
+    // release, unless a double click or a menu came first.
+    QString m_pendingLink;
     // The link the link menu acts on.
     QString m_menuLink;
     // The encoding the inline editor's text was read in.
     TextEncoding m_editEncoding = TextEncoding::Utf8;
-    double RelLeft = 0;
-    double RelTop = 0;
+    double m_relativeLeft = 0;
+    double m_relativeTop = 0;
 
     // Null until built: the event filter sees the panel's child events
     // while the later members are still being made.
-    GradientPanel *BackPanel = nullptr;
-    LinkLabel *TitleLabel = nullptr;
-    LinkLabel *TextLabel = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    GradientPanel *m_background = nullptr;
+    LinkLabel *m_titleLabel = nullptr;
+    LinkLabel *m_textLabel = nullptr;
+    QPlainTextEdit *m_editor = nullptr;
     QList<Grip *> m_grips;
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    int m_timer2Mark = 0;
+    // Fits the height to the text once the window is shown.
+    QTimer *m_autoHeightTimer = nullptr;
+    // Opens the armed link a moment after the release.
+    QTimer *m_linkTimer = nullptr;
+    // The text was released since the link was armed.
+    bool m_linkReleased = false;
 
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *AlwaysOnTop1 = nullptr, *Autosize1 = nullptr, *LockPosition1 = nullptr, *HideFromAT = nullptr,
-            *ShowTitle1 = nullptr, *EnableUrlhighlighting1 = nullptr;
-    QAction *Own1 = nullptr, *SeccondColorforGradient1 = nullptr, *itleBackgroundColor1 = nullptr,
-            *SelectColor1 = nullptr, *Own2 = nullptr, *CloseTab1 = nullptr;
-    QAction *OpeninBrowser1 = nullptr, *OpeninaNewBrowser1 = nullptr, *CopyLinkLocation1 = nullptr;
-    QMenu *ransparency1 = nullptr;
+    // The right click's menus: on the window, on a link.
+    QMenu *m_windowMenu = nullptr;
+    QMenu *m_linkMenu = nullptr;
+    QAction *m_alwaysOnTopAction = nullptr, *m_autoHeightAction = nullptr, *m_lockPositionAction = nullptr,
+            *m_hideFromAltTabAction = nullptr, *m_showTitleAction = nullptr,
+            *m_urlHighlightingAction = nullptr;
+    QAction *m_backgroundColour1Action = nullptr, *m_backgroundColour2Action = nullptr,
+            *m_titleColourAction = nullptr, *m_borderColourAction = nullptr, *m_fontAction = nullptr,
+            *m_closeAction = nullptr;
+    QAction *m_openLinkAction = nullptr, *m_openLinkInNewBrowserAction = nullptr, *m_copyLinkAction = nullptr;
+    QMenu *m_opacityMenu = nullptr;
     QActionGroup *m_opacityGroup = nullptr;
     QList<QAction *> m_opacityItems;
 

@@ -18,74 +18,74 @@ LockNoteDialog::LockNoteDialog(QWidget *parent)
     setObjectName(QStringLiteral("LockNoteDialog"));
     setWindowFlags(fixedDialogFlags() | Qt::WindowStaysOnTopHint);
     setWindowTitle(TranslateText(QStringLiteral("Lock Note")));
-    Header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    Header->text()->setText(TranslateText(QStringLiteral(
+    m_header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
+    m_header->text()->setText(TranslateText(QStringLiteral(
         "Locks the Note with a strong encryption algorithm, making it unreadable for others.")));
-    Header->setMinimumHeight(63);
+    m_header->setMinimumHeight(63);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    LabeledEdit1 = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "LabeledEdit1");
-    LabeledEdit2 = addPasswordEdit(
-        this, body, TranslateStr(QStringLiteral("Confirm: (Optional, but Recommended)")), "LabeledEdit2");
-    connect(LabeledEdit1, &QLineEdit::textChanged, this, &LockNoteDialog::LabeledEdit1Change);
+    m_passwordEdit = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "passwordEdit");
+    m_confirmationEdit = addPasswordEdit(
+        this, body, TranslateStr(QStringLiteral("Confirm: (Optional, but Recommended)")), "confirmationEdit");
+    connect(m_passwordEdit, &QLineEdit::textChanged, this, &LockNoteDialog::updateLockButton);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(TranslateStr(QStringLiteral("Lock Note")));
-    Button2 = buttons.cancel;
-    connect(Button1, &QPushButton::clicked, this, &LockNoteDialog::Button1Click);
+    m_okButton = buttons.ok;
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setText(TranslateStr(QStringLiteral("Lock Note")));
+    m_cancelButton = buttons.cancel;
+    connect(m_okButton, &QPushButton::clicked, this, &LockNoteDialog::lockWithPassword);
     body->addLayout(buttons.layout);
 
-    QVBoxLayout *outer = layOutUnderHeader(this, Header, body);
+    QVBoxLayout *outer = layOutUnderHeader(this, m_header, body);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    Header->setMinimumWidth(300);
+    m_header->setMinimumWidth(300);
     TranslateForm(this);
 }
 
 LockNoteDialog::~LockNoteDialog()
 {
-    wipeEdit(LabeledEdit1);
-    wipeEdit(LabeledEdit2);
+    wipeEdit(m_passwordEdit);
+    wipeEdit(m_confirmationEdit);
 }
 
 void LockNoteDialog::showEvent(QShowEvent *e)
 {
-    wipeEdit(LabeledEdit1);
-    wipeEdit(LabeledEdit2);
-    Button1->setEnabled(false);
-    LabeledEdit1->setFocus();
+    wipeEdit(m_passwordEdit);
+    wipeEdit(m_confirmationEdit);
+    m_okButton->setEnabled(false);
+    m_passwordEdit->setFocus();
     QDialog::showEvent(e);
 }
 
 void LockNoteDialog::done(int result)
 {
-    wipeEdit(LabeledEdit1);
-    wipeEdit(LabeledEdit2);
+    wipeEdit(m_passwordEdit);
+    wipeEdit(m_confirmationEdit);
     QDialog::done(result);
 }
 
-void LockNoteDialog::LabeledEdit1Change()
+void LockNoteDialog::updateLockButton()
 {
-    Button1->setEnabled(!LabeledEdit1->text().isEmpty());
+    m_okButton->setEnabled(!m_passwordEdit->text().isEmpty());
 }
 
-void LockNoteDialog::Button1Click()
+void LockNoteDialog::lockWithPassword()
 {
     // An empty password is never submitted, whatever calls this.
-    if (LabeledEdit1->text().isEmpty())
+    if (m_passwordEdit->text().isEmpty())
         return;
     // An empty confirmation is the user's choice to skip it.
-    if (!LabeledEdit2->text().isEmpty() && LabeledEdit2->text() != LabeledEdit1->text()) {
+    if (!m_confirmationEdit->text().isEmpty() && m_confirmationEdit->text() != m_passwordEdit->text()) {
         Prompts::error(this, TranslateText(QStringLiteral("The two passwords do not match!")));
-        LabeledEdit1->setFocus();
-        LabeledEdit1->selectAll();
+        m_passwordEdit->setFocus();
+        m_passwordEdit->selectAll();
         return;
     }
     // This copy shares the edit's buffer, which done() wipes.
-    const QString password = LabeledEdit1->text();
+    const QString password = m_passwordEdit->text();
     if (lockNote)
-        lockNote(NoteName, password);
+        lockNote(m_noteName, password);
     accept();
 }

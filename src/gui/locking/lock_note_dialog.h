@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 // Lock Note: asks for the password (and, if the user likes, its
-// confirmation) that the note NoteName is to be locked with.
+// confirmation) that the note set by setNoteName is to be locked with.
 class LockNoteDialog : public QDialog
 {
     Q_OBJECT
@@ -20,11 +20,11 @@ public:
     ~LockNoteDialog() override;
 
     // Saves the editor to the note and locks it with the password (the notes
-    // window's LockTab with save). The dialog closes afterwards, whatever
-    // came of it: the window then shows the note as its files are.
+    // window's part). The dialog closes afterwards, whatever came of it: the
+    // window then shows the note as its files are.
     std::function<void(const QString &name, const QString &password)> lockNote;
 
-    void setNoteName(const QString &name) { NoteName = name; }
+    void setNoteName(const QString &name) { m_noteName = name; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -32,13 +32,13 @@ protected:
     void done(int result) override;
 
 private:
-    void LabeledEdit1Change();
-    void Button1Click();
+    void updateLockButton();
+    void lockWithPassword();
 
-    QString NoteName;
-    DialogHeader *Header;
-    QLineEdit *LabeledEdit1;
-    QLineEdit *LabeledEdit2;
-    QPushButton *Button1;
-    QPushButton *Button2;
+    QString m_noteName;
+    DialogHeader *m_header;
+    QLineEdit *m_passwordEdit;
+    QLineEdit *m_confirmationEdit;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

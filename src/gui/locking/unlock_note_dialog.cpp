@@ -18,74 +18,74 @@ UnlockNoteDialog::UnlockNoteDialog(QWidget *parent)
     setObjectName(QStringLiteral("UnlockNoteDialog"));
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(TranslateText(QStringLiteral("Unlock Note")));
-    Header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
-    Header->text()->setText(
+    m_header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
+    m_header->text()->setText(
         TranslateText(QStringLiteral("Unlock the Note using the password it was locked with.")));
-    Header->setMinimumHeight(63);
+    m_header->setMinimumHeight(63);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    LabeledEdit1 = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "LabeledEdit1");
-    connect(LabeledEdit1, &QLineEdit::textChanged, this, &UnlockNoteDialog::LabeledEdit1Change);
+    m_passwordEdit = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "passwordEdit");
+    connect(m_passwordEdit, &QLineEdit::textChanged, this, &UnlockNoteDialog::updateUnlockButton);
     // Checked at start; then it keeps the user's last choice while the program runs.
-    CheckBox1 = new QCheckBox(TranslateStr(QStringLiteral("Autolock this Note (Recommended)")), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    body->addWidget(CheckBox1);
+    m_autolockCheck = new QCheckBox(TranslateStr(QStringLiteral("Autolock this Note (Recommended)")), this);
+    m_autolockCheck->setObjectName(QStringLiteral("autolockCheck"));
+    m_autolockCheck->setChecked(true);
+    body->addWidget(m_autolockCheck);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
-    Button1 = buttons.ok;
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(TranslateStr(QStringLiteral("Unlock Note")));
-    Button2 = buttons.cancel;
-    connect(Button1, &QPushButton::clicked, this, &UnlockNoteDialog::Button1Click);
+    m_okButton = buttons.ok;
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setText(TranslateStr(QStringLiteral("Unlock Note")));
+    m_cancelButton = buttons.cancel;
+    connect(m_okButton, &QPushButton::clicked, this, &UnlockNoteDialog::unlockWithPassword);
     body->addLayout(buttons.layout);
 
-    QVBoxLayout *outer = layOutUnderHeader(this, Header, body);
+    QVBoxLayout *outer = layOutUnderHeader(this, m_header, body);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    Header->setMinimumWidth(300);
+    m_header->setMinimumWidth(300);
     TranslateForm(this);
 }
 
 UnlockNoteDialog::~UnlockNoteDialog()
 {
-    wipeEdit(LabeledEdit1);
+    wipeEdit(m_passwordEdit);
 }
 
 void UnlockNoteDialog::showEvent(QShowEvent *e)
 {
-    wipeEdit(LabeledEdit1);
-    Button1->setEnabled(false);
-    LabeledEdit1->setFocus();
+    wipeEdit(m_passwordEdit);
+    m_okButton->setEnabled(false);
+    m_passwordEdit->setFocus();
     QDialog::showEvent(e);
 }
 
 void UnlockNoteDialog::done(int result)
 {
-    wipeEdit(LabeledEdit1);
+    wipeEdit(m_passwordEdit);
     QDialog::done(result);
 }
 
-void UnlockNoteDialog::LabeledEdit1Change()
+void UnlockNoteDialog::updateUnlockButton()
 {
-    Button1->setEnabled(!LabeledEdit1->text().isEmpty());
+    m_okButton->setEnabled(!m_passwordEdit->text().isEmpty());
 }
 
 void UnlockNoteDialog::retryPassword()
 {
-    LabeledEdit1->setFocus();
-    LabeledEdit1->selectAll();
+    m_passwordEdit->setFocus();
+    m_passwordEdit->selectAll();
 }
 
-void UnlockNoteDialog::Button1Click()
+void UnlockNoteDialog::unlockWithPassword()
 {
     // An empty password is never submitted, whatever calls this.
-    if (LabeledEdit1->text().isEmpty() || !unlockNote)
+    if (m_passwordEdit->text().isEmpty() || !unlockNote)
         return;
     // This copy shares the edit's buffer, which done() wipes; the edit keeps
     // it until then, so that a wrong password can be selected and retyped.
-    const QString password = LabeledEdit1->text();
-    const CipherResult result = unlockNote(NoteName, password, CheckBox1->isChecked());
+    const QString password = m_passwordEdit->text();
+    const CipherResult result = unlockNote(m_noteName, password, m_autolockCheck->isChecked());
     switch (result.status) {
     case CipherStatus::Ok:
         accept();

@@ -11,7 +11,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// Unlock Note: asks for the password of the locked note NoteName, and
+// Unlock Note: asks for the password of the locked note set by setNoteName, and
 // whether the note is to be locked again when it is next saved.
 class UnlockNoteDialog : public QDialog
 {
@@ -25,7 +25,7 @@ public:
     // the password so that the next save locks the note again.
     std::function<CipherResult(const QString &name, const QString &password, bool autolock)> unlockNote;
 
-    void setNoteName(const QString &name) { NoteName = name; }
+    void setNoteName(const QString &name) { m_noteName = name; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -33,14 +33,14 @@ protected:
     void done(int result) override;
 
 private:
-    void LabeledEdit1Change();
-    void Button1Click();
+    void updateUnlockButton();
+    void unlockWithPassword();
     void retryPassword();
 
-    QString NoteName;
-    DialogHeader *Header;
-    QLineEdit *LabeledEdit1;
-    QCheckBox *CheckBox1;
-    QPushButton *Button1;
-    QPushButton *Button2;
+    QString m_noteName;
+    DialogHeader *m_header;
+    QLineEdit *m_passwordEdit;
+    QCheckBox *m_autolockCheck;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

@@ -85,7 +85,7 @@ FloatingNoteWindow *NotesWindow::makeFloatingWindow(const QString &name)
     auto *w = new FloatingNoteWindow(host, name);
     m_floating.removeAll(QPointer<FloatingNoteWindow>());
     m_floating.append(w);
-    w->LoadSettings();
+    w->loadSettings();
     DropShadow::apply(w, m_platform, preferences().FloatDropShadow);
     return w;
 }
@@ -252,7 +252,7 @@ void NotesWindow::renameFloatingWindows(const QString &oldName, const QString &n
 void NotesWindow::commitFloatingEditors()
 {
     for (FloatingNoteWindow *w : floatingWindows())
-        w->FormDeactivate();
+        w->commitEdit();
 }
 
 void NotesWindow::updateFloatingTopMosts(bool flag)
