@@ -522,8 +522,8 @@ private slots:
         QFETCH(bool, header);
         Fixture f({ "Todo" }, { { "Todo.txt", "[todo]\r\n[0,3]x\r\n" } });
         f.w->setGeometry(300, 300, 329, 114);
-        QWidget *handle
-            = header ? static_cast<QWidget *>(inside(f.w).m_todoPanel->taskHeader()) : inside(f.w).m_background;
+        QWidget *handle = header ? static_cast<QWidget *>(inside(f.w).m_todoPanel->taskHeader())
+                                 : inside(f.w).m_background;
         const QPoint press(20, 5);
         QTest::mousePress(handle, Qt::LeftButton, {}, press);
         QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 20)),

@@ -19,7 +19,8 @@ void NotesWindow::buildEditorParts()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_todoPanel);
     // The to-do header moves the window like the background does.
-    for (QWidget *header : { m_todoPanel->taskHeader(), m_todoPanel->priorityHeader(), m_todoPanel->fillerHeader() })
+    for (QWidget *header :
+        { m_todoPanel->taskHeader(), m_todoPanel->priorityHeader(), m_todoPanel->fillerHeader() })
         header->installEventFilter(this);
     connect(m_todoPanel, &TodoPanel::reminderFromTask, this,
         [this](const QString &text) { m_reminders->newReminder(QString(), text); });

@@ -202,8 +202,8 @@ void NotesWindow::setLaunchPanel(LaunchPanel *panel)
     m_launchPanel = panel;
     if (panel) {
         connect(panel, &LaunchPanel::iconClicked, this, &NotesWindow::toggleNotes);
-        connect(panel, &LaunchPanel::menuRequested, this,
-            [this](QPoint at) { m_trayIcon->menu()->popup(at); });
+        connect(
+            panel, &LaunchPanel::menuRequested, this, [this](QPoint at) { m_trayIcon->menu()->popup(at); });
     }
     // The settings are read by now.
     m_trayIcon->launchPanelAction()->setChecked(m_launchPanelVisible);
