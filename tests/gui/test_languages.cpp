@@ -187,10 +187,10 @@ QString literalText(const QString &body)
 }
 
 // The texts the sources hand to translation as literals: the calls of
-// TranslateStr and TranslateText, and of the small wrappers a file makes of
-// them ("QString tr2(const char *text) { return TranslateStr(...); }"). A call
-// whose argument is more than one literal (a variable, a sum) is left to the
-// windows' walk.
+// TranslateStr and TranslateText, and of the small wrappers made of them
+// ("QString caption(const char *text) { return TranslateStr(...); }"), in
+// whichever source a wrapper is defined. A call whose argument is more than
+// one literal (a variable, a sum) is left to the windows' walk.
 QList<FoundText> literalsPassedToTranslation()
 {
     QList<FoundText> out;
@@ -200,18 +200,23 @@ QList<FoundText> literalsPassedToTranslation()
     const QRegularExpression literalStart(
         R"(\G\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromUtf8|QString::fromLatin1)\s*\(\s*)?)");
     const QRegularExpression literal(R"re(\G\s*(?:u8|u)?"((?:[^"\\\n]|\\.)*)")re");
+    QMap<QString, QString> sources;
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString source = QString::fromUtf8(file.readAll());
-        QMap<QString, bool> calls { { "TranslateStr", true }, { "TranslateText", false } };
+        if (file.open(QIODevice::ReadOnly))
+            sources.insert(path, QString::fromUtf8(file.readAll()));
+    }
+    QMap<QString, bool> calls { { "TranslateStr", true }, { "TranslateText", false } };
+    for (const QString &source : std::as_const(sources))
         for (auto m = wrapper.globalMatch(source); m.hasNext();) {
             const auto w = m.next();
             calls.insert(w.captured(1), w.captured(2) == "TranslateStr");
         }
-        const QRegularExpression call("\\b(" + calls.keys().join('|') + ")\\s*\\(");
+    const QRegularExpression call("\\b(" + calls.keys().join('|') + ")\\s*\\(");
+    for (auto entry = sources.cbegin(); entry != sources.cend(); ++entry) {
+        const QString &path = entry.key();
+        const QString &source = entry.value();
         for (auto m = call.globalMatch(source); m.hasNext();) {
             const auto c = m.next();
             qsizetype at = c.capturedEnd();

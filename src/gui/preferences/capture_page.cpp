@@ -2,6 +2,7 @@
 
 #include "core/settings/preferences_state.h"
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,23 +12,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-} // namespace
-
 CapturePage::CapturePage(QWidget *parent)
     : PreferencesPage(parent)
 {
     setObjectName(QStringLiteral("capturePage"));
     auto *group = named(new QGroupBox, "captureGroup");
     m_captureCheck = checkBox("captureCheck", "Enable Clipboard Capture");
-    m_captureActionLabel
-        = named(new QLabel(tr2("When text has been Captured, do the follwing:")), "captureActionLabel");
+    m_captureActionLabel = named(
+        new QLabel(translatedCaption("When text has been Captured, do the follwing:")), "captureActionLabel");
     m_captureActionLabel->setWordWrap(true);
     m_captureAskRadio = radio("captureAskRadio", "Ask me what to do");
     m_captureAddRadio = radio("captureAddRadio", "Automatically add it to this Note:");
@@ -51,11 +43,11 @@ CapturePage::CapturePage(QWidget *parent)
     g->addWidget(m_captureActionLabel);
     g->addWidget(what);
     g->addWidget(where);
-    auto *info
-        = named(new QLabel(tr2("Clipboard Capture is achived by pressing and holding <b>Ctrl+C</b> while the "
-                               "text you want to capture is selected.<br><br><b>Note:</b> This is not "
-                               "supported by all applications.")),
-            "captureInfoLabel");
+    auto *info = named(new QLabel(translatedCaption(
+                           "Clipboard Capture is achived by pressing and holding <b>Ctrl+C</b> while the "
+                           "text you want to capture is selected.<br><br><b>Note:</b> This is not "
+                           "supported by all applications.")),
+        "captureInfoLabel");
     info->setTextFormat(Qt::RichText);
     info->setWordWrap(true);
     info->setMargin(6);

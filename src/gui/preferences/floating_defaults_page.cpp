@@ -7,6 +7,7 @@
 #include "gui/common/style_dialogs.h"
 #include "gui/common/translate.h"
 #include "gui/controls/gradient_panel.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,6 @@
 
 namespace {
 
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
 const char *const FloatColourEntries[]
     = { "Background Color 1", "Background Color 2", "Title Background Color", "Border Color" };
 const char *const OpacityEntries[] = { "100%", "90%", "80%", "70%", "60%", "50%", "40%", "30%", "20%" };
@@ -36,7 +32,7 @@ FloatingDefaultsPage::FloatingDefaultsPage(QWidget *parent)
     : PreferencesPage(parent)
 {
     setObjectName(QStringLiteral("floatingDefaultsPage"));
-    auto *group = named(new QGroupBox(tr2(" Default Settings: ")), "floatDefaultsGroup");
+    auto *group = named(new QGroupBox(translatedCaption(" Default Settings: ")), "floatDefaultsGroup");
     m_floatOnTopCheck = checkBox("floatOnTopCheck", "Always on Top");
     m_floatAutoHeightCheck = checkBox("floatAutoHeightCheck", "Auto Height");
     m_floatHideFromAltTabCheck = checkBox("floatHideFromAltTabCheck", "Hide from Alt-Tab list");
@@ -52,7 +48,7 @@ FloatingDefaultsPage::FloatingDefaultsPage(QWidget *parent)
     g->addWidget(m_floatLinkHighlightingCheck, 2, 1);
     m_floatColourList = named(new QComboBox, "floatColourList");
     for (const char *e : FloatColourEntries)
-        m_floatColourList->addItem(tr2(e));
+        m_floatColourList->addItem(translatedCaption(e));
     m_floatColourButton = named(new QPushButton, "floatColourButton");
     m_floatColourButton->setFixedWidth(60);
     // Shown after every start whatever font is stored, until one is chosen;
@@ -67,18 +63,20 @@ FloatingDefaultsPage::FloatingDefaultsPage(QWidget *parent)
     m_floatPreviewGradient->setHorizontal(false);
     m_floatPreviewGradient->setGeometry(1, 1, 148, 50);
     m_floatPreviewTitle
-        = named(new QLabel(QStringLiteral(" ") + tr2("Title"), m_floatPreviewGradient), "floatPreviewTitle");
+        = named(new QLabel(QStringLiteral(" ") + translatedCaption("Title"), m_floatPreviewGradient),
+            "floatPreviewTitle");
     m_floatPreviewTitle->setAutoFillBackground(true);
-    m_floatPreviewText = named(
-        new QLabel(QStringLiteral(" ") + tr2("Example text"), m_floatPreviewGradient), "floatPreviewText");
+    m_floatPreviewText
+        = named(new QLabel(QStringLiteral(" ") + translatedCaption("Example text"), m_floatPreviewGradient),
+            "floatPreviewText");
     m_floatOpacityList = named(new QComboBox, "floatOpacityList");
     for (const char *e : OpacityEntries)
-        m_floatOpacityList->addItem(tr2(e));
+        m_floatOpacityList->addItem(translatedCaption(e));
     auto *colours = new QHBoxLayout;
     colours->addWidget(m_floatColourList, 1);
     colours->addWidget(m_floatColourButton);
     auto *opacity = new QHBoxLayout;
-    opacity->addWidget(named(new QLabel(tr2("Opacity:")), "floatOpacityLabel"));
+    opacity->addWidget(named(new QLabel(translatedCaption("Opacity:")), "floatOpacityLabel"));
     opacity->addWidget(m_floatOpacityList, 1);
     auto *v = new QVBoxLayout(this);
     v->addWidget(group);

@@ -4,6 +4,7 @@
 #include "core/settings/setting_ranges.h"
 #include "core/settings/shortcut_text.h"
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,20 +15,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-} // namespace
-
 GeneralPage::GeneralPage(QWidget *parent)
     : PreferencesPage(parent)
 {
     setObjectName(QStringLiteral("generalPage"));
-    auto *startup = named(new QGroupBox(tr2(" Startup Options: ")), "startupGroup");
+    auto *startup = named(new QGroupBox(translatedCaption(" Startup Options: ")), "startupGroup");
     m_autostartCheck = checkBox("autostartCheck", "Autostart Quillmere on Windows Startup");
     m_splashCheck = checkBox("splashCheck", "Show Splash Screen at Quillmere Startup");
     m_visibleOnStartupCheck = checkBox("visibleOnStartupCheck", "Visible on Startup");
@@ -41,9 +33,9 @@ GeneralPage::GeneralPage(QWidget *parent)
     m_linkHighlightingCheck = checkBox("linkHighlightingCheck", "Url-highlighting");
     m_hideFromAltTabCheck = checkBox("hideFromAltTabCheck", "Don't show Quillmere in the Alt-Tab list");
     auto *grid = new QGridLayout;
-    grid->addWidget(named(new QLabel(tr2("Tab Size (px):")), "tabSizeLabel"), 0, 0);
+    grid->addWidget(named(new QLabel(translatedCaption("Tab Size (px):")), "tabSizeLabel"), 0, 0);
     grid->addWidget(m_tabSizeSpin, 0, 1);
-    grid->addWidget(named(new QLabel(tr2("Show on HotKey:")), "hotKeyLabel"), 1, 0);
+    grid->addWidget(named(new QLabel(translatedCaption("Show on HotKey:")), "hotKeyLabel"), 1, 0);
     grid->addWidget(m_hotKeyEdit, 1, 1);
     auto *v = new QVBoxLayout(this);
     v->addWidget(startup);

@@ -3,6 +3,7 @@
 #include "core/settings/preferences_state.h"
 #include "core/settings/setting_ranges.h"
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,15 +12,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
-
-namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-} // namespace
 
 HotSpotPage::HotSpotPage(QWidget *parent)
     : PreferencesPage(parent)
@@ -34,9 +26,9 @@ HotSpotPage::HotSpotPage(QWidget *parent)
     m_hotSpotDelaySlider = named(new QSlider(Qt::Horizontal), "hotSpotDelaySlider");
     m_hotSpotDelaySlider->setRange(0, 3);
     m_hotSpotDelaySlider->setPageStep(1);
-    m_delayLabel = named(new QLabel(tr2("Delay")), "delayLabel");
-    m_shortDelayLabel = named(new QLabel(tr2("0.5 sec")), "shortDelayLabel");
-    m_longDelayLabel = named(new QLabel(tr2("2 sec")), "longDelayLabel");
+    m_delayLabel = named(new QLabel(translatedCaption("Delay")), "delayLabel");
+    m_shortDelayLabel = named(new QLabel(translatedCaption("0.5 sec")), "shortDelayLabel");
+    m_longDelayLabel = named(new QLabel(translatedCaption("2 sec")), "longDelayLabel");
     auto *g = new QGridLayout(group);
     g->addWidget(m_hotSpotCheck, 0, 0, 1, 3);
     g->addWidget(m_topEdgeRadio, 1, 0);

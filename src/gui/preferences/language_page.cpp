@@ -1,25 +1,11 @@
 #include "gui/preferences/language_page.h"
 
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-template <typename W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
 
 LanguagePage::LanguagePage(QWidget *parent)
     : QWidget(parent)
@@ -27,13 +13,14 @@ LanguagePage::LanguagePage(QWidget *parent)
     setObjectName(QStringLiteral("languagePage"));
     m_languageList = named(new QComboBox, "languageList");
     m_versionNoteLabel
-        = named(new QLabel(tr2("<b>Note:</b> The version of this language file does not match the version of "
-                               "Quillmere. Some phrases may not be translated correctly.")),
+        = named(new QLabel(translatedCaption(
+                    "<b>Note:</b> The version of this language file does not match the version of "
+                    "Quillmere. Some phrases may not be translated correctly.")),
             "versionNoteLabel");
-    m_restartNoteLabel = named(
-        new QLabel(
-            tr2("<b>Note:</b> For the Language settings to take effect, Quillmere must be restarted.")),
-        "restartNoteLabel");
+    m_restartNoteLabel
+        = named(new QLabel(translatedCaption(
+                    "<b>Note:</b> For the Language settings to take effect, Quillmere must be restarted.")),
+            "restartNoteLabel");
     for (QLabel *l : { m_versionNoteLabel, m_restartNoteLabel }) {
         l->setTextFormat(Qt::RichText);
         l->setWordWrap(true);
@@ -42,7 +29,7 @@ LanguagePage::LanguagePage(QWidget *parent)
     red.setColor(QPalette::WindowText, Qt::red);
     m_versionNoteLabel->setPalette(red);
     auto *v = new QVBoxLayout(this);
-    v->addWidget(named(new QLabel(tr2("Select Language:")), "selectLanguageLabel"));
+    v->addWidget(named(new QLabel(translatedCaption("Select Language:")), "selectLanguageLabel"));
     v->addWidget(m_languageList);
     v->addWidget(m_versionNoteLabel);
     v->addWidget(m_restartNoteLabel);
@@ -58,7 +45,7 @@ LanguagePage::LanguagePage(QWidget *parent)
 void LanguagePage::offer(const QList<LanguageEntry> &languages)
 {
     m_languages = languages;
-    m_languageList->addItem(tr2("English"));
+    m_languageList->addItem(translatedCaption("English"));
     for (const LanguageEntry &e : m_languages)
         m_languageList->addItem(e.language);
 }

@@ -14,6 +14,7 @@
 #include "gui/preferences/hot_spot_page.h"
 #include "gui/preferences/language_page.h"
 #include "gui/preferences/preferences_host.h"
+#include "gui/preferences/preferences_page.h"
 #include "gui/preferences/reminders_page.h"
 #include "gui/preferences/scheme_page.h"
 #include "gui/preferences/tray_icon_page.h"
@@ -29,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-template <typename W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // The page numbers of the tree's items; 0 is the placeholder page.
 enum Page
@@ -68,13 +58,13 @@ PreferencesDialog::PreferencesDialog(
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowFlags(fixedDialogFlags());
     // "Preferences..." without its dots.
-    QString title = tr2("Preferences...");
+    QString title = translatedCaption("Preferences...");
     title.chop(3);
     setWindowTitle(title);
 
     m_header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
-    m_header->text()->setText(
-        tr2("Customize Quillmere to fit your needs. When you are done, press OK to save your settings."));
+    m_header->text()->setText(translatedCaption(
+        "Customize Quillmere to fit your needs. When you are done, press OK to save your settings."));
     m_header->setMinimumHeight(63);
 
     m_pageTree = named(new QTreeWidget(this), "pageTree");
@@ -86,10 +76,10 @@ PreferencesDialog::PreferencesDialog(
     buildPages();
     readCapabilities();
 
-    m_defaultButton = named(new QPushButton(tr2("Default"), this), "defaultButton");
-    m_okButton = named(new QPushButton(tr2("OK"), this), "okButton");
-    m_cancelButton = named(new QPushButton(tr2("Cancel"), this), "cancelButton");
-    m_applyButton = named(new QPushButton(tr2("Apply"), this), "applyButton");
+    m_defaultButton = named(new QPushButton(translatedCaption("Default"), this), "defaultButton");
+    m_okButton = named(new QPushButton(translatedCaption("OK"), this), "okButton");
+    m_cancelButton = named(new QPushButton(translatedCaption("Cancel"), this), "cancelButton");
+    m_applyButton = named(new QPushButton(translatedCaption("Apply"), this), "applyButton");
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] {
         apply();
@@ -130,7 +120,7 @@ PreferencesDialog::~PreferencesDialog() = default;
 
 void PreferencesDialog::buildPages()
 {
-    auto *placeholder = new QLabel(tr2("Select an Item to the left"));
+    auto *placeholder = new QLabel(translatedCaption("Select an Item to the left"));
     placeholder->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(placeholder);
     m_generalPage = new GeneralPage;
@@ -155,7 +145,7 @@ void PreferencesDialog::addTreeItems()
     // Each item carries its page.
     auto addItem = [this](QTreeWidgetItem *parentItem, const char *caption, int page) {
         auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_pageTree);
-        item->setText(0, tr2(caption));
+        item->setText(0, translatedCaption(caption));
         item->setData(0, Qt::UserRole, page);
         return item;
     };
@@ -272,7 +262,7 @@ bool PreferencesDialog::writeSettings()
 {
     const QString folder = m_host->preferencesFolder();
     const QString path = QDir(folder).filePath(QLatin1String(SettingsFileName));
-    const QString inUse = tr2("The settings are in use, but they could not be saved:");
+    const QString inUse = translatedCaption("The settings are in use, but they could not be saved:");
     // A file that could not be read is not written over: every other key of
     // it would be lost.
     QString error;
@@ -333,7 +323,7 @@ void PreferencesDialog::apply()
 
 void PreferencesDialog::resetToDefaults()
 {
-    if (!Prompts::confirm(this, tr2("Are you sure that you want to reset all settings?")))
+    if (!Prompts::confirm(this, translatedCaption("Are you sure that you want to reset all settings?")))
         return;
     PreferencesState p = *m_state;
     storeControls(p);

@@ -7,12 +7,12 @@
 
 QCheckBox *PreferencesPage::checkBox(const char *name, const char *caption)
 {
-    return named(new QCheckBox(TranslateStr(QString::fromUtf8(caption))), name);
+    return named(new QCheckBox(translatedCaption(caption)), name);
 }
 
 QRadioButton *PreferencesPage::radio(const char *name, const char *caption)
 {
-    return named(new QRadioButton(TranslateStr(QString::fromUtf8(caption))), name);
+    return named(new QRadioButton(translatedCaption(caption)), name);
 }
 
 void PreferencesPage::watchClicks()

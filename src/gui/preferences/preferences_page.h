@@ -1,10 +1,25 @@
 #pragma once
 
+#include "gui/common/translate.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QRadioButton;
 struct PreferencesState;
+
+// A caption of the dialog, translated ("&&" shows one ampersand).
+inline QString translatedCaption(const char *text)
+{
+    return TranslateStr(QString::fromUtf8(text));
+}
+
+// The widget, given the object name tests and translation find it by.
+template <typename W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
 
 // One page of the Preferences dialog whose controls edit keys of the
 // preferences state: load() shows the state, store() writes the controls
@@ -26,11 +41,6 @@ protected:
     // A box and a round button with their translated caption and object name.
     static QCheckBox *checkBox(const char *name, const char *caption);
     static QRadioButton *radio(const char *name, const char *caption);
-    template <typename W> static W *named(W *w, const char *name)
-    {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    }
     // A click on any box or round button of the page is the user's change.
     void watchClicks();
     // A change that the program's own setting of a value also signals

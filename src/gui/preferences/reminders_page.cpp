@@ -3,6 +3,7 @@
 #include "core/settings/preferences_state.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 #include "gui/reminders/alert_sound.h"
 
 #include <QCheckBox>
@@ -18,11 +19,6 @@
 
 namespace {
 
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
 void setCheckedAndClear(QCheckBox *box, bool enabled)
 {
     box->setEnabled(enabled);
@@ -36,7 +32,8 @@ RemindersPage::RemindersPage(QWidget *parent)
     : PreferencesPage(parent)
 {
     setObjectName(QStringLiteral("remindersPage"));
-    auto *group = named(new QGroupBox(tr2(" When a Reminder triggers: ")), "reminderAlertGroup");
+    auto *group
+        = named(new QGroupBox(translatedCaption(" When a Reminder triggers: ")), "reminderAlertGroup");
     m_popupAlertRadio = radio("popupAlertRadio", "Show Reminder using Desktop pop-ups");
     m_alertWindowRadio = radio("alertWindowRadio", "Show Reminder window");
     m_autoMinimizeCheck = checkBox("autoMinimizeCheck", "Auto-minimize window");
@@ -51,7 +48,7 @@ RemindersPage::RemindersPage(QWidget *parent)
     m_soundFileButton = named(new QPushButton(QStringLiteral("...")), "soundFileButton");
     m_playSoundButton = named(new QPushButton, "playSoundButton");
     m_playSoundButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_playSoundButton->setToolTip(tr2("Play"));
+    m_playSoundButton->setToolTip(translatedCaption("Play"));
     m_soundFileLabel = named(new QLabel(QStringLiteral("...")), "soundFileLabel");
     m_soundFileLabel->setFixedWidth(170);
     m_soundFileLabel->setVisible(false);
@@ -141,8 +138,8 @@ void RemindersPage::showSoundFile(const QString &path)
 
 void RemindersPage::chooseSoundFile()
 {
-    const QString file = Prompts::openFileName(
-        window(), tr2("Play Sound:"), QString(), tr2("Sound files") + QStringLiteral(" (*.wav *.mp3)"));
+    const QString file = Prompts::openFileName(window(), translatedCaption("Play Sound:"), QString(),
+        translatedCaption("Sound files") + QStringLiteral(" (*.wav *.mp3)"));
     if (file.isEmpty())
         return;
     emit changed();

@@ -4,6 +4,7 @@
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/preferences/custom_icon.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -15,22 +16,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
-
-} // namespace
-
 TrayIconPage::TrayIconPage(QWidget *parent)
     : PreferencesPage(parent)
 {
     setObjectName(QStringLiteral("trayIconPage"));
     auto *group = named(new QGroupBox, "customIconGroup");
     m_customIconCheck = checkBox("customIconCheck", "Use custom Icon");
-    m_loadIconButton = named(new QPushButton(tr2("Load Icon")), "loadIconButton");
+    m_loadIconButton = named(new QPushButton(translatedCaption("Load Icon")), "loadIconButton");
     m_iconPreview = named(new QLabel, "iconPreview");
     m_iconPreview->setFixedSize(IconPreviewSize + 2, IconPreviewSize + 2);
     m_iconPreview->setFrameShape(QFrame::Box);
@@ -118,9 +110,10 @@ void TrayIconPage::updateIconPreview()
 
 void TrayIconPage::loadIcon()
 {
-    const QString file = Prompts::openFileName(window(), tr2("Load Icon"), QString(),
-        tr2("Pictures") + QStringLiteral(" (*.bmp *.png *.ico *.jpg *.jpeg *.gif *.xpm *.svg);;")
-            + tr2("All files") + QStringLiteral(" (*)"));
+    const QString file = Prompts::openFileName(window(), translatedCaption("Load Icon"), QString(),
+        translatedCaption("Pictures")
+            + QStringLiteral(" (*.bmp *.png *.ico *.jpg *.jpeg *.gif *.xpm *.svg);;")
+            + translatedCaption("All files") + QStringLiteral(" (*)"));
     if (file.isEmpty())
         return;
     QString error;

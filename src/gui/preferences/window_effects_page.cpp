@@ -3,6 +3,7 @@
 #include "core/settings/preferences_state.h"
 #include "core/settings/setting_ranges.h"
 #include "gui/common/translate.h"
+#include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,11 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString tr2(const char *text)
-{
-    return TranslateStr(QString::fromUtf8(text));
-}
 
 // Enabled with its dependants' rule; a box greyed for lack of a capability
 // keeps what it shows, one the user switched off through its master box is
@@ -38,9 +34,9 @@ WindowEffectsPage::WindowEffectsPage(QWidget *parent)
     auto *alpha = named(new QGroupBox, "opacityGroup");
     m_opacitySlider = named(new QSlider(Qt::Horizontal), "opacitySlider");
     m_opacitySlider->setRange(64, 255);
-    m_opacityMinLabel = named(new QLabel(tr2("25 %")), "opacityMinLabel");
-    m_opacityLabel = named(new QLabel(tr2("Opacity")), "opacityLabel");
-    m_opacityMaxLabel = named(new QLabel(tr2("100 %")), "opacityMaxLabel");
+    m_opacityMinLabel = named(new QLabel(translatedCaption("25 %")), "opacityMinLabel");
+    m_opacityLabel = named(new QLabel(translatedCaption("Opacity")), "opacityLabel");
+    m_opacityMaxLabel = named(new QLabel(translatedCaption("100 %")), "opacityMaxLabel");
     m_fadeCheck = checkBox("fadeCheck", "Fade on Show/Hide");
     // A plain label shows every ampersand: its key has one.
     auto *shadowLabel = named(
