@@ -54,8 +54,6 @@ CaptureDialog::CaptureDialog(QWidget *parent)
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
     m_cancelButton = buttons.cancel;
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_okButton, &QPushButton::clicked, this, &CaptureDialog::confirmAndAccept);
 
     auto *grid = new QGridLayout;

@@ -46,8 +46,10 @@ OkCancelRow makeOkCancelRow(QDialog *dialog)
 {
     OkCancelRow row;
     row.ok = new QPushButton(TranslateStr(QStringLiteral("OK")), dialog);
+    row.ok->setObjectName(QStringLiteral("okButton"));
     row.ok->setDefault(true);
     row.cancel = new QPushButton(TranslateStr(QStringLiteral("Cancel")), dialog);
+    row.cancel->setObjectName(QStringLiteral("cancelButton"));
     QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     row.layout = new QHBoxLayout;
     row.layout->addStretch(1);

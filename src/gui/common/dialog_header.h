@@ -26,7 +26,8 @@ private:
 };
 
 // The OK (default) and Cancel buttons of the small dialogs, right-aligned in a
-// row; Cancel rejects the dialog, OK is the caller's to connect.
+// row; Cancel rejects the dialog, OK is the caller's to connect. Their object
+// names are "okButton" and "cancelButton".
 struct OkCancelRow
 {
     QPushButton *ok;

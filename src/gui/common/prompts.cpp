@@ -111,26 +111,35 @@ bool Prompts::confirm(QWidget *parent, const QString &text)
         == QMessageBox::Yes;
 }
 
-QString Prompts::openFileName(
-    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+namespace {
+
+using FileDialogCall = QString (*)(
+    QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options);
+
+// A test's queued name, nothing while unattended, else the system's dialog.
+QString askFileName(
+    FileDialogCall dialog, QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (state().on)
         return nextFileName();
     if (state().unattended)
         return QString();
     const ModalScope scope(nullptr);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return dialog(parent, caption, dir, filter, nullptr, QFileDialog::Options());
+}
+
+} // namespace
+
+QString Prompts::openFileName(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return askFileName(&QFileDialog::getOpenFileName, parent, caption, dir, filter);
 }
 
 QString Prompts::saveFileName(
     QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    if (state().on)
-        return nextFileName();
-    if (state().unattended)
-        return QString();
-    const ModalScope scope(nullptr);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return askFileName(&QFileDialog::getSaveFileName, parent, caption, dir, filter);
 }
 
 void Prompts::notice(QWidget *parent, const QString &text, QMessageBox::Icon icon)

@@ -32,7 +32,6 @@ LockNoteDialog::LockNoteDialog(QWidget *parent)
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setText(TranslateStr(QStringLiteral("Lock Note")));
     m_cancelButton = buttons.cancel;
     connect(m_okButton, &QPushButton::clicked, this, &LockNoteDialog::lockWithPassword);

@@ -35,7 +35,6 @@ UnlockNoteDialog::UnlockNoteDialog(QWidget *parent)
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setText(TranslateStr(QStringLiteral("Unlock Note")));
     m_cancelButton = buttons.cancel;
     connect(m_okButton, &QPushButton::clicked, this, &UnlockNoteDialog::unlockWithPassword);

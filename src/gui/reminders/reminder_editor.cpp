@@ -122,9 +122,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton = buttons.cancel;
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_okButton, &QPushButton::clicked, this, &ReminderEditor::acceptReminder);
     connect(m_titleEdit, &QLineEdit::textChanged, this, &ReminderEditor::updateOk);
 

@@ -74,9 +74,7 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     connect(m_newButton, &QPushButton::clicked, m_newReminderAction, &QAction::trigger);
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_cancelButton = buttons.cancel;
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_okButton, &QPushButton::clicked, this, &ReminderListWindow::saveAndAccept);
     buttons.layout->insertWidget(0, m_deleteButton);
     buttons.layout->insertWidget(1, m_newButton);
