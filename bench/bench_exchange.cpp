@@ -32,7 +32,7 @@ struct Notes
             f.open(QIODevice::WriteOnly);
             f.write(text);
         }
-        ExportTabs(qmx, folder, names);
+        exportNoteFiles(qmx, folder, names);
     }
 };
 
@@ -54,7 +54,7 @@ void ExportNotes(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ExportTabs(target, n.folder, n.names));
+        benchmark::DoNotOptimize(exportNoteFiles(target, n.folder, n.names));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -64,7 +64,7 @@ void ExportOverEarlierExport(benchmark::State &state)
 {
     Notes &n = notes(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportTabs(n.qmx, n.folder, n.names));
+        benchmark::DoNotOptimize(exportNoteFiles(n.qmx, n.folder, n.names));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -77,7 +77,7 @@ void ImportNotes(benchmark::State &state)
         QTemporaryDir target(n.dir.filePath("import-XXXXXX"));
         QStringList list;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ImportTabs(n.qmx, target.path(), list, n.names, true));
+        benchmark::DoNotOptimize(importNoteFiles(n.qmx, target.path(), list, n.names, true));
         state.PauseTiming();
         target.remove();
         state.ResumeTiming();
@@ -89,7 +89,7 @@ void ListDataFile(benchmark::State &state)
 {
     Notes &n = notes(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ListTabsFromFile(n.qmx));
+        benchmark::DoNotOptimize(listNoteNamesInFile(n.qmx));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -40,12 +40,12 @@ struct Files
         f.open(QIODevice::WriteOnly);
         f.write(text);
         f.close();
-        EncryptNoteFile(plain, locked, "password");
+        encryptNoteFile(plain, locked, "password");
         QFile small(smallPlain);
         small.open(QIODevice::WriteOnly);
         small.write(text.left(kSmallNoteSize));
         small.close();
-        EncryptNoteFile(smallPlain, smallLocked, "password");
+        encryptNoteFile(smallPlain, smallLocked, "password");
     }
 };
 
@@ -67,12 +67,12 @@ template <typename Operation> void fileToFile(benchmark::State &state, Operation
 void EncryptNoteFile64MB(benchmark::State &state)
 {
     fileToFile(
-        state, [](Files &f) { return EncryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"); });
+        state, [](Files &f) { return encryptNoteFile(f.plain, f.dir.filePath("enc.qmk"), "password"); });
 }
 
 void DecryptNoteFile64MB(benchmark::State &state)
 {
-    fileToFile(state, [](Files &f) { return DecryptNoteFile(f.locked, f.out, "password"); });
+    fileToFile(state, [](Files &f) { return decryptNoteFile(f.locked, f.out, "password"); });
 }
 
 // With the marker line and the line rules applied on the way.

@@ -224,7 +224,7 @@ int runExport(const QStringList &args)
             if (wanted[i])
                 chosen.append(notes[i]);
     }
-    const ExchangeResult r = ExportTabs(args[1], folder, chosen);
+    const ExchangeResult r = exportNoteFiles(args[1], folder, chosen);
     if (!r.ok())
         return fail(r.error);
     return 0;
@@ -239,7 +239,7 @@ int runList(const QStringList &args)
 {
     if (!requireFile(args[0]))
         return fail(QStringLiteral("no such file: %1").arg(args[0]));
-    const DataFileListing listing = ListTabsFromFile(args[0]);
+    const DataFileListing listing = listNoteNamesInFile(args[0]);
     if (!listing.ok())
         return fail(listing.error);
     for (const NoteRow &row : listing.rows) {
@@ -266,7 +266,7 @@ int runExtract(const QStringList &args)
     if (const QString error = checkListedNotes(data); !error.isEmpty())
         return fail(error);
     QByteArray content;
-    const bool found = data.ReadStream(args[1], QStringLiteral("Content"), content) >= 0;
+    const bool found = data.readStream(args[1], QStringLiteral("Content"), content) >= 0;
     if (data.hasError())
         return fail(data.errorString());
     if (!found)

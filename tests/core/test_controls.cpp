@@ -243,7 +243,7 @@ private slots:
         QFETCH(quint32, oldColour);
         QFETCH(QByteArray, after);
         QByteArray bits("\x00\x00\x00\xff\xff\xff__\x10\x20\x30\x00\x00\x00__", 16);
-        ChangeColor(
+        changeColour(
             reinterpret_cast<std::uint8_t *>(bits.data()), 2, 2, 8, bitsPerPixel, oldColour, 0x00123456);
         QCOMPARE(bits.toHex(' '), after.toHex(' '));
     }
@@ -252,8 +252,8 @@ private slots:
     {
         QByteArray bits(6, '\0');
         // A stride shorter than a row would read past the row's end.
-        ChangeColor(reinterpret_cast<std::uint8_t *>(bits.data()), 2, 1, 4, 24, 0, 0xFFFFFF);
-        ChangeColor(nullptr, 2, 1, 6, 24, 0, 0xFFFFFF);
+        changeColour(reinterpret_cast<std::uint8_t *>(bits.data()), 2, 1, 4, 24, 0, 0xFFFFFF);
+        changeColour(nullptr, 2, 1, 6, 24, 0, 0xFFFFFF);
         QCOMPARE(bits, QByteArray(6, '\0'));
     }
 };

@@ -47,7 +47,7 @@ void makeContainer(const QString &path, const QList<QList<QByteArray>> &records)
 {
     ScrambledFile f(path);
     for (const auto &r : records)
-        QCOMPARE(f.WriteStream(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), r[2]), r[2].size());
+        QCOMPARE(f.writeStream(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), r[2]), r[2].size());
     QVERIFY(f.commit());
 }
 
@@ -109,9 +109,9 @@ private slots:
         QVERIFY(lockNoteFiles(n.notes(), "Secret", "pw").ok());
         writeFile(n.path("Last.txt"), "the last note");
         const QStringList names { "Plain", "Secret", "Empty", "Last" };
-        QVERIFY(ExportTabs(n.path("x.qmx"), n.notes(), names).ok());
+        QVERIFY(exportNoteFiles(n.path("x.qmx"), n.notes(), names).ok());
         m_container = readFile(n.path("x.qmx"));
-        const DataFileListing listed = ListTabsFromFile(n.path("x.qmx"));
+        const DataFileListing listed = listNoteNamesInFile(n.path("x.qmx"));
         QVERIFY(listed.ok());
         m_rows = listed.rows;
         for (const char *file : { "Plain.txt", "Secret.qmk", "Last.txt" })
@@ -126,8 +126,8 @@ private slots:
         const QString path = dir.filePath("d.qmx");
         {
             ScrambledFile f(path);
-            QCOMPARE(f.WriteData("Note", "Content", 5, "hello"), 5);
-            f.WriteBool("Note", "Locked", true);
+            QCOMPARE(f.writeData("Note", "Content", 5, "hello"), 5);
+            f.writeBool("Note", "Locked", true);
             QVERIFY(f.commit());
         }
         const QByteArray bytes = readFile(path);
@@ -157,16 +157,16 @@ private slots:
         const QString path = dir.filePath("new.qmx");
         ScrambledFile f(path);
         QVERIFY(!f.hasError());
-        QVERIFY(!f.ValueExists("a", "b"));
+        QVERIFY(!f.valueExists("a", "b"));
         QByteArray stream("untouched");
-        QCOMPARE(f.ReadStream("a", "b", stream), -1);
+        QCOMPARE(f.readStream("a", "b", stream), -1);
         QCOMPARE(stream, QByteArray("untouched"));
         char buffer[4];
-        QCOMPARE(f.ReadData("a", "b", buffer, 4), -1);
-        QCOMPARE(f.ReadFloat("a", "b", 1.5), 1.5);
-        QCOMPARE(f.ReadBool("a", "b", true), true);
+        QCOMPARE(f.readData("a", "b", buffer, 4), -1);
+        QCOMPARE(f.readFloat("a", "b", 1.5), 1.5);
+        QCOMPARE(f.readBool("a", "b", true), true);
         QStringList list { "old" };
-        f.ReadStrings("a", "b", list);
+        f.readStrings("a", "b", list);
         QVERIFY(list.isEmpty());
         QVERIFY(!QFile::exists(path));
         QVERIFY(f.commit());
@@ -178,15 +178,15 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("d.qmx");
         ScrambledFile f(path);
-        f.WriteStream("A", "x", "1");
-        f.WriteStream("B", "y", "22");
+        f.writeStream("A", "x", "1");
+        f.writeStream("B", "y", "22");
         QVERIFY(f.commit());
-        f.WriteStream("a", "X", "333"); // same pair, other case
+        f.writeStream("a", "X", "333"); // same pair, other case
         QVERIFY(f.commit());
         QCOMPARE(readFile(path), expectedRecord("B", "y", "22") + expectedRecord("a", "X", "333"));
         ScrambledFile again(path);
         QByteArray v;
-        QCOMPARE(again.ReadStream("A", "x", v), 3);
+        QCOMPARE(again.readStream("A", "x", v), 3);
         QCOMPARE(v, QByteArray("333"));
     }
 
@@ -225,9 +225,9 @@ private slots:
                 { "über", "k", "u" } });
         ScrambledFile f(dir.filePath("d.qmx"));
         QByteArray value;
-        QCOMPARE(f.ReadStream(section, key, value), found.isEmpty() ? -1 : found.size());
+        QCOMPARE(f.readStream(section, key, value), found.isEmpty() ? -1 : found.size());
         QCOMPARE(value, found);
-        QCOMPARE(f.ValueExists(section, key), !found.isEmpty());
+        QCOMPARE(f.valueExists(section, key), !found.isEmpty());
         QVERIFY(!f.hasError());
     }
 
@@ -238,13 +238,13 @@ private slots:
         const QString section(36, 'S'), key = QString(35, 'k') + "K";
         {
             ScrambledFile f(path);
-            QCOMPARE(f.WriteStream(section, key, "v"), 1);
+            QCOMPARE(f.writeStream(section, key, "v"), 1);
             QVERIFY(f.commit());
         }
         QCOMPARE(readFile(path), expectedRecord(section.toLatin1(), key.toLatin1(), "v"));
         ScrambledFile f(path);
-        QVERIFY(f.ValueExists(section, key));
-        QVERIFY(!f.ValueExists(section.left(35), key));
+        QVERIFY(f.valueExists(section, key));
+        QVERIFY(!f.valueExists(section.left(35), key));
     }
 
     void longNamesAreRefused_data()
@@ -267,7 +267,7 @@ private slots:
         makeContainer(path, { { "keep", "k", "v" } });
         const QByteArray before = readFile(path);
         ScrambledFile f(path);
-        QCOMPARE(f.WriteStream(section, key, "value"), -1);
+        QCOMPARE(f.writeStream(section, key, "value"), -1);
         QVERIFY(f.hasError());
         QVERIFY(!f.commit());
         QCOMPARE(readFile(path), before);
@@ -296,32 +296,32 @@ private slots:
         QTemporaryDir dir;
         makeContainer(dir.filePath("d.qmx"), { { "s", "k", stored } });
         ScrambledFile g(dir.filePath("d.qmx"));
-        QCOMPARE(g.ReadFloat("s", "k", -1), asFloat);
-        QCOMPARE(int(g.ReadBool("s", "k", true)), asBool);
+        QCOMPARE(g.readFloat("s", "k", -1), asFloat);
+        QCOMPARE(int(g.readBool("s", "k", true)), asBool);
     }
 
     void readDataCopiesAtMostTheCapacity()
     {
         QTemporaryDir dir;
         ScrambledFile f(dir.filePath("d.qmx"));
-        f.WriteStream("s", "k", "abcdef");
+        f.writeStream("s", "k", "abcdef");
         char buffer[8] = {};
-        QCOMPARE(f.ReadData("s", "k", buffer, 4), 4);
+        QCOMPARE(f.readData("s", "k", buffer, 4), 4);
         QCOMPARE(QByteArray(buffer), QByteArray("abcd"));
-        QCOMPARE(f.ReadData("s", "k", buffer, 8), 6);
+        QCOMPARE(f.readData("s", "k", buffer, 8), 6);
     }
 
     void stringListsUseTheLineRules()
     {
         QTemporaryDir dir;
         ScrambledFile f(dir.filePath("d.qmx"));
-        f.WriteStrings("s", "k", { "one", "", "three" });
+        f.writeStrings("s", "k", { "one", "", "three" });
         QByteArray raw;
-        f.ReadStream("s", "k", raw);
+        f.readStream("s", "k", raw);
         QCOMPARE(raw, QByteArray("one\r\n\r\nthree\r\n"));
-        f.WriteStream("s", "k", QByteArray("a\rb\nc\0d", 7));
+        f.writeStream("s", "k", QByteArray("a\rb\nc\0d", 7));
         QStringList list;
-        f.ReadStrings("s", "k", list);
+        f.readStrings("s", "k", list);
         QCOMPARE(list, (QStringList { "a", "b", "c" }));
     }
 
@@ -332,8 +332,8 @@ private slots:
         makeContainer(path, { { "a", "k", "first value" }, { "b", "k", "second" }, { "c", "k", "third" } });
         const qint64 before = QFileInfo(path).size();
         ScrambledFile f(path);
-        f.DeleteValue("A", "K");
-        f.DeleteValue("missing", "k"); // nothing happens
+        f.deleteValue("A", "K");
+        f.deleteValue("missing", "k"); // nothing happens
         QVERIFY(f.commit());
         QCOMPARE(QFileInfo(path).size(), before - 80 - 11);
         QCOMPARE(readFile(path), expectedRecord("b", "k", "second") + expectedRecord("c", "k", "third"));
@@ -347,11 +347,11 @@ private slots:
         const QByteArray before = readFile(path);
         {
             ScrambledFile f(path);
-            f.WriteStream("b", "k", "staged");
-            f.DeleteValue("a", "k");
+            f.writeStream("b", "k", "staged");
+            f.deleteValue("a", "k");
             QByteArray v;
-            QCOMPARE(f.ReadStream("b", "k", v), 6); // staged values read back
-            QVERIFY(!f.ValueExists("a", "k"));
+            QCOMPARE(f.readStream("b", "k", v), 6); // staged values read back
+            QVERIFY(!f.valueExists("a", "k"));
         }
         QCOMPARE(readFile(path), before);
         QCOMPARE(filesIn(dir.path()), QStringList { "d.qmx" });
@@ -386,16 +386,16 @@ private slots:
             ScrambledFile f(path);
             QCOMPARE(f.errorString(), QString("Invalid file format."));
             QByteArray v("untouched");
-            QCOMPARE(f.ReadStream("a", "k", v), -1);
+            QCOMPARE(f.readStream("a", "k", v), -1);
             QCOMPARE(v, QByteArray("untouched"));
             char buffer[16];
-            QCOMPARE(f.ReadData("a", "k", buffer, sizeof buffer), -1);
-            QVERIFY(!f.ValueExists("a", "k"));
+            QCOMPARE(f.readData("a", "k", buffer, sizeof buffer), -1);
+            QVERIFY(!f.valueExists("a", "k"));
         }
         // Whatever the damage, nothing is written into the file.
         ScrambledFile f(path);
-        QCOMPARE(f.WriteStream("new", "k", "v"), -1);
-        f.DeleteValue("a", "k");
+        QCOMPARE(f.writeStream("new", "k", "v"), -1);
+        f.deleteValue("a", "k");
         QCOMPARE(f.errorString(), QString("Invalid file format."));
         QVERIFY(!f.commit());
         QCOMPARE(readFile(path), content);
@@ -406,7 +406,7 @@ private slots:
     {
         QTemporaryDir dir;
         ScrambledFile f(dir.filePath("d.qmx"), QByteArray());
-        f.WriteStream("a", "k", "v");
+        f.writeStream("a", "k", "v");
         QVERIFY(f.commit());
         QCOMPARE(readFile(dir.filePath("d.qmx")), expectedRecord("a", "k", "v"));
     }
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(!fromOleDate(ole).isValid());
         QTemporaryDir dir;
         writeFile(dir.filePath("f"), "x");
-        QVERIFY(!SetFileDateTimes(dir.filePath("f"), 0, 0, ole));
+        QVERIFY(!setFileTimes(dir.filePath("f"), 0, 0, ole));
     }
 
     void modifiedTimeHasTwoSecondSteps_data()
@@ -462,9 +462,9 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("f"), "x");
         setModified(dir.filePath("f"), set);
-        QCOMPARE(fromOleDate(GetFileModifiedTime(dir.filePath("f"))), read);
-        QCOMPARE(GetFileModifiedTime(dir.filePath("missing")), 0.0);
-        QCOMPARE(GetFileModifiedTime(dir.path()), 0.0);
+        QCOMPARE(fromOleDate(fileModifiedTime(dir.filePath("f"))), read);
+        QCOMPARE(fileModifiedTime(dir.filePath("missing")), 0.0);
+        QCOMPARE(fileModifiedTime(dir.path()), 0.0);
     }
 
     void setFileDateTimesSkipsZero()
@@ -473,11 +473,11 @@ private slots:
         const QString f = dir.filePath("f");
         writeFile(f, "x");
         setModified(f, local(2020, 1, 2, 3, 4, 6));
-        QVERIFY(SetFileDateTimes(f, 0, 0, 0));
+        QVERIFY(setFileTimes(f, 0, 0, 0));
         QCOMPARE(QFileInfo(f).lastModified(), local(2020, 1, 2, 3, 4, 6));
-        QVERIFY(SetFileDateTimes(f, 0, 0, toOleDate(local(2019, 8, 7, 6, 5, 4))));
+        QVERIFY(setFileTimes(f, 0, 0, toOleDate(local(2019, 8, 7, 6, 5, 4))));
         QCOMPARE(QFileInfo(f).lastModified(), local(2019, 8, 7, 6, 5, 4));
-        QVERIFY(!SetFileDateTimes(dir.filePath("missing"), 0, 0, 1000));
+        QVERIFY(!setFileTimes(dir.filePath("missing"), 0, 0, 1000));
     }
 
     // --- Export and import ---
@@ -494,7 +494,7 @@ private slots:
         setModified(from.path("Plain.txt"), local(2022, 3, 4, 5, 6, 7));
         const QStringList notes { "Plain", "List", "Secret", "Empty", "Both" };
 
-        const QList<NoteRow> rows = ListTabs(from.notes(), notes);
+        const QList<NoteRow> rows = listNoteNames(from.notes(), notes);
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[0].modified, toOleDate(local(2022, 3, 4, 5, 6, 6)));
         QCOMPARE(rows[2].locked, true);
@@ -502,8 +502,8 @@ private slots:
         QCOMPARE(rows[4].locked, true); // the locked file wins
 
         const QString qmx = from.path("x.qmx");
-        QVERIFY(ExportTabs(qmx, from.notes(), notes).ok());
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        QVERIFY(exportNoteFiles(qmx, from.notes(), notes).ok());
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QVERIFY(listed.ok());
         QCOMPARE(listed.rows.size(), rows.size());
         for (int i = 0; i < rows.size(); ++i) {
@@ -514,7 +514,7 @@ private slots:
 
         NotesFixture to;
         QStringList list;
-        const ImportResult r = ImportTabs(qmx, to.notes(), list, notes, false);
+        const ImportResult r = importNoteFiles(qmx, to.notes(), list, notes, false);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(list, notes);
         QCOMPARE(r.appended, notes);
@@ -545,23 +545,25 @@ private slots:
         for (const QString &n : names)
             writeFile(from.path(n + ".txt"), n.toUtf8() + " new");
         const QString qmx = from.path("x.qmx");
-        QVERIFY(ExportTabs(qmx, from.notes(), { "A" }).ok());
+        QVERIFY(exportNoteFiles(qmx, from.notes(), { "A" }).ok());
         const QByteArray before = readFile(qmx);
         const auto stopper = [stopAt](qsizetype done, qsizetype total) {
             if (total != 3)
                 qFatal("the total is the number of chosen notes");
             return done < stopAt;
         };
-        const ExchangeResult exported = ExportTabs(qmx, from.notes(), names, kDefaultDataFileKey, stopper);
+        const ExchangeResult exported
+            = exportNoteFiles(qmx, from.notes(), names, kDefaultDataFileKey, stopper);
         QVERIFY(exported.cancelled);
         QVERIFY(!exported.ok());
         QCOMPARE(readFile(qmx), before);
 
-        QVERIFY(ExportTabs(qmx, from.notes(), names).ok());
+        QVERIFY(exportNoteFiles(qmx, from.notes(), names).ok());
         // B is a note already, with old text: it is overwritten or not at all.
         writeFile(to.path("B.txt"), "B old");
         QStringList list { "B" };
-        const ImportResult r = ImportTabs(qmx, to.notes(), list, names, true, kDefaultDataFileKey, stopper);
+        const ImportResult r
+            = importNoteFiles(qmx, to.notes(), list, names, true, kDefaultDataFileKey, stopper);
         QVERIFY(r.cancelled);
         QCOMPARE(r.written, names.mid(0, stopAt));
         QStringList expectedList { "B" };
@@ -585,7 +587,7 @@ private slots:
         writeFile(from.path("B.txt"), QByteArray(16384, 'B'));
         writeFile(from.path("C.txt"), "C new");
         const QString qmx = from.path("x.qmx");
-        QVERIFY(ExportTabs(qmx, from.notes(), names).ok());
+        QVERIFY(exportNoteFiles(qmx, from.notes(), names).ok());
 
         SmallTmpfs fs(QStringLiteral("64k"));
         if (!fs.mounted())
@@ -596,7 +598,7 @@ private slots:
         QVERIFY(QFile::remove(fs.filePath("reserve")));
 
         QStringList list { "B" };
-        const ImportResult r = ImportTabs(qmx, fs.path(), list, names, true);
+        const ImportResult r = importNoteFiles(qmx, fs.path(), list, names, true);
         QCOMPARE(r.error, QStringLiteral("Unable to write to %1").arg(fs.filePath("B.txt")));
         QCOMPARE(r.written, QStringList { "A" });
         QCOMPARE(r.appended, QStringList { "A" });
@@ -630,10 +632,10 @@ private slots:
         QFETCH(QStringList, list);
         NotesFixture from, to;
         writeFile(from.path("Note.txt"), "new");
-        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "Note" }).ok());
+        QVERIFY(exportNoteFiles(from.path("x.qmx"), from.notes(), { "Note" }).ok());
         writeFile(to.path(existing + ".txt"), "old");
         QStringList notes { existing };
-        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "Note" }, overwrite);
+        const ImportResult r = importNoteFiles(from.path("x.qmx"), to.notes(), notes, { "Note" }, overwrite);
         QVERIFY(r.ok());
         QCOMPARE(notes, list);
         QCOMPARE(readFile(to.path(existing + ".txt")), content);
@@ -651,10 +653,10 @@ private slots:
         QFETCH(bool, importLocked);
         NotesFixture from, to;
         writeFile(from.path(importLocked ? "N.qmk" : "N.txt"), "imported");
-        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "N" }).ok());
+        QVERIFY(exportNoteFiles(from.path("x.qmx"), from.notes(), { "N" }).ok());
         writeFile(to.path(importLocked ? "N.txt" : "N.qmk"), "existing");
         QStringList notes { "N" };
-        QVERIFY(ImportTabs(from.path("x.qmx"), to.notes(), notes, { "N" }, true).ok());
+        QVERIFY(importNoteFiles(from.path("x.qmx"), to.notes(), notes, { "N" }, true).ok());
         QCOMPARE(filesIn(to.notes()), QStringList { importLocked ? "N.qmk" : "N.txt" });
         QCOMPARE(readFile(to.path(importLocked ? "N.qmk" : "N.txt")), QByteArray("imported"));
     }
@@ -696,7 +698,7 @@ private slots:
         QFETCH(QList<QByteArray>, versions);
         NotesFixture from, to;
         writeFile(from.path(importLocked ? "N.qmk" : "N.txt"), "imported");
-        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "N" }).ok());
+        QVERIFY(exportNoteFiles(from.path("x.qmx"), from.notes(), { "N" }).ok());
         const QString name
             = existing.isEmpty() ? QStringLiteral("N") : QFileInfo(existing).completeBaseName();
         QStringList notes;
@@ -708,7 +710,7 @@ private slots:
         NoteHistory history(to.notes());
         QVERIFY(history.keep(name, "older", QDateTime::currentDateTimeUtc().addSecs(-60)));
 
-        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "N" }, overwrite);
+        const ImportResult r = importNoteFiles(from.path("x.qmx"), to.notes(), notes, { "N" }, overwrite);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QList<QByteArray> kept;
         for (const NoteVersion &v : history.versions(name))
@@ -725,13 +727,13 @@ private slots:
         NotesFixture from, to;
         writeFile(from.path("A.txt"), "A new");
         writeFile(from.path("B.txt"), "B new");
-        QVERIFY(ExportTabs(from.path("x.qmx"), from.notes(), { "A", "B" }).ok());
+        QVERIFY(exportNoteFiles(from.path("x.qmx"), from.notes(), { "A", "B" }).ok());
         writeFile(to.path("A.txt"), "A old");
         writeFile(to.path("B.txt"), "B old");
         // B's history folder cannot be made: a file holds its name.
         writeFile(to.path(".history/B"), "in the way");
         QStringList notes { "A", "B" };
-        const ImportResult r = ImportTabs(from.path("x.qmx"), to.notes(), notes, { "A", "B" }, true);
+        const ImportResult r = importNoteFiles(from.path("x.qmx"), to.notes(), notes, { "A", "B" }, true);
         QVERIFY(!r.ok());
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(r.written, QStringList { "A" });
@@ -748,18 +750,18 @@ private slots:
         for (const char *n : { "A", "B", "C" })
             writeFile(from.path(QString(n) + ".txt"), n);
         const QString qmx = from.path("x.qmx");
-        QVERIFY(ExportTabs(qmx, from.notes(), { "A", "B", "C" }).ok());
+        QVERIFY(exportNoteFiles(qmx, from.notes(), { "A", "B", "C" }).ok());
         {
             // A name no note may have, slipped into the list.
             ScrambledFile f(qmx);
-            f.WriteStrings(kTabsSection, kTabsKey, { "A", "B", "C", "x/y" });
-            f.WriteFloat("x/y", "Modified", 0);
-            f.WriteBool("x/y", "Locked", false);
-            f.WriteStream("x/y", "Content", "bad");
+            f.writeStrings(kTabsSection, kTabsKey, { "A", "B", "C", "x/y" });
+            f.writeFloat("x/y", "Modified", 0);
+            f.writeBool("x/y", "Locked", false);
+            f.writeStream("x/y", "Content", "bad");
             QVERIFY(f.commit());
         }
         QStringList notes;
-        const ImportResult r = ImportTabs(qmx, to.notes(), notes, { "C", "x/y", "A" }, false);
+        const ImportResult r = importNoteFiles(qmx, to.notes(), notes, { "C", "x/y", "A" }, false);
         QVERIFY(r.ok());
         QCOMPARE(notes, (QStringList { "C", "A" }));
         QCOMPARE(filesIn(to.notes()), (QStringList { "A.txt", "C.txt" }));
@@ -771,22 +773,22 @@ private slots:
         writeFile(n.path("A.txt"), "a1");
         writeFile(n.path("B.txt"), "b1");
         const QString qmx = n.path("x.qmx");
-        QVERIFY(ExportTabs(qmx, n.notes(), { "A", "B" }).ok());
+        QVERIFY(exportNoteFiles(qmx, n.notes(), { "A", "B" }).ok());
         writeFile(n.path("A.txt"), "a2");
         QFile::remove(n.path("B.txt"));
-        QVERIFY(ExportTabs(qmx, n.notes(), { "B" }).ok());
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        QVERIFY(exportNoteFiles(qmx, n.notes(), { "B" }).ok());
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QCOMPARE(listed.rows.size(), 1);
         QCOMPARE(listed.rows[0].name, QString("B"));
         ScrambledFile f(qmx);
         QByteArray v;
-        QCOMPARE(f.ReadStream("A", "Content", v), 2); // other records are kept
+        QCOMPARE(f.readStream("A", "Content", v), 2); // other records are kept
         QCOMPARE(v, QByteArray("a1"));
         // B has no file now: its old content must not come back on import.
-        QVERIFY(!f.ValueExists("B", "Content"));
+        QVERIFY(!f.valueExists("B", "Content"));
         NotesFixture to;
         QStringList notes;
-        QVERIFY(ImportTabs(qmx, to.notes(), notes, { "B" }, true).ok());
+        QVERIFY(importNoteFiles(qmx, to.notes(), notes, { "B" }, true).ok());
         QCOMPARE(notes, QStringList { "B" });
         QVERIFY(filesIn(to.notes()).isEmpty());
     }
@@ -808,7 +810,7 @@ private slots:
                 + expectedRecord(accent, "Modified", QByteArray(8, '\0'))
                 + expectedRecord(accent, "Locked", "\x01")
                 + expectedRecord(accent, "Content", "locked bytes"));
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QVERIFY(listed.ok());
         QCOMPARE(listed.rows.size(), 2);
         QCOMPARE(listed.rows[0].name, QString::fromUtf8("Café"));
@@ -817,9 +819,9 @@ private slots:
         QCOMPARE(listed.rows[1].locked, true);
         NotesFixture to;
         QStringList notes;
-        QVERIFY(
-            ImportTabs(qmx, to.notes(), notes, { QString::fromUtf8("Café"), QString::fromUtf8("é") }, false)
-                .ok());
+        QVERIFY(importNoteFiles(
+            qmx, to.notes(), notes, { QString::fromUtf8("Café"), QString::fromUtf8("é") }, false)
+                    .ok());
         QCOMPARE(notes, (QStringList { QString::fromUtf8("Café"), QString::fromUtf8("é") }));
         // Contents are copied as they are.
         QCOMPARE(readFile(to.path(QString::fromUtf8("Café.txt"))), QByteArray("caf\xe9 text\r\n"));
@@ -840,12 +842,12 @@ private slots:
         writeFile(n.path("A.txt"), "a");
         const QString qmx = n.path("x.qmx");
         writeFile(qmx, content);
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QCOMPARE(listed.error, QString("Invalid file format."));
         QVERIFY(listed.rows.isEmpty());
-        QCOMPARE(ExportTabs(qmx, n.notes(), { "A" }).error, QString("Invalid file format."));
+        QCOMPARE(exportNoteFiles(qmx, n.notes(), { "A" }).error, QString("Invalid file format."));
         QStringList notes { "A" };
-        const ImportResult r = ImportTabs(qmx, n.notes(), notes, { "A", "B" }, true);
+        const ImportResult r = importNoteFiles(qmx, n.notes(), notes, { "A", "B" }, true);
         QCOMPARE(r.error, QString("Invalid file format."));
         QCOMPARE(notes, QStringList { "A" });
         QCOMPARE(readFile(qmx), content);
@@ -867,7 +869,7 @@ private slots:
         NotesFixture n;
         const QString qmx = n.path("x.qmx");
         writeFile(qmx, content);
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QCOMPARE(listed.error, QString("Invalid file format."));
         QVERIFY(listed.rows.isEmpty());
         QCOMPARE(readFile(qmx), content);
@@ -911,7 +913,7 @@ private slots:
         QFile::remove(qmx);
         writeFile(qmx, content);
 
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         const bool refused = !listed.ok();
         if (refused) {
             QCOMPARE(listed.error, QString("Invalid file format."));
@@ -932,7 +934,7 @@ private slots:
             ScrambledFile data(qmx);
             for (auto it = m_contents.cbegin(); it != m_contents.cend(); ++it) {
                 QByteArray value;
-                const bool read = data.ReadStream(it.key(), "Content", value) >= 0;
+                const bool read = data.readStream(it.key(), "Content", value) >= 0;
                 QVERIFY(read || refused);
                 if (read)
                     QCOMPARE(value, it.value());
@@ -951,7 +953,7 @@ private slots:
                 writeFile(to.path(row.name + ".txt"), "old");
             }
             const QStringList before = notes;
-            const ImportResult r = ImportTabs(qmx, to.notes(), notes, before, true);
+            const ImportResult r = importNoteFiles(qmx, to.notes(), notes, before, true);
             QCOMPARE(r.error, QString("Invalid file format."));
             QVERIFY(r.written.isEmpty());
             QCOMPARE(notes, before);
@@ -969,21 +971,21 @@ private slots:
         const QString longName(37, 'L');
         writeFile(n.path(longName + ".txt"), "x");
         writeFile(n.path("A.txt"), "a");
-        const ExchangeResult r = ExportTabs(n.path("x.qmx"), n.notes(), { "A", longName });
+        const ExchangeResult r = exportNoteFiles(n.path("x.qmx"), n.notes(), { "A", longName });
         QVERIFY(!r.ok());
         QVERIFY(r.error.contains(longName));
         QVERIFY(!QFile::exists(n.path("x.qmx")));
-        QVERIFY(ExportTabs(n.path("x.qmx"), n.notes(), { "A", QString(36, 'L') }).ok());
+        QVERIFY(exportNoteFiles(n.path("x.qmx"), n.notes(), { "A", QString(36, 'L') }).ok());
     }
 
     void missingDataFile()
     {
         NotesFixture n;
-        const DataFileListing listed = ListTabsFromFile(n.path("none.qmx"));
+        const DataFileListing listed = listNoteNamesInFile(n.path("none.qmx"));
         QVERIFY(listed.ok());
         QVERIFY(listed.rows.isEmpty());
         QStringList notes;
-        QVERIFY(!ImportTabs(n.path("none.qmx"), n.notes(), notes, { "A" }, true).ok());
+        QVERIFY(!importNoteFiles(n.path("none.qmx"), n.notes(), notes, { "A" }, true).ok());
         QVERIFY(notes.isEmpty());
         QVERIFY(filesIn(n.notes()).isEmpty());
     }
@@ -1001,7 +1003,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, exists);
-        QCOMPARE(NoteExists({ "Shopping", QString::fromUtf8("äpfel") }, name), exists);
+        QCOMPARE(noteExists({ "Shopping", QString::fromUtf8("äpfel") }, name), exists);
     }
 };
 

@@ -287,7 +287,7 @@ private slots:
         const QString path = dir.filePath("FTabs.ini");
         if (before != "<none>")
             QVERIFY(writeRaw(path, before));
-        QVERIFY(RenameFloatSection(path, oldName, newName));
+        QVERIFY(renameFloatSection(path, oldName, newName));
         if (after == "<none>")
             QVERIFY(!QFile::exists(path));
         else
@@ -687,7 +687,7 @@ private slots:
         if (operation == "save")
             ok = saveFloatingNames(path, { "B" }, &error);
         else if (operation == "rename")
-            ok = RenameFloatSection(path, "A", "B", &error);
+            ok = renameFloatSection(path, "A", "B", &error);
         else
             ok = eraseFloatSection(path, "A", &error);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

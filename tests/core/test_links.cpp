@@ -34,7 +34,7 @@ class TestLinks : public QObject
     }
 
 private slots:
-    void splitAtSpaces_data()
+    void wordsSplitAtSpaces_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("tokens");
@@ -52,20 +52,20 @@ private slots:
         QTest::newRow("break next to space") << "a \r\n b" << L { "a", " ", " ", "b" };
         QTest::newRow("NUL ends the line") << QString::fromLatin1("a b\0c d", 7) << L { "a", " ", "b" };
     }
-    void splitAtSpaces()
+    void wordsSplitAtSpaces()
     {
         QFETCH(QString, line);
         QFETCH(QStringList, tokens);
-        QCOMPARE(SplitAtSpaces(line), tokens);
+        QCOMPARE(splitAtSpaces(line), tokens);
     }
 
     void tokensRebuildTheLine()
     {
         for (const QString &line : mixedLines())
-            QCOMPARE(SplitAtSpaces(line).join(QString()), line);
+            QCOMPARE(splitAtSpaces(line).join(QString()), line);
     }
 
-    void isMailAddress_data()
+    void mailAddresses_data()
     {
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("mail");
@@ -86,11 +86,11 @@ private slots:
         QTest::newRow("control characters only") << "\t\x01" << false;
         QTest::newRow("a tab before is no blank token") << "\tb@c.d" << true;
     }
-    void isMailAddress()
+    void mailAddresses()
     {
         QFETCH(QString, token);
         QFETCH(bool, mail);
-        QCOMPARE(IsMailAddress(token), mail);
+        QCOMPARE(isMailAddress(token), mail);
     }
 
     void detectURLs_data()
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, markup);
-        QCOMPARE(DetectURLs(text), markup);
+        QCOMPARE(detectUrls(text), markup);
     }
 
     void linkTarget_data()
@@ -213,7 +213,7 @@ private slots:
     }
 
     // The editor and the floating notes must agree: wrapping the spans of a
-    // line gives the markup DetectURLs makes of it.
+    // line gives the markup detectUrls makes of it.
     void spansAgreeWithMarkup_data()
     {
         QTest::addColumn<QString>("line");
@@ -227,7 +227,7 @@ private slots:
         const auto spans = ::findLinkSpans(line);
         for (auto it = spans.crbegin(); it != spans.crend(); ++it)
             rebuilt.replace(it->start, it->length, wrap(line.mid(it->start, it->length)));
-        QCOMPARE(DetectURLs(line), line.isEmpty() ? QString() : rebuilt + "\r\n");
+        QCOMPARE(detectUrls(line), line.isEmpty() ? QString() : rebuilt + "\r\n");
     }
 };
 

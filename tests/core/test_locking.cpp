@@ -375,7 +375,7 @@ private slots:
         writeFile(plain, plaintext);
         QVERIFY(encryptNoteFileWith(plain, qmk, password, kFixed).ok());
         QCOMPARE(readFile(qmk).toHex(), locked);
-        QVERIFY(DecryptNoteFile(qmk, back, password).ok());
+        QVERIFY(decryptNoteFile(qmk, back, password).ok());
         QCOMPARE(readFile(back), plaintext);
     }
 
@@ -394,7 +394,7 @@ private slots:
         QVERIFY2(locked.ok(), qPrintable(locked.error));
         QCOMPARE(readFile(dir.filePath("n.qmk")).toHex(), known.toHex());
         writeFile(dir.filePath("k.qmk"), known);
-        QVERIFY(DecryptNoteFile(dir.filePath("k.qmk"), dir.filePath("d.txt"), "pw").ok());
+        QVERIFY(decryptNoteFile(dir.filePath("k.qmk"), dir.filePath("d.txt"), "pw").ok());
         QCOMPARE(readFile(dir.filePath("d.txt")), marked("weak key\r\n"));
         QVERIFY(unlockNoteFile(dir.filePath("k.qmk"), dir.filePath("u.txt"), "pw").ok());
         QCOMPARE(readFile(dir.filePath("u.txt")), QByteArray("weak key\r\n"));
@@ -524,8 +524,8 @@ private slots:
         QVERIFY(a.left(8) != b.left(8));
         QVERIFY(a.mid(8, 8) != b.mid(8, 8));
         QVERIFY(a.mid(16) != b.mid(16));
-        QVERIFY(DecryptNoteFile(dir.filePath("a.qmk"), dir.filePath("a.txt"), "pw").ok());
-        QVERIFY(DecryptNoteFile(dir.filePath("b.qmk"), dir.filePath("b.txt"), "pw").ok());
+        QVERIFY(decryptNoteFile(dir.filePath("a.qmk"), dir.filePath("a.txt"), "pw").ok());
+        QVERIFY(decryptNoteFile(dir.filePath("b.qmk"), dir.filePath("b.txt"), "pw").ok());
         QCOMPARE(readFile(dir.filePath("a.txt")), marked("same text\r\n"));
         QCOMPARE(readFile(dir.filePath("b.txt")), readFile(dir.filePath("a.txt")));
     }
@@ -559,7 +559,7 @@ private slots:
         writeFile(dir.filePath("n.txt"), noteText(9000));
         QVERIFY(lockNoteFile(dir.filePath("n.txt"), dir.filePath("n.qmk"), lockedWith).ok());
         const QByteArray locked = readFile(dir.filePath("n.qmk"));
-        for (auto op : { &unlockNoteFile, &DecryptNoteFile }) {
+        for (auto op : { &unlockNoteFile, &decryptNoteFile }) {
             const CipherResult r = op(dir.filePath("n.qmk"), dir.filePath("out.txt"), tried);
             QCOMPARE(r.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
             // A wrong password leaves no output and no temporary file.
@@ -601,7 +601,7 @@ private slots:
         const CipherResult unlocked = unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("u.txt"), tried);
         QCOMPARE(unlocked.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
         QCOMPARE(readFile(dir.filePath("u.txt")), right ? QByteArray("Hallo\r\n") : QByteArray("<missing>"));
-        const CipherResult decrypted = DecryptNoteFile(dir.filePath("n.qmk"), dir.filePath("d.txt"), tried);
+        const CipherResult decrypted = decryptNoteFile(dir.filePath("n.qmk"), dir.filePath("d.txt"), tried);
         QCOMPARE(decrypted.status, right ? CipherStatus::Ok : CipherStatus::WrongPassword);
         QCOMPARE(readFile(dir.filePath("d.txt")), right ? marked("Hallo\r\n") : QByteArray("<missing>"));
     }
@@ -706,11 +706,11 @@ private slots:
         if (operation == "lock")
             r = lockNoteFile(missing, dir.filePath("out.qmk"), "pw");
         else if (operation == "encrypt")
-            r = EncryptNoteFile(missing, dir.filePath("out.qmk"), "pw");
+            r = encryptNoteFile(missing, dir.filePath("out.qmk"), "pw");
         else if (operation == "unlock")
             r = unlockNoteFile(missing, dir.filePath("out.txt"), "pw");
         else if (operation == "decrypt")
-            r = DecryptNoteFile(missing, dir.filePath("out.txt"), "pw");
+            r = decryptNoteFile(missing, dir.filePath("out.txt"), "pw");
         else if (operation == "lock-to-nowhere")
             r = lockNoteFile(dir.filePath("have.txt"), nowhere, "pw");
         else
@@ -761,7 +761,7 @@ private slots:
         const QByteArray withMarker = marked(text.left(size - 10));
         writeFile(plain, withMarker);
         QVERIFY(encryptNoteFileWith(plain, qmk, "secret", kFixed).ok());
-        const CipherResult decrypted = DecryptNoteFile(qmk, back, "secret");
+        const CipherResult decrypted = decryptNoteFile(qmk, back, "secret");
         QVERIFY2(decrypted.ok(), qPrintable(decrypted.error));
         QVERIFY(readFile(back) == withMarker);
     }
@@ -786,7 +786,7 @@ private slots:
         writeFile(plain, marked(pattern(4 * kLockedNoteBigChunk)));
         QVERIFY(encryptNoteFileWith(plain, qmk, "secret", kFixed).ok());
         writeFile(qmk, readFile(qmk).left(16 + keep));
-        const CipherResult r = DecryptNoteFile(qmk, back, "secret");
+        const CipherResult r = decryptNoteFile(qmk, back, "secret");
         QVERIFY2(r.ok(), qPrintable(r.error));
         QVERIFY(readFile(back) == cbcInOnePass(readFile(qmk).mid(16), fixedSaltAndIv(), "secret", false));
     }
@@ -822,7 +822,7 @@ private slots:
         const QByteArray expected = joinLines(splitLines(text));
         const CipherResult locked = lockNoteFile(plain, qmk, "pw");
         QVERIFY2(locked.ok(), qPrintable(locked.error));
-        QVERIFY(DecryptNoteFile(qmk, back, "pw").ok());
+        QVERIFY(decryptNoteFile(qmk, back, "pw").ok());
         QVERIFY(readFile(back) == marked(expected));
         const CipherResult unlocked = unlockNoteFile(qmk, back, "pw");
         QVERIFY2(unlocked.ok(), qPrintable(unlocked.error));

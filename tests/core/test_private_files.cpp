@@ -94,7 +94,7 @@ QString runWriter(Writer w, const QString &folder, const QString &sources)
         return error;
     case Writer::DataFile: {
         writeFile(src.filePath("A.txt"), "a");
-        return ExportTabs(targetOf(w, folder), sources, { QStringLiteral("A") }).error;
+        return exportNoteFiles(targetOf(w, folder), sources, { QStringLiteral("A") }).error;
     }
     case Writer::Lock:
         writeFile(QDir(folder).filePath("N.txt"), "secret");
@@ -106,10 +106,10 @@ QString runWriter(Writer w, const QString &folder, const QString &sources)
         return unlockNoteFiles(folder, QStringLiteral("N"), QStringLiteral("pw")).error;
     case Writer::Import: {
         writeFile(src.filePath("N.txt"), "imported");
-        if (!ExportTabs(src.filePath("x.qmx"), sources, { QStringLiteral("N") }).ok())
+        if (!exportNoteFiles(src.filePath("x.qmx"), sources, { QStringLiteral("N") }).ok())
             return QStringLiteral("could not make the data file");
         QStringList notes { QStringLiteral("N") };
-        return ImportTabs(src.filePath("x.qmx"), folder, notes, notes, true).error;
+        return importNoteFiles(src.filePath("x.qmx"), folder, notes, notes, true).error;
     }
     }
     return {};

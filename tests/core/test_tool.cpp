@@ -132,7 +132,7 @@ private slots:
         QFile::remove(path("Notes/Secret.txt"));
         writeFile(path("note.txt"), "line one\nline two");
         QVERIFY(lockNoteFile(path("note.txt"), path("note.qmk"), "pw").ok());
-        QVERIFY(ExportTabs(path("all.qmx"), path("Notes"), { "Plain", "Secret", "Empty" }).ok());
+        QVERIFY(exportNoteFiles(path("all.qmx"), path("Notes"), { "Plain", "Secret", "Empty" }).ok());
         writeFile(path("junk.qmx"), QByteArray(300, 'j'));
         writeFile(path("short.qmk"), QByteArray(15, 's'));
         writeFile(path("short.qmx"), QByteArray(40, 's'));

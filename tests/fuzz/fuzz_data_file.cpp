@@ -36,18 +36,18 @@ struct Snapshot
 Snapshot readAll(ScrambledFile &data)
 {
     Snapshot s;
-    data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), s.names);
+    data.readStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), s.names);
     for (const QString &name : s.names) {
         QByteArray whole;
-        const qint32 size = data.ReadStream(name, kContent, whole);
+        const qint32 size = data.readStream(name, kContent, whole);
         char head[16];
-        const qint32 n = data.ReadData(name, kContent, head, qint32(sizeof head));
+        const qint32 n = data.readData(name, kContent, head, qint32(sizeof head));
         if (size >= 0 && n >= 0) {
             FUZZ_CHECK(n <= qint32(sizeof head) && n <= size);
             FUZZ_CHECK(QByteArray(head, n) == whole.left(n));
         }
-        data.ValueExists(name, QStringLiteral("$test"));
-        data.ReadFloat(name, QStringLiteral("Modified"), 0);
+        data.valueExists(name, QStringLiteral("$test"));
+        data.readFloat(name, QStringLiteral("Modified"), 0);
         s.contents.append(whole);
     }
     return s;
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     const QString path = fuzzScratchDir() + QStringLiteral("/in.qmx");
     writeInput(path, bytes);
 
-    const DataFileListing listing = ListTabsFromFile(path);
+    const DataFileListing listing = listNoteNamesInFile(path);
     if (!listing.ok())
         FUZZ_CHECK(listing.rows.isEmpty());
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     // Writes hit the disk: only now and then, to keep the run fast.
     if (tryWrite) {
         const QByteArray value = bytes.left(64);
-        const bool staged = file.WriteStream(QStringLiteral("Fuzz"), QStringLiteral("Value"), value) >= 0;
+        const bool staged = file.writeStream(QStringLiteral("Fuzz"), QStringLiteral("Value"), value) >= 0;
         if (!staged || !file.commit()) {
             FUZZ_CHECK(fileBytes(path) == bytes);
         } else {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
             FUZZ_CHECK(!reread.hasError());
             QByteArray back;
             FUZZ_CHECK(
-                reread.ReadStream(QStringLiteral("Fuzz"), QStringLiteral("Value"), back) == value.size());
+                reread.readStream(QStringLiteral("Fuzz"), QStringLiteral("Value"), back) == value.size());
             FUZZ_CHECK(back == value);
             if (!before.names.contains(QStringLiteral("Fuzz"), Qt::CaseInsensitive))
                 FUZZ_CHECK(readAll(reread) == before);

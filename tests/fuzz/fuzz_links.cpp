@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
 
     // Tokens join back to their line.
     const QString line = text.left(std::min<qsizetype>(text.size(), 200));
-    const QStringList tokens = SplitAtSpaces(line);
+    const QStringList tokens = splitAtSpaces(line);
     const QList<TokenRange> ranges = tokenRanges(line);
     FUZZ_CHECK(tokens.size() == ranges.size());
     for (qsizetype i = 0; i < tokens.size(); ++i)
         FUZZ_CHECK(line.mid(ranges[i].start, ranges[i].length) == tokens[i]);
     for (const QString &token : tokens)
-        IsMailAddress(token);
+        isMailAddress(token);
 
-    const QString markup = DetectURLs(text);
+    const QString markup = detectUrls(text);
     if (!text.contains(QLatin1String("<link>")) && !text.contains(QLatin1String("</link>")))
         FUZZ_CHECK(markup.count(QLatin1String("<link>")) == spans.size());
     return 0;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     isPlainTextNotLocked(
         QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 64)), bytes.size() > 64);
 
-    const CipherResult raw = DecryptNoteFile(locked, plain, kPassword);
+    const CipherResult raw = decryptNoteFile(locked, plain, kPassword);
     FUZZ_CHECK(raw.ok() == raw.error.isEmpty());
     if (raw.ok()) {
         const QByteArray out = fileBytes(plain);

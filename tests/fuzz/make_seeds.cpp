@@ -90,7 +90,7 @@ void containerSeeds(const QString &scratch)
     QFile::remove(notes + QStringLiteral("/Secret.txt"));
 
     const QString qmx = scratch + QStringLiteral("/notes.qmx");
-    const ExchangeResult exported = ExportTabs(
+    const ExchangeResult exported = exportNoteFiles(
         qmx, notes, { QStringLiteral("Plain"), QStringLiteral("Todo"), QStringLiteral("Secret") });
     if (!exported.ok()) {
         std::fprintf(stderr, "export: %s\n", qPrintable(exported.error));
@@ -111,7 +111,7 @@ void lockSeeds(const QString &scratch)
     lockNoteFile(plain, locked, fuzzPassword());
     seed("locked_note", QStringLiteral("note.qmk"), readBack(locked));
     writeFileAtomically(plain, QByteArray(kLockMarker) + "\r\n");
-    EncryptNoteFile(plain, locked, fuzzPassword());
+    encryptNoteFile(plain, locked, fuzzPassword());
     seed("locked_note", QStringLiteral("empty.qmk"), readBack(locked));
     lockNoteFile(plain, locked, QStringLiteral("another password"));
     seed("locked_note", QStringLiteral("other-password.qmk"), readBack(locked));

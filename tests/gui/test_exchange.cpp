@@ -365,7 +365,7 @@ private slots:
         const QString qmx = f.dir.filePath("k.qmx");
         exportFrom(f, qmx);
         Prompts::takeShown();
-        const DataFileListing listed = ListTabsFromFile(qmx);
+        const DataFileListing listed = listNoteNamesInFile(qmx);
         QVERIFY(listed.ok());
         QCOMPARE(listed.rows.size(), 1);
     }

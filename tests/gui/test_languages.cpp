@@ -187,8 +187,8 @@ QString literalText(const QString &body)
 }
 
 // The texts the sources hand to translation as literals: the calls of
-// TranslateStr and TranslateText, and of the small wrappers made of them
-// ("QString caption(const char *text) { return TranslateStr(...); }"), in
+// translateCaption and translateText, and of the small wrappers made of them
+// ("QString caption(const char *text) { return translateCaption(...); }"), in
 // whichever source a wrapper is defined. A call whose argument is more than
 // one literal (a variable, a sum) is left to the windows' walk.
 QList<FoundText> literalsPassedToTranslation()
@@ -196,7 +196,7 @@ QList<FoundText> literalsPassedToTranslation()
     QList<FoundText> out;
     QDirIterator it(sourceFolder(), { "*.cpp", "*.h" }, QDir::Files, QDirIterator::Subdirectories);
     const QRegularExpression wrapper(
-        R"(QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*\w+\s*\)\s*\{\s*return\s+(TranslateStr|TranslateText)\s*\()");
+        R"(QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*\w+\s*\)\s*\{\s*return\s+(translateCaption|translateText)\s*\()");
     const QRegularExpression literalStart(
         R"(\G\s*(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromUtf8|QString::fromLatin1)\s*\(\s*)?)");
     const QRegularExpression literal(R"re(\G\s*(?:u8|u)?"((?:[^"\\\n]|\\.)*)")re");
@@ -207,11 +207,11 @@ QList<FoundText> literalsPassedToTranslation()
         if (file.open(QIODevice::ReadOnly))
             sources.insert(path, QString::fromUtf8(file.readAll()));
     }
-    QMap<QString, bool> calls { { "TranslateStr", true }, { "TranslateText", false } };
+    QMap<QString, bool> calls { { "translateCaption", true }, { "translateText", false } };
     for (const QString &source : std::as_const(sources))
         for (auto m = wrapper.globalMatch(source); m.hasNext();) {
             const auto w = m.next();
-            calls.insert(w.captured(1), w.captured(2) == "TranslateStr");
+            calls.insert(w.captured(1), w.captured(2) == "translateCaption");
         }
     const QRegularExpression call("\\b(" + calls.keys().join('|') + ")\\s*\\(");
     for (auto entry = sources.cbegin(); entry != sources.cend(); ++entry) {
@@ -336,7 +336,7 @@ void walkEveryWindowInGerman()
     windows.emplace_back(new FindDialog(FindDialog::Kind::Replace, f.w.get()));
     windows.emplace_back(new UpdateCheckWindow(web));
     // Captions as the program gives them: its menu items' without the dots.
-    const auto title = [](const char *item) { return TranslateText(item).chopped(3); };
+    const auto title = [](const char *item) { return translateText(item).chopped(3); };
     auto *editor = new ReminderEditor(title("Create a new Reminder..."), title("Edit Reminder..."));
     editor->prepareNew("Title", "Text", QDateTime::currentDateTime());
     windows.emplace_back(editor);
@@ -363,7 +363,7 @@ private slots:
     void init() { Prompts::setTestMode(true); }
     void cleanup()
     {
-        LoadLanguage(QString());
+        loadLanguageFile(QString());
         QCOMPARE(Prompts::takeShown().size(), 0);
     }
 
@@ -454,10 +454,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("T.qmt");
         writeFile(path, "[Info]\r\nType=Quillmere Language file\r\n[Strings]\r\n" + strings + "\r\n");
-        QCOMPARE(LoadLanguage(path), QString());
+        QCOMPARE(loadLanguageFile(path), QString());
 
         CaptionForm c(caption);
-        TranslateForm(&c.form);
+        translateWindow(&c.form);
         QCOMPARE(c.button->text(), asCaption);
         QCOMPARE(c.buddyLabel->text(), asCaption);
         QCOMPARE(c.group->title(), asCaption);
@@ -476,13 +476,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("T.qmt");
         writeFile(path, "[Strings]\r\nNotes=Titel\r\nTitel=Falsch\r\nClose=Beenden\r\n");
-        LoadLanguage(path);
+        loadLanguageFile(path);
         QWidget form;
-        auto *built = new QPushButton(TranslateStr(QStringLiteral("Notes")), &form);
+        auto *built = new QPushButton(translateCaption(QStringLiteral("Notes")), &form);
         auto *noteName = new QLabel(QStringLiteral("Close"), &form);
-        KeepUntranslated(noteName);
-        TranslateForm(&form);
-        TranslateForm(&form);
+        keepUntranslated(noteName);
+        translateWindow(&form);
+        translateWindow(&form);
         QCOMPARE(built->text(), QStringLiteral("Titel"));
         QCOMPARE(noteName->text(), QStringLiteral("Close"));
     }
@@ -515,12 +515,12 @@ private slots:
         QTemporaryDir dir;
         if (!file.isNull()) {
             writeFile(dir.filePath("T.qmt"), file);
-            LoadLanguage(dir.filePath("T.qmt"));
+            loadLanguageFile(dir.filePath("T.qmt"));
         }
         WebAddresses web;
         AboutWindow about(web, "About Quillmere...");
         QCOMPARE(about.findChild<QLabel *>("translatorCredit")->text(), credit);
-        QCOMPARE(TranslatorName(), credit);
+        QCOMPARE(translatorName(), credit);
         QList<QLabel *> labels = about.findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == label; }));
     }
@@ -670,7 +670,7 @@ private slots:
     void datesFollowTheLanguage()
     {
         const QLocale before;
-        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        QVERIFY(loadLanguageFile(::shippedGerman()).isEmpty());
         QCOMPARE(QLocale().language(), QLocale::German);
         QCOMPARE(QLocale().toString(QDate(2026, 12, 14), QLocale::ShortFormat), QStringLiteral("14.12.26"));
         // In a German notes window, the editor's date stamp too.
@@ -684,7 +684,7 @@ private slots:
             QVERIFY2(f.editor()->toPlainText().contains("14.12.26"), qPrintable(f.editor()->toPlainText()));
         }
         // English leaves the locale as it was.
-        LoadLanguage(QString());
+        loadLanguageFile(QString());
         QCOMPARE(QLocale(), before);
     }
 
@@ -694,16 +694,16 @@ private slots:
     {
         if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
             QSKIP("Qt's German translations (qt6-translations-l10n) are not installed");
-        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        QVERIFY(loadLanguageFile(::shippedGerman()).isEmpty());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-        LoadLanguage(QString());
+        loadLanguageFile(QString());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
     // Message boxes answer in the language: their buttons are translated.
     void messageBoxButtonsInTheLanguage()
     {
-        QVERIFY(LoadLanguage(::shippedGerman()).isEmpty());
+        QVERIFY(loadLanguageFile(::shippedGerman()).isEmpty());
         const auto box = Prompts::makeBox(nullptr, "Quillmere", QMessageBox::Question, "?",
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
@@ -713,7 +713,7 @@ private slots:
     }
 
     // Every text the program passes to translation has a German entry: the
-    // literals the sources hand to TranslateStr, TranslateText and their
+    // literals the sources hand to translateCaption, translateText and their
     // wrappers, and every text looked up while each window is made in German
     // and shown with its pages, menus and messages. A text added without its
     // German fails here.
@@ -727,9 +727,9 @@ private slots:
             [](const FoundText &t) { return t.key == "Are you sure that you want to reset all settings?"; }));
 
         QSet<QString> looked;
-        RecordTranslationKeys(&looked);
+        recordTranslationKeys(&looked);
         walkEveryWindowInGerman();
-        RecordTranslationKeys(nullptr);
+        recordTranslationKeys(nullptr);
         QVERIFY2(looked.size() > 200, qPrintable(QString::number(looked.size())));
         const Translations given(german);
         for (const QString &key : std::as_const(looked))

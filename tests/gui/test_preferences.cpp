@@ -921,10 +921,10 @@ private slots:
     void captionsFit()
     {
         QFETCH(QString, language);
-        const auto english = qScopeGuard([] { LoadLanguage(QString()); });
+        const auto english = qScopeGuard([] { loadLanguageFile(QString()); });
         QTemporaryDir dir;
         if (language == "German") {
-            QCOMPARE(LoadLanguage(shippedGerman()), QString());
+            QCOMPARE(loadLanguageFile(shippedGerman()), QString());
         } else if (language == "longer") {
             QStringList keys;
             {
@@ -934,7 +934,7 @@ private slots:
             QVERIFY(keys.contains("Show Drop Shadow (WinXP & Up) for:"));
             QVERIFY(keys.contains("Clipboard Capture"));
             writeFile(dir.filePath("Longer.qmt"), longerLanguage(keys));
-            QCOMPARE(LoadLanguage(dir.filePath("Longer.qmt")), QString());
+            QCOMPARE(loadLanguageFile(dir.filePath("Longer.qmt")), QString());
         }
         Fixture f;
         f.d->show();

@@ -65,7 +65,7 @@ struct FakeHost : ModalHost
         flag = on;
         calls << (on ? "tray on" : "tray off");
     }
-    void UpdateTopMosts(bool on) override { calls << (on ? "top on" : "top off"); }
+    void updateTopmost(bool on) override { calls << (on ? "top on" : "top off"); }
 };
 
 // Runs fn on the next modal dialog once it is open (fn closes it).

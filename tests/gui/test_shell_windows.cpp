@@ -630,7 +630,7 @@ private slots:
         if (byShow)
             f.vis()->showNotes();
         else
-            f.w->UpdateTopMosts(true);
+            f.w->updateTopmost(true);
         const auto &calls = f.platform.topmost;
         qsizetype notes = -1, last = -1;
         for (qsizetype i = 0; i < calls.size(); ++i)

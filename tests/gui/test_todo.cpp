@@ -540,7 +540,7 @@ private slots:
         QFETCH(bool, recoloured);
         QImage image(3, 2, QImage::Format(format));
         image.fill(Qt::black);
-        ChangeColor(image, 0x000000, 0x00332211);
+        changeColour(image, 0x000000, 0x00332211);
         QCOMPARE(image.pixelColor(2, 1), recoloured ? QColor(0x11, 0x22, 0x33) : QColor(Qt::black));
     }
 

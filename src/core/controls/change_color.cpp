@@ -1,6 +1,6 @@
 #include "core/controls/change_color.h"
 
-void ChangeColor(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
+void changeColour(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
     ColourValue oldColour, ColourValue newColour)
 {
     if (!bits || bitsPerPixel != 24 || width <= 0 || height <= 0 || bytesPerLine < std::ptrdiff_t(width) * 3)

@@ -10,5 +10,5 @@
 // newColour's bytes. The old colour is compared as a plain RGB value, so a
 // system colour (top byte FF) never matches. A picture of any other depth is
 // left alone. bytesPerLine is the stride; rows may be padded.
-void ChangeColor(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
+void changeColour(std::uint8_t *bits, int width, int height, std::ptrdiff_t bytesPerLine, int bitsPerPixel,
     ColourValue oldColour, ColourValue newColour);

@@ -31,7 +31,7 @@ QList<TokenRange> tokenRanges(const QString &line)
     return out;
 }
 
-QStringList SplitAtSpaces(const QString &line)
+QStringList splitAtSpaces(const QString &line)
 {
     QStringList out;
     const auto ranges = tokenRanges(line);
@@ -41,7 +41,7 @@ QStringList SplitAtSpaces(const QString &line)
     return out;
 }
 
-bool IsMailAddress(const QString &token)
+bool isMailAddress(const QString &token)
 {
     // Blank means only characters up to the space, as the old trim saw it.
     bool blank = true;
@@ -68,10 +68,10 @@ void wrapPass(QString &line, const QString &prefix, bool mailRow)
 {
     if (!line.contains(prefix))
         return;
-    const QStringList tokens = SplitAtSpaces(line);
+    const QStringList tokens = splitAtSpaces(line);
     line.clear();
     for (const QString &token : tokens) {
-        const bool link = mailRow ? IsMailAddress(token) : token.startsWith(prefix);
+        const bool link = mailRow ? isMailAddress(token) : token.startsWith(prefix);
         if (link)
             line += QLatin1String("<link>") + token + QLatin1String("</link>");
         else
@@ -81,7 +81,7 @@ void wrapPass(QString &line, const QString &prefix, bool mailRow)
 
 } // namespace
 
-QString DetectURLs(const QString &text)
+QString detectUrls(const QString &text)
 {
     // The note files' line rules, applied to the text's UTF-8 bytes: UTF-8
     // holds every character, so only the line breaks change.

@@ -12,7 +12,7 @@ bool isLinkToken(const QString &token)
         if (token.startsWith(QLatin1String(p.scheme)) || (p.host && token.startsWith(QLatin1String(p.host))))
             return true;
     }
-    return IsMailAddress(token);
+    return isMailAddress(token);
 }
 
 QString linkTarget(const QString &linkText)
@@ -22,7 +22,7 @@ QString linkTarget(const QString &linkText)
             return linkText;
     // A mail address before a host prefix: the markup passes try the mail
     // rule first, so "www.x@y.org" is a mail link there too.
-    if (IsMailAddress(linkText)) {
+    if (isMailAddress(linkText)) {
         const QLatin1String mailto("mailto:");
         return linkText.startsWith(mailto, Qt::CaseInsensitive) ? linkText : mailto + linkText;
     }

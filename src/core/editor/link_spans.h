@@ -4,7 +4,7 @@
 #include <QString>
 
 // Where the links of a plain text are, for the editor's highlighting and
-// clicks. A token is a link exactly when DetectURLs wraps it, so the editor
+// clicks. A token is a link exactly when detectUrls wraps it, so the editor
 // and the floating notes never disagree about what is a link.
 
 struct LinkSpan
@@ -16,7 +16,7 @@ struct LinkSpan
     bool operator==(const LinkSpan &) const = default;
 };
 
-// True when DetectURLs wraps this token (one token of SplitAtSpaces): it
+// True when detectUrls wraps this token (one token of splitAtSpaces): it
 // begins with a scheme or host prefix, or it is a mail address.
 bool isLinkToken(const QString &token);
 
@@ -28,6 +28,6 @@ bool isLinkToken(const QString &token);
 QString linkTarget(const QString &linkText);
 
 // The links of a line or of a whole text (CR and LF split tokens as the line
-// breaks they are; a NUL ends the text, as it ends DetectURLs' input). Starts
+// breaks they are; a NUL ends the text, as it ends detectUrls' input). Starts
 // count from the start of the text given.
 QList<LinkSpan> findLinkSpans(const QString &text);

@@ -4,7 +4,7 @@
 
 // The prefixes that make a token a link, in the order the markup passes visit
 // them. Row 0 is the mail marker: its tokens are links only when they pass
-// IsMailAddress, never merely by beginning with "@". Every other row is a
+// isMailAddress, never merely by beginning with "@". Every other row is a
 // scheme and, for some, a host prefix whose links open with that row's scheme
 // ("www.x" opens as "http://www.x"). Matching is case-sensitive.
 struct UrlPrefix

@@ -155,12 +155,12 @@ bool ScrambledFile::readValue(qsizetype index, QByteArray &value)
     return true;
 }
 
-bool ScrambledFile::ValueExists(const QString &section, const QString &key)
+bool ScrambledFile::valueExists(const QString &section, const QString &key)
 {
     return locate(section, key) >= 0;
 }
 
-qint32 ScrambledFile::ReadData(const QString &section, const QString &key, char *buffer, qint32 capacity)
+qint32 ScrambledFile::readData(const QString &section, const QString &key, char *buffer, qint32 capacity)
 {
     const qsizetype i = locate(section, key);
     QByteArray value;
@@ -172,7 +172,7 @@ qint32 ScrambledFile::ReadData(const QString &section, const QString &key, char 
     return n;
 }
 
-qint32 ScrambledFile::ReadStream(const QString &section, const QString &key, QByteArray &stream)
+qint32 ScrambledFile::readStream(const QString &section, const QString &key, QByteArray &stream)
 {
     const qsizetype i = locate(section, key);
     QByteArray value;
@@ -182,27 +182,27 @@ qint32 ScrambledFile::ReadStream(const QString &section, const QString &key, QBy
     return qint32(stream.size());
 }
 
-double ScrambledFile::ReadFloat(const QString &section, const QString &key, double defaultValue)
+double ScrambledFile::readFloat(const QString &section, const QString &key, double defaultValue)
 {
     QByteArray value;
-    if (ReadStream(section, key, value) < 8)
+    if (readStream(section, key, value) < 8)
         return defaultValue;
     return std::bit_cast<double>(qFromLittleEndian<quint64>(value.constData()));
 }
 
-bool ScrambledFile::ReadBool(const QString &section, const QString &key, bool defaultValue)
+bool ScrambledFile::readBool(const QString &section, const QString &key, bool defaultValue)
 {
     QByteArray value;
-    if (ReadStream(section, key, value) < 1)
+    if (readStream(section, key, value) < 1)
         return defaultValue;
     return value.at(0) == 1;
 }
 
-void ScrambledFile::ReadStrings(const QString &section, const QString &key, QStringList &list)
+void ScrambledFile::readStrings(const QString &section, const QString &key, QStringList &list)
 {
     list.clear();
     QByteArray value;
-    if (ReadStream(section, key, value) < 0)
+    if (readStream(section, key, value) < 0)
         return;
     // Each line on its own: the lines are names, and a name must read as the
     // same text as the record headers that carry it, whose names are decoded
@@ -247,7 +247,7 @@ void ScrambledFile::removeRecord(qsizetype index)
     m_dirty = true;
 }
 
-void ScrambledFile::DeleteValue(const QString &section, const QString &key)
+void ScrambledFile::deleteValue(const QString &section, const QString &key)
 {
     if (hasError())
         return;
@@ -256,11 +256,11 @@ void ScrambledFile::DeleteValue(const QString &section, const QString &key)
         removeRecord(i);
 }
 
-qint32 ScrambledFile::WriteData(const QString &section, const QString &key, qint32 size, const char *bytes)
+qint32 ScrambledFile::writeData(const QString &section, const QString &key, qint32 size, const char *bytes)
 {
     if (size < 0 || !checkWritable(section, key))
         return -1;
-    DeleteValue(section, key);
+    deleteValue(section, key);
     Record r;
     r.section = section;
     r.key = key;
@@ -272,31 +272,31 @@ qint32 ScrambledFile::WriteData(const QString &section, const QString &key, qint
     return size;
 }
 
-qint32 ScrambledFile::WriteStream(const QString &section, const QString &key, const QByteArray &stream)
+qint32 ScrambledFile::writeStream(const QString &section, const QString &key, const QByteArray &stream)
 {
     if (stream.size() > std::numeric_limits<qint32>::max()) {
         setError(QStringLiteral("A value of %1 bytes is too large for a data file.").arg(stream.size()));
         return -1;
     }
-    return WriteData(section, key, qint32(stream.size()), stream.constData());
+    return writeData(section, key, qint32(stream.size()), stream.constData());
 }
 
-void ScrambledFile::WriteFloat(const QString &section, const QString &key, double value)
+void ScrambledFile::writeFloat(const QString &section, const QString &key, double value)
 {
     char bytes[8];
     qToLittleEndian<quint64>(std::bit_cast<quint64>(value), bytes);
-    WriteData(section, key, 8, bytes);
+    writeData(section, key, 8, bytes);
 }
 
-void ScrambledFile::WriteBool(const QString &section, const QString &key, bool value)
+void ScrambledFile::writeBool(const QString &section, const QString &key, bool value)
 {
     const char byte = value ? 1 : 0;
-    WriteData(section, key, 1, &byte);
+    writeData(section, key, 1, &byte);
 }
 
-void ScrambledFile::WriteStrings(const QString &section, const QString &key, const QStringList &list)
+void ScrambledFile::writeStrings(const QString &section, const QString &key, const QStringList &list)
 {
-    WriteStream(section, key, joinTextLines(list));
+    writeStream(section, key, joinTextLines(list));
 }
 
 bool ScrambledFile::writeRecords(QIODevice &out, std::vector<qint64> &offsets)

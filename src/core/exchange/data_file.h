@@ -68,30 +68,30 @@ public:
     // every data file written here holds at least its list of notes.
     bool holdsNoRecord() const { return m_exists && m_records.empty(); }
 
-    bool ValueExists(const QString &section, const QString &key);
+    bool valueExists(const QString &section, const QString &key);
     // Copies at most capacity bytes; the number copied, or -1 when not found.
-    qint32 ReadData(const QString &section, const QString &key, char *buffer, qint32 capacity);
+    qint32 readData(const QString &section, const QString &key, char *buffer, qint32 capacity);
     // Replaces stream with the whole value; its length, or -1 (stream
     // untouched) when not found.
-    qint32 ReadStream(const QString &section, const QString &key, QByteArray &stream);
+    qint32 readStream(const QString &section, const QString &key, QByteArray &stream);
     // The first 8 bytes as a little-endian double; the default when missing
     // or shorter.
-    double ReadFloat(const QString &section, const QString &key, double defaultValue);
+    double readFloat(const QString &section, const QString &key, double defaultValue);
     // True when the first byte is 1; the default when missing or empty.
-    bool ReadBool(const QString &section, const QString &key, bool defaultValue);
+    bool readBool(const QString &section, const QString &key, bool defaultValue);
     // The value's lines (the note store's line rules), each decoded by the
     // text rule on its own, as names are; empty when missing.
-    void ReadStrings(const QString &section, const QString &key, QStringList &list);
+    void readStrings(const QString &section, const QString &key, QStringList &list);
 
     // Replaces the value: the old record goes, the new one is appended. The
     // number of bytes written, or -1 when refused (a name longer than 36
     // bytes, a damaged file, an earlier error).
-    qint32 WriteData(const QString &section, const QString &key, qint32 size, const char *bytes);
-    qint32 WriteStream(const QString &section, const QString &key, const QByteArray &stream);
-    void WriteFloat(const QString &section, const QString &key, double value);
-    void WriteBool(const QString &section, const QString &key, bool value);
-    void WriteStrings(const QString &section, const QString &key, const QStringList &list);
-    void DeleteValue(const QString &section, const QString &key);
+    qint32 writeData(const QString &section, const QString &key, qint32 size, const char *bytes);
+    qint32 writeStream(const QString &section, const QString &key, const QByteArray &stream);
+    void writeFloat(const QString &section, const QString &key, double value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void writeStrings(const QString &section, const QString &key, const QStringList &list);
+    void deleteValue(const QString &section, const QString &key);
 
     // Writes the staged changes (creates the file when it did not exist).
     bool commit();

@@ -41,7 +41,7 @@ QDateTime fromOleDate(double days)
     return QDateTime(oleBase().addDays(day), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::LocalTime);
 }
 
-double GetFileModifiedTime(const QString &path)
+double fileModifiedTime(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -52,7 +52,7 @@ double GetFileModifiedTime(const QString &path)
         QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second() & ~1), Qt::LocalTime));
 }
 
-bool SetFileDateTimes(const QString &path, double created, double accessed, double modified)
+bool setFileTimes(const QString &path, double created, double accessed, double modified)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))

@@ -13,9 +13,9 @@ QDateTime fromOleDate(double days);
 // A file's last-write time as a local date-time at two-second resolution
 // (the seconds rounded down to an even number); 0 when the path does not
 // exist or names a folder.
-double GetFileModifiedTime(const QString &path);
+double fileModifiedTime(const QString &path);
 
 // Sets a file's times, each only when it is not 0. The creation time is set
 // where the file system allows it and otherwise left alone; false when the
 // file cannot be opened or the access or modification time cannot be set.
-bool SetFileDateTimes(const QString &path, double created, double accessed, double modified);
+bool setFileTimes(const QString &path, double created, double accessed, double modified);

@@ -72,19 +72,19 @@ QString exportedNoteFile(const QString &notesPath, const QString &name)
     return {};
 }
 
-QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList)
+QList<NoteRow> listNoteNames(const QString &notesPath, const QStringList &noteList)
 {
     QList<NoteRow> rows;
     rows.reserve(noteList.size());
     for (const QString &name : noteList) {
         const QString file = exportedNoteFile(notesPath, name);
-        rows.append({ name, isLockedFile(file), file.isEmpty() ? 0.0 : GetFileModifiedTime(file) });
+        rows.append({ name, isLockedFile(file), file.isEmpty() ? 0.0 : fileModifiedTime(file) });
     }
     return rows;
 }
 
-ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
-    const QByteArray &key, const ExchangeProgress &progress)
+ExchangeResult exportNoteFiles(const QString &dataFilePath, const QString &notesPath,
+    const QStringList &names, const QByteArray &key, const ExchangeProgress &progress)
 {
     // A longer name would be listed but could never be found again.
     for (const QString &name : names)
@@ -94,7 +94,7 @@ ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath,
                          .arg(name)
                          .arg(ScrambledFile::kNameSize) };
     ScrambledFile data(dataFilePath, key);
-    data.WriteStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
+    data.writeStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (data.hasError())
             break;
@@ -106,18 +106,18 @@ ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath,
         }
         const QString &name = names[i];
         const QString file = exportedNoteFile(notesPath, name);
-        data.WriteFloat(name, kModified, file.isEmpty() ? 0.0 : GetFileModifiedTime(file));
-        data.WriteBool(name, kLocked, isLockedFile(file));
+        data.writeFloat(name, kModified, file.isEmpty() ? 0.0 : fileModifiedTime(file));
+        data.writeBool(name, kLocked, isLockedFile(file));
         if (file.isEmpty()) {
             // Content from an earlier export would come back on import as
             // if the note still had it.
-            data.DeleteValue(name, kContent);
+            data.deleteValue(name, kContent);
             continue;
         }
         const auto content = readWholeFile(file);
         if (!content)
             return { unableToReadText(file) };
-        data.WriteStream(name, kContent, *content);
+        data.writeStream(name, kContent, *content);
     }
     if (!data.commit())
         return { data.errorString() };
@@ -134,20 +134,20 @@ QString checkListedNotes(ScrambledFile &data)
         return invalid;
     const QString tabsSection = QString::fromLatin1(kTabsSection);
     const QString tabsKey = QString::fromLatin1(kTabsKey);
-    if (!data.ValueExists(tabsSection, tabsKey))
+    if (!data.valueExists(tabsSection, tabsKey))
         return data.hasError() ? data.errorString() : invalid;
     QStringList names;
-    data.ReadStrings(tabsSection, tabsKey, names);
+    data.readStrings(tabsSection, tabsKey, names);
     for (const QString &name : std::as_const(names)) {
-        if (!data.ValueExists(name, kModified) || !data.ValueExists(name, kLocked))
+        if (!data.valueExists(name, kModified) || !data.valueExists(name, kLocked))
             return invalid;
-        if (data.ReadFloat(name, kModified, 0) != 0 && !data.ValueExists(name, kContent))
+        if (data.readFloat(name, kModified, 0) != 0 && !data.valueExists(name, kContent))
             return invalid;
     }
     return data.hasError() ? data.errorString() : QString();
 }
 
-DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &key)
+DataFileListing listNoteNamesInFile(const QString &dataFilePath, const QByteArray &key)
 {
     DataFileListing listing;
     if (!QFileInfo::exists(dataFilePath))
@@ -156,21 +156,21 @@ DataFileListing ListTabsFromFile(const QString &dataFilePath, const QByteArray &
     if (const QString error = checkListedNotes(data); !error.isEmpty())
         return { {}, error };
     QStringList names;
-    data.ReadStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
+    data.readStrings(QString::fromLatin1(kTabsSection), QString::fromLatin1(kTabsKey), names);
     for (const QString &name : names)
         listing.rows.append(
-            { name, data.ReadBool(name, kLocked, false), data.ReadFloat(name, kModified, 0) });
+            { name, data.readBool(name, kLocked, false), data.readFloat(name, kModified, 0) });
     if (data.hasError())
         return { {}, data.errorString() };
     return listing;
 }
 
-bool NoteExists(const QStringList &noteList, const QString &name)
+bool noteExists(const QStringList &noteList, const QString &name)
 {
     return indexOfNoteName(noteList, name) >= 0;
 }
 
-ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
+ImportResult importNoteFiles(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
     const QStringList &chosen, bool overwrite, const QByteArray &key, const ExchangeProgress &progress)
 {
     ImportResult result;
@@ -221,7 +221,7 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
             // The time is a courtesy: a file system that refuses it does not
             // make the import fail.
             if (e.modified != 0)
-                SetFileDateTimes(batch.targetAt(k), 0, 0, e.modified);
+                setFileTimes(batch.targetAt(k), 0, 0, e.modified);
             if (QFile::exists(e.other) && !QFile::remove(e.other) && removeError.isEmpty())
                 removeError = QStringLiteral("Unable to remove %1").arg(e.other);
             if (e.wipeHistory)
@@ -266,9 +266,9 @@ ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, Q
         entry.listSizeBefore = noteList.size();
         if (existing < 0 || overwrite) {
             QByteArray content;
-            const bool hasContent = data.ReadStream(name, kContent, content) >= 0;
-            const bool locked = data.ReadBool(name, kLocked, false);
-            entry.modified = data.ReadFloat(name, kModified, 0);
+            const bool hasContent = data.readStream(name, kContent, content) >= 0;
+            const bool locked = data.readBool(name, kLocked, false);
+            entry.modified = data.readFloat(name, kModified, 0);
             if (data.hasError())
                 return finish(data.errorString());
             if (hasContent) {

@@ -31,7 +31,7 @@ struct NoteRow
 QString exportedNoteFile(const QString &notesPath, const QString &name);
 
 // The rows for the notes of the note list, in order.
-QList<NoteRow> ListTabs(const QString &notesPath, const QStringList &noteList);
+QList<NoteRow> listNoteNames(const QString &notesPath, const QStringList &noteList);
 
 struct ExchangeResult
 {
@@ -50,8 +50,9 @@ using ExchangeProgress = std::function<bool(qsizetype done, qsizetype total)>;
 // than a data file's 36-byte name field refuses the whole export; so does a
 // file that is not a data file. Nothing is changed on failure, nor when
 // progress stops the export.
-ExchangeResult ExportTabs(const QString &dataFilePath, const QString &notesPath, const QStringList &names,
-    const QByteArray &key = QByteArray(kDefaultDataFileKey), const ExchangeProgress &progress = {});
+ExchangeResult exportNoteFiles(const QString &dataFilePath, const QString &notesPath,
+    const QStringList &names, const QByteArray &key = QByteArray(kDefaultDataFileKey),
+    const ExchangeProgress &progress = {});
 
 struct DataFileListing
 {
@@ -63,7 +64,7 @@ struct DataFileListing
 // The notes a data file lists, in order; a missing file lists none, a file
 // that is not a data file, or one that is not whole (checkListedNotes),
 // gives "Invalid file format." and no rows.
-DataFileListing ListTabsFromFile(
+DataFileListing listNoteNamesInFile(
     const QString &dataFilePath, const QByteArray &key = QByteArray(kDefaultDataFileKey));
 
 // Empty when the notes the data file lists are whole, else the reason
@@ -80,7 +81,7 @@ QString checkListedNotes(ScrambledFile &data);
 
 // Whether the note list holds the name, with the letters A to Z compared
 // without case (the note store's rule for unique names).
-bool NoteExists(const QStringList &noteList, const QString &name);
+bool noteExists(const QStringList &noteList, const QString &name);
 
 struct ImportResult
 {
@@ -91,7 +92,7 @@ struct ImportResult
     bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
-// Imports the chosen names (as listed by ListTabsFromFile), in order:
+// Imports the chosen names (as listed by listNoteNamesInFile), in order:
 // - a name that is not a valid note name is skipped;
 // - a name that is not yet a note, or any name when overwrite is set, gets
 //   its content written to N.qmk (locked) or N.txt, with the exported
@@ -111,6 +112,6 @@ struct ImportResult
 // The caller saves the note list and refreshes what shows the notes. When
 // progress stops the import, the notes before that point are wholly
 // imported (written, removed and listed as above) and the rest untouched.
-ImportResult ImportTabs(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
+ImportResult importNoteFiles(const QString &dataFilePath, const QString &notesPath, QStringList &noteList,
     const QStringList &chosen, bool overwrite, const QByteArray &key = QByteArray(kDefaultDataFileKey),
     const ExchangeProgress &progress = {});

@@ -11,7 +11,7 @@ QString headerLine(const QString &name)
 
 } // namespace
 
-bool RenameFloatSection(
+bool renameFloatSection(
     const QString &ftabsPath, const QString &oldName, const QString &newName, QString *error)
 {
     if (oldName == newName)

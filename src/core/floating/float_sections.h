@@ -17,7 +17,7 @@
 // binary file is not mangled (only what follows a NUL byte is lost, as any
 // profile write loses it). The new line is in the file's encoding; a legacy
 // file that cannot hold the new name becomes UTF-8 as a whole (IniFile).
-bool RenameFloatSection(
+bool renameFloatSection(
     const QString &ftabsPath, const QString &oldName, const QString &newName, QString *error = nullptr);
 
 // Removes the note's section, and any other copy of it, matched as profile

@@ -545,7 +545,7 @@ CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QBy
 
 } // namespace
 
-CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
+CipherResult encryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
 {
     const PasswordBytes pw(password, PasswordBytes::Locking);
     return encryptRaw(plainPath, lockedPath, pw.utf8(), freshSaltAndIv());
@@ -564,7 +564,7 @@ CipherResult encryptNoteFileWithPasswordBytes(const QString &plainPath, const QS
     return encryptRaw(plainPath, lockedPath, passwordBytes, saltAndIv);
 }
 
-CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
+CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
     return withEachSpelling(password, [&](QByteArrayView bytes) {
         return decryptInto(

@@ -49,13 +49,13 @@ struct CipherResult
 
 // Encrypts the plain file's bytes as they are (the caller has put the marker
 // line in front) into the locked file, with a fresh random salt and IV.
-CipherResult EncryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password);
+CipherResult encryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password);
 
 // Decrypts the locked file into the plain file, bytes as they are, marker
 // line included. The plain file is created or replaced only when the first
 // line is the lock marker; otherwise nothing is written and the result is
 // WrongPassword.
-CipherResult DecryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
+CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
 
 // Locks a plain note file: the marker line, then the note's lines under the
 // line rules of the note store (CR, LF or CR LF end a line, a NUL ends the

@@ -19,42 +19,42 @@ AboutWindow::AboutWindow(const WebAddresses &web, const QString &aboutCaption, Q
     // The end-to-end harness finds the window by this role.
     setWindowRole(QStringLiteral("about"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(aboutCaption).chopped(3));
+    setWindowTitle(translateText(aboutCaption).chopped(3));
     setFixedSize(300, 265);
 
     m_banner = new QLabel(this);
     m_banner->setPixmap(aboutBanner(QSize(300, 87), QStringLiteral("Quillmere")));
     m_banner->setFixedSize(300, 87);
-    auto *label1 = new QLabel(TranslateText(QStringLiteral("Please visit our homepage at:")), this);
+    auto *label1 = new QLabel(translateText(QStringLiteral("Please visit our homepage at:")), this);
     m_homepageLink = new WebLinkLabel(web.Homepage, web.Homepage, this);
     m_homepageLink->setObjectName(QStringLiteral("homepageLink"));
     auto *label3
-        = new QLabel(TranslateText(QStringLiteral("For any questions or ideas, contact us at:")), this);
+        = new QLabel(translateText(QStringLiteral("For any questions or ideas, contact us at:")), this);
     m_mailLink = new WebLinkLabel(web.Mail, QStringLiteral("mailto:") + web.Mail, this);
     m_mailLink->setObjectName(QStringLiteral("mailLink"));
-    m_translatorCaption = new QLabel(TranslateText(QStringLiteral("Translator:")), this);
+    m_translatorCaption = new QLabel(translateText(QStringLiteral("Translator:")), this);
     // The translator of the language in use names themself; English is the
     // program's own language, credited to its developers.
-    m_translatorCredit = new QLabel(TranslatorName(), this);
+    m_translatorCredit = new QLabel(translatorName(), this);
     m_translatorCredit->setObjectName(QStringLiteral("translatorCredit"));
     m_translatorCredit->setTextFormat(Qt::PlainText);
     for (QWidget *own : { static_cast<QWidget *>(m_homepageLink), static_cast<QWidget *>(m_mailLink),
              static_cast<QWidget *>(m_translatorCredit) })
-        KeepUntranslated(own);
+        keepUntranslated(own);
 
-    m_checkForUpdatesButton = new QPushButton(TranslateStr(QStringLiteral("Check for updates")), this);
+    m_checkForUpdatesButton = new QPushButton(translateCaption(QStringLiteral("Check for updates")), this);
     m_checkForUpdatesButton->setObjectName(QStringLiteral("checkForUpdatesButton"));
     connect(m_checkForUpdatesButton, &QPushButton::clicked, this, &AboutWindow::checkForUpdates);
-    m_okButton = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    m_okButton = new QPushButton(translateCaption(QStringLiteral("OK")), this);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto *legal = new QLabel(
-        TranslateStr(QStringLiteral("Quillmere is provided as it is, without any warranty. Keep copies of "
-                                    "notes that matter to you; the authors are not liable for any loss.")),
+    auto *legal = new QLabel(translateCaption(QStringLiteral(
+                                 "Quillmere is provided as it is, without any warranty. Keep copies of "
+                                 "notes that matter to you; the authors are not liable for any loss.")),
         this);
     legal->setWordWrap(true);
     QFont small = legal->font();
@@ -86,7 +86,7 @@ AboutWindow::AboutWindow(const WebAddresses &web, const QString &aboutCaption, Q
     outer->setSpacing(0);
     outer->addWidget(m_banner);
     outer->addLayout(body, 1);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 AboutWindow::~AboutWindow() = default;

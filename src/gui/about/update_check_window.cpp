@@ -20,11 +20,11 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
 {
     setObjectName(QStringLiteral("UpdateCheckWindow"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(QStringLiteral("Check for updates")));
+    setWindowTitle(translateText(QStringLiteral("Check for updates")));
     setFixedSize(302, 263);
 
     auto *header = new DialogHeader(QStyle::SP_BrowserReload, this);
-    header->text()->setText(TranslateText(
+    header->text()->setText(translateText(
         QStringLiteral("Quillmere connects to its website, to verify that you are using the latest "
                        "version.")));
     auto *line = new QFrame(this);
@@ -37,19 +37,19 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
     m_latestVersion = new QLabel(QStringLiteral("___"), middle);
     m_latestVersion->setObjectName(QStringLiteral("latestVersion"));
     // Version numbers, filled in from the check.
-    KeepUntranslated(m_installedVersion);
-    KeepUntranslated(m_latestVersion);
+    keepUntranslated(m_installedVersion);
+    keepUntranslated(m_latestVersion);
     m_information = new QPlainTextEdit(middle);
     m_information->setObjectName(QStringLiteral("information"));
     m_information->setReadOnly(true);
     m_information->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *grid = new QGridLayout(middle);
     grid->setContentsMargins(12, 6, 12, 0);
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Installed version:")), middle), 0, 0);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Installed version:")), middle), 0, 0);
     grid->addWidget(m_installedVersion, 0, 1);
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Latest version:")), middle), 1, 0);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Latest version:")), middle), 1, 0);
     grid->addWidget(m_latestVersion, 1, 1);
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Additional information:")), middle), 2, 0, 1, 2);
     grid->addWidget(m_information, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
@@ -58,18 +58,18 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
     m_waitPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_waitPanel->setLineWidth(2);
     m_waitPanel->setAutoFillBackground(true);
-    auto *wait = new QLabel(TranslateText(QStringLiteral("Connecting... Please Wait.")), m_waitPanel);
+    auto *wait = new QLabel(translateText(QStringLiteral("Connecting... Please Wait.")), m_waitPanel);
     wait->setAlignment(Qt::AlignCenter);
     auto *panelLayout = new QVBoxLayout(m_waitPanel);
     panelLayout->addWidget(wait);
     m_waitPanel->hide();
 
-    m_visitWebsiteButton = new QPushButton(TranslateStr(QStringLiteral("Visit Quillmere website")), this);
+    m_visitWebsiteButton = new QPushButton(translateCaption(QStringLiteral("Visit Quillmere website")), this);
     m_visitWebsiteButton->setObjectName(QStringLiteral("visitWebsiteButton"));
     // Enter closes the window: a browser is opened only on purpose.
     m_visitWebsiteButton->setAutoDefault(false);
     connect(m_visitWebsiteButton, &QPushButton::clicked, this, &UpdateCheckWindow::visitWebsite);
-    m_okButton = new QPushButton(TranslateStr(QStringLiteral("OK")), this);
+    m_okButton = new QPushButton(translateCaption(QStringLiteral("OK")), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -89,7 +89,7 @@ UpdateCheckWindow::UpdateCheckWindow(const WebAddresses &web, QWidget *parent)
     // Laid over the middle of the window while the check runs.
     connect(this, &UpdateCheckWindow::checkFinished, m_waitPanel, &QWidget::hide);
     m_waitPanel->setGeometry(40, 110, 222, 60);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 namespace {
@@ -220,5 +220,5 @@ void UpdateCheckWindow::visitWebsite()
     // Without a browser (or a desktop to ask for one) nothing would show.
     if (!openWebLink(m_web.Homepage))
         Prompts::error(this,
-            TranslateText(QStringLiteral("No web browser could be opened for %1.")).arg(m_web.Homepage));
+            translateText(QStringLiteral("No web browser could be opened for %1.")).arg(m_web.Homepage));
 }

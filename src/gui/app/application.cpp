@@ -33,7 +33,7 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
 
 QString QuillmereApplication::errorText(const QString &message)
 {
-    return TranslateStr(
+    return translateCaption(
                QStringLiteral("An error has occurred in Quillmere. The fallowing message was given: "))
         + QStringLiteral("\"\n\r\"") + message + QLatin1Char('"');
 }
@@ -96,7 +96,7 @@ void offerRecoveredText(QWidget *parent)
     if (files.isEmpty())
         return;
     Prompts::notice(parent,
-        TranslateText(
+        translateText(
             QStringLiteral("When Quillmere last ended, some text could not be saved. It was kept in:"))
             + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
 }
@@ -183,7 +183,7 @@ int runQuillmere(int argc, char *argv[])
 
         if (showMainForm) {
             main->show();
-            main->UpdateTopMosts(true);
+            main->updateTopmost(true);
         }
         main->watchForTrayHost(3000);
     });

@@ -19,17 +19,17 @@ CaptureDialog::CaptureDialog(QWidget *parent)
     // The end-to-end harness finds the window by this role.
     setWindowRole(QStringLiteral("capture"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(QStringLiteral("Clipboard Capture")));
+    setWindowTitle(translateText(QStringLiteral("Clipboard Capture")));
 
     auto *header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    header->text()->setText(TranslateText(
+    header->text()->setText(translateText(
         QStringLiteral("Some text has been copied to the Clipboard, and Quillmere can add it to "
                        "a existing or a new Note.")));
     header->setMinimumSize(340, 63);
     m_headerText = header->text();
 
     const auto radio = [this](const char *name, const char *text) {
-        auto *r = new QRadioButton(TranslateStr(QString::fromLatin1(text)), this);
+        auto *r = new QRadioButton(translateCaption(QString::fromLatin1(text)), this);
         r->setObjectName(QString::fromLatin1(name));
         return r;
     };
@@ -74,7 +74,7 @@ CaptureDialog::CaptureDialog(QWidget *parent)
     outer->addWidget(header);
     outer->addLayout(body, 1);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void CaptureDialog::prepare(const QStringList &targets, const CaptureChoices &remembered)

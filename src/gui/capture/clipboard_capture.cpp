@@ -198,11 +198,11 @@ bool ClipboardCapture::addToNew(const QString &name)
         problem = CaptureNameProblem::Taken;
     if (problem == CaptureNameProblem::BadCharacter) {
         Prompts::error(
-            parent, TranslateText(badCharacterMessage()) + QStringLiteral("\n\r\\ / : * ? \" < > |"));
+            parent, translateText(badCharacterMessage()) + QStringLiteral("\n\r\\ / : * ? \" < > |"));
         return false;
     }
     if (problem == CaptureNameProblem::Taken) {
-        Prompts::error(parent, TranslateText(takenNameMessage()));
+        Prompts::error(parent, translateText(takenNameMessage()));
         return false;
     }
     QString error;
@@ -225,7 +225,7 @@ void ClipboardCapture::popUpCaptured()
     m_popup = popup;
     popup->setObjectName(QStringLiteral("CapturePopup"));
     popup->setHeader(QStringLiteral("Quillmere"), QString());
-    popup->setBody(TranslateText(QStringLiteral("Clipboard text has been captured!")));
+    popup->setBody(translateText(QStringLiteral("Clipboard text has been captured!")));
     popup->setCloseButtonVisible(false);
     popup->setTimeToLive(2000);
     popup->setFades(!m_platform || m_platform->supportsOpacity());

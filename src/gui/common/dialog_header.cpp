@@ -21,7 +21,7 @@ DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     icon->setAlignment(Qt::AlignTop);
-    auto *title = new QLabel(TranslateText(QStringLiteral("Explanation")), this);
+    auto *title = new QLabel(translateText(QStringLiteral("Explanation")), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -45,10 +45,10 @@ DialogHeader::DialogHeader(QStyle::StandardPixmap picture, QWidget *parent)
 OkCancelRow makeOkCancelRow(QDialog *dialog)
 {
     OkCancelRow row;
-    row.ok = new QPushButton(TranslateStr(QStringLiteral("OK")), dialog);
+    row.ok = new QPushButton(translateCaption(QStringLiteral("OK")), dialog);
     row.ok->setObjectName(QStringLiteral("okButton"));
     row.ok->setDefault(true);
-    row.cancel = new QPushButton(TranslateStr(QStringLiteral("Cancel")), dialog);
+    row.cancel = new QPushButton(translateCaption(QStringLiteral("Cancel")), dialog);
     row.cancel->setObjectName(QStringLiteral("cancelButton"));
     QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     row.layout = new QHBoxLayout;

@@ -94,7 +94,7 @@ ModalScope::ModalScope(ModalHost *host)
     if (!firstHost)
         return;
     m_host->setTrayEnabled(false);
-    m_host->UpdateTopMosts(false);
+    m_host->updateTopmost(false);
 }
 
 ModalScope::~ModalScope()
@@ -103,7 +103,7 @@ ModalScope::~ModalScope()
     if (s_open.isEmpty())
         DialogParenting::stop();
     if (m_host && !DialogParenting::host()) {
-        m_host->UpdateTopMosts(true);
+        m_host->updateTopmost(true);
         m_host->setTrayEnabled(true);
     }
     QWidget *back = m_active;

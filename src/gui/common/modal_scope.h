@@ -14,7 +14,7 @@ public:
     virtual bool trayEnabled() const = 0;
     virtual void setTrayEnabled(bool on) = 0;
     // Topmost windows on (true) or off (false), as far as their settings say.
-    virtual void UpdateTopMosts(bool flag) = 0;
+    virtual void updateTopmost(bool flag) = 0;
     // The window the program's dialogs belong to (the notes window), or null.
     // While it is shown, a dialog with no shown window of its own to stand
     // over is made transient for it, so that the window manager keeps the

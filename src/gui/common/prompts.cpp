@@ -161,10 +161,10 @@ std::unique_ptr<QMessageBox> Prompts::makeBox(QWidget *parent, const QString &ti
     auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
     // Qt's own captions would stay English in every language.
     const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        { QMessageBox::Ok, TranslateText(QStringLiteral("OK")) },
-        { QMessageBox::Cancel, TranslateText(QStringLiteral("Cancel")) },
-        { QMessageBox::Yes, TranslateText(QStringLiteral("&Yes")) },
-        { QMessageBox::No, TranslateText(QStringLiteral("&No")) },
+        { QMessageBox::Ok, translateText(QStringLiteral("OK")) },
+        { QMessageBox::Cancel, translateText(QStringLiteral("Cancel")) },
+        { QMessageBox::Yes, translateText(QStringLiteral("&Yes")) },
+        { QMessageBox::No, translateText(QStringLiteral("&No")) },
     };
     for (const auto &[which, caption] : captions)
         if (QAbstractButton *b = box->button(which))

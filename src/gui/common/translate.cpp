@@ -28,7 +28,7 @@ LanguageFile &language()
 }
 
 // The translations handed out in this run that differ from their English:
-// TranslateForm meets them again in windows that translated as they were
+// translateWindow meets them again in windows that translated as they were
 // built, and must not take them for English texts.
 QSet<QString> &handedOut()
 {
@@ -82,9 +82,9 @@ void translateActions(const QList<QAction *> &actions, QSet<QAction *> &done)
         if (done.contains(a) || kept(a))
             continue;
         done.insert(a);
-        translateWith([a] { return a->text(); }, [a](const QString &t) { a->setText(t); }, TranslateStr);
+        translateWith([a] { return a->text(); }, [a](const QString &t) { a->setText(t); }, translateCaption);
         translateWith([a] { return a->toolTip() == a->text() ? QString() : a->toolTip(); },
-            [a](const QString &t) { a->setToolTip(t); }, TranslateText);
+            [a](const QString &t) { a->setToolTip(t); }, translateText);
         if (QMenu *sub = a->menu())
             translateActions(sub->actions(), done);
     }
@@ -125,7 +125,7 @@ void useQtTranslations(const std::optional<QLocale> &locale)
 
 } // namespace
 
-QString LoadLanguage(const QString &path)
+QString loadLanguageFile(const QString &path)
 {
     handedOut().clear();
     language() = path.isEmpty() ? LanguageFile() : LanguageFile::load(path);
@@ -135,29 +135,29 @@ QString LoadLanguage(const QString &path)
     return language().problem();
 }
 
-const LanguageFile &CurrentLanguage()
+const LanguageFile &currentLanguage()
 {
     return language();
 }
 
-QString TranslateStr(const QString &text)
+QString translateCaption(const QString &text)
 {
     record(text, true);
     return remember(text, language().translateCaption(text));
 }
 
-QString TranslateText(const QString &text)
+QString translateText(const QString &text)
 {
     record(text, false);
     return remember(text, language().translateText(text));
 }
 
-void KeepUntranslated(QObject *widget)
+void keepUntranslated(QObject *widget)
 {
     widget->setProperty(KeepProperty, true);
 }
 
-void TranslateForm(QWidget *form)
+void translateWindow(QWidget *form)
 {
     // English needs no walk: the captions are already what the window shows.
     if (!form || language().status() == LanguageFile::Status::None)
@@ -169,39 +169,40 @@ void TranslateForm(QWidget *form)
         if (kept(w))
             continue;
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            translateWith([b] { return b->text(); }, [b](const QString &t) { b->setText(t); }, TranslateStr);
+            translateWith(
+                [b] { return b->text(); }, [b](const QString &t) { b->setText(t); }, translateCaption);
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             translateWith(
-                [g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }, TranslateStr);
+                [g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }, translateCaption);
         } else if (auto *l = qobject_cast<QLabel *>(w)) {
             // A label shows "&&" as one ampersand only when it has a buddy.
             translateWith([l] { return l->text(); }, [l](const QString &t) { l->setText(t); },
-                l->buddy() ? TranslateStr : TranslateText);
+                l->buddy() ? translateCaption : translateText);
         } else if (auto *m = qobject_cast<QMenu *>(w)) {
             translateWith(
-                [m] { return m->title(); }, [m](const QString &t) { m->setTitle(t); }, TranslateStr);
+                [m] { return m->title(); }, [m](const QString &t) { m->setTitle(t); }, translateCaption);
         } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 translateWith([tabs, i] { return tabs->tabText(i); },
-                    [tabs, i](const QString &t) { tabs->setTabText(i, t); }, TranslateStr);
+                    [tabs, i](const QString &t) { tabs->setTabText(i, t); }, translateCaption);
         }
         translateWith(
-            [w] { return w->toolTip(); }, [w](const QString &t) { w->setToolTip(t); }, TranslateText);
+            [w] { return w->toolTip(); }, [w](const QString &t) { w->setToolTip(t); }, translateText);
         if (w->isWindow())
             translateWith([w] { return w->windowTitle(); }, [w](const QString &t) { w->setWindowTitle(t); },
-                TranslateText);
+                translateText);
         translateActions(w->actions(), done);
     }
     // Actions the window owns but shows in no widget yet (a menu made later).
     translateActions(form->findChildren<QAction *>(), done);
 }
 
-void RecordTranslationKeys(QSet<QString> *keys)
+void recordTranslationKeys(QSet<QString> *keys)
 {
     recorder() = keys;
 }
 
-QString TranslatorName()
+QString translatorName()
 {
     // A file that is no language file still translates, but the program
     // counts it as English: the credit is the program's own then.
@@ -211,7 +212,7 @@ QString TranslatorName()
     return l.translatorName();
 }
 
-QStringList LanguageFolders(const QString &programFolder)
+QStringList languageFolders(const QString &programFolder)
 {
     const QDir bin(QCoreApplication::applicationDirPath());
     return { QDir(programFolder).filePath(QStringLiteral("Languages")),

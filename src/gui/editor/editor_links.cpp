@@ -23,10 +23,11 @@ EditorLinks::EditorLinks(NoteEditor *editor, QWidget *menuParent)
 
     m_linkMenu = new QMenu(menuParent);
     m_linkMenu->setObjectName(QStringLiteral("linkMenu"));
-    m_openAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Open in Browser")));
-    m_openInNewBrowserAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Open in a New Browser")));
+    m_openAction = m_linkMenu->addAction(translateCaption(QStringLiteral("Open in Browser")));
+    m_openInNewBrowserAction
+        = m_linkMenu->addAction(translateCaption(QStringLiteral("Open in a New Browser")));
     m_linkMenu->addSeparator();
-    m_copyLocationAction = m_linkMenu->addAction(TranslateStr(QStringLiteral("Copy Link Location")));
+    m_copyLocationAction = m_linkMenu->addAction(translateCaption(QStringLiteral("Copy Link Location")));
     connect(m_openAction, &QAction::triggered, this, &EditorLinks::openInBrowser);
     connect(m_openInNewBrowserAction, &QAction::triggered, this, &EditorLinks::openInNewBrowser);
     connect(m_copyLocationAction, &QAction::triggered, this, &EditorLinks::copyLinkLocation);

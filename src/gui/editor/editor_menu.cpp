@@ -48,7 +48,7 @@ EditorMenu::EditorMenu(QWidget *window, ModalHost *modalHost, NoteEditor *editor
 
     const auto item
         = [this, editor](const char *caption, const QKeySequence &key, void (EditorMenu::*slot)()) {
-              auto *a = new QAction(TranslateStr(QLatin1String(caption)), this);
+              auto *a = new QAction(translateCaption(QLatin1String(caption)), this);
               if (!key.isEmpty()) {
                   a->setShortcut(key);
                   a->setShortcutContext(Qt::WidgetShortcut);
@@ -75,10 +75,10 @@ EditorMenu::EditorMenu(QWidget *window, ModalHost *modalHost, NoteEditor *editor
 
     m_editorMenu = new QMenu(window);
     m_editorMenu->setObjectName(QStringLiteral("editorMenu"));
-    m_fileMenu = m_editorMenu->addMenu(TranslateStr(QStringLiteral("File")));
+    m_fileMenu = m_editorMenu->addMenu(translateCaption(QStringLiteral("File")));
     m_fileMenu->addAction(m_importAction);
     m_fileMenu->addAction(m_exportAction);
-    m_insertMenu = m_editorMenu->addMenu(TranslateStr(QStringLiteral("Insert")));
+    m_insertMenu = m_editorMenu->addMenu(translateCaption(QStringLiteral("Insert")));
     m_insertMenu->addAction(m_dateAction);
     m_insertMenu->addAction(m_timeAction);
     m_insertMenu->addAction(m_dateAndTimeAction);
@@ -230,7 +230,7 @@ void EditorMenu::print()
         if (!Prompts::print(m_window, &printer))
             return false;
         if (!printTextLines(m_printedLines, m_editor->font(), printer)) {
-            Prompts::error(m_window, TranslateText(QStringLiteral("The printer could not be started.")));
+            Prompts::error(m_window, translateText(QStringLiteral("The printer could not be started.")));
             return false;
         }
         return true;

@@ -18,7 +18,7 @@ namespace {
 // carries its own: the text goes through as written, ampersands and all.
 QString tr_(const char *text)
 {
-    return TranslateText(QLatin1String(text));
+    return translateText(QLatin1String(text));
 }
 } // namespace
 

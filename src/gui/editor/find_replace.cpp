@@ -12,12 +12,12 @@ namespace {
 
 QString findCaption()
 {
-    return TranslateStr(QStringLiteral("Find"));
+    return translateCaption(QStringLiteral("Find"));
 }
 
 QString replaceCaption()
 {
-    return TranslateStr(QStringLiteral("Replace"));
+    return translateCaption(QStringLiteral("Replace"));
 }
 
 } // namespace
@@ -164,10 +164,10 @@ void FindReplace::reportNotFound(const QString &caption)
 {
     QWidget *parent = m_owner;
     if (!m_showDialogs) {
-        Prompts::show(parent, QMessageBox::NoIcon, TranslateText(QStringLiteral("Text not found!")));
+        Prompts::show(parent, QMessageBox::NoIcon, translateText(QStringLiteral("Text not found!")));
         return;
     }
-    QString text = TranslateText(QStringLiteral("Search string '%s' not found"));
+    QString text = translateText(QStringLiteral("Search string '%s' not found"));
     text.replace(QLatin1String("%s"), findText);
     tell(caption, text);
 }
@@ -213,7 +213,7 @@ void FindReplace::replaceAll()
         c.insertText(replaceText);
     }
     c.endEditBlock();
-    QString text = TranslateText(QStringLiteral("%d occurence(s) of '%s' were replaced"));
+    QString text = translateText(QStringLiteral("%d occurence(s) of '%s' were replaced"));
     // The count first: the search text may itself hold "%d".
     text.replace(QLatin1String("%d"), QString::number(matches.size()));
     text.replace(QLatin1String("%s"), findText);

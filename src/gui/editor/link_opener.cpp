@@ -19,7 +19,7 @@ void openLink(const QString &target, QWidget *parent)
     const bool opened = opener() ? opener()(target) : QDesktopServices::openUrl(QUrl::fromUserInput(target));
     if (opened)
         return;
-    QString text = TranslateText(QStringLiteral("No program is set up to open %s"));
+    QString text = translateText(QStringLiteral("No program is set up to open %s"));
     text.replace(QLatin1String("%s"), target);
     Prompts::show(parent, QMessageBox::Warning, text);
 }

@@ -13,7 +13,7 @@ namespace {
 
 QString textFilter()
 {
-    return TranslateStr(QStringLiteral("Text Files (*.txt)"));
+    return translateCaption(QStringLiteral("Text Files (*.txt)"));
 }
 
 } // namespace
@@ -25,7 +25,7 @@ bool importTextFile(QWidget *owner, NoteEditor *editor, const QString &caption)
         return false;
     const auto text = readNoteTextFile(path);
     if (!text || !QFileInfo(path).isFile()) {
-        Prompts::error(owner, TranslateText(QStringLiteral("Cannot read the file %1.")).arg(path));
+        Prompts::error(owner, translateText(QStringLiteral("Cannot read the file %1.")).arg(path));
         return false;
     }
     // Replaced through the cursor so that Undo brings the old text back.

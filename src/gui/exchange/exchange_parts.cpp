@@ -18,7 +18,7 @@
 
 QString dataFileFilter()
 {
-    return TranslateStr(QStringLiteral("Quillmere Datafiles")) + QStringLiteral(" (*.qmx)");
+    return translateCaption(QStringLiteral("Quillmere Datafiles")) + QStringLiteral(" (*.qmx)");
 }
 
 QTreeWidget *makeNotesList(QWidget *parent)
@@ -27,8 +27,8 @@ QTreeWidget *makeNotesList(QWidget *parent)
     list->setObjectName(QStringLiteral("notesList"));
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({ TranslateText(QStringLiteral("Tab name")),
-        TranslateText(QStringLiteral("Locked")), TranslateText(QStringLiteral("Last modified")) });
+    list->setHeaderLabels({ translateText(QStringLiteral("Tab name")),
+        translateText(QStringLiteral("Locked")), translateText(QStringLiteral("Last modified")) });
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -49,7 +49,7 @@ QString modifiedText(double oleDate)
 void fillNotesList(QTreeWidget *list, const QList<NoteRow> &rows)
 {
     list->clear();
-    const QString yes = TranslateStr(QStringLiteral("Yes"));
+    const QString yes = translateCaption(QStringLiteral("Yes"));
     for (const NoteRow &row : rows) {
         auto *item = new QTreeWidgetItem(
             list, { row.name, row.locked ? yes : QString(), modifiedText(row.modified) });
@@ -115,7 +115,7 @@ void DataFileBox::browse()
         // open.
         if (!QFileInfo::exists(file)
             || Prompts::confirm(this,
-                TranslateText(QStringLiteral("%1 already exists. Do you want to replace it?"))
+                translateText(QStringLiteral("%1 already exists. Do you want to replace it?"))
                     .arg(QDir::toNativeSeparators(file))))
             break;
         start = file;
@@ -126,7 +126,7 @@ void DataFileBox::browse()
 
 TransferProgress::TransferProgress(QWidget *parent, const QString &label, qsizetype total)
     : m_dialog(std::make_unique<QProgressDialog>(
-        label, TranslateStr(QStringLiteral("Cancel")), 0, int(std::max<qsizetype>(total, 1)), parent))
+        label, translateCaption(QStringLiteral("Cancel")), 0, int(std::max<qsizetype>(total, 1)), parent))
 {
     m_dialog->setObjectName(QStringLiteral("TransferProgress"));
     m_dialog->setWindowTitle(QStringLiteral("Quillmere"));

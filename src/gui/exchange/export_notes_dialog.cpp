@@ -17,17 +17,17 @@ ExportNotesDialog::ExportNotesDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("ExportNotesDialog"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(QStringLiteral("Export Notes")));
+    setWindowTitle(translateText(QStringLiteral("Export Notes")));
     m_header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
     m_header->text()->setText(
-        TranslateText(QStringLiteral("Export all your Notes to a single file, which can later "
+        translateText(QStringLiteral("Export all your Notes to a single file, which can later "
                                      "be imported. This way, you can share notes between "
                                      "several computers.")));
     m_header->setMinimumHeight(63);
 
-    m_notesListLabel = new QLabel(TranslateText(QStringLiteral("Select the Notes to be exported:")), this);
+    m_notesListLabel = new QLabel(translateText(QStringLiteral("Select the Notes to be exported:")), this);
     m_notesList = makeNotesList(this);
-    m_dataFileLabel = new QLabel(TranslateText(QStringLiteral("Datafile to export Notes to:")), this);
+    m_dataFileLabel = new QLabel(translateText(QStringLiteral("Datafile to export Notes to:")), this);
     m_dataFileBox = new DataFileBox(DataFileBox::Mode::Save, this);
     m_dataFileBox->setDialogTitle(m_dataFileLabel->text());
     connect(m_dataFileBox, &DataFileBox::changed, this, &ExportNotesDialog::updateExportButton);
@@ -35,7 +35,7 @@ ExportNotesDialog::ExportNotesDialog(QWidget *parent)
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_exportButton = buttons.ok;
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
-    m_exportButton->setText(TranslateStr(QStringLiteral("Export")));
+    m_exportButton->setText(translateCaption(QStringLiteral("Export")));
     m_exportButton->setEnabled(false);
     m_cancelButton = buttons.cancel;
     connect(m_exportButton, &QPushButton::clicked, this, &ExportNotesDialog::exportNotes);
@@ -49,7 +49,7 @@ ExportNotesDialog::ExportNotesDialog(QWidget *parent)
     body->addLayout(buttons.layout);
     layOutUnderHeader(this, m_header, body);
     setFixedSize(420, 400);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void ExportNotesDialog::prepare(
@@ -64,7 +64,7 @@ void ExportNotesDialog::prepare(
 
 void ExportNotesDialog::listNotes(const QStringList &noteList)
 {
-    fillNotesList(m_notesList, ::ListTabs(m_notesPath, noteList));
+    fillNotesList(m_notesList, ::listNoteNames(m_notesPath, noteList));
 }
 
 void ExportNotesDialog::updateExportButton()
@@ -80,18 +80,18 @@ void ExportNotesDialog::exportNotes()
     const QStringList names = checkedNames(m_notesList);
     ExchangeResult result;
     {
-        TransferProgress progress(this, TranslateStr(QStringLiteral("Exporting Notes...")), names.size());
-        result = ExportTabs(path, m_notesPath, names, m_key, progress.step());
+        TransferProgress progress(this, translateCaption(QStringLiteral("Exporting Notes...")), names.size());
+        result = exportNoteFiles(path, m_notesPath, names, m_key, progress.step());
     }
     // Stopped by the user: nothing was written, the dialog stays.
     if (result.cancelled)
         return;
     if (!result.ok()) {
-        Prompts::error(this, TranslateText(result.error));
+        Prompts::error(this, translateText(result.error));
         return;
     }
     Prompts::information(this,
-        TranslateText(QStringLiteral("The selected Notes have been exported to")) + QStringLiteral("\n\r")
+        translateText(QStringLiteral("The selected Notes have been exported to")) + QStringLiteral("\n\r")
             + path);
     m_exportedTo = path;
     accept();

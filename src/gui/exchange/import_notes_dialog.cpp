@@ -17,25 +17,25 @@ ImportNotesDialog::ImportNotesDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("ImportNotesDialog"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(QStringLiteral("Import Notes")));
+    setWindowTitle(translateText(QStringLiteral("Import Notes")));
     m_header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
-    m_header->text()->setText(TranslateText(QStringLiteral(
+    m_header->text()->setText(translateText(QStringLiteral(
         "Import Notes from a Data file. This way, you can share notes between several computers.")));
     m_header->setMinimumHeight(63);
 
-    m_dataFileLabel = new QLabel(TranslateText(QStringLiteral("Datafile to import Notes from:")), this);
+    m_dataFileLabel = new QLabel(translateText(QStringLiteral("Datafile to import Notes from:")), this);
     m_dataFileBox = new DataFileBox(DataFileBox::Mode::Open, this);
     m_dataFileBox->setDialogTitle(m_dataFileLabel->text());
     connect(m_dataFileBox, &DataFileBox::chosen, this, &ImportNotesDialog::listNotesInFile);
-    m_notesListLabel = new QLabel(TranslateText(QStringLiteral("Select the Notes to be imported:")), this);
+    m_notesListLabel = new QLabel(translateText(QStringLiteral("Select the Notes to be imported:")), this);
     m_notesList = makeNotesList(this);
-    m_overwriteCheck = new QCheckBox(TranslateStr(QStringLiteral("Overwrite existing Notes")), this);
+    m_overwriteCheck = new QCheckBox(translateCaption(QStringLiteral("Overwrite existing Notes")), this);
     m_overwriteCheck->setObjectName(QStringLiteral("overwriteCheck"));
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_importButton = buttons.ok;
     m_importButton->setObjectName(QStringLiteral("importButton"));
-    m_importButton->setText(TranslateStr(QStringLiteral("Import")));
+    m_importButton->setText(translateCaption(QStringLiteral("Import")));
     m_importButton->setEnabled(false);
     m_cancelButton = buttons.cancel;
     connect(m_importButton, &QPushButton::clicked, this, &ImportNotesDialog::importChosenNotes);
@@ -50,7 +50,7 @@ ImportNotesDialog::ImportNotesDialog(QWidget *parent)
     body->addLayout(buttons.layout);
     layOutUnderHeader(this, m_header, body);
     setFixedSize(420, 420);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void ImportNotesDialog::prepare(const QString &lastFile, bool overwrite, const QByteArray &key)
@@ -70,12 +70,12 @@ void ImportNotesDialog::listNotesInFile(const QString &path)
 {
     m_notesList->clear();
     if (!path.isEmpty()) {
-        const DataFileListing listing = ::ListTabsFromFile(path, m_key);
+        const DataFileListing listing = ::listNoteNamesInFile(path, m_key);
         if (listing.ok())
             fillNotesList(m_notesList, listing.rows);
         else
             // Not a data file: said, and the list stays empty.
-            Prompts::error(this, TranslateText(listing.error));
+            Prompts::error(this, translateText(listing.error));
     }
     m_importButton->setEnabled(m_notesList->topLevelItemCount() > 0);
 }
@@ -88,7 +88,7 @@ void ImportNotesDialog::importChosenNotes()
     const QStringList names = checkedNames(m_notesList);
     ImportResult result;
     {
-        TransferProgress progress(this, TranslateStr(QStringLiteral("Importing Notes...")), names.size());
+        TransferProgress progress(this, translateCaption(QStringLiteral("Importing Notes...")), names.size());
         result = importNotes(path, names, m_overwriteCheck->isChecked(), progress.step());
     }
     // Stopped by the user: the notes before the stop are in, the rest as
@@ -96,10 +96,10 @@ void ImportNotesDialog::importChosenNotes()
     if (result.cancelled)
         return;
     if (!result.ok()) {
-        Prompts::error(this, TranslateText(result.error));
+        Prompts::error(this, translateText(result.error));
         return;
     }
     m_importedFrom = path;
-    Prompts::information(this, TranslateText(QStringLiteral("The selected Notes have been imported")));
+    Prompts::information(this, translateText(QStringLiteral("The selected Notes have been imported")));
     accept();
 }

@@ -23,7 +23,7 @@ namespace {
 
 QString translated(const char *text)
 {
-    return TranslateStr(QString::fromLatin1(text));
+    return translateCaption(QString::fromLatin1(text));
 }
 
 } // namespace

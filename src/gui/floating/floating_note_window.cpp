@@ -126,7 +126,7 @@ FloatingNoteWindow::FloatingNoteWindow(const FloatingHost &host, const QString &
     setWindowRole(QStringLiteral("floating-note"));
     setWindowTitle(noteName);
     // The window is named after its note, whose name is the user's.
-    KeepUntranslated(this);
+    keepUntranslated(this);
     setMinimumSize(FloatMinWidth, FloatMinHeight);
     resize(339, 159);
     setAutoFillBackground(true);
@@ -189,7 +189,7 @@ FloatingNoteWindow::FloatingNoteWindow(const FloatingHost &host, const QString &
     applySettings(FloatSettings::fromDefaults(m_host.defaults));
     setTitleShown(true);
     m_titleLabel->setCaption(titleCaptionFor(noteName));
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 FloatingNoteWindow::~FloatingNoteWindow() = default;
@@ -400,7 +400,7 @@ void FloatingNoteWindow::openEditor()
         // Editing what could not be read would write over the note.
         if (!read) {
             Prompts::error(
-                this, TranslateStr(QStringLiteral("Unable to read file:")) + QLatin1Char('\n') + path);
+                this, translateCaption(QStringLiteral("Unable to read file:")) + QLatin1Char('\n') + path);
             return;
         }
         text = read->text;

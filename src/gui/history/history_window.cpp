@@ -34,7 +34,7 @@ HistoryWindow::HistoryWindow(HistoryHost *host, QWidget *parent)
     m_versionList->setObjectName(QStringLiteral("versionList"));
     m_versionList->setColumnCount(2);
     m_versionList->setHeaderLabels(
-        { TranslateStr(QStringLiteral("Saved")), TranslateStr(QStringLiteral("Size")) });
+        { translateCaption(QStringLiteral("Saved")), translateCaption(QStringLiteral("Size")) });
     m_versionList->setRootIsDecorated(false);
     m_versionList->setAllColumnsShowFocus(true);
     m_versionList->header()->setStretchLastSection(false);
@@ -48,9 +48,9 @@ HistoryWindow::HistoryWindow(HistoryHost *host, QWidget *parent)
     m_preview->setReadOnly(true);
     m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    m_restoreButton = new QPushButton(TranslateStr(QStringLiteral("Restore")), this);
+    m_restoreButton = new QPushButton(translateCaption(QStringLiteral("Restore")), this);
     m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
-    m_closeButton = new QPushButton(TranslateStr(QStringLiteral("Close")), this);
+    m_closeButton = new QPushButton(translateCaption(QStringLiteral("Close")), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto *split = new QSplitter(this);
@@ -81,7 +81,7 @@ void HistoryWindow::showNote(const QString &name)
 
 void HistoryWindow::refresh()
 {
-    setWindowTitle(TranslateStr(QStringLiteral("Note History")) + QStringLiteral(" - ") + m_name);
+    setWindowTitle(translateCaption(QStringLiteral("Note History")) + QStringLiteral(" - ") + m_name);
     // The version selected stays selected while newer ones come in front
     // of it (a save, a restore); when it is gone, the row it was in.
     const int keepRow
@@ -104,8 +104,8 @@ void HistoryWindow::refresh()
         item->setData(1, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
     }
     m_noteLabel->setText(m_versions.isEmpty()
-            ? TranslateStr(QStringLiteral("No earlier text of this Note has been kept yet."))
-            : TranslateStr(QStringLiteral("Earlier texts of %1:")).arg(m_name));
+            ? translateCaption(QStringLiteral("No earlier text of this Note has been kept yet."))
+            : translateCaption(QStringLiteral("Earlier texts of %1:")).arg(m_name));
     if (!m_versions.isEmpty())
         m_versionList->setCurrentItem(
             m_versionList->topLevelItem(std::clamp(selectRow, 0, int(m_versions.size()) - 1)));

@@ -17,22 +17,23 @@ LockNoteDialog::LockNoteDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("LockNoteDialog"));
     setWindowFlags(fixedDialogFlags() | Qt::WindowStaysOnTopHint);
-    setWindowTitle(TranslateText(QStringLiteral("Lock Note")));
+    setWindowTitle(translateText(QStringLiteral("Lock Note")));
     m_header = new DialogHeader(QStyle::SP_DialogSaveButton, this);
-    m_header->text()->setText(TranslateText(QStringLiteral(
+    m_header->text()->setText(translateText(QStringLiteral(
         "Locks the Note with a strong encryption algorithm, making it unreadable for others.")));
     m_header->setMinimumHeight(63);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    m_passwordEdit = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "passwordEdit");
-    m_confirmationEdit = addPasswordEdit(
-        this, body, TranslateStr(QStringLiteral("Confirm: (Optional, but Recommended)")), "confirmationEdit");
+    m_passwordEdit
+        = addPasswordEdit(this, body, translateCaption(QStringLiteral("Password:")), "passwordEdit");
+    m_confirmationEdit = addPasswordEdit(this, body,
+        translateCaption(QStringLiteral("Confirm: (Optional, but Recommended)")), "confirmationEdit");
     connect(m_passwordEdit, &QLineEdit::textChanged, this, &LockNoteDialog::updateLockButton);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setText(TranslateStr(QStringLiteral("Lock Note")));
+    m_okButton->setText(translateCaption(QStringLiteral("Lock Note")));
     m_cancelButton = buttons.cancel;
     connect(m_okButton, &QPushButton::clicked, this, &LockNoteDialog::lockWithPassword);
     body->addLayout(buttons.layout);
@@ -40,7 +41,7 @@ LockNoteDialog::LockNoteDialog(QWidget *parent)
     QVBoxLayout *outer = layOutUnderHeader(this, m_header, body);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     m_header->setMinimumWidth(300);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 LockNoteDialog::~LockNoteDialog()
@@ -77,7 +78,7 @@ void LockNoteDialog::lockWithPassword()
         return;
     // An empty confirmation is the user's choice to skip it.
     if (!m_confirmationEdit->text().isEmpty() && m_confirmationEdit->text() != m_passwordEdit->text()) {
-        Prompts::error(this, TranslateText(QStringLiteral("The two passwords do not match!")));
+        Prompts::error(this, translateText(QStringLiteral("The two passwords do not match!")));
         m_passwordEdit->setFocus();
         m_passwordEdit->selectAll();
         return;

@@ -17,25 +17,27 @@ UnlockNoteDialog::UnlockNoteDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("UnlockNoteDialog"));
     setWindowFlags(fixedDialogFlags());
-    setWindowTitle(TranslateText(QStringLiteral("Unlock Note")));
+    setWindowTitle(translateText(QStringLiteral("Unlock Note")));
     m_header = new DialogHeader(QStyle::SP_DialogOpenButton, this);
     m_header->text()->setText(
-        TranslateText(QStringLiteral("Unlock the Note using the password it was locked with.")));
+        translateText(QStringLiteral("Unlock the Note using the password it was locked with.")));
     m_header->setMinimumHeight(63);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 6, 12, 10);
-    m_passwordEdit = addPasswordEdit(this, body, TranslateStr(QStringLiteral("Password:")), "passwordEdit");
+    m_passwordEdit
+        = addPasswordEdit(this, body, translateCaption(QStringLiteral("Password:")), "passwordEdit");
     connect(m_passwordEdit, &QLineEdit::textChanged, this, &UnlockNoteDialog::updateUnlockButton);
     // Checked at start; then it keeps the user's last choice while the program runs.
-    m_autolockCheck = new QCheckBox(TranslateStr(QStringLiteral("Autolock this Note (Recommended)")), this);
+    m_autolockCheck
+        = new QCheckBox(translateCaption(QStringLiteral("Autolock this Note (Recommended)")), this);
     m_autolockCheck->setObjectName(QStringLiteral("autolockCheck"));
     m_autolockCheck->setChecked(true);
     body->addWidget(m_autolockCheck);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
-    m_okButton->setText(TranslateStr(QStringLiteral("Unlock Note")));
+    m_okButton->setText(translateCaption(QStringLiteral("Unlock Note")));
     m_cancelButton = buttons.cancel;
     connect(m_okButton, &QPushButton::clicked, this, &UnlockNoteDialog::unlockWithPassword);
     body->addLayout(buttons.layout);
@@ -43,7 +45,7 @@ UnlockNoteDialog::UnlockNoteDialog(QWidget *parent)
     QVBoxLayout *outer = layOutUnderHeader(this, m_header, body);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     m_header->setMinimumWidth(300);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 UnlockNoteDialog::~UnlockNoteDialog()
@@ -90,12 +92,12 @@ void UnlockNoteDialog::unlockWithPassword()
         accept();
         return;
     case CipherStatus::WrongPassword:
-        Prompts::error(this, TranslateText(QStringLiteral("The Password is incorrect.")));
+        Prompts::error(this, translateText(QStringLiteral("The Password is incorrect.")));
         retryPassword();
         return;
     case CipherStatus::Failed:
         Prompts::error(this,
-            TranslateText(QStringLiteral("An error occurred while trying to decrypt the Note"))
+            translateText(QStringLiteral("An error occurred while trying to decrypt the Note"))
                 + QLatin1Char('\n') + result.error);
         retryPassword();
         return;

@@ -20,14 +20,14 @@ ArrangeNotesDialog::ArrangeNotesDialog(const QString &caption, QWidget *parent)
     setWindowFlags(fixedDialogFlags());
     auto *header = new DialogHeader(QStyle::SP_FileDialogListView, this);
     header->text()->setText(
-        TranslateText(QStringLiteral("Drag the Notes within the list in order to change their order.")));
+        translateText(QStringLiteral("Drag the Notes within the list in order to change their order.")));
     header->picture()->show();
     header->setMinimumHeight(63);
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("list"));
     m_list->setColumnCount(1);
-    m_list->setHeaderLabels({ TranslateText(QStringLiteral("Notes")) });
+    m_list->setHeaderLabels({ translateText(QStringLiteral("Notes")) });
     m_list->header()->setFixedHeight(19);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -50,7 +50,7 @@ ArrangeNotesDialog::ArrangeNotesDialog(const QString &caption, QWidget *parent)
     outer->addWidget(header);
     outer->addLayout(body, 1);
     setFixedSize(300, 222);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void ArrangeNotesDialog::setNames(const QStringList &names)

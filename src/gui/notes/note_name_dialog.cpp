@@ -26,7 +26,7 @@ NoteNameDialog::NoteNameDialog(QWidget *parent)
     m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_nameLabel->setBuddy(m_nameEdit);
 
-    m_toDoCheck = new QCheckBox(TranslateStr(QStringLiteral("Create a To-Do-list")), this);
+    m_toDoCheck = new QCheckBox(translateCaption(QStringLiteral("Create a To-Do-list")), this);
     m_toDoCheck->setObjectName(QStringLiteral("toDoCheck"));
     m_toDoIcon = new QLabel(this);
     m_toDoIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
@@ -50,7 +50,7 @@ NoteNameDialog::NoteNameDialog(QWidget *parent)
     // check box and leaves no gap where it was.
     outer->setSizeConstraint(QLayout::SetFixedSize);
     m_header->setMinimumWidth(268);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void NoteNameDialog::prepareNew(const QString &caption, const QString &proposedName)
@@ -58,8 +58,8 @@ void NoteNameDialog::prepareNew(const QString &caption, const QString &proposedN
     m_mode = Mode::New;
     setWindowTitle(caption);
     m_header->text()->setText(
-        TranslateText(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
-    m_nameLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+        translateText(QStringLiteral("Choose a name for the new Note, and press OK to create it.")));
+    m_nameLabel->setText(translateCaption(QStringLiteral("Note Name:")));
     m_header->picture()->show();
     m_nameEdit->setText(proposedName);
 }
@@ -67,10 +67,10 @@ void NoteNameDialog::prepareNew(const QString &caption, const QString &proposedN
 void NoteNameDialog::prepareRename(const QString &name, int index)
 {
     m_mode = Mode::Rename;
-    setWindowTitle(TranslateText(QStringLiteral("Rename Note")));
+    setWindowTitle(translateText(QStringLiteral("Rename Note")));
     m_header->text()->setText(
-        TranslateText(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
-    m_nameLabel->setText(TranslateStr(QStringLiteral("Note Name:")));
+        translateText(QStringLiteral("Choose a new name for the Note, and press OK to rename it.")));
+    m_nameLabel->setText(translateCaption(QStringLiteral("Note Name:")));
     m_header->picture()->show();
     m_nameEdit->setText(name);
     m_oldName = name;
@@ -97,7 +97,7 @@ void NoteNameDialog::acceptName()
         for (const QChar c : forbiddenNoteNameCharacters())
             chars << QString(c);
         Prompts::error(this,
-            TranslateText(QStringLiteral("A Note name cannot contain any of the following characters:"))
+            translateText(QStringLiteral("A Note name cannot contain any of the following characters:"))
                 + QStringLiteral("\n\r") + chars.join(QLatin1Char(' ')));
         m_nameEdit->setFocus();
         return;
@@ -106,7 +106,7 @@ void NoteNameDialog::acceptName()
                                           : renameNote && renameNote(m_oldName, name, m_renameIndex);
     if (!done) {
         Prompts::error(this,
-            TranslateText(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
+            translateText(QStringLiteral("A Note with that name already exists. Please enter a new name.")));
         m_nameEdit->setFocus();
         return;
     }

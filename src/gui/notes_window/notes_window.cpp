@@ -83,12 +83,12 @@ NotesWindow::NotesWindow(
     // The start, in its order.
     makePrivateFolder(QDir(m_programFolder).filePath(QStringLiteral("Languages")));
     loadSettings(settings);
-    TranslateForm(this);
+    translateWindow(this);
     m_store.open(m_programFolder);
     NoteStore::Hooks hooks;
     const QString ftabs = ftabsPath();
     hooks.renameFloatSection
-        = [ftabs](const QString &o, const QString &n) { RenameFloatSection(ftabs, o, n); };
+        = [ftabs](const QString &o, const QString &n) { renameFloatSection(ftabs, o, n); };
     hooks.eraseFloatSection = [ftabs](const QString &name) { eraseFloatSection(ftabs, name); };
     hooks.retitleReminder = [this](const QString &o, const QString &n) { m_reminders->retitle(o, n); };
     hooks.renameFloatingWindows = [this](const QString &o, const QString &n) { renameFloatingWindows(o, n); };
@@ -150,7 +150,7 @@ ArrangeNotesDialog *NotesWindow::arrangeDialog()
 {
     if (!m_arrangeDialog) {
         m_ownArrangeDialog
-            = std::make_unique<ArrangeNotesDialog>(TranslateStr(m_arrangeNotesAction->text()).chopped(3));
+            = std::make_unique<ArrangeNotesDialog>(translateCaption(m_arrangeNotesAction->text()).chopped(3));
         setDialogs(m_nameDialog, m_ownArrangeDialog.get());
     }
     return m_arrangeDialog;
@@ -188,7 +188,7 @@ void NotesWindow::buildWidgets()
     m_editorFrame->setObjectName(QStringLiteral("editorFrame"));
 
     m_lockedBanner
-        = new QLabel(TranslateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
+        = new QLabel(translateText(QStringLiteral(" This Tab is Locked! Press F11 to unlock it. ")), this);
     m_lockedBanner->setObjectName(QStringLiteral("lockedBanner"));
     m_lockedBanner->setAlignment(Qt::AlignCenter);
     m_lockedBanner->setWordWrap(true);
@@ -233,7 +233,7 @@ void NotesWindow::ensureContent()
     m_editor->stackUnder(m_lockedBanner);
     buildEditorParts();
     // Walked again for the new menus; captions done before are left alone.
-    TranslateForm(this);
+    translateWindow(this);
     if (m_visibility)
         m_editor->installEventFilter(m_visibility);
     // What the settings and the side panel said, kept until now.
@@ -258,7 +258,7 @@ void NotesWindow::setVisible(bool visible)
 void NotesWindow::buildMenus()
 {
     auto action = [this](const QString &caption, const QKeySequence &key, void (NotesWindow::*slot)()) {
-        auto *a = new QAction(TranslateStr(caption), this);
+        auto *a = new QAction(translateCaption(caption), this);
         // The window's key handler runs these keys; the menus only show them.
         // A shortcut of the window's context would act a second time.
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -377,7 +377,7 @@ QString NotesWindow::keepUnsavedForRecovery()
         qUtf8Printable(QDir::toNativeSeparators(path)));
     if (!Prompts::unattended())
         Prompts::information(this,
-            TranslateText(QStringLiteral("Some text could not be saved. It was kept in:")) + QLatin1Char('\n')
+            translateText(QStringLiteral("Some text could not be saved. It was kept in:")) + QLatin1Char('\n')
                 + QDir::toNativeSeparators(path));
     return path;
 }

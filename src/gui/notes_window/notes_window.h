@@ -138,7 +138,7 @@ public:
     // --- frame
     void setSidePanelShown(bool show);
     void placeOverEditor();
-    void UpdateTopMosts(bool flag) override;
+    void updateTopmost(bool flag) override;
     void toggleStayVisible();
     void toggleAlwaysOnTop();
     void toggleLockPosition();

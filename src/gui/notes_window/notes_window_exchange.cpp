@@ -71,8 +71,8 @@ ImportResult NotesWindow::importNotes(
     // an import can overwrite its file.
     saveCurrentNote();
     QStringList list = m_store.noteList();
-    const ImportResult result
-        = ImportTabs(file, m_store.notesPath(), list, chosen, overwrite, m_exchange.dataFileKey(), progress);
+    const ImportResult result = importNoteFiles(
+        file, m_store.notesPath(), list, chosen, overwrite, m_exchange.dataFileKey(), progress);
     // What was imported before a failure or a stop is shown all the same.
     for (const QString &name : result.appended)
         m_store.appendName(name);

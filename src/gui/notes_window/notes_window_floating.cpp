@@ -81,7 +81,7 @@ FloatingNoteWindow *NotesWindow::makeFloatingWindow(const QString &name)
         return true;
     };
     host.showNote = [this](const QString &n) { showNoteFromFloating(n); };
-    host.updateTopMosts = [this] { UpdateTopMosts(true); };
+    host.updateTopMosts = [this] { updateTopmost(true); };
     auto *w = new FloatingNoteWindow(host, name);
     m_floating.removeAll(QPointer<FloatingNoteWindow>());
     m_floating.append(w);
@@ -169,7 +169,7 @@ bool NotesWindow::floatRefusal(const QString &name)
         message = QStringLiteral("This Note is already floating.");
     if (message.isEmpty())
         return false;
-    Prompts::information(this, TranslateText(message));
+    Prompts::information(this, translateText(message));
     return true;
 }
 
@@ -207,7 +207,7 @@ void NotesWindow::floatMenuAt(QPoint globalPos)
         m_floatMenu = new QMenu(this);
         m_floatMenu->setObjectName(QStringLiteral("floatMenu"));
         m_attachToDesktopAction
-            = m_floatMenu->addAction(TranslateStr(QStringLiteral("Attach Note to Desktop")));
+            = m_floatMenu->addAction(translateCaption(QStringLiteral("Attach Note to Desktop")));
         connect(m_attachToDesktopAction, &QAction::triggered, this, [this] { attachToDesktop(false); });
     }
     m_floatMenuPos = globalPos;

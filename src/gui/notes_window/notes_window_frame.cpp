@@ -114,7 +114,7 @@ void NotesWindow::placeOverEditor()
     m_todoArea->setGeometry(m_editor->geometry());
 }
 
-void NotesWindow::UpdateTopMosts(bool flag)
+void NotesWindow::updateTopmost(bool flag)
 {
     // Nothing rises above an open modal dialog: its scope puts the topmost
     // windows back when the last one closes.
@@ -171,7 +171,7 @@ void NotesWindow::toggleAlwaysOnTop()
     m_alwaysOnTopAction->setChecked(!m_alwaysOnTopAction->isChecked());
     m_alwaysOnTop = m_alwaysOnTopAction->isChecked();
     setToggle(m_alwaysOnTopToggle, m_alwaysOnTop);
-    UpdateTopMosts(true);
+    updateTopmost(true);
 }
 
 void NotesWindow::toggleLockPosition()
@@ -217,7 +217,7 @@ void NotesWindow::toggleLinkHighlighting()
 void NotesWindow::toggleEntered(HighlightShape *shape)
 {
     m_toggleHintLabel->setFont(legibleFont(m_tabFont));
-    m_toggleHintLabel->setText(TranslateText(QLatin1String(sideToggle(shape).hint)));
+    m_toggleHintLabel->setText(translateText(QLatin1String(sideToggle(shape).hint)));
     m_toggleHintLabel->adjustSize();
     m_toggleHint->setGeometry(
         21, shape->y() + 7, m_toggleHintLabel->width() + 9, m_toggleHintLabel->height() + 6);

@@ -75,7 +75,7 @@ void NotesWindow::lockNote(const QString &name, const QString &password, bool sa
         historyNoteGone(name);
     if (!result.ok())
         Prompts::error(this,
-            TranslateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
+            translateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
                 + QLatin1Char('\n') + result.error);
     loadNote(name);
 }

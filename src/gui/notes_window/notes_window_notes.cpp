@@ -174,8 +174,8 @@ bool NotesWindow::writeNote(const QString &name, const QString &text, TextEncodi
     } else if (!m_historyFailureTold) {
         m_historyFailureTold = true;
         Prompts::notice(this,
-            TranslateStr(QStringLiteral("The note was saved, but its earlier text could not be kept in "
-                                        "its history: %1"))
+            translateCaption(QStringLiteral("The note was saved, but its earlier text could not be kept in "
+                                            "its history: %1"))
                 .arg(keeping.historyError),
             QMessageBox::Warning);
     }
@@ -377,7 +377,7 @@ void NotesWindow::renameCurrentNote()
 {
     if (lockedBannerVisible()) {
         Prompts::information(
-            this, TranslateText(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
+            this, translateText(QStringLiteral("A locked Note cannot be renamed. Please unlock it first.")));
         return;
     }
     NoteNameDialog *dialog = nameDialog();
@@ -418,11 +418,11 @@ void NotesWindow::deleteCurrentNote()
     ensureContent();
     if (lockedBannerVisible()) {
         Prompts::information(
-            this, TranslateText(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
+            this, translateText(QStringLiteral("A locked Note cannot be deleted. Please unlock it first.")));
         return;
     }
     if (!Prompts::confirm(
-            this, TranslateText(QStringLiteral("Are you sure that you want to delete the current Note?"))))
+            this, translateText(QStringLiteral("Are you sure that you want to delete the current Note?"))))
         return;
     const QString name = currentName();
     m_store.remove(m_currentTab);

@@ -169,5 +169,5 @@ void NotesWindow::restoreAfterApply(bool wasShown)
         return;
     setWindowOpacity(preferences().targetOpacity() / 255.0);
     show();
-    UpdateTopMosts(true);
+    updateTopmost(true);
 }

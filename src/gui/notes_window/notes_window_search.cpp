@@ -23,7 +23,7 @@ void NotesWindow::searchAllNotes()
 void NotesWindow::showNoteHistory()
 {
     if (lockedBannerVisible()) {
-        Prompts::information(this, TranslateStr(QStringLiteral("A locked Note keeps no history.")));
+        Prompts::information(this, translateCaption(QStringLiteral("A locked Note keeps no history.")));
         return;
     }
     // The text on screen is saved first: it is the note's present, and the
@@ -83,7 +83,7 @@ bool NotesWindow::restoreNoteText(const QString &name, const QString &text)
     if (index != m_currentTab)
         selectNote(index, false);
     if (lockedBannerVisible() || m_unreadable) {
-        Prompts::error(this, TranslateStr(QStringLiteral("This Note cannot take an earlier text now.")));
+        Prompts::error(this, translateCaption(QStringLiteral("This Note cannot take an earlier text now.")));
         return false;
     }
     // One edit on the editor's undo stack: Undo brings the replaced text back.

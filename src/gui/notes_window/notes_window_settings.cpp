@@ -104,15 +104,15 @@ QRect workArea()
 void NotesWindow::loadLanguage(const IniFile &settings)
 {
     m_languageFile = readSetting(settings, SettingKeys::WindowsProps::Language);
-    m_languagePath = findLanguageFile(m_languageFile, LanguageFolders(m_programFolder));
+    m_languagePath = findLanguageFile(m_languageFile, languageFolders(m_programFolder));
     // Told on the error stream, once: the program runs on in English.
     if (!m_languageFile.isEmpty() && m_languagePath.isEmpty())
         qWarning("Quillmere: the language file %s was not found; the texts stay in English.",
             qPrintable(m_languageFile));
-    const QString problem = LoadLanguage(m_languagePath);
+    const QString problem = loadLanguageFile(m_languagePath);
     if (!problem.isEmpty())
         qWarning("Quillmere: %s The texts stay in English.", qPrintable(problem));
-    else if (!m_languagePath.isEmpty() && !CurrentLanguage().isLanguageFile())
+    else if (!m_languagePath.isEmpty() && !currentLanguage().isLanguageFile())
         qWarning("Quillmere: %s does not say it is a Quillmere language file; texts it has no entry for "
                  "stay in English.",
             qPrintable(QDir::toNativeSeparators(m_languagePath)));

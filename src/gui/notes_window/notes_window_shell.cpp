@@ -235,7 +235,7 @@ void NotesWindow::toggleLaunchPanel()
         m_launchPanel->setVisible(m_launchPanelVisible);
     applyTrayIconVisibility();
     if (m_launchPanelVisible)
-        UpdateTopMosts(true);
+        updateTopmost(true);
 }
 
 void NotesWindow::endSplashPhase()
@@ -276,7 +276,7 @@ void NotesWindow::postStartStep()
         const IniFile ftabs(ftabsPath());
         restoreFloatingNotes(ftabs.readString(FloatingListSection, FloatingListKey));
     }
-    UpdateTopMosts(true);
+    updateTopmost(true);
     // A list of notes rebuilt at start-up is told once, when the tray is up.
     if (!m_store.openNotice().isEmpty())
         Prompts::show(this, QMessageBox::Warning, m_store.openNotice());
@@ -294,7 +294,7 @@ void NotesWindow::trayMissing()
         return;
     m_panelForMissingTray = true;
     m_launchPanel->show();
-    UpdateTopMosts(true);
+    updateTopmost(true);
 }
 
 void NotesWindow::trayArrived()

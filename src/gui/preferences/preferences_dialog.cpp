@@ -108,7 +108,7 @@ PreferencesDialog::PreferencesDialog(
 
     // The languages on offer: the program folder's, then the shipped ones.
     const QString folder = m_host->preferencesFolder();
-    m_languagePage->offer(listLanguages(LanguageFolders(folder)));
+    m_languagePage->offer(listLanguages(languageFolders(folder)));
     m_trayIconPage->readStoredPicture(QDir(folder).filePath(QLatin1String(CustomIconFileName)));
 
     loadControls(*m_state);

@@ -11,7 +11,7 @@ struct PreferencesState;
 // A caption of the dialog, translated ("&&" shows one ampersand).
 inline QString translatedCaption(const char *text)
 {
-    return TranslateStr(QString::fromUtf8(text));
+    return translateCaption(QString::fromUtf8(text));
 }
 
 // The widget, given the object name tests and translation find it by.

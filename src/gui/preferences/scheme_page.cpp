@@ -55,32 +55,32 @@ SchemePage::SchemePage(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("schemePage"));
-    auto *group = new QGroupBox(TranslateStr(QStringLiteral(" Colors && Fonts: ")), this);
+    auto *group = new QGroupBox(translateCaption(QStringLiteral(" Colors && Fonts: ")), this);
     group->setObjectName(QStringLiteral("coloursGroup"));
 
-    auto *schemeLabel = new QLabel(TranslateStr(QStringLiteral("Color Scheme:")), group);
+    auto *schemeLabel = new QLabel(translateCaption(QStringLiteral("Color Scheme:")), group);
     m_schemeList = new QComboBox(group);
     m_schemeList->setObjectName(QStringLiteral("schemeList"));
     schemeLabel->setBuddy(m_schemeList);
-    QStringList schemes = schemeListEntries(TranslateStr(QStringLiteral("Default")));
-    schemes.last() = TranslateStr(schemes.last());
+    QStringList schemes = schemeListEntries(translateCaption(QStringLiteral("Default")));
+    schemes.last() = translateCaption(schemes.last());
     m_schemeList->addItems(schemes);
 
     m_elementList = new QComboBox(group);
     m_elementList->setObjectName(QStringLiteral("elementList"));
     for (const char *e :
         { "EditBox (and Active Tabs)", "Window Border (Unselected Tabs, SidePanel)", "Thin Frame" })
-        m_elementList->addItem(TranslateStr(QString::fromLatin1(e)));
+        m_elementList->addItem(translateCaption(QString::fromLatin1(e)));
 
-    m_colour1Button = new QPushButton(TranslateStr(QStringLiteral("Color 1")), group);
+    m_colour1Button = new QPushButton(translateCaption(QStringLiteral("Color 1")), group);
     m_colour1Button->setObjectName(QStringLiteral("colour1Button"));
-    m_colour2Button = new QPushButton(TranslateStr(QStringLiteral("Color 2")), group);
+    m_colour2Button = new QPushButton(translateCaption(QStringLiteral("Color 2")), group);
     m_colour2Button->setObjectName(QStringLiteral("colour2Button"));
-    m_fontButton = new QPushButton(TranslateStr(QStringLiteral("Tabs Font")), group);
+    m_fontButton = new QPushButton(translateCaption(QStringLiteral("Tabs Font")), group);
     m_fontButton->setObjectName(QStringLiteral("fontButton"));
     // Room for either of its captions.
     const int tabsFontWidth = m_fontButton->sizeHint().width();
-    m_fontButton->setText(TranslateStr(QStringLiteral("Font")));
+    m_fontButton->setText(translateCaption(QStringLiteral("Font")));
     m_fontButton->setMinimumWidth(std::max(tabsFontWidth, m_fontButton->sizeHint().width()));
 
     // The preview: a small notes window.
@@ -119,14 +119,14 @@ SchemePage::SchemePage(QWidget *parent)
     m_previewDivider->setObjectName(QStringLiteral("previewDivider"));
     m_previewEditorFrame = new QWidget(m_previewGradient);
     m_previewEditorFrame->setObjectName(QStringLiteral("previewEditorFrame"));
-    m_previewEditor = new QLabel(TranslateStr(QStringLiteral("Sample text...")), m_previewEditorFrame);
+    m_previewEditor = new QLabel(translateCaption(QStringLiteral("Sample text...")), m_previewEditorFrame);
     m_previewEditor->setObjectName(QStringLiteral("previewEditor"));
     m_previewEditor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_previewTabStrip = new QWidget(m_previewGradient);
     m_previewTabStrip->setObjectName(QStringLiteral("previewTabStrip"));
-    m_previewSelectedTab = new QLabel(TranslateStr(QStringLiteral("Selected Tab")), m_previewTabStrip);
+    m_previewSelectedTab = new QLabel(translateCaption(QStringLiteral("Selected Tab")), m_previewTabStrip);
     m_previewSelectedTab->setObjectName(QStringLiteral("previewSelectedTab"));
-    m_previewUnselectedTab = new QLabel(TranslateStr(QStringLiteral("Unselected")), m_previewTabStrip);
+    m_previewUnselectedTab = new QLabel(translateCaption(QStringLiteral("Unselected")), m_previewTabStrip);
     m_previewUnselectedTab->setObjectName(QStringLiteral("previewUnselectedTab"));
     for (QLabel *tab : { m_previewSelectedTab, m_previewUnselectedTab })
         tab->setAlignment(Qt::AlignCenter);
@@ -202,7 +202,7 @@ void SchemePage::updateElementButtons()
     m_colour2Button->setEnabled(m_elementList->isEnabled() && element == WindowBorder);
     m_fontButton->setEnabled(m_elementList->isEnabled() && (element == EditBox || element == WindowBorder));
     m_fontButton->setText(
-        TranslateStr(element == WindowBorder ? QStringLiteral("Tabs Font") : QStringLiteral("Font")));
+        translateCaption(element == WindowBorder ? QStringLiteral("Tabs Font") : QStringLiteral("Font")));
 }
 
 void SchemePage::chooseColour1()
@@ -237,8 +237,9 @@ void SchemePage::chooseFont()
     if (tabs && font.size > MaxTabFontSize) {
         // The strip has no room for more.
         Prompts::error(window(),
-            TranslateStr(QStringLiteral("The font size you have selected it to great.")
-                + QStringLiteral("\n\r") + TranslateStr(QStringLiteral("The maximum font size is 16px."))));
+            translateCaption(QStringLiteral("The font size you have selected it to great.")
+                + QStringLiteral("\n\r")
+                + translateCaption(QStringLiteral("The maximum font size is 16px."))));
         font.size = MaxTabFontSize;
     }
     target = font;

@@ -40,7 +40,7 @@ WindowEffectsPage::WindowEffectsPage(QWidget *parent)
     m_fadeCheck = checkBox("fadeCheck", "Fade on Show/Hide");
     // A plain label shows every ampersand: its key has one.
     auto *shadowLabel = named(
-        new QLabel(TranslateText(QStringLiteral("Show Drop Shadow (WinXP & Up) for:"))), "shadowLabel");
+        new QLabel(translateText(QStringLiteral("Show Drop Shadow (WinXP & Up) for:"))), "shadowLabel");
     shadowLabel->setWordWrap(true);
     m_notesShadowCheck = checkBox("notesShadowCheck", "Main Window");
     m_floatingShadowCheck = checkBox("floatingShadowCheck", "Floating Notes");

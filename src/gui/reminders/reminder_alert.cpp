@@ -24,11 +24,11 @@ namespace {
 QString lengthCaption(int minutes)
 {
     if (minutes == 60)
-        return TranslateStr(QStringLiteral("1 hour"));
+        return translateCaption(QStringLiteral("1 hour"));
     if (minutes % 60 == 0)
-        return TranslateStr(QStringLiteral("%1 hours")).arg(minutes / 60);
+        return translateCaption(QStringLiteral("%1 hours")).arg(minutes / 60);
     // Translated before the number goes in: one entry serves every length.
-    return TranslateStr(QStringLiteral("%1 minutes")).arg(minutes);
+    return translateCaption(QStringLiteral("%1 minutes")).arg(minutes);
 }
 
 } // namespace
@@ -47,10 +47,10 @@ ReminderAlert::ReminderAlert(
     // Marks the reminder alerts among the program's windows.
     setProperty("tag", 7);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(TranslateText(QStringLiteral("Reminder")));
+    setWindowTitle(translateText(QStringLiteral("Reminder")));
 
     auto *header = new DialogHeader(QStyle::SP_MessageBoxInformation, this);
-    header->text()->setText(TranslateText(QStringLiteral("A Reminder you have set has triggered.")));
+    header->text()->setText(translateText(QStringLiteral("A Reminder you have set has triggered.")));
     header->setMinimumHeight(55);
 
     m_titleLabel = new QLabel(title, this);
@@ -63,29 +63,29 @@ ReminderAlert::ReminderAlert(
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setTextFormat(Qt::PlainText);
     // The reminder's own words.
-    KeepUntranslated(m_titleLabel);
-    KeepUntranslated(m_timeLabel);
+    keepUntranslated(m_titleLabel);
+    keepUntranslated(m_timeLabel);
     m_messageText = new QPlainTextEdit(text, this);
     m_messageText->setObjectName(QStringLiteral("messageText"));
     m_messageText->setReadOnly(true);
     m_messageText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Title:")), this), 0, 0);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Title:")), this), 0, 0);
     grid->addWidget(m_titleLabel, 0, 1);
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Alarm time:")), this), 1, 0);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Alarm time:")), this), 1, 0);
     grid->addWidget(m_timeLabel, 1, 1);
-    grid->addWidget(new QLabel(TranslateText(QStringLiteral("Message:")), this), 2, 0, Qt::AlignTop);
+    grid->addWidget(new QLabel(translateText(QStringLiteral("Message:")), this), 2, 0, Qt::AlignTop);
     grid->addWidget(m_messageText, 2, 1);
     grid->setColumnStretch(1, 1);
 
     m_snoozeMenu = makeSnoozeMenu(this, QString());
     m_popupMenu = new QMenu(this);
-    m_popupMenu->addMenu(makeSnoozeMenu(m_popupMenu, TranslateStr(QStringLiteral("Snooze"))));
+    m_popupMenu->addMenu(makeSnoozeMenu(m_popupMenu, translateCaption(QStringLiteral("Snooze"))));
 
-    m_dismissButton = new QPushButton(TranslateStr(QStringLiteral("Dismiss")), this);
+    m_dismissButton = new QPushButton(translateCaption(QStringLiteral("Dismiss")), this);
     m_dismissButton->setObjectName(QStringLiteral("dismissButton"));
-    m_snoozeButton = new QPushButton(TranslateStr(QStringLiteral("Snooze ")), this);
+    m_snoozeButton = new QPushButton(translateCaption(QStringLiteral("Snooze ")), this);
     m_snoozeButton->setObjectName(QStringLiteral("snoozeButton"));
     connect(m_dismissButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_snoozeButton, &QPushButton::clicked, this, [this] { m_snoozeMenu->popup(QCursor::pos()); });
@@ -108,7 +108,7 @@ ReminderAlert::ReminderAlert(
     m_flashTimer = new QTimer(this);
     m_flashTimer->setInterval(1000);
     connect(m_flashTimer, &QTimer::timeout, this, [this] { QApplication::alert(this, 500); });
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 ReminderAlert::~ReminderAlert()

@@ -76,7 +76,7 @@ void ReminderCentre::tick()
             m_book.resumeFromStoredCheck();
         const QString notice = m_book.takeNotice();
         if (!notice.isEmpty())
-            Prompts::notice(nullptr, TranslateText(notice), QMessageBox::Warning);
+            Prompts::notice(nullptr, translateText(notice), QMessageBox::Warning);
     }
     QString saveError;
     const TickOutcome out = m_book.tick(m_clock.localNow(), m_clock.nowMs(), tickOptions(), &saveError);
@@ -128,7 +128,7 @@ void ReminderCentre::fireReminder(const DueReminder &due)
     m_alerts.removeAll(nullptr);
     const QString shown = currentTimeText(QDateTime(QDate(2000, 1, 1), due.time), QLocale());
     const QString timeText = alertTimeText(
-        due, shown, TranslateStr(QStringLiteral("Snooze")), TranslateStr(QStringLiteral("missed")));
+        due, shown, translateCaption(QStringLiteral("Snooze")), translateCaption(QStringLiteral("missed")));
     auto *alert = new ReminderAlert(due.title, timeText, due.text, due.file);
     m_alerts << alert;
     connect(alert, &ReminderAlert::snoozed, this,
@@ -164,7 +164,7 @@ ReminderEditor *ReminderCentre::ensureEditor()
 {
     if (!m_editor) {
         m_editor = std::make_unique<ReminderEditor>(
-            withoutDots(TranslateStr(QStringLiteral("Create a new Reminder..."))),
+            withoutDots(translateCaption(QStringLiteral("Create a new Reminder..."))),
             ensureList()->editCaption());
         m_editor->openFile = [this](const QString &path) { return openFile && openFile(path); };
     }
@@ -175,7 +175,7 @@ ReminderListWindow *ReminderCentre::ensureList()
 {
     if (!m_list) {
         m_list = std::make_unique<ReminderListWindow>(
-            &m_book, withoutDots(TranslateStr(QStringLiteral("Manage Reminders..."))));
+            &m_book, withoutDots(translateCaption(QStringLiteral("Manage Reminders..."))));
         m_list->newReminder = [this] { newReminder(QString(), QString()); };
         m_list->editReminder = [this](int index) { runEditor(index); };
     }
@@ -199,7 +199,7 @@ void ReminderCentre::runEditor(int editIndex)
         edited = rows.at(editIndex);
         if (!editor->prepareEdit(edited)) {
             Prompts::error(m_list && m_list->isVisible() ? m_list.get() : nullptr,
-                TranslateText(QStringLiteral("This Reminder cannot be edited: its type, day, date or time "
+                translateText(QStringLiteral("This Reminder cannot be edited: its type, day, date or time "
                                              "cannot be read. Delete it and create it again.")));
             return;
         }

@@ -37,14 +37,14 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     setObjectName(QStringLiteral("ReminderEditor"));
     setWindowFlags(fixedDialogFlags());
     m_header = new DialogHeader(QStyle::SP_MessageBoxInformation, this);
-    m_header->text()->setText(TranslateText(QStringLiteral(
+    m_header->text()->setText(translateText(QStringLiteral(
         "Create a Reminder to help you keep track of important events. A Reminder can also play a sound (See "
         "the Preferences window) or execute a file.")));
     m_header->setMinimumHeight(63);
 
     // The message.
-    auto *message
-        = new QGroupBox(QLatin1Char(' ') + TranslateStr(QStringLiteral("Message:")) + QLatin1Char(' '), this);
+    auto *message = new QGroupBox(
+        QLatin1Char(' ') + translateCaption(QStringLiteral("Message:")) + QLatin1Char(' '), this);
     m_titleEdit = new QLineEdit(message);
     m_titleEdit->setObjectName(QStringLiteral("titleEdit"));
     m_titleEdit->setMaxLength(64);
@@ -52,9 +52,9 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
     m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_messageEdit->setTabChangesFocus(true);
-    auto *titleLabel = new QLabel(TranslateStr(QStringLiteral("Reminder Title:")), message);
+    auto *titleLabel = new QLabel(translateCaption(QStringLiteral("Reminder Title:")), message);
     titleLabel->setBuddy(m_titleEdit);
-    auto *textLabel = new QLabel(TranslateStr(QStringLiteral("Reminder Message:")), message);
+    auto *textLabel = new QLabel(translateCaption(QStringLiteral("Reminder Message:")), message);
     textLabel->setBuddy(m_messageEdit);
     auto *m = new QVBoxLayout(message);
     m->addWidget(titleLabel);
@@ -65,12 +65,13 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     // The kind and the time. A group box title takes "&" for a mnemonic, as
     // a label does: "&&" is how it shows one ampersand.
     auto *when = new QGroupBox(
-        QLatin1Char(' ') + TranslateStr(QStringLiteral("Reminder Type && Time:")) + QLatin1Char(' '), this);
-    m_onceRadio = new QRadioButton(TranslateStr(QStringLiteral("Once")), when);
+        QLatin1Char(' ') + translateCaption(QStringLiteral("Reminder Type && Time:")) + QLatin1Char(' '),
+        this);
+    m_onceRadio = new QRadioButton(translateCaption(QStringLiteral("Once")), when);
     m_onceRadio->setObjectName(QStringLiteral("onceRadio"));
-    m_dailyRadio = new QRadioButton(TranslateStr(QStringLiteral("Daily")), when);
+    m_dailyRadio = new QRadioButton(translateCaption(QStringLiteral("Daily")), when);
     m_dailyRadio->setObjectName(QStringLiteral("dailyRadio"));
-    m_weeklyRadio = new QRadioButton(TranslateStr(QStringLiteral("Weekly")), when);
+    m_weeklyRadio = new QRadioButton(translateCaption(QStringLiteral("Weekly")), when);
     m_weeklyRadio->setObjectName(QStringLiteral("weeklyRadio"));
     m_onceRadio->setChecked(true);
     m_dateEdit = new QDateEdit(when);
@@ -82,7 +83,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     m_weekdayCombo = new QComboBox(when);
     m_weekdayCombo->setObjectName(QStringLiteral("weekdayCombo"));
     for (const char *name : WeekdayNames)
-        m_weekdayCombo->addItem(TranslateStr(QString::fromLatin1(name)));
+        m_weekdayCombo->addItem(translateCaption(QString::fromLatin1(name)));
     // The weekday list stands where the date picker stands.
     auto *dayOrDate = new QStackedLayout;
     dayOrDate->addWidget(m_dateEdit);
@@ -100,7 +101,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
 
     // The file: the group's title is its check box, which turns the file
     // buttons on and off with it.
-    auto *fileGroup = new QGroupBox(TranslateStr(QStringLiteral("Execute File:")), this);
+    auto *fileGroup = new QGroupBox(translateCaption(QStringLiteral("Execute File:")), this);
     m_executeFileGroup = fileGroup;
     m_executeFileGroup->setObjectName(QStringLiteral("executeFileGroup"));
     m_executeFileGroup->setCheckable(true);
@@ -109,7 +110,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     m_testFileButton = new QToolButton(fileGroup);
     m_testFileButton->setObjectName(QStringLiteral("testFileButton"));
     m_testFileButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_testFileButton->setToolTip(TranslateText(QStringLiteral("Test")));
+    m_testFileButton->setToolTip(translateText(QStringLiteral("Test")));
     auto *f = new QGridLayout(fileGroup);
     f->addWidget(m_chooseFileButton, 0, 0);
     f->addWidget(m_testFileButton, 0, 1);
@@ -142,7 +143,7 @@ ReminderEditor::ReminderEditor(const QString &newCaption, const QString &editCap
     m_executeFileGroup->setChecked(false);
     kindChanged();
     updateOk();
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 void ReminderEditor::prepareNew(const QString &title, const QString &text, const QDateTime &now)
@@ -209,7 +210,7 @@ ReminderRow ReminderEditor::row() const
                                                   : m_weeklyRadio)
                         ->text();
     d.dateShown = locale.toString(f.date, QLocale::ShortFormat);
-    d.everyDay = TranslateStr(QStringLiteral("Every day"));
+    d.everyDay = translateCaption(QStringLiteral("Every day"));
     d.weekdayName = m_weekdayCombo->currentText();
     d.timeShown = currentTimeText(QDateTime(f.date.isValid() ? f.date : QDate(2000, 1, 1), f.time), locale);
     return makeReminderRow(f, d);
@@ -235,7 +236,7 @@ void ReminderEditor::updateOk()
 void ReminderEditor::chooseFile()
 {
     const QString path = Prompts::openFileName(
-        this, QString(), QFileInfo(m_file).absolutePath(), TranslateText(QStringLiteral("All files (*)")));
+        this, QString(), QFileInfo(m_file).absolutePath(), translateText(QStringLiteral("All files (*)")));
     if (!path.isEmpty())
         setFile(path);
 }

@@ -22,7 +22,7 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     setWindowFlags(fixedDialogFlags());
     setWindowTitle(caption);
     m_header = new DialogHeader(QStyle::SP_FileDialogDetailedView, this);
-    m_header->text()->setText(TranslateText(
+    m_header->text()->setText(translateText(
         QStringLiteral("Manage all your Reminders from here. Right-click to create a new Reminder, "
                        "or to modify or delete an existing one.")));
     m_header->setMinimumHeight(63);
@@ -31,8 +31,8 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     m_reminderList->setObjectName(QStringLiteral("reminderList"));
     m_reminderList->setRootIsDecorated(false);
     m_reminderList->setColumnCount(3);
-    m_reminderList->setHeaderLabels({ TranslateText(QStringLiteral("Title")),
-        TranslateText(QStringLiteral("Type")), TranslateText(QStringLiteral("Time")) });
+    m_reminderList->setHeaderLabels({ translateText(QStringLiteral("Title")),
+        translateText(QStringLiteral("Type")), translateText(QStringLiteral("Time")) });
     m_reminderList->setColumnWidth(0, 175);
     m_reminderList->setColumnWidth(1, 75);
     m_reminderList->setColumnWidth(2, 140);
@@ -46,16 +46,16 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     });
 
     m_emptyHint = new QLabel(
-        TranslateText(QStringLiteral("Right-click to create a new Reminder")), m_reminderList->viewport());
+        translateText(QStringLiteral("Right-click to create a new Reminder")), m_reminderList->viewport());
     m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_listMenu = new QMenu(this);
-    m_newReminderAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Create a new Reminder...")));
+    m_newReminderAction = m_listMenu->addAction(translateCaption(QStringLiteral("Create a new Reminder...")));
     m_listMenu->addSeparator();
-    m_editReminderAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Edit Reminder...")));
-    m_deleteAction = m_listMenu->addAction(TranslateStr(QStringLiteral("Delete")));
+    m_editReminderAction = m_listMenu->addAction(translateCaption(QStringLiteral("Edit Reminder...")));
+    m_deleteAction = m_listMenu->addAction(translateCaption(QStringLiteral("Delete")));
     connect(m_newReminderAction, &QAction::triggered, this, [this] {
         if (newReminder)
             newReminder();
@@ -66,9 +66,9 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     });
     connect(m_deleteAction, &QAction::triggered, this, &ReminderListWindow::deleteChecked);
 
-    m_deleteButton = new QPushButton(TranslateStr(QStringLiteral("Delete")), this);
+    m_deleteButton = new QPushButton(translateCaption(QStringLiteral("Delete")), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
-    m_newButton = new QPushButton(TranslateStr(QStringLiteral("New")), this);
+    m_newButton = new QPushButton(translateCaption(QStringLiteral("New")), this);
     m_newButton->setObjectName(QStringLiteral("newButton"));
     connect(m_deleteButton, &QPushButton::clicked, this, &ReminderListWindow::deleteChecked);
     connect(m_newButton, &QPushButton::clicked, m_newReminderAction, &QAction::trigger);
@@ -89,7 +89,7 @@ ReminderListWindow::ReminderListWindow(ReminderBook *book, const QString &captio
     outer->addWidget(m_header);
     outer->addLayout(body, 1);
     resize(440, 360);
-    TranslateForm(this);
+    translateWindow(this);
 }
 
 QString ReminderListWindow::editCaption() const

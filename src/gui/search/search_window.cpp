@@ -96,23 +96,23 @@ SearchWindow::SearchWindow(SearchHost *host, QWidget *parent)
     setObjectName(QStringLiteral("SearchWindow"));
     // Lets the end-to-end harness find the window.
     setWindowRole(QStringLiteral("search"));
-    setWindowTitle(TranslateStr(QStringLiteral("Search all Notes")));
+    setWindowTitle(translateCaption(QStringLiteral("Search all Notes")));
     resize(560, 380);
 
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setObjectName(QStringLiteral("searchEdit"));
-    m_searchEdit->setPlaceholderText(TranslateStr(QStringLiteral("Search for")));
+    m_searchEdit->setPlaceholderText(translateCaption(QStringLiteral("Search for")));
     m_searchEdit->setClearButtonEnabled(true);
     m_searchEdit->installEventFilter(this);
 
-    m_exactCaseCheck = new QCheckBox(TranslateStr(QStringLiteral("Match case")), this);
+    m_exactCaseCheck = new QCheckBox(translateCaption(QStringLiteral("Match case")), this);
     m_exactCaseCheck->setObjectName(QStringLiteral("exactCaseCheck"));
 
     m_results = new QTreeWidget(this);
     m_results->setObjectName(QStringLiteral("results"));
     m_results->setColumnCount(3);
-    m_results->setHeaderLabels({ TranslateStr(QStringLiteral("Note")), TranslateStr(QStringLiteral("Line")),
-        TranslateStr(QStringLiteral("Text")) });
+    m_results->setHeaderLabels({ translateCaption(QStringLiteral("Note")),
+        translateCaption(QStringLiteral("Line")), translateCaption(QStringLiteral("Text")) });
     m_results->setRootIsDecorated(false);
     m_results->setUniformRowHeights(true);
     m_results->setAllColumnsShowFocus(true);
@@ -310,15 +310,17 @@ void SearchWindow::showOutcome(quint64 generation, const SearchOutcome &outcome)
 
     QStringList status;
     if (outcome.hits.isEmpty())
-        status << TranslateStr(QStringLiteral("No Note contains this text."));
+        status << translateCaption(QStringLiteral("No Note contains this text."));
     else if (outcome.truncated)
-        status << TranslateStr(QStringLiteral("The first %1 matches are shown.")).arg(outcome.hits.size());
+        status
+            << translateCaption(QStringLiteral("The first %1 matches are shown.")).arg(outcome.hits.size());
     else
-        status << TranslateStr(QStringLiteral("%1 matches.")).arg(outcome.hits.size());
+        status << translateCaption(QStringLiteral("%1 matches.")).arg(outcome.hits.size());
     if (outcome.lockedSkipped > 0)
-        status << TranslateStr(QStringLiteral("Locked Notes not searched: %1.")).arg(outcome.lockedSkipped);
+        status
+            << translateCaption(QStringLiteral("Locked Notes not searched: %1.")).arg(outcome.lockedSkipped);
     if (!outcome.unreadable.isEmpty())
-        status << TranslateStr(QStringLiteral("Notes that could not be read: %1."))
+        status << translateCaption(QStringLiteral("Notes that could not be read: %1."))
                       .arg(outcome.unreadable.join(QStringLiteral(", ")));
     m_statusLabel->setText(status.join(QLatin1Char(' ')));
     emit resultsShown();

@@ -20,23 +20,23 @@ TrayIcon::TrayIcon(QWidget *form, ModalHost *modalHost, const QList<QAction *> &
         [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
 
     const auto item = [](QMenu *menu, const char *caption, bool enabled = true) {
-        QAction *a = menu->addAction(TranslateStr(QString::fromLatin1(caption)));
+        QAction *a = menu->addAction(translateCaption(QString::fromLatin1(caption)));
         a->setEnabled(enabled);
         return a;
     };
     // Items of features still to come are there, disabled.
     m_menu = new QMenu(form);
     m_menu->setObjectName(QStringLiteral("trayMenu"));
-    m_languageMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Language")));
+    m_languageMenu = m_menu->addMenu(translateCaption(QStringLiteral("Language")));
     m_languageMenu->menuAction()->setVisible(false);
     m_englishAction = item(m_languageMenu, "English");
     m_englishAction->setCheckable(true);
     m_englishAction->setChecked(true);
-    m_remindersMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Reminders")));
+    m_remindersMenu = m_menu->addMenu(translateCaption(QStringLiteral("Reminders")));
     m_newReminderAction = item(m_remindersMenu, "Create a new Reminder...", false);
     m_manageRemindersAction = item(m_remindersMenu, "Manage Reminders...", false);
     m_menu->addSeparator();
-    m_exchangeMenu = m_menu->addMenu(TranslateStr(QStringLiteral("Import/Export Notes")));
+    m_exchangeMenu = m_menu->addMenu(translateCaption(QStringLiteral("Import/Export Notes")));
     m_importAction = item(m_exchangeMenu, "Import...");
     m_exportAction = item(m_exchangeMenu, "Export...");
     m_searchAction = item(m_menu, "Search all Notes...");

@@ -4,11 +4,11 @@
 
 #include <QPainter>
 
-void ChangeColor(QImage &bitmap, ColourValue oldColour, ColourValue newColour)
+void changeColour(QImage &bitmap, ColourValue oldColour, ColourValue newColour)
 {
     if (bitmap.format() != QImage::Format_BGR888)
         return;
-    ::ChangeColor(bitmap.bits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(), bitmap.depth(),
+    ::changeColour(bitmap.bits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(), bitmap.depth(),
         oldColour, newColour);
 }
 
@@ -28,7 +28,7 @@ QImage checkGlyph(bool checked, ColourValue ringColour, ColourValue fillColour)
         p.drawEllipse(3, 3, CheckGlyphSize - 7, CheckGlyphSize - 7);
     }
     p.end();
-    ChangeColor(glyph, 0x000000, ringColour);
-    ChangeColor(glyph, 0xFFFFFF, fillColour);
+    changeColour(glyph, 0x000000, ringColour);
+    changeColour(glyph, 0xFFFFFF, fillColour);
     return glyph;
 }

@@ -38,7 +38,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     setObjectName(QStringLiteral("TodoPanel"));
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("header"));
-    m_taskHeader = new QLabel(QLatin1Char(' ') + TranslateStr(QStringLiteral("Task")), m_header);
+    m_taskHeader = new QLabel(QLatin1Char(' ') + translateCaption(QStringLiteral("Task")), m_header);
     m_taskHeader->setObjectName(QStringLiteral("taskHeader"));
     m_priorityHeader = new QLabel(QStringLiteral("!"), m_header);
     m_priorityHeader->setObjectName(QStringLiteral("priorityHeader"));
@@ -59,7 +59,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     connect(m_checklist, &TodoTree::doubleClicked, this, &TodoPanel::editOrAddTask);
 
     const auto item = [this](const char *caption, void (TodoPanel::*slot)()) {
-        auto *a = new QAction(TranslateStr(QLatin1String(caption)), this);
+        auto *a = new QAction(translateCaption(QLatin1String(caption)), this);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -70,7 +70,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
     m_editAction = item("Edit Task", &TodoPanel::editSelectedRow);
     m_deleteAction = item("Delete", &TodoPanel::deleteSelectedRow);
     m_reminderFromTaskAction
-        = new QAction(TranslateStr(QStringLiteral("Create a new Reminder from this Task")), this);
+        = new QAction(translateCaption(QStringLiteral("Create a new Reminder from this Task")), this);
     connect(m_reminderFromTaskAction, &QAction::triggered, this, [this] {
         QTreeWidgetItem *selected = m_checklist->selectedRow();
         if (selected && !TodoTree::isSeparator(selected))
@@ -80,7 +80,7 @@ TodoPanel::TodoPanel(NoteEditor *editor, QAction *showCompleted, QWidget *parent
 
     m_checklistMenu = new QMenu(this);
     m_checklistMenu->setObjectName(QStringLiteral("checklistMenu"));
-    m_priorityMenu = new QMenu(TranslateStr(QStringLiteral("Priority")), m_checklistMenu);
+    m_priorityMenu = new QMenu(translateCaption(QStringLiteral("Priority")), m_checklistMenu);
     m_priorities = new QActionGroup(this);
     m_priorities->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < 5; ++i) {
@@ -262,7 +262,7 @@ void TodoPanel::prepareChecklistMenu()
         return;
     const bool separator = TodoTree::isSeparator(selected);
     m_editAction->setText(
-        TranslateStr(separator ? QStringLiteral("Edit Separator") : QStringLiteral("Edit Task")));
+        translateCaption(separator ? QStringLiteral("Edit Separator") : QStringLiteral("Edit Task")));
     m_priorityMenuAction->setEnabled(!separator);
     m_reminderFromTaskAction->setEnabled(!separator);
     for (QAction *a : m_priorities->actions())
@@ -272,7 +272,7 @@ void TodoPanel::prepareChecklistMenu()
 void TodoPanel::addRow(bool separator, bool insert)
 {
     const QString text
-        = TranslateStr(separator ? QStringLiteral("New Separator") : QStringLiteral("New Task"));
+        = translateCaption(separator ? QStringLiteral("New Separator") : QStringLiteral("New Task"));
     const QString line = separator ? newSeparatorLine(text) : newTaskLine(text);
     QStringList changed = lines();
     int at = m_checklist->topLevelItemCount();
