@@ -5,6 +5,7 @@
 // bytes in front of the written file.
 #include "fuzz_check.h"
 
+#include "core/about/web_rules.h"
 #include "core/exchange/data_file.h"
 #include "core/exchange/note_exchange.h"
 #include "core/floating/float_settings.h"
@@ -12,6 +13,7 @@
 #include "core/ini/ini_file.h"
 #include "core/io/atomic_write.h"
 #include "core/locking/locked_note_file.h"
+#include "core/notes/note_store.h"
 #include "core/notes/note_text.h"
 #include "core/reminders/alarm_file.h"
 #include "core/settings/colour_text.h"
@@ -194,6 +196,46 @@ void floatingSeeds()
         noteFileBytesFromText(kNote + QStringLiteral("<b>not bold</b><br><link>x</link> <img src=a>\r\n")));
 }
 
+// A list written by the note store itself, over the files the target makes
+// from the two bytes in front (see fuzz_note_list.cpp), then damaged copies.
+void noteListSeeds(const QString &scratch)
+{
+    const QString program = scratch + QStringLiteral("/store");
+    NoteStore store;
+    store.open(program);
+    store.createNamed(QStringLiteral("Alpha"));
+    store.createNamed(QStringLiteral("Gr\u00fc\u00dfe"));
+    store.createNamed(QStringLiteral("Beta"));
+    const QByteArray list = readBack(tabsFilePath(store.notesPath()));
+    // Alpha.txt, Beta.txt, New Note 0.txt and Grüße.qmk.
+    const QByteArray files("\x45\x02", 2);
+    const auto steered
+        = [&](const char *flags, const QByteArray &bytes) { return files + QByteArray(flags, 1) + bytes; };
+    seed("note_list", QStringLiteral("list.ini"), steered("\0", list));
+    seed("note_list", QStringLiteral("other-case.ini"), steered("\2", list));
+    seed("note_list", QStringLiteral("missing.ini"), steered("\1", QByteArray()));
+    seed("note_list", QStringLiteral("folder.ini"), steered("\4", QByteArray()));
+    seed("note_list", QStringLiteral("twice.ini"), steered("\0", list + list));
+    seed("note_list", QStringLiteral("cut.ini"), steered("\0", list.left(list.size() / 2)));
+    seed("note_list", QStringLiteral("no-file.ini"), steered("\0", "Gone\r\nAlso gone\r\n"));
+    seed("note_list", QStringLiteral("legacy.ini"),
+        steered("\0",
+            "Alpha\r\nGr\xfc\xdf"
+            "e\r\n"));
+    seed("note_list", QStringLiteral("binary.ini"), steered("\0", QByteArray("\0\xff\r\n\n", 5)));
+}
+
+// Version files as the website serves them; the program only reads them.
+void versionSeeds()
+{
+    seed("version_file", QStringLiteral("newer.txt"),
+        QByteArray::number(double(InstalledVersion + 1), 'f', 2) + "\r\nWhat is new:\r\n- faster start\r\n");
+    seed("version_file", QStringLiteral("same.txt"),
+        QByteArray::number(double(InstalledVersion), 'f', 2) + "\n");
+    seed("version_file", QStringLiteral("comma.txt"), "100,5\r\nnot a number here\r\n");
+    seed("version_file", QStringLiteral("empty.txt"), QByteArray());
+}
+
 // Clipboard changes for the capture gesture: a held Ctrl+C (two copies of
 // the same text 30 ms apart), a single copy, a secret pair.
 void captureSeeds()
@@ -254,5 +296,7 @@ int main(int argc, char **argv)
     textSeeds();
     languageSeeds(scratch.path(), testData);
     captureSeeds();
+    noteListSeeds(scratch.path());
+    versionSeeds();
     return g_failures == 0 ? 0 : 1;
 }
