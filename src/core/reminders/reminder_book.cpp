@@ -49,7 +49,7 @@ TickOutcome ReminderBook::tick(
     // Only the minutes not lived through are caught up; a timer that stood
     // still for want of work does not make its minutes missed.
     QDateTime seen = m_watch.lastSeen(m_lastCheck, now);
-    TickOutcome out = reminderTick(m_rows, m_snoozes, seen, now, options, m_watch.awakeSince());
+    TickOutcome out = reminderTick(m_rows, m_snoozes, seen, now, options, m_watch.awakeSince(), &m_fired);
     if (out.checked) {
         m_lastCheck = seen;
         m_watch.settled();

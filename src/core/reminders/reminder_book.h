@@ -59,4 +59,6 @@ private:
     QDateTime m_lastCheck;
     QDateTime m_storedCheck;
     AwakeWatch m_watch;
+    // What fired in this run, so that a clock set back brings none of it again.
+    QList<FiredReminder> m_fired;
 };
