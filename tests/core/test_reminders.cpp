@@ -518,6 +518,58 @@ private slots:
         QCOMPARE(book.rows().size(), 1);
     }
 
+    // A list a save could not write (the disk full or read-only) is written
+    // at the exit once the disk takes it again, whether or not the exit
+    // stores the minute checked for catching up.
+    void exitWritesWhatASaveCouldNot_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("catchUp");
+        QTest::newRow("disk full") << false << false;
+        QTest::newRow("disk full, catching up") << false << true;
+        QTest::newRow("read-only") << true << false;
+        QTest::newRow("read-only, catching up") << true << true;
+    }
+    void exitWritesWhatASaveCouldNot()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, catchUp);
+        SmallTmpfs fs("1m");
+        if (!fs.mounted())
+            QSKIP(fs.skipReason());
+        const QString path = fs.filePath("Alarm.dat");
+        ReminderBook book(path);
+        book.rows() << row("first", "2", "", "", "09:00");
+        QVERIFY(book.save());
+        book.tick(at(Wed, "08:00:00"), 0, { false, catchUp });
+        QVERIFY(readOnly ? fs.remount("ro") : fs.fill());
+        book.rows() << row("made meanwhile", "2", "", "", "10:00");
+        QString error;
+        QVERIFY(!book.save(&error));
+        QVERIFY(error.contains("Alarm.dat"));
+        QVERIFY(book.unsaved());
+        QVERIFY(readOnly ? fs.remount("rw") : QFile::remove(fs.filePath("filler")));
+        QVERIFY(book.saveAtExit(at(Wed, "08:10:00"), 600000, catchUp));
+        const AlarmFileRead stored = readAlarmFile(path);
+        QCOMPARE(titles(stored.content.rows), (QStringList { "first", "made meanwhile" }));
+        QCOMPARE(stored.content.lastCheck.isValid(), catchUp);
+        QVERIFY(!book.unsaved());
+    }
+
+    // An exit with nothing left unsaved and nothing to catch up writes
+    // nothing: the file stays as the user's last save left it.
+    void exitWithNothingUnsavedWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Alarm.dat");
+        ReminderBook book(path);
+        book.rows() << row("first", "2", "", "", "09:00");
+        QVERIFY(book.save());
+        writeFile(path, "changed by hand");
+        QVERIFY(book.saveAtExit(at(Wed, "08:10:00"), 0, false));
+        QCOMPARE(readFile(path), QByteArray("changed by hand"));
+    }
+
     void missingFile()
     {
         QTemporaryDir dir;
