@@ -518,6 +518,58 @@ private slots:
         QCOMPARE(book.rows().size(), 1);
     }
 
+    // A list a save could not write (the disk full or read-only) is written
+    // at the exit once the disk takes it again, whether or not the exit
+    // stores the minute checked for catching up.
+    void exitWritesWhatASaveCouldNot_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("catchUp");
+        QTest::newRow("disk full") << false << false;
+        QTest::newRow("disk full, catching up") << false << true;
+        QTest::newRow("read-only") << true << false;
+        QTest::newRow("read-only, catching up") << true << true;
+    }
+    void exitWritesWhatASaveCouldNot()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, catchUp);
+        SmallTmpfs fs("1m");
+        if (!fs.mounted())
+            QSKIP(fs.skipReason());
+        const QString path = fs.filePath("Alarm.dat");
+        ReminderBook book(path);
+        book.rows() << row("first", "2", "", "", "09:00");
+        QVERIFY(book.save());
+        book.tick(at(Wed, "08:00:00"), 0, { false, catchUp });
+        QVERIFY(readOnly ? fs.remount("ro") : fs.fill());
+        book.rows() << row("made meanwhile", "2", "", "", "10:00");
+        QString error;
+        QVERIFY(!book.save(&error));
+        QVERIFY(error.contains("Alarm.dat"));
+        QVERIFY(book.unsaved());
+        QVERIFY(readOnly ? fs.remount("rw") : QFile::remove(fs.filePath("filler")));
+        QVERIFY(book.saveAtExit(at(Wed, "08:10:00"), 600000, catchUp));
+        const AlarmFileRead stored = readAlarmFile(path);
+        QCOMPARE(titles(stored.content.rows), (QStringList { "first", "made meanwhile" }));
+        QCOMPARE(stored.content.lastCheck.isValid(), catchUp);
+        QVERIFY(!book.unsaved());
+    }
+
+    // An exit with nothing left unsaved and nothing to catch up writes
+    // nothing: the file stays as the user's last save left it.
+    void exitWithNothingUnsavedWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Alarm.dat");
+        ReminderBook book(path);
+        book.rows() << row("first", "2", "", "", "09:00");
+        QVERIFY(book.save());
+        writeFile(path, "changed by hand");
+        QVERIFY(book.saveAtExit(at(Wed, "08:10:00"), 0, false));
+        QCOMPARE(readFile(path), QByteArray("changed by hand"));
+    }
+
     void missingFile()
     {
         QTemporaryDir dir;
@@ -629,14 +681,17 @@ private slots:
     // centre keeps it: the minutes caught up are those the program did not
     // see because it slept or was not running, told from the wall clock's
     // lead over the steady clock, never from a timer that stood still.
-    // Steps, all on one Wednesday:
+    // Steps, on a Wednesday (a time T) or the Thursday after ("Thu T"):
     //   "tick T"   both clocks move on to T, then the scheduler ticks
     //   "pass T"   both clocks move on to T (awake, no tick)
     //   "sleep T"  the wall clock alone jumps to T: the computer slept
+    //   "back T"   the wall clock alone is set back to T
     //   "add T title kind HH:mm"  at T the user adds a reminder; a sleep
     //              since the last tick is settled by a tick first
+    //   "snooze T title minutes"  at T an alert is snoozed
     //   "restart T"  the program ends now and starts again at T, with a tick
-    // due: "HH:mm title" for each alert, "!" when marked missed.
+    // due: "HH:mm title" for each alert ("Thu HH:mm title" on the Thursday),
+    // "*" when snoozed, "!" when marked missed.
     void catchUpOnlyWhatWasNotSeen_data()
     {
         QTest::addColumn<QList<ReminderRow>>("rows");
@@ -685,6 +740,33 @@ private slots:
         QTest::newRow("awake through its minute, timer on time")
             << r12 << true << QStringList { "tick 11:59:00", "tick 12:00:00", "tick 12:01:00" }
             << QStringList { "12:00 r12" };
+
+        // The clock set back 150 s over a minute that fired: the minutes come
+        // again, what fired in them does not.
+        const QStringList setBack { "tick 08:59:00", "tick 09:00:10", "back 08:57:40", "tick 08:58:00",
+            "tick 08:59:00", "tick 09:00:00", "tick 09:01:00" };
+        QTest::newRow("set back over a daily reminder that fired")
+            << d9 << false << setBack << QStringList { "09:00 d9" };
+        QTest::newRow("set back over a daily reminder that fired, catching up")
+            << d9 << true << setBack << QStringList { "09:00 d9" };
+        QTest::newRow("set back over a one-time reminder that fired")
+            << QList<ReminderRow> { row("o9", "1", Wed.toString(Qt::ISODate), "", "09:00") } << false
+            << setBack << QStringList { "09:00 o9" };
+        QTest::newRow("set back over a weekly reminder that fired")
+            << QList<ReminderRow> { row("w9", "3", "", "3", "09:00") } << false << setBack
+            << QStringList { "09:00 w9" };
+        QTest::newRow("set back: the next day's minute still comes")
+            << d9 << false << QStringList(setBack) + QStringList { "tick Thu 08:59:00", "tick Thu 09:00:00" }
+            << QStringList { "09:00 d9", "Thu 09:00 d9" };
+        QTest::newRow("set back: a reminder made for a minute that comes again comes")
+            << none << false
+            << QStringList { "tick 09:00:10", "back 08:57:40", "add 08:58:00 o 1 08:59", "tick 08:59:00" }
+            << QStringList { "08:59 o" };
+        QTest::newRow("set back over a snooze that came: it does not come again")
+            << none << false
+            << QStringList { "tick 08:54:00", "snooze 08:54:10 s 5", "tick 08:59:00", "back 08:57:40",
+                   "tick 08:58:00", "tick 08:59:00", "tick 09:00:00" }
+            << QStringList { "08:59 s*" };
     }
     void catchUpOnlyWhatWasNotSeen()
     {
@@ -703,13 +785,17 @@ private slots:
         QStringList alerts;
         const auto tick = [&] {
             const TickOutcome out = book->tick(clock.localNow(), clock.nowMs(), options);
+            const QString day = clock.localNow().date() == Wed ? QString() : QStringLiteral("Thu ");
             for (const QString &name : dueNames(out))
-                alerts << clock.localNow().toString("HH:mm ") + name;
+                alerts << day + clock.localNow().toString("HH:mm ") + name;
         };
         for (const QString &step : steps) {
-            const QStringList w = step.split(' ');
-            const QDateTime t = at(Wed, w[1].toLatin1().constData());
-            if (w[0] == "sleep") {
+            QStringList w = step.split(' ');
+            const QDate day = w[1] == "Thu" ? Wed.addDays(1) : Wed;
+            if (day != Wed)
+                w.removeAt(1);
+            const QDateTime t = at(day, w[1].toLatin1().constData());
+            if (w[0] == "sleep" || w[0] == "back") {
                 clock.setLocalNow(t);
                 continue;
             }
@@ -732,6 +818,8 @@ private slots:
                     tick();
                 book->rows() << row(w[2], w[3], Wed.toString(Qt::ISODate), "", w[4]);
                 QVERIFY(book->save());
+            } else if (w[0] == "snooze") {
+                book->snoozes() << makeSnooze(w[2], "", "", clock.localNow(), w[3].toInt());
             } else {
                 QCOMPARE(w[0], QString("pass"));
             }

@@ -1,17 +1,24 @@
 // The notes window never drops a word: saves that fail, notes that cannot be
 // read, renames the file system refuses, edits still open when the note
-// changes, and characters that must come back as they were typed.
+// changes, and characters that must come back as they were typed; and what
+// a disk refused while the program ran, the close writes.
 #include "core/notes/recovery_file.h"
+#include "core/reminders/alarm_file.h"
 #include "gui/common/prompts.h"
 #include "gui/editor/editor_menu.h"
 #include "gui/editor/find_dialog.h"
 #include "gui/editor/find_replace.h"
+#include "gui/preferences/preferences_dialog.h"
+#include "gui/reminders/reminder_centre.h"
 #include "gui/todo/todo_panel.h"
 #include "gui/todo/todo_tree.h"
 #include "notes_window_inside.h"
 #include "window_fixture.h"
 
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 
 namespace {
@@ -403,6 +410,73 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains("Tabs.ini.damaged"), qPrintable(shown.first()));
         QCOMPARE(readFile(f.notes("Tabs.ini.damaged")), QByteArray("\x01\x02\x03"));
+    }
+
+    // A reminder made, or a custom icon applied, while the disk was full or
+    // read-only is written by the close once the disk takes it again; the
+    // close writes Alarm.dat for nothing else here (no catching up).
+    void closeWritesWhatTheDiskRefused_data()
+    {
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("reminder, disk full") << false << false;
+        QTest::newRow("reminder, read-only") << false << true;
+        QTest::newRow("custom icon, disk full") << true << false;
+        QTest::newRow("custom icon, read-only") << true << true;
+    }
+    void closeWritesWhatTheDiskRefused()
+    {
+        QFETCH(bool, icon);
+        QFETCH(bool, readOnly);
+        SmallTmpfs fs("2m");
+        if (!fs.mounted())
+            QSKIP(fs.skipReason());
+        const QString png = m_data.filePath("picture.png");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(png));
+        writeFile(fs.filePath("Notes/Tabs.ini"), "A\r\n");
+        writeFile(fs.filePath("Notes/A.txt"), "alpha\r\n");
+        writeFile(fs.filePath("Settings.ini"), "[Settings]\r\nCatchUpMissed=0\r\n");
+        NotesWindow w(fs.path(), nullptr, IniFile(fs.filePath("Settings.ini")));
+        w.show();
+        QVERIFY(readOnly ? fs.remount("ro") : fs.fill());
+        if (icon) {
+            PreferencesDialog *d = w.preferencesDialog();
+            d->prepareToShow();
+            d->findChild<QAbstractButton *>("customIconCheck")->click();
+            Prompts::queueFileName(png);
+            d->findChild<QAbstractButton *>("loadIconButton")->click();
+            d->apply();
+            d->reject();
+        } else {
+            QTimer::singleShot(0, [] {
+                QWidget *d = QApplication::activeModalWidget();
+                QVERIFY(d);
+                d->findChild<QLineEdit *>("titleEdit")->setText("Call");
+                d->findChild<QRadioButton *>("dailyRadio")->setChecked(true);
+                d->findChild<QPushButton *>("okButton")->click();
+            });
+            w.reminders()->newReminder(QString(), "text");
+        }
+        const QStringList refused = shownTexts();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains("Unable to write to"), qPrintable(refused.first()));
+        QVERIFY(!QFileInfo::exists(fs.filePath(icon ? "CustomIco.bmp" : "Alarm.dat")));
+
+        QVERIFY(readOnly ? fs.remount("rw") : QFile::remove(fs.filePath("filler")));
+        w.saveAtClose();
+        QCOMPARE(shownTexts(), QStringList());
+        if (icon) {
+            QImageReader stored(fs.filePath("CustomIco.bmp"));
+            QCOMPARE(stored.format(), QByteArray("bmp"));
+            QCOMPARE(stored.read().pixel(32, 32), qRgb(255, 0, 0));
+            QVERIFY(splitTextLines(readFile(fs.filePath("Settings.ini"))).contains("CustomIcon=1"));
+        } else {
+            const QList<ReminderRow> rows = readAlarmFile(fs.filePath("Alarm.dat")).content.rows;
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first().title, QString("Call"));
+        }
     }
 
 private:

@@ -29,7 +29,13 @@ bool ReminderBook::save(QString *error)
     // The minute checked goes to the file only at the exit: a value written
     // earlier would be stale after a crash, and catching up from it would
     // raise again what this run raised already.
-    return m_store.save({ m_rows, QDateTime() }, error);
+    return write({ m_rows, QDateTime() }, error);
+}
+
+bool ReminderBook::write(const AlarmFileContent &content, QString *error)
+{
+    m_unsaved = !m_store.save(content, error);
+    return !m_unsaved;
 }
 
 void ReminderBook::reload()
@@ -39,6 +45,7 @@ void ReminderBook::reload()
     const AlarmFileRead r = m_store.load();
     m_rows = r.content.rows;
     m_loaded = true;
+    m_unsaved = false;
 }
 
 TickOutcome ReminderBook::tick(
@@ -49,7 +56,7 @@ TickOutcome ReminderBook::tick(
     // Only the minutes not lived through are caught up; a timer that stood
     // still for want of work does not make its minutes missed.
     QDateTime seen = m_watch.lastSeen(m_lastCheck, now);
-    TickOutcome out = reminderTick(m_rows, m_snoozes, seen, now, options, m_watch.awakeSince());
+    TickOutcome out = reminderTick(m_rows, m_snoozes, seen, now, options, m_watch.awakeSince(), &m_fired);
     if (out.checked) {
         m_lastCheck = seen;
         m_watch.settled();
@@ -89,5 +96,12 @@ bool ReminderBook::saveLastCheck(const QDateTime &now, qint64 steadyMs, QString 
     const QDateTime seen = m_watch.lastSeen(m_lastCheck, now);
     if (!seen.isValid() || !hasWork(seen.date()))
         return true;
-    return m_store.save({ m_rows, seen }, error);
+    return write({ m_rows, seen }, error);
+}
+
+bool ReminderBook::saveAtExit(const QDateTime &now, qint64 steadyMs, bool catchUp, QString *error)
+{
+    if (catchUp && !saveLastCheck(now, steadyMs, error))
+        return false;
+    return !m_unsaved || save(error);
 }

@@ -20,8 +20,10 @@ public:
     QList<SnoozeRecord> &snoozes() { return m_snoozes; }
 
     // Writes the list (atomically); false with *error when it could not be
-    // written, the list in memory is then kept as it is.
+    // written, the list in memory is then kept as it is (see unsaved).
     bool save(QString *error = nullptr);
+    // The last save failed: the list in memory is not on disk.
+    bool unsaved() const { return m_unsaved; }
     // Reads the list again from Alarm.dat when the file exists (the list
     // window's Cancel brings deleted rows back this way).
     void reload();
@@ -47,16 +49,25 @@ public:
     // Stores the last minute seen at `now`, so the next run can catch up
     // what it missed; only when there are reminders to catch up.
     bool saveLastCheck(const QDateTime &now, qint64 steadyMs, QString *error = nullptr);
+    // The end of the run: the last minute seen when catching up (see
+    // saveLastCheck), and a list that a save during the run could not write
+    // (a full disk) whether or not it goes with it.
+    bool saveAtExit(const QDateTime &now, qint64 steadyMs, bool catchUp, QString *error = nullptr);
     const QDateTime &lastCheck() const { return m_lastCheck; }
     // Starts a run from the minute stored at the last exit (catching up).
     void resumeFromStoredCheck() { m_lastCheck = m_storedCheck; }
 
 private:
+    bool write(const AlarmFileContent &content, QString *error);
+
     AlarmStore m_store;
     bool m_loaded = false;
+    bool m_unsaved = false;
     QList<ReminderRow> m_rows;
     QList<SnoozeRecord> m_snoozes;
     QDateTime m_lastCheck;
     QDateTime m_storedCheck;
     AwakeWatch m_watch;
+    // What fired in this run, so that a clock set back brings none of it again.
+    QList<FiredReminder> m_fired;
 };

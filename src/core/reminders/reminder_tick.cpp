@@ -34,23 +34,26 @@ bool dueOn(const ReminderFields &f, const QDate &day)
 }
 
 // A reminder occurs at most once a day and the window spans at most a day,
-// so today and yesterday are the only days to look at.
-bool missedIn(const ReminderFields &f, const MissedWindow &w)
+// so today and yesterday are the only days to look at. The minute it was due
+// in the window, or an invalid one.
+QDateTime missedIn(const ReminderFields &f, const MissedWindow &w)
 {
     if (!w.from.isValid())
-        return false;
+        return QDateTime();
     const QDate today = w.to.date();
     for (const QDate &day : { today, today.addDays(-1) }) {
-        if (dueOn(f, day) && w.contains(QDateTime(day, f.time)))
-            return true;
+        const QDateTime due(day, f.time);
+        if (dueOn(f, day) && w.contains(due))
+            return due;
     }
-    return false;
+    return QDateTime();
 }
 
 } // namespace
 
 TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes, QDateTime &lastCheck,
-    const QDateTime &now, const TickOptions &options, const QDateTime &awakeSince)
+    const QDateTime &now, const TickOptions &options, const QDateTime &awakeSince,
+    QList<FiredReminder> *fired)
 {
     TickOutcome out;
     const QDateTime minute = minuteOf(now);
@@ -78,6 +81,8 @@ TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes,
     }
     lastCheck = minute;
     out.checked = true;
+    if (fired)
+        fired->removeIf([&](const FiredReminder &r) { return r.minute < minute.addDays(-1); });
 
     // The count is read again at every step: a deleted row's place is
     // examined again, since it now holds the next row.
@@ -88,13 +93,20 @@ TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes,
             ++i;
             continue;
         }
-        const bool now
-            = (sameMinute(f->time, minute.time()) && dueOn(*f, minute.date())) || missedIn(*f, late);
-        const bool missed = !now && missedIn(*f, window);
-        if (!now && !missed) {
+        QDateTime dueMinute;
+        if (sameMinute(f->time, minute.time()) && dueOn(*f, minute.date()))
+            dueMinute = minute;
+        else
+            dueMinute = missedIn(*f, late);
+        const bool missed = !dueMinute.isValid();
+        if (missed)
+            dueMinute = missedIn(*f, window);
+        if (!dueMinute.isValid() || (fired && fired->contains(FiredReminder { row, dueMinute }))) {
             ++i;
             continue;
         }
+        if (fired)
+            fired->append({ row, dueMinute });
         out.due.append(
             { row.title, f->time, row.value(ReminderColumn::Type), false, missed, f->text, f->file });
         if (options.autoDelete && f->kind == ReminderKind::Once) {

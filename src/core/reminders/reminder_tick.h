@@ -29,6 +29,16 @@ struct TickOptions
     bool catchUpMissed = false;
 };
 
+// A reminder that fired, and the minute it fired for (its day and time).
+// The wall clock may be set back over that minute; the reminder does not
+// fire for it a second time.
+struct FiredReminder
+{
+    ReminderRow row;
+    QDateTime minute;
+    bool operator==(const FiredReminder &) const = default;
+};
+
 struct TickOutcome
 {
     // False when this minute was already checked: nothing else happened.
@@ -49,8 +59,12 @@ struct TickOutcome
 // a clock that stood still while the computer slept. Their reminders come now
 // as due, not missed; the minutes before it were slept through (caught up or
 // not, as for a run that ended).
+// fired, when given, is what fired within the last day (see FiredReminder):
+// a row found there for the minute it is due again is passed over, and what
+// fires now is added; records older than a day before now are dropped.
 TickOutcome reminderTick(QList<ReminderRow> &rows, QList<SnoozeRecord> &snoozes, QDateTime &lastCheck,
-    const QDateTime &now, const TickOptions &options, const QDateTime &awakeSince = QDateTime());
+    const QDateTime &now, const TickOptions &options, const QDateTime &awakeSince = QDateTime(),
+    QList<FiredReminder> *fired = nullptr);
 
 // Which minutes of the wall clock the running program lived through. The
 // steady clock stands still while the computer sleeps and the wall clock

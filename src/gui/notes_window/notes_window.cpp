@@ -348,6 +348,11 @@ void NotesWindow::saveAtClose()
     keepUnsavedForRecovery();
     m_store.saveList();
     saveSettings();
+    if (m_preferencesDialog) {
+        QString error;
+        if (!m_preferencesDialog->saveAppliedIcon(&error))
+            Prompts::error(this, error);
+    }
     m_reminders->saveAtExit();
     // The autostart entry follows the preference: written, or removed.
     if (m_platform) {

@@ -282,6 +282,13 @@ bool PreferencesDialog::writeSettings()
     return true;
 }
 
+bool PreferencesDialog::saveAppliedIcon(QString *error)
+{
+    const QString folder = m_host->preferencesFolder();
+    return m_trayIconPage->saveAppliedPictureIfNew(
+        QDir(folder).filePath(QLatin1String(CustomIconFileName)), error);
+}
+
 void PreferencesDialog::apply()
 {
     if (!m_settingsChanged)

@@ -46,6 +46,12 @@ public:
     // "Default": asks, then sets the controls; nothing is applied yet.
     void resetToDefaults();
 
+    // The program's close: the custom icon's picture that an Apply put in use
+    // but could not write is written now (Settings.ini's keys go with the
+    // close's own, see ApplyKeysUnsaved). False with *error set when it still
+    // cannot be.
+    bool saveAppliedIcon(QString *error);
+
     // True once the user chose "Load Icon" and the file was a picture.
     bool hasIconPicture() const;
 

@@ -84,6 +84,19 @@ bool TrayIconPage::savePictureIfNew(const QString &path, QString *error)
     return true;
 }
 
+bool TrayIconPage::saveAppliedPictureIfNew(const QString &path, QString *error)
+{
+    if (!m_appliedPictureNew)
+        return true;
+    if (!saveIconPicture(path, m_appliedPicture, error))
+        return false;
+    m_appliedPictureNew = false;
+    // The picture on view was written too, unless another was loaded since.
+    if (m_picture.cacheKey() == m_appliedPicture.cacheKey())
+        m_pictureNew = false;
+    return true;
+}
+
 void TrayIconPage::commitApplied()
 {
     m_appliedPicture = m_picture;

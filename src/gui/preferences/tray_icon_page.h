@@ -30,6 +30,9 @@ public:
     // Writes a picture loaded since the last write; false with *error set
     // when it cannot be written.
     bool savePictureIfNew(const QString &path, QString *error);
+    // The close: writes the picture last applied when its Apply could not;
+    // false with *error set when it still cannot be written.
+    bool saveAppliedPictureIfNew(const QString &path, QString *error);
     // Applied: Cancel goes back to this picture from now on.
     void commitApplied();
     void revertToApplied();

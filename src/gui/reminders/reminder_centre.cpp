@@ -269,9 +269,7 @@ void ReminderCentre::retitle(const QString &oldName, const QString &newName)
 
 void ReminderCentre::saveAtExit()
 {
-    if (!m_prefs().CatchUpMissed)
-        return;
     QString error;
-    if (!m_book.saveLastCheck(m_clock.localNow(), m_clock.nowMs(), &error))
+    if (!m_book.saveAtExit(m_clock.localNow(), m_clock.nowMs(), m_prefs().CatchUpMissed, &error))
         Prompts::error(nullptr, error);
 }

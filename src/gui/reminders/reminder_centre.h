@@ -42,7 +42,8 @@ public:
     void manageReminders();
     // A note was renamed: the first reminder titled oldName follows it.
     void retitle(const QString &oldName, const QString &newName);
-    // The end of the run: the minute last checked is kept for catching up.
+    // The end of the run: the minute last checked is kept for catching up,
+    // and a list a save could not write is written now.
     void saveAtExit();
 
     // One tick of the scheduler (the timer's, or a test's).
