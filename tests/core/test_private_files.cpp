@@ -247,14 +247,17 @@ private slots:
         }
         // The next time, the same folder serves: no new one each time.
         QCOMPARE(::privateFolderOrFresh(place), chosen);
-        QCOMPARE(privateFoldersFor(place), QStringList { chosen });
+        // Looked in: ours and closed to others' writes, whatever they may read.
+        const QStringList lookedIn
+            = standing.startsWith("dir") && fresh ? QStringList { place, chosen } : QStringList { chosen };
+        QCOMPARE(privateFoldersFor(place), lookedIn);
         // The folder a link leads to is never taken for the program's.
         QCOMPARE(modeOf(target), standing == "link" ? 0700 : -1);
     }
 
-    // Recovery files go to a private folder only, and only files of this
-    // user's in such a folder are offered; what another user (or a link)
-    // put in the place is neither offered nor moved.
+    // Recovery files go to a private folder only; files are offered from
+    // folders of this user's that others may not write into; what another
+    // user (or a link) put in the place is neither offered nor moved.
     void recoveryFolderOfAnotherMakesNoDifference_data() { privateFolderOrFresh_data(); }
     void recoveryFolderOfAnotherMakesNoDifference()
     {
@@ -287,10 +290,13 @@ private slots:
         const QStringList offered = takeRecoveryFilesToOffer({ place });
         QStringList expected { QFileInfo(written).absolutePath() + "/Offered/"
             + QFileInfo(written).fileName() };
-        if (standing == "dir0700") // ours and private: the file there is ours
+        // In a folder of ours that others may not write into, the file is
+        // ours too.
+        const bool plantedOffered = standing.startsWith("dir");
+        if (plantedOffered)
             expected.prepend(place + "/Offered/" + QFileInfo(planted).fileName());
         QCOMPARE(offered, expected);
-        if (plants && standing != "dir0700")
+        if (plants && !plantedOffered)
             QCOMPARE(readFile(planted), QByteArray("planted"));
     }
 

@@ -100,6 +100,19 @@ bool isPrivateFolder(const QString &path)
 
 namespace {
 
+// A real folder of this user's that others may not write into.
+bool isClosedFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+#else
+    return pathKind(path) == PathKind::OwnFolder;
+#endif
+}
+
 // The folders at path + "-" and six characters: what privateFolderOrFresh
 // makes when path is taken.
 QStringList freshFolderNames(const QString &target)
@@ -150,10 +163,10 @@ QStringList privateFoldersFor(const QString &path)
 {
     const QString target = QDir::cleanPath(QDir(path).absolutePath());
     QStringList folders;
-    if (isPrivateFolder(target))
+    if (isClosedFolder(target))
         folders << target;
     for (const QString &fresh : freshFolderNames(target))
-        if (isPrivateFolder(fresh))
+        if (isClosedFolder(fresh))
             folders << fresh;
     return folders;
 }

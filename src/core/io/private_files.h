@@ -38,8 +38,10 @@ bool isPrivateFolder(const QString &path);
 // can be had.
 QString privateFolderOrFresh(const QString &path);
 
-// path and the fresh folders privateFolderOrFresh made in its stead, those of
-// them that are private, path first and the others by name.
+// path and the fresh folders privateFolderOrFresh made in its stead, path
+// first and the others by name: those that are real folders of this user's
+// that no one else may write into, so that whatever lies there was put there
+// by this user (a folder of ours that others may read is still one).
 QStringList privateFoldersFor(const QString &path);
 
 // Removes a folder of this user's with everything in it, never leaving it

@@ -29,9 +29,9 @@ QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime 
 QString writeRecoveryFile(
     const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when);
 
-// Recovery files not yet offered to the user, oldest first, from the folders
-// and the fresh ones made in their stead that are this user's private ones,
-// and only files this user owns. Offering one
+// Recovery files not yet offered to the user, oldest first: only files of
+// this user's, from the folders and the fresh ones made in their stead that
+// are this user's and closed to others' writes. Offering one
 // moves it into the folder's "Offered" subfolder so it is offered once; the
 // returned paths are where the files are after that move (where the move
 // failed, where they were).
