@@ -118,6 +118,34 @@ QString runWriter(Writer w, const QString &folder, const QString &sources)
 const QList<Writer> kWriters { Writer::Atomic, Writer::NoteText, Writer::DataFile, Writer::Lock,
     Writer::Unlock, Writer::Import };
 
+// Makes what a row names at place: "missing" (nothing), "dirMODE" (a folder
+// of ours with that mode), "link" (a link to target, a private folder of
+// ours), "file", "foreign" (a 0700 folder of another user's).
+void standAt(const QString &what, const QString &place, const QString &target)
+{
+    if (what.startsWith("dir")) {
+        QVERIFY(QDir().mkdir(place));
+        setMode(place, what.mid(3).toInt(nullptr, 8));
+    } else if (what == "link") {
+        QVERIFY(QDir().mkdir(target));
+        setMode(target, 0700);
+        QVERIFY(QFile::link(target, place));
+    } else if (what == "file") {
+        writeFile(place, "a file");
+    } else if (what == "foreign") {
+        QVERIFY(QDir().mkdir(place));
+        setMode(place, 0700);
+        QCOMPARE(::chown(QFile::encodeName(place).constData(), 65534, 65534), 0);
+    }
+}
+
+// Puts back the mode standAt gave a folder after something was put in it.
+void restoreMode(const QString &what, const QString &folder)
+{
+    if (what.startsWith("dir"))
+        setMode(folder, what.mid(3).toInt(nullptr, 8));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -175,6 +203,137 @@ private slots:
         QVERIFY(!file.isEmpty());
         QCOMPARE(modeOf(folder), 0700);
         QCOMPARE(modeOf(file), 0600);
+    }
+
+    // What may stand where the program keeps a folder in the temporary
+    // folder; only a real folder of ours, 0700, is used, anything else is
+    // left as it is and a fresh private folder beside it takes its place.
+    void privateFolderOrFresh_data()
+    {
+        QTest::addColumn<QString>("standing"); // what stands at the place beforehand
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("ours, 0700") << "dir0700" << false;
+        QTest::newRow("ours but 0755") << "dir0755" << true;
+        QTest::newRow("ours but 0500") << "dir0500" << true;
+        QTest::newRow("a link to a folder of ours") << "link" << true;
+        QTest::newRow("a file") << "file" << true;
+        QTest::newRow("another user's, 0700") << "foreign" << true;
+    }
+    void privateFolderOrFresh()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, fresh);
+        if (standing == "foreign" && ::geteuid() != 0)
+            QSKIP("Making a folder of another user needs root.");
+        QTemporaryDir dir;
+        const QString place = dir.filePath("quillmere-recovery-user");
+        const QString target = dir.filePath("elsewhere");
+        standAt(standing, place, target);
+        const int modeBefore = modeOf(place);
+
+        const QString chosen = ::privateFolderOrFresh(place);
+        QVERIFY(!chosen.isEmpty());
+        QVERIFY(isPrivateFolder(chosen));
+        QCOMPARE(modeOf(chosen), 0700);
+        if (fresh) {
+            QVERIFY(chosen.startsWith(place + "-"));
+            QCOMPARE(chosen.size(), place.size() + 7);
+            // What stood there is not touched.
+            QCOMPARE(modeOf(place), modeBefore);
+            QVERIFY(!isPrivateFolder(place));
+        } else {
+            QCOMPARE(chosen, place);
+        }
+        // The next time, the same folder serves: no new one each time.
+        QCOMPARE(::privateFolderOrFresh(place), chosen);
+        // Looked in: ours and closed to others' writes, whatever they may read.
+        const QStringList lookedIn
+            = standing.startsWith("dir") && fresh ? QStringList { place, chosen } : QStringList { chosen };
+        QCOMPARE(privateFoldersFor(place), lookedIn);
+        // The folder a link leads to is never taken for the program's.
+        QCOMPARE(modeOf(target), standing == "link" ? 0700 : -1);
+    }
+
+    // Recovery files go to a private folder only; files are offered from
+    // folders of this user's that others may not write into; what another
+    // user (or a link) put in the place is neither offered nor moved.
+    void recoveryFolderOfAnotherMakesNoDifference_data() { privateFolderOrFresh_data(); }
+    void recoveryFolderOfAnotherMakesNoDifference()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, fresh);
+        if (standing == "foreign" && ::geteuid() != 0)
+            QSKIP("Making a folder of another user needs root.");
+        QTemporaryDir dir;
+        const QString place = dir.filePath("quillmere-recovery-user");
+        const QString target = dir.filePath("elsewhere");
+        standAt(standing, place, target);
+        // A file planted where the program looks, as its own would be named.
+        const QString plantedIn = standing == "link" ? target : place;
+        const QString planted = plantedIn + "/Quillmere recovery 2020-01-01 000000.txt";
+        const bool plants = QFileInfo(plantedIn).isDir();
+        if (plants) {
+            QCOMPARE(::chmod(QFile::encodeName(plantedIn).constData(), 0700), 0);
+            writeFile(planted, "planted");
+            if (standing == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            restoreMode(standing, plantedIn);
+        }
+
+        const QString written = writeRecoveryFile(
+            { place }, { { QStringLiteral("N"), QStringLiteral("text") } }, QDateTime::currentDateTime());
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(QFileInfo(written).absolutePath() == place, !fresh);
+        QVERIFY(isPrivateFolder(QFileInfo(written).absolutePath()));
+
+        const QStringList offered = takeRecoveryFilesToOffer({ place });
+        QStringList expected { QFileInfo(written).absolutePath() + "/Offered/"
+            + QFileInfo(written).fileName() };
+        // In a folder of ours that others may not write into, the file is
+        // ours too.
+        const bool plantedOffered = standing.startsWith("dir");
+        if (plantedOffered)
+            expected.prepend(place + "/Offered/" + QFileInfo(planted).fileName());
+        QCOMPARE(offered, expected);
+        if (plants && !plantedOffered)
+            QCOMPARE(readFile(planted), QByteArray("planted"));
+    }
+
+    // In a private folder of ours, a recovery file is offered only when it is
+    // a file of ours: not a link, not another user's.
+    void recoveryFilesOfOthersAreNotOffered_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("ours") << "ours" << true;
+        QTest::newRow("a link to a file of ours") << "link" << false;
+        QTest::newRow("another user's") << "foreign" << false;
+    }
+    void recoveryFilesOfOthersAreNotOffered()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, offered);
+        if (file == "foreign" && ::geteuid() != 0)
+            QSKIP("Making a file of another user needs root.");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Recovery");
+        QVERIFY(makePrivateFolder(folder));
+        const QString name = "Quillmere recovery 2020-01-01 000000.txt";
+        const QString path = folder + "/" + name;
+        const QString elsewhere = dir.filePath("elsewhere.txt");
+        if (file == "link") {
+            writeFile(elsewhere, "text");
+            QVERIFY(QFile::link(elsewhere, path));
+        } else {
+            writeFile(path, "text");
+            if (file == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        const QStringList got = takeRecoveryFilesToOffer({ folder });
+        QCOMPARE(got, offered ? QStringList { folder + "/Offered/" + name } : QStringList {});
+        if (!offered)
+            QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));
     }
 
     // Folders the program makes are its owner's only; a folder that is there

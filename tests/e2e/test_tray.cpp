@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int Deadline = 15000;
@@ -151,6 +153,40 @@ private slots:
         QVERIFY(x->waitFor([this] { return notesShown(); }, Deadline));
         QVERIFY(p.running());
         QCOMPARE(QDir(p.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // Where the copies cannot meet (no runtime folder, and the fallback in
+    // the temporary folder open to others), a second start on the same
+    // program folder still ends and writes nothing; a copy killed leaves a
+    // lock the next start takes over.
+    void secondStartWithoutAPrivateFolderEnds()
+    {
+        QTemporaryDir tmp;
+        const QString place = tmp.filePath("quillmere-" + QString::number(::getuid()));
+        QVERIFY(QDir().mkdir(place));
+        QVERIFY(QFile::setPermissions(place,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther));
+        Program p(*x, NoSplash);
+        p.setEnvironment("TMPDIR", tmp.path());
+        p.setEnvironment("XDG_RUNTIME_DIR", "");
+        QVERIFY(p.start());
+        QVERIFY(waitForDockedIcon());
+        const auto entries = [&] {
+            return QDir(p.home()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QVERIFY(x->waitFor([&] { return entries().contains(".quillmere.lock"); }, Deadline));
+        const QStringList before = entries();
+        QCOMPARE(p.startSecondCopy(), 0);
+        QVERIFY(p.running());
+        QCOMPARE(entries(), before);
+
+        p.kill();
+        QVERIFY(p.start());
+        QVERIFY(x->waitFor([&] { return x->trayIcon("Quillmere") != 0; }, Deadline));
+        QVERIFY(p.running());
+        QCOMPARE(p.startSecondCopy(), 0);
+        QVERIFY(p.running());
     }
 
     // Where no hot key can be grabbed (Wayland), a desktop shortcut runs

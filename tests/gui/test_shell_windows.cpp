@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -37,6 +38,11 @@
 #include "test_files.h"
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -945,6 +951,80 @@ private slots:
         QVERIFY(second.handOver(SingleInstance::requestOf(arguments)));
         QTRY_COMPARE(shown.count() + toggled.count(), 1);
         QCOMPARE(toggled.count(), toggle ? 1 : 0);
+    }
+
+    // Where the copies cannot meet (the fallback folder in the temporary
+    // folder is someone else's, or open to others), the running copy holds
+    // a lock in its program folder: a second copy on that folder ends, one
+    // on another folder runs, and the lock goes with the copy.
+    void copiesRefuseEachOtherWithoutAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("standing"); // what stands at the fallback's place
+        QTest::addColumn<bool>("secondCanMeet"); // the second copy finds a private folder
+        QTest::addColumn<bool>("sameFolder");
+        QTest::newRow("open to others, one program folder") << "dir0755" << false << true;
+        QTest::newRow("a link, one program folder") << "link" << false << true;
+        QTest::newRow("another user's, one program folder") << "foreign" << false << true;
+        QTest::newRow("second copy finds a private folder") << "dir0755" << true << true;
+        QTest::newRow("open to others, two program folders") << "dir0755" << false << false;
+    }
+    void copiesRefuseEachOtherWithoutAPrivateFolder()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("The runtime folder is the user's own elsewhere.");
+#else
+        QFETCH(QString, standing);
+        QFETCH(bool, secondCanMeet);
+        QFETCH(bool, sameFolder);
+        if (standing == "foreign" && ::geteuid() != 0)
+            QSKIP("Making a folder of another user needs root.");
+        QTemporaryDir tmp;
+        const QString place = tmp.filePath("quillmere-" + QString::number(::getuid()));
+        if (standing == "link") {
+            QVERIFY(QDir().mkdir(tmp.filePath("elsewhere")));
+            QVERIFY(QFile::link(tmp.filePath("elsewhere"), place));
+        } else {
+            QVERIFY(QDir().mkdir(place));
+            QCOMPARE(::chmod(QFile::encodeName(place).constData(), standing == "dir0755" ? 0755 : 0700), 0);
+            if (standing == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(place).constData(), 65534, 65534), 0);
+        }
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&] {
+            qputenv("TMPDIR", oldTmp);
+            if (hadRuntime)
+                qputenv("XDG_RUNTIME_DIR", oldRuntime);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+
+        QTemporaryDir folder;
+        QTemporaryDir otherFolder;
+        const QString lock = SingleInstance::folderLockPath(folder.path());
+        {
+            auto running = std::make_unique<SingleInstance>(folder.path());
+            QVERIFY(!running->handOver());
+            QVERIFY(QFileInfo::exists(lock));
+            // Where nothing listens the second copy would not be heard: it
+            // must not run instead.
+            if (secondCanMeet)
+                QCOMPARE(::chmod(QFile::encodeName(place).constData(), 0700), 0);
+            SingleInstance second(sameFolder ? folder.path() : otherFolder.path());
+            QCOMPARE(second.handOver(), sameFolder);
+            // The copy that ended wrote nothing in the program folder.
+            QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList { QFileInfo(lock).fileName() });
+            running.reset();
+        }
+        QVERIFY(!QFileInfo::exists(lock));
+        // With the first copy gone the next one runs.
+        SingleInstance next(folder.path());
+        QVERIFY(!next.handOver());
+#endif
     }
 
     void currentDisplayIsNoneOffscreen()

@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("runtime folder open to others") << "dir0755"
                                                        << ""
                                                        << "own";
+        QTest::newRow("runtime folder not writable") << "dir0500"
+                                                     << ""
+                                                     << "own";
         QTest::newRow("runtime folder is a link") << "link"
                                                   << ""
                                                   << "own";
@@ -97,6 +100,9 @@ private slots:
         QTest::newRow("own place open to others") << ""
                                                   << "dir0777"
                                                   << "";
+        QTest::newRow("own place not writable") << ""
+                                                << "dir0500"
+                                                << "";
         QTest::newRow("own place is a link") << ""
                                              << "link"
                                              << "";

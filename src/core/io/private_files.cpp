@@ -6,8 +6,11 @@
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QTemporaryDir>
 #endif
 
 bool makePrivateFolder(const QString &path)
@@ -80,6 +83,92 @@ PathKind pathKind(const QString &path)
         return PathKind::OwnFolder;
     return info.isFile() ? PathKind::OwnFile : PathKind::Other;
 #endif
+}
+
+bool isPrivateFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+#else
+    // The user's own temporary and data folders are closed to others.
+    return pathKind(path) == PathKind::OwnFolder;
+#endif
+}
+
+namespace {
+
+// A real folder of this user's that others may not write into.
+bool isClosedFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+#else
+    return pathKind(path) == PathKind::OwnFolder;
+#endif
+}
+
+// The folders at path + "-" and six characters: what privateFolderOrFresh
+// makes when path is taken.
+QStringList freshFolderNames(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + QLatin1Char('-');
+    // Filtered here rather than by a wildcard, which a name's own brackets
+    // would change.
+    QStringList names;
+    const QStringList all = info.absoluteDir().entryList(
+        QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : all)
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix))
+            names << info.absoluteDir().filePath(name);
+    return names;
+}
+
+} // namespace
+
+QString privateFolderOrFresh(const QString &path)
+{
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    if (pathKind(target) == PathKind::Missing)
+        makePrivateFolder(target); // someone may make it first: looked at below
+    if (isPrivateFolder(target))
+        return target;
+    // One made earlier in its stead serves again.
+    for (const QString &fresh : freshFolderNames(target))
+        if (isPrivateFolder(fresh))
+            return fresh;
+#ifdef Q_OS_UNIX
+    // mkdtemp makes it 0700 under a name nothing stood at.
+    QByteArray pattern = QFile::encodeName(target) + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    const QString fresh = QFile::decodeName(pattern);
+#else
+    QTemporaryDir made(target + QStringLiteral("-XXXXXX"));
+    if (!made.isValid())
+        return {};
+    made.setAutoRemove(false);
+    const QString fresh = made.path();
+#endif
+    return isPrivateFolder(fresh) ? fresh : QString();
+}
+
+QStringList privateFoldersFor(const QString &path)
+{
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList folders;
+    if (isClosedFolder(target))
+        folders << target;
+    for (const QString &fresh : freshFolderNames(target))
+        if (isClosedFolder(fresh))
+            folders << fresh;
+    return folders;
 }
 
 bool removeOwnFolder(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Makes the folder and any missing folder above it, each one it creates
 // readable only by its owner (0700); folders that exist keep their mode.
@@ -23,6 +24,25 @@ enum class PathKind
     Other, // anything else: another user's, a device, a pipe
 };
 PathKind pathKind(const QString &path);
+
+// A real folder of this user's, not a link, that only its owner may enter
+// (0700 on Unix). Only such a folder in a place others can write to (the
+// temporary folder) holds nothing another user put there.
+bool isPrivateFolder(const QString &path);
+
+// The folder at path when it is private, made (0700) when missing. When
+// something else stands there (another user's folder, a link, a folder open
+// to others), a fresh private folder beside it instead, named path + "-" and
+// six random characters, made where nothing stood, so that no one else can
+// have made it first; what stood at path is left alone. Empty when neither
+// can be had.
+QString privateFolderOrFresh(const QString &path);
+
+// path and the fresh folders privateFolderOrFresh made in its stead, path
+// first and the others by name: those that are real folders of this user's
+// that no one else may write into, so that whatever lies there was put there
+// by this user (a folder of ours that others may read is still one).
+QStringList privateFoldersFor(const QString &path);
 
 // Removes a folder of this user's with everything in it, never leaving it
 // through a link: a link inside is removed as a link, and a path that is

@@ -62,9 +62,12 @@ QString writeRecoveryFile(
     const QByteArray bytes = recoveryFileBytes(notes, when);
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
     for (const QString &folder : folders) {
-        if (!makePrivateFolder(folder))
+        // The temporary folder is everyone's: a folder of that name made
+        // first by another user would let them read the text.
+        const QString place = privateFolderOrFresh(folder);
+        if (place.isEmpty())
             continue;
-        const QDir dir(folder);
+        const QDir dir(place);
         // Never over an earlier file: each holds text of its own.
         QString path = dir.filePath(kPrefix + stamp + QStringLiteral(".txt"));
         for (int n = 2; QFileInfo::exists(path); ++n)
@@ -78,13 +81,20 @@ QString writeRecoveryFile(
 QStringList takeRecoveryFilesToOffer(const QStringList &folders)
 {
     QStringList out;
-    for (const QString &folder : folders) {
-        QDir dir(folder);
-        removeLeftoverTemporaryFiles(folder);
+    QStringList places;
+    for (const QString &folder : folders)
+        places << privateFoldersFor(folder);
+    for (const QString &place : std::as_const(places)) {
+        QDir dir(place);
+        removeLeftoverTemporaryFiles(place);
         const QStringList files
             = dir.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
         for (const QString &file : files) {
             QString path = dir.filePath(file);
+            // Only text this user wrote is offered: never another's file or
+            // a link to one.
+            if (pathKind(path) != PathKind::OwnFile)
+                continue;
             if (makePrivateFolder(dir.filePath(kOffered))) {
                 const QString moved = QDir(dir.filePath(kOffered)).filePath(file);
                 if (!QFileInfo::exists(moved) && QFile::rename(path, moved))

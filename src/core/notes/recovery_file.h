@@ -23,12 +23,15 @@ QStringList recoveryFolders();
 QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime &when);
 
 // Writes the notes into a new file in the first folder that takes it
-// (folders are created when missing); returns its path, or empty when no
-// folder took it.
+// (folders are created when missing; where a folder is not this user's
+// private one, a fresh private folder beside it); returns its path, or empty
+// when no folder took it.
 QString writeRecoveryFile(
     const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when);
 
-// Recovery files not yet offered to the user, oldest first. Offering one
+// Recovery files not yet offered to the user, oldest first: only files of
+// this user's, from the folders and the fresh ones made in their stead that
+// are this user's and closed to others' writes. Offering one
 // moves it into the folder's "Offered" subfolder so it is offered once; the
 // returned paths are where the files are after that move (where the move
 // failed, where they were).

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
@@ -18,6 +19,7 @@ constexpr qsizetype MaxRequestBytes = 64;
 
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     : QObject(parent)
+    , m_programFolder(programFolder)
     , m_name(serverName(currentDisplay(), programFolder))
 {
 }
@@ -66,12 +68,10 @@ bool SingleInstance::handOver(Request request)
 {
     QString error;
     const QString address = privateServerAddress(m_name, &error);
-    if (address.isEmpty()) {
-        // Without a private place no copy can be found safely: this one runs
-        // on its own rather than talk through a name others could hold.
-        qWarning("Quillmere: %s; running without the single-copy check.", qUtf8Printable(error));
-        return false;
-    }
+    if (address.isEmpty())
+        // Without a private place no copy can be found safely, and none is
+        // told: the program folder's lock still keeps one copy on it.
+        return !takeFolderLock(error);
 
     // Two copies started at once must not both listen: connect-or-listen
     // runs under a lock. The lock lies beside the socket, so the copy that
@@ -82,6 +82,14 @@ bool SingleInstance::handOver(Request request)
     if (sendLocalRequest(address, request == Request::Toggle ? "toggle\n" : "show\n", ConnectWaitMs)
         == LocalSendResult::Sent)
         return true;
+
+    // A copy that started when no private place could be had runs under
+    // the program folder's lock and listens nowhere.
+    if (folderLockHeldByOther()) {
+        qWarning("Quillmere: another copy runs on %s and cannot be reached; this one ends.",
+            qUtf8Printable(QDir::toNativeSeparators(m_programFolder)));
+        return true;
+    }
 
     // Nobody answers, or someone else's listener sits in our place (told
     // nothing): this copy's listener takes the place, as it does that of a
@@ -99,4 +107,50 @@ bool SingleInstance::handOver(Request request)
     if (locked)
         lock.unlock();
     return false;
+}
+
+QString SingleInstance::folderLockPath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral(".quillmere.lock"));
+}
+
+bool SingleInstance::takeFolderLock(const QString &why)
+{
+    m_folderLock = std::make_unique<QLockFile>(folderLockPath(m_programFolder));
+    // Held for the whole run: only a copy that is gone leaves a stale one.
+    m_folderLock->setStaleLockTime(0);
+    if (m_folderLock->tryLock(0)) {
+        qWarning("Quillmere: %s; other copies are kept off this program folder by %s.", qUtf8Printable(why),
+            qUtf8Printable(QDir::toNativeSeparators(m_folderLock->fileName())));
+        return true;
+    }
+    const QLockFile::LockError lockError = m_folderLock->error();
+    m_folderLock.reset();
+    if (lockError == QLockFile::LockFailedError) {
+        qWarning("Quillmere: %s; another copy runs on %s and cannot be told to show its notes; this "
+                 "one ends.",
+            qUtf8Printable(why), qUtf8Printable(QDir::toNativeSeparators(m_programFolder)));
+        return false;
+    }
+    // No lock can be written there: neither can a note, so no copy would
+    // save over another's.
+    qWarning("Quillmere: %s, and no lock file can be made in %s; running without the single-copy "
+             "check.",
+        qUtf8Printable(why), qUtf8Printable(QDir::toNativeSeparators(m_programFolder)));
+    return true;
+}
+
+bool SingleInstance::folderLockHeldByOther() const
+{
+    const QString path = folderLockPath(m_programFolder);
+    if (!QFileInfo::exists(path))
+        return false; // nothing written on the way
+    QLockFile other(path);
+    other.setStaleLockTime(0);
+    // A stale lock is taken over and let go: it goes.
+    if (other.tryLock(0)) {
+        other.unlock();
+        return false;
+    }
+    return other.error() == QLockFile::LockFailedError;
 }

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class LocalListener;
+class QLockFile;
 
 // One running copy per user and display: a second start on the same screen
 // means "show my notes", whichever program folder it would use. A second
@@ -14,7 +17,11 @@ class LocalListener;
 // program folders run side by side.
 // The socket lies in a folder only the user can enter, and each end checks
 // that the other runs as the same user: another user's copy is never told
-// anything, and never tells this one.
+// anything, and never tells this one. Where no such folder can be had
+// (another user made its place first), copies cannot find each other: the
+// running copy then holds a lock file in its program folder, and a second
+// copy on that folder ends without telling it, so that two copies never
+// save over each other's files.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,10 @@ public:
     // names it ("x11::0", "wayland:wayland-0"); empty where there is none.
     static QString currentDisplay();
 
+    // The lock file of the copy running on a program folder, held while
+    // copies cannot meet through the socket.
+    static QString folderLockPath(const QString &programFolder);
+
 signals:
     // In the running copy: another copy asked to show the notes, handed
     // over and ended.
@@ -53,6 +64,14 @@ signals:
     void toggleRequested();
 
 private:
+    // Whether this copy may run: it holds the program folder's lock, or
+    // the lock cannot be made (a read-only folder, where nothing is saved).
+    bool takeFolderLock(const QString &why);
+    // A copy runs on the program folder under its lock.
+    bool folderLockHeldByOther() const;
+
+    QString m_programFolder;
     QString m_name;
     LocalListener *m_server = nullptr;
+    std::unique_ptr<QLockFile> m_folderLock;
 };

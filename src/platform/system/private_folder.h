@@ -5,11 +5,12 @@
 
 // A folder only this user can enter, for the single-instance socket and its
 // lock: a name there cannot be taken first by another user of the machine.
-// On Unix it is $XDG_RUNTIME_DIR when that is ours and closed to others,
+// On Unix it is $XDG_RUNTIME_DIR when that is ours, 0700 and not a link,
 // otherwise "quillmere-<uid>" in the temporary folder, made 0700 when
-// missing and refused when it is not ours, is a link, or others may enter
-// it. On Windows the temporary folder is the user's own. Empty, with
-// *error set, when no such folder can be had.
+// missing and refused when it is not ours, is a link, or is not 0700. On
+// Windows the temporary folder is the user's own. Empty, with *error set,
+// when no such folder can be had: copies cannot find each other by a name
+// then (a folder of a fresh name would be found by no other copy).
 QString privateRuntimeFolder(QString *error = nullptr);
 
 // The address a local server of this name listens on: a socket in the

@@ -18,12 +18,17 @@ QString whyNotPrivate(const QByteArray &path)
     struct stat st;
     if (::lstat(path.constData(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
     if (!S_ISDIR(st.st_mode))
         return QStringLiteral("it is not a folder");
     if (st.st_uid != ::getuid())
         return QStringLiteral("it belongs to another user");
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         return QStringLiteral("other users may enter it");
+    // Without all three the socket cannot be made or reached there.
+    if ((st.st_mode & S_IRWXU) != S_IRWXU)
+        return QStringLiteral("its mode is not 0700");
     return {};
 }
 
