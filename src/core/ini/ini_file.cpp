@@ -53,7 +53,7 @@ IniFile::IniFile(const QString &path)
             m_existed = true;
             load(*bytes);
         } else {
-            // There but not read (no permission, a folder, an I/O error): its
+            // There but not read (no permission, a folder, a pipe, an I/O error): its
             // content is unknown, so a save must not replace it.
             m_unreadable = QFileInfo::exists(path);
         }
