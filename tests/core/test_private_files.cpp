@@ -99,6 +99,8 @@ enum class Writer
     Lock, // N.txt -> N.qmk
     Unlock, // N.qmk -> N.txt
     Import, // a note from a data file
+    Settings, // Settings.ini at the close
+    FloatingList, // FTabs.ini's list of floating notes
 };
 
 QString writerName(Writer w)
@@ -116,6 +118,10 @@ QString writerName(Writer w)
         return QStringLiteral("unlock");
     case Writer::Import:
         return QStringLiteral("import");
+    case Writer::Settings:
+        return QStringLiteral("settings");
+    case Writer::FloatingList:
+        return QStringLiteral("floating list");
     }
     return {};
 }
@@ -129,6 +135,10 @@ QString targetOf(Writer w, const QString &folder)
         return dir.filePath(QStringLiteral("out.qmx"));
     case Writer::Lock:
         return dir.filePath(QStringLiteral("N.qmk"));
+    case Writer::Settings:
+        return dir.filePath(QStringLiteral("Settings.ini"));
+    case Writer::FloatingList:
+        return dir.filePath(QStringLiteral("FTabs.ini"));
     default:
         return dir.filePath(QStringLiteral("N.txt"));
     }
@@ -166,6 +176,13 @@ QString runWriter(Writer w, const QString &folder, const QString &sources)
         QStringList notes { QStringLiteral("N") };
         return importNoteFiles(src.filePath("x.qmx"), folder, notes, notes, true).error;
     }
+    case Writer::Settings:
+        rewriteSettingsFile(
+            targetOf(w, folder), [](IniFile &ini) { ini.writeInt("Settings", "Top", 1); }, &error);
+        return error;
+    case Writer::FloatingList:
+        saveFloatingNames(targetOf(w, folder), { QStringLiteral("A") }, &error);
+        return error;
     }
     return {};
 }
@@ -277,16 +294,18 @@ private slots:
         QVERIFY(!makePrivateFolder(dir.filePath("file/below")));
     }
 
-    // A link placed in the notes folder is not written through when it leads
-    // out of the folder; the file it points to stays as it was and the user
-    // hears "Unable to write to <path>". A link to another file of the folder
-    // is harmless.
+    // A link placed in the notes folder (for Settings.ini and FTabs.ini, the
+    // program folder) is not written through when it leads out of the
+    // folder, dangling or not; the file it points to stays as it was, none is
+    // created, and the user hears "Unable to write to <path>". A link to
+    // another file of the folder is harmless.
     void writesDoNotFollowLinksOut_data()
     {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<QString>("link"); // where the note's file points
         QTest::addColumn<bool>("refused");
-        for (const Writer w : { Writer::NoteText, Writer::Import, Writer::Lock, Writer::Unlock }) {
+        for (const Writer w : { Writer::NoteText, Writer::Import, Writer::Lock, Writer::Unlock,
+                 Writer::Settings, Writer::FloatingList }) {
             const QByteArray name = writerName(w).toUtf8();
             QTest::addRow("%s, to a file outside", name.constData()) << w << "outside/victim" << true;
             QTest::addRow("%s, to a missing file outside", name.constData()) << w << "outside/new" << true;
