@@ -4,6 +4,7 @@
 #include "core/exchange/note_exchange.h"
 #include "core/floating/floating_list.h"
 #include "core/ini/ini_file.h"
+#include "core/io/atomic_batch.h"
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
 #include "core/io/leftover_files.h"
@@ -483,6 +484,25 @@ private slots:
         QCOMPARE(readFile(notes.filePath("Kept.txt")), QByteArray("a note"));
         if (kind != "dir")
             QCOMPARE(readFile(evidence), zeroed ? QByteArray(content.size(), '\0') : content);
+    }
+
+    // What an import batch killed before its renames leaves is swept at the
+    // next start too: it draws only names the sweep knows for its own (of
+    // all six-letter suffixes, 3 in 64 look like a user's word). Enough
+    // files that a batch drawing from them all would leave some; locked
+    // ones, which the sweep need not zero first.
+    void importBatchLeavesOnlyWhatTheSweepRemoves()
+    {
+        QTemporaryDir dir;
+        const QDir notes(dir.path());
+        constexpr int kFiles = 200;
+        AtomicFileBatch batch;
+        for (int i = 0; i < kFiles; ++i)
+            QVERIFY(batch.add(notes.filePath(QStringLiteral("Note %1.qmk").arg(i)), "imported"));
+        QCOMPARE(filesIn(notes.path()).size(), kFiles);
+        // As if the program had been killed here and started again.
+        QCOMPARE(removeLeftoverTemporaryFiles(notes.path()), kFiles);
+        QCOMPARE(filesIn(notes.path()), QStringList {});
     }
 
     void noteStoreRemovesLeftoversWhenItOpens()
