@@ -714,6 +714,37 @@ private slots:
         QVERIFY(filesIn(s.dir.path()).isEmpty()); // nothing beside the notes folder either
     }
 
+    // A new note's name is checked as a rename's: what the name dialog asks
+    // before it creates one. Trying it leaves nothing behind.
+    void nameRefusal_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // a part of it; empty: none
+        QTest::newRow("ordinary") << "Groceries"
+                                  << "";
+        QTest::newRow("240 characters") << QString(240, 'x') << "";
+        QTest::newRow("250 characters") << QString(250, 'x') << "Unable to write to ";
+        QTest::newRow("250 x \"é\"") << QString(250, QChar(0xE9)) << "Unable to write to ";
+        QTest::newRow("separator") << "../Groceries"
+                                   << "cannot contain";
+        QTest::newRow("tab") << "a\tb"
+                             << "cannot contain";
+    }
+    void nameRefusal()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        Store s({ "Shopping" });
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+        const QString why = s.store.nameRefusal(name);
+        if (refusal.isEmpty())
+            QCOMPARE(why, QString());
+        else
+            QVERIFY2(why.contains(refusal), qPrintable(why));
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.store.noteList(), QStringList { "Shopping" });
+    }
+
     // When Tabs.ini cannot be written the files get their old names back.
     // A full file system: renaming and making an empty file need no room,
     // writing the list does.

@@ -352,7 +352,22 @@ QString unableToWrite(const QString &path)
     return unableToWriteText(shown(path));
 }
 
+QString forbiddenCharactersText()
+{
+    return QStringLiteral("A Note name cannot contain control characters or any of these: %1")
+        .arg(forbiddenNoteNameCharacters());
+}
+
 } // namespace
+
+QString NoteStore::nameRefusal(const QString &name) const
+{
+    if (!hasOnlyAllowedNameCharacters(name))
+        return forbiddenCharactersText();
+    if (!canTakeSaveName(textPath(name)))
+        return unableToWrite(textPath(name));
+    return {};
+}
 
 NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QString *error)
 {
@@ -367,9 +382,7 @@ NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QSt
     // The window checks this already; a name with a separator would move
     // the note's file out of the notes folder.
     if (!hasOnlyAllowedNameCharacters(newName))
-        return refuse(RenameResult::Failed,
-            QStringLiteral("A Note name cannot contain control characters or any of these: %1")
-                .arg(forbiddenNoteNameCharacters()));
+        return refuse(RenameResult::Failed, forbiddenCharactersText());
     const QString oldName = m_names[index];
     const bool onlyCaseDiffers = sameNoteName(oldName, newName);
     if (!onlyCaseDiffers && contains(newName))
@@ -392,8 +405,8 @@ NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QSt
                 return refuse(
                     RenameResult::Clash, QStringLiteral("A file named %1 already exists.").arg(shown(f.to)));
         }
-        if (!canTakeSaveName(textPath(newName)))
-            return refuse(RenameResult::Failed, unableToWrite(textPath(newName)));
+        if (const QString why = nameRefusal(newName); !why.isEmpty())
+            return refuse(RenameResult::Failed, why);
         for (const FileMove &f : files) {
             if (!entryExists(f.from))
                 continue;

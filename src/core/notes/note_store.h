@@ -84,6 +84,13 @@ public:
     QString createQuick();
     // Named creation; false (nothing changed) when the name is taken.
     bool createNamed(const QString &name);
+    // Why a note could never be saved under the name, worded for the user;
+    // empty when it can. A control or forbidden character; or a name the
+    // file system refuses for N.txt or for the save's temporary name beside
+    // it (one too long in bytes, such as 250 "é"), found by trying a file of
+    // that name. A new note's name is asked before it is created; a rename
+    // makes the same check.
+    QString nameRefusal(const QString &name) const;
 
     enum class RenameResult
     {
