@@ -285,16 +285,39 @@ private slots:
         }
     }
 
+    void rebuiltListIsToldAfterStart_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("names none of the notes")
+            << QStringList { "Gone" } << QStringList { "Kept.txt" } << QStringList { "Kept" };
+        QTest::newRow("damaged, names one of three")
+            << QStringList { "B", QString("\x01\x02") } << QStringList { "A.txt", "B.txt", "C.txt" }
+            << QStringList { "B", "A", "C" };
+    }
     void rebuiltListIsToldAfterStart()
     {
-        Fixture f({ "Gone" }, { { "Kept.txt", "x\r\n" } });
-        QCOMPARE(f.tabCaptions(), QStringList { "Kept" });
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, tabs);
+        QMap<QString, QByteArray> content;
+        for (const QString &file : files)
+            content.insert(file, "x\r\n");
+        Fixture f(list, content);
+        QCOMPARE(f.tabCaptions(), tabs);
+        QCOMPARE(f.listOnDisk(), tabs);
         QCOMPARE(shownTexts(), QStringList {});
         f.w->postStartStep();
         const QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(
             shown[0].contains(QDir::toNativeSeparators(f.notes("Tabs.ini.damaged"))), qPrintable(shown[0]));
+        // The next start reads the list made then, and has nothing to tell.
+        NotesWindow again(f.dir.path(), nullptr, IniFile(f.dir.filePath("Settings.ini")));
+        again.postStartStep();
+        QCOMPARE(shownTexts(), QStringList {});
+        QCOMPARE(f.listOnDisk(), tabs);
     }
 
     void floatingSectionsFollowRenameAndDelete()
