@@ -54,8 +54,8 @@ IniFile::IniFile(const QString &path)
             m_existed = true;
             load(*bytes);
         } else {
-            // There but not read (no permission, a folder, a pipe, an I/O error): its
-            // content is unknown, so a save must not replace it.
+            // There but not read (no permission, a folder, a pipe, an I/O
+            // error): its content is unknown, so a save must not replace it.
             m_unreadable = QFileInfo::exists(path);
         }
     }
