@@ -206,9 +206,18 @@ int runExport(const QStringList &args)
     if (!lines)
         return fail(unableToReadText(tabs));
     QStringList notes;
-    for (const QString &name : *lines)
-        if (!name.isEmpty())
-            notes.append(name);
+    for (const QString &name : *lines) {
+        if (name.isEmpty())
+            continue;
+        // A line with a separator or another forbidden character names no
+        // note (the program drops it too) and could lead out of the folder.
+        if (!hasNoForbiddenNameCharacter(name)) {
+            print(stderr,
+                QStringLiteral("quillmere-tool: skipped \"%1\" in %2: not a note name\n").arg(name, tabs));
+            continue;
+        }
+        notes.append(name);
+    }
     QStringList chosen = notes;
     if (args.size() > 2) {
         // As the dialog does: the chosen notes in the order of the list.
@@ -294,7 +303,8 @@ const QList<Command> &commands()
         { "export", "NOTES_FOLDER OUT.qmx [NAME...]",
             "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
             "given) into the data file OUT.qmx, created when missing; records of other\n"
-            "notes already in it are kept. Locked notes stay locked.",
+            "notes already in it are kept. Locked notes stay locked. Lines of Tabs.ini that\n"
+            "are no note names (with / \\ : * ? \" < > |) are skipped and named on stderr.",
             2, -1, runExport },
         { "list", "FILE.qmx",
             "Prints the notes a data file lists, one per line: name, \"locked\" or \"plain\",\n"

@@ -978,6 +978,24 @@ private slots:
         QVERIFY(exportNoteFiles(n.path("x.qmx"), n.notes(), { "A", QString(36, 'L') }).ok());
     }
 
+    // As the import skips them: a name with a separator would be read from
+    // outside the notes folder.
+    void exportSkipsNamesThatAreNoNotes()
+    {
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        writeFile(dir.filePath("Outside.txt"), "not exported");
+        writeFile(dir.filePath("Notes/A.txt"), "a");
+        const QString qmx = dir.filePath("x.qmx");
+        QVERIFY(exportNoteFiles(
+            qmx, dir.filePath("Notes"), { "../Outside", "A", dir.filePath("Outside"), "..\\Outside" })
+                    .ok());
+        const DataFileListing listed = listNoteNamesInFile(qmx);
+        QVERIFY(listed.ok());
+        QCOMPARE(listed.rows.size(), 1);
+        QCOMPARE(listed.rows[0].name, QString("A"));
+    }
+
     void missingDataFile()
     {
         NotesFixture n;

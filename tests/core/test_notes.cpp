@@ -476,6 +476,27 @@ private slots:
             << "one new note";
         QTest::newRow("no list, note files")
             << QByteArray("<none>") << files << rebuilt << false << "was missing";
+        // Lists that did not read cleanly and lack notes of the folder: their
+        // names, less the damage's, then the notes they lacked.
+        const QString unclean = "could not be read cleanly";
+        QTest::newRow("names one of three, then binary bytes")
+            << QByteArray("b\r\n\x89PNG\x1a\x01\r\n\xff\xfe\x02\r\n") << files
+            << QStringList { "b", "Apple", "Cherry" } << true << unclean;
+        QTest::newRow("a NUL cut it short") << QByteArray("Cherry\r\nb\0Apple\r\n", 16) << files
+                                            << QStringList { "Cherry", "b", "Apple" } << true << unclean;
+        QTest::newRow("a line dropped for a separator")
+            << QByteArray("Cherry\r\nApple/x\r\n") << files << QStringList { "Cherry", "Apple", "b" } << true
+            << unclean;
+        QTest::newRow("a control character in a name that has a file")
+            << QByteArray("a\tb\r\nb\r\n") << QStringList { "b.txt", "a\tb.txt", "Apple.txt" }
+            << QStringList { "a\tb", "b", "Apple" } << true << unclean;
+        QTest::newRow("a note never saved keeps its place")
+            << QByteArray("Draft\r\nb\r\n\x01\r\n") << files
+            << QStringList { "Draft", "b", "Apple", "Cherry" } << true << unclean;
+        // Nothing lost: read as it is.
+        QTest::newRow("not clean, but names every note")
+            << QByteArray("b\r\nCherry\r\n\x01\r\nApple\r\n") << files
+            << QStringList { "b", "Cherry", "\x01", "Apple" } << false << "";
     }
     void openRebuildsList()
     {
@@ -524,6 +545,24 @@ private slots:
                 QVERIFY2(store.openNotice().contains(QDir::toNativeSeparators(keptPath)),
                     qPrintable(store.openNotice()));
         }
+    }
+
+    // A damaged list is told about once: the start after it reads the list
+    // it made.
+    void completedListIsToldOnce()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Notes/Tabs.ini"), "B\r\n\x01\x02\r\n");
+        for (const char *f : { "A.txt", "B.txt", "C.txt" })
+            writeFile(dir.filePath(QStringLiteral("Notes/") + f), f);
+        NoteStore first;
+        first.open(dir.path());
+        QCOMPARE(first.noteList(), (QStringList { "B", "A", "C" }));
+        QVERIFY2(first.openNotice().contains("2 notes it did not name"), qPrintable(first.openNotice()));
+        NoteStore second;
+        second.open(dir.path());
+        QCOMPARE(second.noteList(), (QStringList { "B", "A", "C" }));
+        QCOMPARE(second.openNotice(), QString());
     }
 
     void keptListsAreNeverOverwritten()
@@ -712,6 +751,37 @@ private slots:
         QCOMPARE(s.filesOnDisk(), before);
         QCOMPARE(s.calls, QStringList {});
         QVERIFY(filesIn(s.dir.path()).isEmpty()); // nothing beside the notes folder either
+    }
+
+    // A new note's name is checked as a rename's: what the name dialog asks
+    // before it creates one. Trying it leaves nothing behind.
+    void nameRefusal_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // a part of it; empty: none
+        QTest::newRow("ordinary") << "Groceries"
+                                  << "";
+        QTest::newRow("240 characters") << QString(240, 'x') << "";
+        QTest::newRow("250 characters") << QString(250, 'x') << "Unable to write to ";
+        QTest::newRow("250 x \"é\"") << QString(250, QChar(0xE9)) << "Unable to write to ";
+        QTest::newRow("separator") << "../Groceries"
+                                   << "cannot contain";
+        QTest::newRow("tab") << "a\tb"
+                             << "cannot contain";
+    }
+    void nameRefusal()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        Store s({ "Shopping" });
+        const QMap<QString, QByteArray> before = s.filesOnDisk();
+        const QString why = s.store.nameRefusal(name);
+        if (refusal.isEmpty())
+            QCOMPARE(why, QString());
+        else
+            QVERIFY2(why.contains(refusal), qPrintable(why));
+        QCOMPARE(s.filesOnDisk(), before);
+        QCOMPARE(s.store.noteList(), QStringList { "Shopping" });
     }
 
     // When Tabs.ini cannot be written the files get their old names back.

@@ -2,7 +2,11 @@
 // links that lead out of the notes folder, and what a kill between a write
 // and its rename leaves behind.
 #include "core/exchange/note_exchange.h"
+#include "core/floating/floating_list.h"
+#include "core/ini/ini_file.h"
+#include "core/io/atomic_batch.h"
 #include "core/io/atomic_write.h"
+#include "core/io/file_messages.h"
 #include "core/io/leftover_files.h"
 #include "core/io/private_files.h"
 #include "core/locking/locked_note_file.h"
@@ -10,6 +14,8 @@
 #include "core/notes/note_store.h"
 #include "core/notes/note_text.h"
 #include "core/notes/recovery_file.h"
+#include "core/reminders/alarm_file.h"
+#include "core/settings/settings_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,10 +23,60 @@
 
 #include "test_files.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// A reader that waits on a pipe would hang the test for good. While the test
+// runs, this opens the pipe for writing now and then (and closes it at once),
+// which ends such a wait with an empty read: the test then fails on what it
+// read, and on waited(), instead of hanging.
+class PipeWaitBreaker
+{
+public:
+    explicit PipeWaitBreaker(const QString &pipe)
+        : m_pipe(QFile::encodeName(pipe))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~PipeWaitBreaker()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    bool waited() const { return m_waited; }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; })) {
+            // Only succeeds while someone has the pipe open for reading.
+            const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_waited = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    QByteArray m_pipe;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_waited { false };
+    std::thread m_thread;
+};
 
 // The permission bits, or -1 when there is nothing there.
 int modeOf(const QString &path)
@@ -44,6 +100,8 @@ enum class Writer
     Lock, // N.txt -> N.qmk
     Unlock, // N.qmk -> N.txt
     Import, // a note from a data file
+    Settings, // Settings.ini at the close
+    FloatingList, // FTabs.ini's list of floating notes
 };
 
 QString writerName(Writer w)
@@ -61,6 +119,10 @@ QString writerName(Writer w)
         return QStringLiteral("unlock");
     case Writer::Import:
         return QStringLiteral("import");
+    case Writer::Settings:
+        return QStringLiteral("settings");
+    case Writer::FloatingList:
+        return QStringLiteral("floating list");
     }
     return {};
 }
@@ -74,6 +136,10 @@ QString targetOf(Writer w, const QString &folder)
         return dir.filePath(QStringLiteral("out.qmx"));
     case Writer::Lock:
         return dir.filePath(QStringLiteral("N.qmk"));
+    case Writer::Settings:
+        return dir.filePath(QStringLiteral("Settings.ini"));
+    case Writer::FloatingList:
+        return dir.filePath(QStringLiteral("FTabs.ini"));
     default:
         return dir.filePath(QStringLiteral("N.txt"));
     }
@@ -111,6 +177,13 @@ QString runWriter(Writer w, const QString &folder, const QString &sources)
         QStringList notes { QStringLiteral("N") };
         return importNoteFiles(src.filePath("x.qmx"), folder, notes, notes, true).error;
     }
+    case Writer::Settings:
+        rewriteSettingsFile(
+            targetOf(w, folder), [](IniFile &ini) { ini.writeInt("Settings", "Top", 1); }, &error);
+        return error;
+    case Writer::FloatingList:
+        saveFloatingNames(targetOf(w, folder), { QStringLiteral("A") }, &error);
+        return error;
     }
     return {};
 }
@@ -381,16 +454,18 @@ private slots:
         QVERIFY(!makePrivateFolder(dir.filePath("file/below")));
     }
 
-    // A link placed in the notes folder is not written through when it leads
-    // out of the folder; the file it points to stays as it was and the user
-    // hears "Unable to write to <path>". A link to another file of the folder
-    // is harmless.
+    // A link placed in the notes folder (for Settings.ini and FTabs.ini, the
+    // program folder) is not written through when it leads out of the
+    // folder, dangling or not; the file it points to stays as it was, none is
+    // created, and the user hears "Unable to write to <path>". A link to
+    // another file of the folder is harmless.
     void writesDoNotFollowLinksOut_data()
     {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<QString>("link"); // where the note's file points
         QTest::addColumn<bool>("refused");
-        for (const Writer w : { Writer::NoteText, Writer::Import, Writer::Lock, Writer::Unlock }) {
+        for (const Writer w : { Writer::NoteText, Writer::Import, Writer::Lock, Writer::Unlock,
+                 Writer::Settings, Writer::FloatingList }) {
             const QByteArray name = writerName(w).toUtf8();
             QTest::addRow("%s, to a file outside", name.constData()) << w << "outside/victim" << true;
             QTest::addRow("%s, to a missing file outside", name.constData()) << w << "outside/new" << true;
@@ -442,6 +517,67 @@ private slots:
             QStringLiteral("Unable to write to %1")
                 .arg(QDir::toNativeSeparators(top.filePath("Notes/Tabs.ini"))));
         QCOMPARE(readFile(top.filePath("outside/list")), QByteArray("Other\r\n"));
+    }
+
+    // A pipe (or any file that is not a regular one) in the place of a file
+    // the program reads at start is refused at once with the message an
+    // unreadable file gets; the program never waits on it, and never writes
+    // over it.
+    void pipesAreNotReadFiles_data()
+    {
+        QTest::addColumn<QString>("file"); // in the program folder
+        QTest::newRow("Settings.ini") << "Settings.ini";
+        QTest::newRow("FTabs.ini") << "FTabs.ini";
+        QTest::newRow("Alarm.dat") << "Alarm.dat";
+        QTest::newRow("Tabs.ini") << "Notes/Tabs.ini";
+    }
+    void pipesAreNotReadFiles()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const PipeWaitBreaker breaker(path);
+
+        QString message;
+        QString expected;
+        if (file == "Settings.ini") {
+            QCOMPARE(rewriteSettingsFile(
+                         path, [](IniFile &ini) { ini.writeInt("Settings", "Top", 1); }, &message),
+                SettingsRewrite::NotRead);
+            expected = unableToReadText(path);
+        } else if (file == "FTabs.ini") {
+            QVERIFY(IniFile(path).unreadable());
+            QCOMPARE(loadFloatingNames(path), QStringList {});
+            QVERIFY(!saveFloatingNames(path, { "A" }, &message));
+            expected = unableToWriteText(path);
+        } else if (file == "Alarm.dat") {
+            AlarmStore alarms(path);
+            QCOMPARE(alarms.load().status, AlarmFileRead::Unreadable);
+            message = alarms.takeNotice();
+            expected = QStringLiteral("Unable to read the reminders in %1: not a regular file.")
+                           .arg(QDir::toNativeSeparators(path));
+            QVERIFY2(message.startsWith(expected), qPrintable(message));
+            message = expected;
+        } else {
+            NoteStore store;
+            store.open(dir.path());
+            QCOMPARE(store.noteList(), QStringList { "New Note 0" });
+            expected = QStringLiteral("The list of notes %1 could not be read.")
+                           .arg(QDir::toNativeSeparators(path));
+            message = store.openNotice().left(expected.size());
+            // Set aside as it is, a pipe still.
+            QFileInfo keptAs(path + ".damaged");
+            QVERIFY(!keptAs.isFile() && keptAs.exists());
+        }
+        QCOMPARE(message, expected);
+        QVERIFY(!breaker.waited());
+        if (file != "Notes/Tabs.ini") {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+        }
     }
 
     // What a writer killed before its rename leaves is removed at the next
@@ -507,6 +643,25 @@ private slots:
         QCOMPARE(readFile(notes.filePath("Kept.txt")), QByteArray("a note"));
         if (kind != "dir")
             QCOMPARE(readFile(evidence), zeroed ? QByteArray(content.size(), '\0') : content);
+    }
+
+    // What an import batch killed before its renames leaves is swept at the
+    // next start too: it draws only names the sweep knows for its own (of
+    // all six-letter suffixes, 3 in 64 look like a user's word). Enough
+    // files that a batch drawing from them all would leave some; locked
+    // ones, which the sweep need not zero first.
+    void importBatchLeavesOnlyWhatTheSweepRemoves()
+    {
+        QTemporaryDir dir;
+        const QDir notes(dir.path());
+        constexpr int kFiles = 200;
+        AtomicFileBatch batch;
+        for (int i = 0; i < kFiles; ++i)
+            QVERIFY(batch.add(notes.filePath(QStringLiteral("Note %1.qmk").arg(i)), "imported"));
+        QCOMPARE(filesIn(notes.path()).size(), kFiles);
+        // As if the program had been killed here and started again.
+        QCOMPARE(removeLeftoverTemporaryFiles(notes.path()), kFiles);
+        QCOMPARE(filesIn(notes.path()), QStringList {});
     }
 
     void noteStoreRemovesLeftoversWhenItOpens()

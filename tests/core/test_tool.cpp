@@ -423,6 +423,38 @@ private slots:
         }
     }
 
+    // Lines of Tabs.ini that lead out of the notes folder name no note: the
+    // export skips them, says so, and reads nothing outside the folder.
+    void exportSkipsNamesOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("line"); // "<top>": the folder above Notes
+        QTest::newRow("up a folder") << "../Outside";
+        QTest::newRow("up, then down again") << "../Notes/../Outside";
+        QTest::newRow("absolute") << "<top>/Outside";
+        QTest::newRow("up a folder, backslashes") << "..\\Outside";
+    }
+    void exportSkipsNamesOutsideTheFolder()
+    {
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        line.replace("<top>", dir.path());
+        writeFile(top.filePath("Outside.txt"), "not exported");
+        writeFile(top.filePath("Notes/A.txt"), "a");
+        writeFile(top.filePath("Notes/Tabs.ini"), ("A\r\n" + line + "\r\n").toUtf8());
+        Run r = runTool({ "export", top.filePath("Notes"), top.filePath("x.qmx") });
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(("skipped \"" + line + "\"").toUtf8()), r.err.constData());
+        r = runTool({ "list", top.filePath("x.qmx") });
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.split('\t').value(0), QByteArray("A"));
+        QCOMPARE(r.out.count('\n'), 1);
+        // Nor is the name in the file under any spelling.
+        r = runTool({ "extract", top.filePath("x.qmx"), line, top.filePath("out") });
+        QCOMPARE(r.status, 1);
+        QVERIFY(!QFile::exists(top.filePath("out")));
+    }
+
     // A data file the export made, damaged: cut at the start, the middle of
     // the header and the middle of the value of every record, and at their
     // ends; a record that declares more bytes than the file holds; a header

@@ -201,6 +201,54 @@ private slots:
         QCOMPARE(readFile(f.notes("Shopping.txt")), QByteArray("[todo]\r\n"));
     }
 
+    // Ctrl+N takes only a name whose note can be saved: N.txt and the save's
+    // temporary name beside it must fit the file system's limit in bytes.
+    // A name that cannot is refused as the rename refuses it, and the dialog
+    // stays open for another.
+    void newNoteNameTheFileSystemRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("250 x \"é\": 500 bytes") << QString(250, QChar(0xE9)) << false;
+        QTest::newRow("250 letters: no room for the save's temporary name") << QString(250, 'n') << false;
+        QTest::newRow("240 letters fit") << QString(240, 'n') << true;
+    }
+    void newNoteNameTheFileSystemRefuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, created);
+        Fixture f({ "A" }, { { "A.txt", "alpha\r\n" } });
+        bool stayedOpen = false;
+        QStringList told;
+        answerNextDialog([&](QDialog *d) {
+            auto *names = qobject_cast<NoteNameDialog *>(d);
+            QVERIFY(names);
+            names->m_nameEdit->setText(name);
+            names->acceptName();
+            told = shownTexts();
+            stayedOpen = names->isVisible();
+            if (stayedOpen)
+                QCOMPARE(names->m_nameEdit->text(), name);
+        });
+        QTest::keyClick(f.editor(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(stayedOpen, !created);
+        if (created) {
+            QCOMPARE(told, QStringList {});
+            QCOMPARE(f.listOnDisk(), (QStringList { "A", name }));
+            QCOMPARE(f.w->currentName(), name);
+            f.type("typed");
+            f.pressTab(0);
+            QCOMPARE(readFile(f.notes(name + ".txt")), QByteArray("typed\r\n"));
+        } else {
+            QCOMPARE(told,
+                QStringList { QStringLiteral("Unable to write to %1")
+                                  .arg(QDir::toNativeSeparators(f.notes(name + ".txt"))) });
+            QCOMPARE(f.listOnDisk(), QStringList { "A" });
+            QCOMPARE(f.tabCaptions(), QStringList { "A" });
+            QCOMPARE(filesIn(f.notes("")), (QStringList { "A.txt", "Tabs.ini" }));
+        }
+    }
+
     void renameThroughDialog_data()
     {
         QTest::addColumn<QString>("to");
@@ -237,16 +285,39 @@ private slots:
         }
     }
 
+    void rebuiltListIsToldAfterStart_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("names none of the notes")
+            << QStringList { "Gone" } << QStringList { "Kept.txt" } << QStringList { "Kept" };
+        QTest::newRow("damaged, names one of three")
+            << QStringList { "B", QString("\x01\x02") } << QStringList { "A.txt", "B.txt", "C.txt" }
+            << QStringList { "B", "A", "C" };
+    }
     void rebuiltListIsToldAfterStart()
     {
-        Fixture f({ "Gone" }, { { "Kept.txt", "x\r\n" } });
-        QCOMPARE(f.tabCaptions(), QStringList { "Kept" });
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, tabs);
+        QMap<QString, QByteArray> content;
+        for (const QString &file : files)
+            content.insert(file, "x\r\n");
+        Fixture f(list, content);
+        QCOMPARE(f.tabCaptions(), tabs);
+        QCOMPARE(f.listOnDisk(), tabs);
         QCOMPARE(shownTexts(), QStringList {});
         f.w->postStartStep();
         const QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(
             shown[0].contains(QDir::toNativeSeparators(f.notes("Tabs.ini.damaged"))), qPrintable(shown[0]));
+        // The next start reads the list made then, and has nothing to tell.
+        NotesWindow again(f.dir.path(), nullptr, IniFile(f.dir.filePath("Settings.ini")));
+        again.postStartStep();
+        QCOMPARE(shownTexts(), QStringList {});
+        QCOMPARE(f.listOnDisk(), tabs);
     }
 
     void floatingSectionsFollowRenameAndDelete()

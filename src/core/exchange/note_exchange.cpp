@@ -84,8 +84,15 @@ QList<NoteRow> listNoteNames(const QString &notesPath, const QStringList &noteLi
 }
 
 ExchangeResult exportNoteFiles(const QString &dataFilePath, const QString &notesPath,
-    const QStringList &names, const QByteArray &key, const ExchangeProgress &progress)
+    const QStringList &requested, const QByteArray &key, const ExchangeProgress &progress)
 {
+    // A name with a separator ("../x", "/etc/x") is no note's and would be
+    // read from outside the notes folder.
+    QStringList names;
+    names.reserve(requested.size());
+    for (const QString &name : requested)
+        if (hasNoForbiddenNameCharacter(name))
+            names.append(name);
     // A longer name would be listed but could never be found again.
     for (const QString &name : names)
         if (encodeSystemText(name).size() > ScrambledFile::kNameSize)

@@ -46,7 +46,9 @@ struct ExchangeResult
 using ExchangeProgress = std::function<bool(qsizetype done, qsizetype total)>;
 
 // Writes the named notes, in this order, into the data file (created when
-// missing; records of other notes already in it are kept). A name longer
+// missing; records of other notes already in it are kept). A name that holds
+// a forbidden character (a separator: it would lead out of the notes folder)
+// is skipped, as the import skips it. A name longer
 // than a data file's 36-byte name field refuses the whole export; so does a
 // file that is not a data file. Nothing is changed on failure, nor when
 // progress stops the export.

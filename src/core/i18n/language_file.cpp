@@ -1,6 +1,7 @@
 #include "core/i18n/language_file.h"
 
 #include "core/ini/ini_file.h"
+#include "core/io/private_files.h"
 #include "core/text/lines.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ LanguageFile LanguageFile::load(const QString &path)
                           .arg(QDir::toNativeSeparators(path));
         return f;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         f.m_status = Status::Unreadable;
         f.m_problem = QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(path));
         return f;

@@ -2,6 +2,7 @@
 
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
+#include "core/io/private_files.h"
 
 #include <QFileInfo>
 
@@ -53,8 +54,8 @@ IniFile::IniFile(const QString &path)
             m_existed = true;
             load(*bytes);
         } else {
-            // There but not read (no permission, a folder, an I/O error): its
-            // content is unknown, so a save must not replace it.
+            // There but not read (no permission, a folder, a pipe, an I/O
+            // error): its content is unknown, so a save must not replace it.
             m_unreadable = QFileInfo::exists(path);
         }
     }
@@ -329,7 +330,9 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save(QString *error)
 {
-    if (m_unreadable) {
+    // Nor, like the notes and their list, through a link that leads out of
+    // its folder: the write would replace, or create, a file elsewhere.
+    if (m_unreadable || linksOutsideItsFolder(m_path)) {
         if (error)
             *error = unableToWriteText(m_path);
         return false;

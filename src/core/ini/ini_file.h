@@ -69,7 +69,9 @@ public:
     QByteArray toBytes() const;
     // Writes the file atomically. On failure *error says
     // "Unable to write to <path>" and the file on disk is unchanged; a file
-    // that was there but could not be read is never written over.
+    // that was there but could not be read is never written over, nor is a
+    // link at the path that leads out of its folder (dangling or not) written
+    // through.
     bool save(QString *error = nullptr);
 
 private:

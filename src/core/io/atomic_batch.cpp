@@ -2,11 +2,11 @@
 
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
+#include "core/io/leftover_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -24,16 +24,6 @@ void setError(QString *error, const QString &path)
 }
 
 #ifdef Q_OS_UNIX
-
-// Six letters of either case, as Qt draws them for its temporary files.
-QString randomSuffix()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QString s(7, QLatin1Char('.'));
-    for (int i = 1; i < 7; ++i)
-        s[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(52)]);
-    return s;
-}
 
 bool writeAll(int fd, const QByteArray &data)
 {
@@ -103,7 +93,7 @@ bool AtomicFileBatch::add(const QString &path, const QByteArray &data, QString *
         m_folders.insert(folder, dir);
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString temporary = path + randomSuffix();
+        const QString temporary = path + drawTemporarySuffix();
         const QByteArray native = QFile::encodeName(temporary);
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0) {

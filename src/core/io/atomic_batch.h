@@ -10,7 +10,7 @@
 // Many files written at once, each still atomic and durable, with the cost
 // of one sync instead of one per file: every file is written to a temporary
 // file beside its target ("<target>.XXXXXX", as the single-file writer names
-// them, so that a killed process's leftovers are found the same way), the
+// them, drawn from the names the start's sweep removes), the
 // temporaries are synced together, then each is renamed over its target and
 // the folders are synced once.
 //

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <iterator>
@@ -37,6 +38,18 @@ bool isTemporarySuffix(QStringView name)
 }
 
 } // namespace
+
+QString drawTemporarySuffix()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString s(7, QLatin1Char('.'));
+    // 61 draws in 64 pass at once.
+    do {
+        for (int i = 1; i < 7; ++i)
+            s[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(52)]);
+    } while (!isTemporarySuffix(s));
+    return s;
+}
 
 void overwriteFileWithZeros(const QString &path)
 {

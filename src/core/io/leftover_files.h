@@ -19,6 +19,11 @@
 // removed.
 int removeLeftoverTemporaryFiles(const QString &folder);
 
+// A suffix for a temporary file of the program's own beside its target: a
+// dot and six letters, as Qt draws them, but only of the mixed case the sweep
+// above removes, so that what a kill leaves is gone at the next start.
+QString drawTemporarySuffix();
+
 // Overwrites the file's bytes with zeros and syncs them, so that plain text
 // does not stay in the freed blocks of the disk more than it must. The file
 // itself stays; links are the caller's to skip.

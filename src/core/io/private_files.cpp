@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -188,4 +190,60 @@ bool removeOwnFolder(const QString &path)
         break;
     }
     return false;
+}
+
+namespace {
+
+QString notRegularFileText()
+{
+    return QStringLiteral("not a regular file");
+}
+
+} // namespace
+
+bool openRegularFile(QFile &file, QString *error)
+{
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+#ifdef Q_OS_UNIX
+    // Without blocking, so that a pipe is looked at rather than waited on;
+    // what the descriptor is gets decided on the descriptor itself, so a
+    // name swapped meanwhile is no way round the check.
+    const QByteArray native = QFile::encodeName(file.fileName());
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return refuse(qt_error_string(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        return refuse(qt_error_string(reason));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(notRegularFileText());
+    }
+    // A regular file reads the same either way; the flag goes for clarity.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
+    }
+    return true;
+#else
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        return refuse(notRegularFileText());
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    return true;
+#endif
 }

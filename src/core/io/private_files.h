@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 // Makes the folder and any missing folder above it, each one it creates
 // readable only by its owner (0700); folders that exist keep their mode.
 // True when the folder exists afterwards.
@@ -49,3 +51,9 @@ QStringList privateFoldersFor(const QString &path);
 // itself a link loses only the link. Anything else at the path (another
 // user's folder, a device) is left alone. True when nothing is left there.
 bool removeOwnFolder(const QString &path);
+
+// Opens the file for reading when what is at its name (through links) is a
+// regular file. Anything else is refused at once: opening a pipe waits for a
+// writer that may never come, and a device or socket holds no file of ours.
+// False with *error (optional) saying why; the file is then not open.
+bool openRegularFile(QFile &file, QString *error = nullptr);

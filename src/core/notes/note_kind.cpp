@@ -1,5 +1,7 @@
 #include "core/notes/note_kind.h"
 
+#include "core/io/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +32,7 @@ NoteKind noteKind(const QString &notesPath, const QString &name)
     QFile text(noteTextPath(notesPath, name));
     if (QFileInfo(text).isFile()) {
         // Only the first line matters; a note of any size is not read whole.
-        if (text.open(QIODevice::ReadOnly) && startsWithToDoMarker(text.read(sizeof(ToDoMarker))))
+        if (openRegularFile(text) && startsWithToDoMarker(text.read(sizeof(ToDoMarker))))
             return NoteKind::ToDo;
         return NoteKind::Plain;
     }

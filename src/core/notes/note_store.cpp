@@ -77,21 +77,35 @@ QString tabsFilePath(const QString &folder)
     return exact;
 }
 
-QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *format)
+QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *format, bool *clean)
 {
     QStringList names;
     if (format)
         *format = {};
-    const auto lines = readTextLines(path, format);
+    if (clean)
+        *clean = true;
+    const auto bytes = readWholeFile(path);
     if (readable)
-        *readable = lines.has_value();
-    if (!lines)
+        *readable = bytes.has_value();
+    if (!bytes)
         return names;
+    // The program writes no NUL, no forbidden and no control character into
+    // the list: one there is a sign that names may have been lost with it.
+    bool damaged = bytes->contains('\0');
     // A blank line names no note: taken as one, it would be saved as a
     // hidden ".txt".
-    for (const QString &name : *lines)
-        if (!name.isEmpty() && hasNoForbiddenNameCharacter(name))
-            names.append(name);
+    for (const QString &name : splitTextLines(*bytes, format)) {
+        if (name.isEmpty())
+            continue;
+        if (!hasNoForbiddenNameCharacter(name)) {
+            damaged = true;
+            continue;
+        }
+        damaged = damaged || !hasOnlyAllowedNameCharacters(name);
+        names.append(name);
+    }
+    if (clean)
+        *clean = !damaged;
     return names;
 }
 
@@ -141,11 +155,14 @@ void NoteStore::open(const QString &programFolder)
     const QString listPath = tabsFilePath(m_notesPath);
     const bool listPresent = entryExists(listPath);
     bool listReadable = false;
-    m_names = readNoteList(listPath, &listReadable, &m_listFormat);
-    // The only sign of damage taken: a list that names none of the notes
-    // whose files are there. A list of notes never saved yet, in a folder
-    // without note files, is read as it is. The folder is only listed when
-    // the list names no file, which keeps an ordinary start quick.
+    bool listClean = true;
+    m_names = readNoteList(listPath, &listReadable, &m_listFormat, &listClean);
+    // Signs of damage: a list that names none of the notes whose files are
+    // there, or one that did not read cleanly and lacks some of them. A list
+    // of notes never saved yet, in a folder without note files, is read as
+    // it is, and so is a clean list that leaves notes out. The folder is only
+    // listed when the list names no file or did not read cleanly, which keeps
+    // an ordinary start quick.
     const bool unreadable = listPresent && !listReadable;
     if (unreadable || !namesAnyNoteFile()) {
         const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
@@ -154,6 +171,8 @@ void NoteStore::open(const QString &programFolder)
             return;
         }
     }
+    if (!listClean && completeList(listPath))
+        return;
     if (m_names.isEmpty()) {
         // A missing list, or one that names no note: start with one note.
         m_names = QStringList { firstNoteName() };
@@ -167,6 +186,37 @@ bool NoteStore::namesAnyNoteFile() const
         if (entryExists(textPath(name)) || entryExists(lockedPath(name)))
             return true;
     return false;
+}
+
+bool NoteStore::completeList(const QString &listPath)
+{
+    const QStringList fromFiles = noteNamesFromFiles(m_notesPath);
+    QStringList missing;
+    for (const QString &name : fromFiles)
+        if (indexOfNoteName(m_names, name) < 0)
+            missing.append(name);
+    if (missing.isEmpty())
+        return false;
+    // The names that are no damage keep their order: those with a file, and
+    // those without one that the program could have made (a note never
+    // saved). A control character is the damage's, unless a file bears it.
+    QStringList kept;
+    for (const QString &name : std::as_const(m_names))
+        if (hasOnlyAllowedNameCharacters(name) || entryExists(textPath(name))
+            || entryExists(lockedPath(name)))
+            kept.append(name);
+    m_names = kept + missing;
+
+    QStringList notice;
+    notice << QStringLiteral("The list of notes %1 could not be read cleanly and does not name every note "
+                             "in its folder, so it seems damaged.")
+                  .arg(shown(listPath));
+    notice << (missing.size() == 1
+            ? QStringLiteral("The note it did not name was added at its end: %1.").arg(missing.first())
+            : QStringLiteral("The %1 notes it did not name were added at its end, in name order.")
+                  .arg(missing.size()));
+    finishRebuild(listPath, true, notice);
+    return true;
 }
 
 void NoteStore::rebuildList(
@@ -188,7 +238,13 @@ void NoteStore::rebuildList(
     else
         notice << QStringLiteral("The list was rebuilt from the note files in %1, in name order.")
                       .arg(shown(m_notesPath));
+    finishRebuild(listPath, listPresent, notice);
+}
 
+// Moves the old list aside (when there is one) and saves the new one; the
+// notice, with what became of both, is told once after the start.
+void NoteStore::finishRebuild(const QString &listPath, bool listPresent, QStringList notice)
+{
     bool canSave = true;
     if (listPresent) {
         m_damagedListPath = listPath;
@@ -352,7 +408,22 @@ QString unableToWrite(const QString &path)
     return unableToWriteText(shown(path));
 }
 
+QString forbiddenCharactersText()
+{
+    return QStringLiteral("A Note name cannot contain control characters or any of these: %1")
+        .arg(forbiddenNoteNameCharacters());
+}
+
 } // namespace
+
+QString NoteStore::nameRefusal(const QString &name) const
+{
+    if (!hasOnlyAllowedNameCharacters(name))
+        return forbiddenCharactersText();
+    if (!canTakeSaveName(textPath(name)))
+        return unableToWrite(textPath(name));
+    return {};
+}
 
 NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QString *error)
 {
@@ -367,9 +438,7 @@ NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QSt
     // The window checks this already; a name with a separator would move
     // the note's file out of the notes folder.
     if (!hasOnlyAllowedNameCharacters(newName))
-        return refuse(RenameResult::Failed,
-            QStringLiteral("A Note name cannot contain control characters or any of these: %1")
-                .arg(forbiddenNoteNameCharacters()));
+        return refuse(RenameResult::Failed, forbiddenCharactersText());
     const QString oldName = m_names[index];
     const bool onlyCaseDiffers = sameNoteName(oldName, newName);
     if (!onlyCaseDiffers && contains(newName))
@@ -392,8 +461,8 @@ NoteStore::RenameResult NoteStore::rename(int index, const QString &newName, QSt
                 return refuse(
                     RenameResult::Clash, QStringLiteral("A file named %1 already exists.").arg(shown(f.to)));
         }
-        if (!canTakeSaveName(textPath(newName)))
-            return refuse(RenameResult::Failed, unableToWrite(textPath(newName)));
+        if (const QString why = nameRefusal(newName); !why.isEmpty())
+            return refuse(RenameResult::Failed, why);
         for (const FileMove &f : files) {
             if (!entryExists(f.from))
                 continue;

@@ -48,7 +48,11 @@ public:
     // aside again each time, and refuses until that succeeds or the file is
     // gone. A missing or empty list with no note files starts with
     // firstNoteName(). Notes missing from a list that names an existing note
-    // are not added.
+    // are not added while the list read cleanly (readNoteList); one that did
+    // not and lacks notes of the folder is moved aside in the same way and
+    // completed: its names in their order (less those with a control
+    // character that name no file: the damage's), then the notes it lacked,
+    // in name order.
     void open(const QString &programFolder);
     // What open() found wrong and did about it, worded for the user; empty
     // when the list was read as it was. The window shows it once.
@@ -84,6 +88,13 @@ public:
     QString createQuick();
     // Named creation; false (nothing changed) when the name is taken.
     bool createNamed(const QString &name);
+    // Why a note could never be saved under the name, worded for the user;
+    // empty when it can. A control or forbidden character; or a name the
+    // file system refuses for N.txt or for the save's temporary name beside
+    // it (one too long in bytes, such as 250 "é"), found by trying a file of
+    // that name. A new note's name is asked before it is created; a rename
+    // makes the same check.
+    QString nameRefusal(const QString &name) const;
 
     enum class RenameResult
     {
@@ -118,6 +129,8 @@ public:
 private:
     void rebuildList(
         const QString &listPath, bool listPresent, bool listReadable, const QStringList &fromFiles);
+    bool completeList(const QString &listPath);
+    void finishRebuild(const QString &listPath, bool listPresent, QStringList notice);
     bool namesAnyNoteFile() const;
     bool setDamagedListAside(QString *keptAs, QString *error) const;
     void rewriteList();
@@ -156,8 +169,12 @@ QString tabsFilePath(const QString &folder);
 // dropping the name would hide its note. Empty when the file is missing or
 // holds no name.
 // *readable is false when the file is missing or cannot be read; *format
-// (optional) gets the file's encoding, for writing it back.
-QStringList readNoteList(const QString &path, bool *readable = nullptr, LineFileFormat *format = nullptr);
+// (optional) gets the file's encoding, for writing it back. *clean (optional)
+// is false when the file holds what the program never writes there: a NUL
+// (the text ends at it), a line dropped for a forbidden character, a name
+// with a control character; names may have been lost with the damage.
+QStringList readNoteList(
+    const QString &path, bool *readable = nullptr, LineFileFormat *format = nullptr, bool *clean = nullptr);
 
 // The note names that the files of a notes folder give: every N.txt and N.qmk
 // (a note with both once), names with a forbidden character left out (as in

@@ -2,6 +2,7 @@
 
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
+#include "core/io/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,8 +106,9 @@ AlarmFileRead readAlarmFile(const QString &path)
     QFile f(path);
     if (!f.exists())
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return unreadable(f.errorString());
+    QString why;
+    if (!openRegularFile(f, &why))
+        return unreadable(why);
     if (f.size() > AlarmFileMaxBytes)
         return unreadable(QStringLiteral("too large (%1 bytes)").arg(f.size()));
     const QByteArray bytes = f.read(AlarmFileMaxBytes + 1);

@@ -1,6 +1,7 @@
 #include "core/text/lines.h"
 
 #include "core/io/atomic_write.h"
+#include "core/io/private_files.h"
 
 #include <QFile>
 
@@ -118,7 +119,7 @@ QByteArray joinTextLines(const QStringList &lines, const LineFileFormat &format,
 std::optional<QByteArray> readWholeFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     // An I/O error part way is not the end of the file.

@@ -44,7 +44,8 @@ QStringList splitTextLines(const QByteArray &bytes, LineFileFormat *format = nul
 QByteArray joinTextLines(
     const QStringList &lines, const LineFileFormat &format = {}, TextEncoding *used = nullptr);
 
-// Reads a whole file; nullopt when it does not exist or cannot be read.
+// Reads a whole file; nullopt when it does not exist or cannot be read, and
+// when it is no regular file (a pipe there is not waited on).
 std::optional<QByteArray> readWholeFile(const QString &path);
 // A text file as lines; nullopt when it cannot be read.
 std::optional<QStringList> readTextLines(const QString &path, LineFileFormat *format = nullptr);

@@ -102,6 +102,12 @@ void NoteNameDialog::acceptName()
         m_nameEdit->setFocus();
         return;
     }
+    const bool keepsName = m_mode == Mode::Rename && name == m_oldName;
+    if (const QString why = nameRefusal && !keepsName ? nameRefusal(name) : QString(); !why.isEmpty()) {
+        Prompts::error(this, why);
+        m_nameEdit->setFocus();
+        return;
+    }
     const bool done = m_mode == Mode::New ? createNote && createNote(name, m_toDoCheck->isChecked())
                                           : renameNote && renameNote(m_oldName, name, m_renameIndex);
     if (!done) {

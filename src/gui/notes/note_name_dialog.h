@@ -27,6 +27,10 @@ public:
     // false when the name clashes with another note; the dialog then stays.
     std::function<bool(const QString &name, bool toDo)> createNote;
     std::function<bool(const QString &oldName, const QString &newName, int index)> renameNote;
+    // Why no note could be saved under the name, or empty; asked after the
+    // character check (not for a rename that keeps the name). When it says
+    // why, the dialog shows it and stays open for another name.
+    std::function<QString(const QString &name)> nameRefusal;
 
     void prepareNew(const QString &caption, const QString &proposedName);
     void prepareRename(const QString &name, int index);

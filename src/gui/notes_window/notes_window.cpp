@@ -164,6 +164,7 @@ void NotesWindow::setDialogs(NoteNameDialog *nameDialog, ArrangeNotesDialog *arr
         m_nameDialog->createNote = [this](const QString &n, bool todo) { return createNamedNote(n, todo); };
         m_nameDialog->renameNote
             = [this](const QString &o, const QString &n, int i) { return renameNote(o, n, i); };
+        m_nameDialog->nameRefusal = [this](const QString &n) { return m_store.nameRefusal(n); };
     }
     if (m_arrangeDialog)
         m_arrangeDialog->replaceOrder = [this](const QStringList &names) { replaceOrder(names); };
