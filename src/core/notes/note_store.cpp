@@ -9,6 +9,7 @@
 #include "core/text/lines.h"
 
 #include <QDir>
+#include <QSet>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +93,10 @@ QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *fo
     // The program writes no NUL, no forbidden and no control character into
     // the list: one there is a sign that names may have been lost with it.
     bool damaged = bytes->contains('\0');
+    // A name listed again (or again but for case, which is the same file)
+    // would give two tabs over one file, whose saves overwrite each other:
+    // the first stands, and the list counts as damaged.
+    QSet<QString> seen;
     // A blank line names no note: taken as one, it would be saved as a
     // hidden ".txt".
     for (const QString &name : splitTextLines(*bytes, format)) {
@@ -102,6 +107,12 @@ QStringList readNoteList(const QString &path, bool *readable, LineFileFormat *fo
             continue;
         }
         damaged = damaged || !hasOnlyAllowedNameCharacters(name);
+        const QString folded = foldNoteNameCase(name);
+        if (seen.contains(folded)) {
+            damaged = true;
+            continue;
+        }
+        seen.insert(folded);
         names.append(name);
     }
     if (clean)
