@@ -28,7 +28,15 @@ QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime 
 QString writeRecoveryFile(
     const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when);
 
-// Recovery files not yet offered to the user, oldest first. Offering one
+// The text of a note unlocked with autolock never goes into a recovery file
+// unlocked: it is locked under the note's password into a file of its own,
+// "Quillmere recovery <time> <name>.qmk", which the Notes folder takes as a
+// locked note under any name. Returns its path, or empty when no folder
+// took it.
+QString writeLockedRecoveryFile(const QStringList &folders, const QString &name, const QString &text,
+    const QString &password, const QDateTime &when);
+
+// Recovery files (plain and locked) not yet offered to the user, oldest first. Offering one
 // moves it into the folder's "Offered" subfolder so it is offered once; the
 // returned paths are where the files are after that move (where the move
 // failed, where they were).
