@@ -2,6 +2,7 @@
 // save, a lock, a delete and a rename do to them.
 #include "core/history/history_rule.h"
 #include "core/history/note_history.h"
+#include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 #include "core/notes/note_store.h"
 #include "core/notes/note_text.h"
@@ -497,6 +498,48 @@ private slots:
         QVERIFY(QFile::remove(f.notes() + "/B.qmk"));
         QVERIFY(QDir().rename(f.notes() + "/B.qmk.dir", f.notes() + "/B.qmk"));
         QVERIFY(!lockNoteFiles(f.notes(), "B", "pw").ok());
+        QCOMPARE(history.versions("B").size(), 1);
+    }
+
+    // A lock or an import ended by a kill after the locked file was in
+    // place and before the wipe: the next start wipes the versions of every
+    // note that is locked on disk, and of no other.
+    void startWipesTheVersionsOfLockedNotes_data()
+    {
+        QTest::addColumn<bool>("plainStays"); // A.txt is there at the start
+        QTest::addColumn<bool>("locked"); // A.qmk is there at the start
+        QTest::addColumn<bool>("wiped");
+        QTest::newRow("locked, the plain file gone") << false << true << true;
+        QTest::newRow("locked file written, plain file still there") << true << true << false;
+        QTest::newRow("plain") << true << false << false;
+        QTest::newRow("neither file") << false << false << false;
+    }
+    void startWipesTheVersionsOfLockedNotes()
+    {
+        QFETCH(bool, plainStays);
+        QFETCH(bool, locked);
+        QFETCH(bool, wiped);
+        Folder f;
+        writeFile(f.notes() + "/Tabs.ini", joinTextLines({ "A", "B" }));
+        writeFile(f.note("A"), "secret now\r\n");
+        writeFile(f.note("B"), "b\r\n");
+        NoteHistory history(f.notes());
+        QVERIFY(history.keep("A", "secret before\r\n", Now));
+        QVERIFY(history.keep("B", "b0\r\n", Now));
+        QFile keep(history.versions("A").first().path);
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        // Where the lock stood when it was killed.
+        if (locked)
+            QVERIFY(lockNoteFile(f.note("A"), f.notes() + "/A.qmk", "pw").ok());
+        if (!plainStays)
+            QVERIFY(QFile::remove(f.note("A")));
+
+        NoteStore store;
+        store.open(f.dir.path());
+        QCOMPARE(history.versions("A").isEmpty(), wiped);
+        QCOMPARE(QFileInfo::exists(history.folderOf("A")), !wiped);
+        QCOMPARE(keep.readAll(), wiped ? QByteArray(15, '\0') : QByteArray("secret before\r\n"));
+        // Other notes keep theirs.
         QCOMPARE(history.versions("B").size(), 1);
     }
 };

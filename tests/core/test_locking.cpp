@@ -512,6 +512,11 @@ private slots:
         QCOMPARE(QFileInfo(dir.filePath("n.qmk")).size(), qint64(lockedSize));
         QVERIFY(unlockNoteFile(dir.filePath("n.qmk"), dir.filePath("u.txt"), "x").ok());
         QCOMPARE(readFile(dir.filePath("u.txt")), unlocked);
+        // Text held in memory is locked the same way, never written unlocked.
+        QVERIFY(lockNoteBytes(note, dir.filePath("m.qmk"), "x").ok());
+        QCOMPARE(QFileInfo(dir.filePath("m.qmk")).size(), qint64(lockedSize));
+        QVERIFY(unlockNoteFile(dir.filePath("m.qmk"), dir.filePath("v.txt"), "x").ok());
+        QCOMPARE(readFile(dir.filePath("v.txt")), unlocked);
     }
 
     void everyLockDrawsNewSaltAndIv()
@@ -829,6 +834,11 @@ private slots:
         QVERIFY(readFile(back) == expected);
         QCOMPARE(unlockNoteFile(qmk, dir.filePath("w.txt"), "wrong").status, CipherStatus::WrongPassword);
         QCOMPARE(filesIn(dir.path()), (QStringList { "b.txt", "n.qmk", "n.txt" }));
+        // The same text from memory.
+        const QString fromMemory = dir.filePath("m.qmk");
+        QVERIFY(lockNoteBytes(text, fromMemory, "pw").ok());
+        QVERIFY(unlockNoteFile(fromMemory, back, "pw").ok());
+        QVERIFY(readFile(back) == expected);
     }
 
     // A disk that fills in the middle of a large lock or unlock: the call

@@ -1,7 +1,9 @@
 // Locking and unlocking notes from the notes window: the Lock and Unlock
 // dialogs, and autolock.
+#include "core/locking/autolock_marks.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
+#include "core/notes/recovery_file.h"
 #include "gui/common/prompts.h"
 #include "gui/notes_window/notes_window.h"
 #include "gui/shell/notes_visibility.h"
@@ -201,6 +203,7 @@ private slots:
             QCOMPARE(readFile(f.notes("A.qmk")), locked);
             QVERIFY(!QFile::exists(f.notes("A.txt")));
             QVERIFY(f.w->lockedBannerVisible());
+            QVERIFY(!QFile::exists(AutolockMarks(f.notes("")).path()));
             return;
         }
         QVERIFY(shown.texts.isEmpty());
@@ -211,9 +214,14 @@ private slots:
         QCOMPARE(readFile(f.notes("A.txt")), QByteArray("[todo]\r\n!first\r\n"));
         QVERIFY(!QFile::exists(f.notes("A.qmk")));
         QCOMPARE(inside(f.w).m_unlockPassword.isEmpty(), !autolock);
+        // While it is plain, the next start would know it was meant to be locked.
+        const AutolockMarks marks(f.notes(""));
+        QCOMPARE(marks.names(), autolock ? QStringList { "A" } : QStringList {});
 
         // Leaving the note: locked again under autolock, else left plain.
         f.pressTab(1);
+        QVERIFY(marks.names().isEmpty());
+        QVERIFY(!QFile::exists(marks.path()));
         QCOMPARE(QFile::exists(f.notes("A.txt")), !autolock);
         QCOMPARE(QFile::exists(f.notes("A.qmk")), autolock);
         QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
@@ -327,6 +335,118 @@ private slots:
         QCOMPARE(unlockedText(f.notes("A.qmk"), "pw"), QByteArray("alpha more\r\n"));
         QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
         Prompts::takeShown();
+    }
+
+    // A note the last run unlocked with autolock and did not lock again (a
+    // kill, a crash) is reported at the start, and locking it is offered.
+    void startOffersToLockAgain_data()
+    {
+        QTest::addColumn<QString>("file"); // the file B has on disk
+        QTest::addColumn<int>("answer"); // to the question; 0: none asked
+        QTest::addColumn<bool>("locked"); // B is locked afterwards
+        QTest::newRow("plain, locked again") << "B.txt" << int(QMessageBox::Yes) << true;
+        QTest::newRow("plain, declined") << "B.txt" << int(QMessageBox::No) << false;
+        QTest::newRow("locked after all: nothing asked") << "B.qmk" << 0 << true;
+    }
+    void startOffersToLockAgain()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, answer);
+        QFETCH(bool, locked);
+        const QByteArray bytes = file == "B.qmk" ? lockedBytes("beta\r\n", "old") : QByteArray("beta\r\n");
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { file, bytes }, { ".autolock", "B\r\n" } });
+        if (answer != 0)
+            Prompts::queueAnswer(QMessageBox::StandardButton(answer));
+        // Armed only when the dialog is to come: a waiting answer would fill
+        // the next test's dialog.
+        bool dialogShown = false;
+        if (answer == int(QMessageBox::Yes))
+            answerNextDialog([&](QDialog *d) {
+                dialogShown = true;
+                part<QLineEdit>(d, "passwordEdit")->setText(own("pw"));
+                QTest::mouseClick(part<QPushButton>(d, "okButton"), Qt::LeftButton);
+            });
+        // Any other dialog would be a fault, and is seen as one.
+        QPointer<QDialog> unexpected;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                d && answer != int(QMessageBox::Yes)) {
+                unexpected = d;
+                d->reject();
+            }
+        });
+        watch.start(0);
+        f.w->offerToLockAgain();
+        watch.stop();
+        QVERIFY(!unexpected);
+        const Shown shown = takeShown();
+        if (answer != 0) {
+            QCOMPARE(shown.texts.size(), 1);
+            QVERIFY(shown.texts[0].contains("\"B\""));
+            QCOMPARE(shown.icons, QList { QMessageBox::Question });
+        } else {
+            QVERIFY(shown.texts.isEmpty());
+        }
+        QCOMPARE(dialogShown, answer == int(QMessageBox::Yes));
+        QCOMPARE(QFile::exists(f.notes("B.txt")), !locked);
+        QCOMPARE(QFile::exists(f.notes("B.qmk")), locked);
+        if (answer == int(QMessageBox::Yes)) {
+            QCOMPARE(unlockedText(f.notes("B.qmk"), "pw"), QByteArray("beta\r\n"));
+            QVERIFY(f.w->lockedBannerVisible());
+        }
+        // Asked once: locked, declined or no longer true, the mark is gone.
+        QVERIFY(!QFile::exists(AutolockMarks(f.notes("")).path()));
+        QCOMPARE(readFile(f.notes("A.txt")), QByteArray("alpha\r\n"));
+    }
+
+    // A close that cannot save a note unlocked with autolock never writes
+    // its text unlocked: closed on it, the text is kept locked under the
+    // same password; left before (the password forgotten), it is not kept.
+    void recoveryNeverHoldsAnAutolockedNoteUnlocked_data()
+    {
+        QTest::addColumn<bool>("leftFirst");
+        QTest::newRow("closed on the note") << false;
+        QTest::newRow("another note shown") << true;
+    }
+    void recoveryNeverHoldsAnAutolockedNoteUnlocked()
+    {
+        QFETCH(bool, leftFirst);
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        Fixture f({ "A", "B" }, { { "A.qmk", lockedBytes("alpha\r\n", "pw") }, { "B.txt", "beta\r\n" } }, {},
+            { true });
+        if (!f.setNotesReadOnly(false))
+            QSKIP("needs root to mount a file system of its own");
+        pressF11AndFill(f, "pw", QString(), true);
+        QVERIFY(QFile::exists(f.notes("A.txt")));
+        f.type(" typed");
+        QVERIFY(f.setNotesReadOnly(true));
+        if (leftFirst)
+            f.pressTab(1);
+        Prompts::setUnattended(true);
+        f.w->saveAtClose();
+        Prompts::setUnattended(false);
+        Prompts::takeShown();
+        QVERIFY(f.setNotesReadOnly(false));
+
+        QStringList kept;
+        const QString folder = recoveryFolders().first();
+        QVERIFY2(folder.startsWith(data.path()), qPrintable(folder));
+        for (const QFileInfo &i : QDir(folder).entryInfoList(QDir::Files))
+            kept << i.filePath();
+        for (const QString &path : kept)
+            QVERIFY2(!readFile(path).contains("typed"), qPrintable(path));
+        if (leftFirst) {
+            QVERIFY(kept.isEmpty());
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(kept[0].endsWith(" A.qmk"));
+            QCOMPARE(unlockedText(kept[0], "pw"), QByteArray("alpha typed\r\n"));
+        }
+        // Still marked: the next start reports it.
+        QCOMPARE(AutolockMarks(f.notes("")).names(), QStringList { "A" });
+        qunsetenv("XDG_DATA_HOME");
     }
 
     // The autolock check box keeps the user's last choice.

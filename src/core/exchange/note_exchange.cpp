@@ -229,11 +229,14 @@ ImportResult importNoteFiles(const QString &dataFilePath, const QString &notesPa
             // make the import fail.
             if (e.modified != 0)
                 setFileTimes(batch.targetAt(k), 0, 0, e.modified);
-            if (QFile::exists(e.other) && !QFile::remove(e.other) && removeError.isEmpty())
-                removeError = QStringLiteral("Unable to remove %1").arg(e.other);
+            // As a lock does: the plain versions go before the plain file,
+            // so that a kill in between leaves a plain note with no versions
+            // rather than a locked one with readable ones.
             if (e.wipeHistory)
                 history.wipe(e.name);
-            else if (!e.version.isEmpty())
+            if (QFile::exists(e.other) && !QFile::remove(e.other) && removeError.isEmpty())
+                removeError = QStringLiteral("Unable to remove %1").arg(e.other);
+            if (!e.wipeHistory && !e.version.isEmpty())
                 history.prune(e.name, when);
         });
         // A note left as it was keeps no version of its own text.

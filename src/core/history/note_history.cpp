@@ -4,6 +4,7 @@
 #include "core/io/file_messages.h"
 #include "core/io/leftover_files.h"
 #include "core/io/private_files.h"
+#include "core/notes/note_kind.h"
 #include "core/notes/note_text.h"
 #include "core/text/lines.h"
 
@@ -187,6 +188,21 @@ bool NoteHistory::wipe(const QString &name, QString *error)
                 overwriteFileWithZeros(f.absoluteFilePath());
     }
     return remove(name, error);
+}
+
+QStringList NoteHistory::wipeLockedNotes()
+{
+    QStringList wiped;
+    if (rootRefusal(nullptr))
+        return wiped;
+    const QStringList folders = QDir(rootPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : folders) {
+        if (noteKind(m_notesPath, name) != NoteKind::Locked)
+            continue;
+        wipe(name);
+        wiped.append(name);
+    }
+    return wiped;
 }
 
 bool NoteHistory::rename(const QString &oldName, const QString &newName, QString *error)

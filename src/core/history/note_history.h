@@ -62,6 +62,11 @@ public:
     // A locked note: each version is overwritten with zeros, synced, then
     // removed, so its plain text does not stay behind on the disk.
     bool wipe(const QString &name, QString *error = nullptr);
+    // Every note locked on disk (N.qmk without N.txt) whose versions are
+    // still there has them wiped: a lock or an import that ended between
+    // putting the locked file in place and the wipe left them. The names
+    // wiped, in folder order.
+    QStringList wipeLockedNotes();
     // A renamed note's versions follow it. A folder already under the new
     // name belongs to no note (the name was free) and is removed first.
     // True when nothing was to move; false with *error when the move failed.

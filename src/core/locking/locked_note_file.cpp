@@ -548,7 +548,9 @@ CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QBy
 CipherResult encryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
 {
     const PasswordBytes pw(password, PasswordBytes::Locking);
-    return encryptRaw(plainPath, lockedPath, pw.utf8(), freshSaltAndIv());
+    const CipherResult result = encryptRaw(plainPath, lockedPath, pw.utf8(), freshSaltAndIv());
+    wipeStackBelow();
+    return result;
 }
 
 CipherResult encryptNoteFileWith(const QString &plainPath, const QString &lockedPath, const QString &password,
@@ -566,12 +568,14 @@ CipherResult encryptNoteFileWithPasswordBytes(const QString &plainPath, const QS
 
 CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
-    return withEachSpelling(password, [&](QByteArrayView bytes) {
+    const CipherResult result = withEachSpelling(password, [&](QByteArrayView bytes) {
         return decryptInto(
             lockedPath, plainPath, bytes,
             [](QIODevice &out, const char *data, qint64 size) { return writeAll(out, data, size); },
             [](QIODevice &) { return true; });
     });
+    wipeStackBelow();
+    return result;
 }
 
 CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
@@ -597,13 +601,51 @@ CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, c
               return writer.write(normalized);
           });
     secureWipe(normalized);
+    wipeStackBelow();
+    return result;
+}
+
+CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, const QString &password)
+{
+    const PasswordBytes pw(password, PasswordBytes::Locking);
+    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
+    const bool large = isLarge(plain.size());
+    LockedFileWriter writer(large);
+    QString error;
+    if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
+        return failed(error);
+    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
+        return failed(writer.lastError());
+    LineNormalizer lines;
+    QByteArray normalized;
+    const qsizetype piece = large ? kBigRead : kChunk;
+    normalized.reserve(2 * piece + 2); // never moves, so leaves no plaintext behind
+    CipherResult result;
+    for (qsizetype from = 0; result.ok() && from <= plain.size(); from += piece) {
+        const qsizetype size = std::min(piece, plain.size() - from);
+        normalized.resize(0);
+        lines.feed(plain.data() + from, size, normalized);
+        if (from + size == plain.size())
+            lines.finish(normalized);
+        if (!writer.write(normalized))
+            result = failed(writer.lastError());
+        if (from + size == plain.size())
+            break;
+    }
+    if (result.ok() && !writer.commit(&error))
+        result = failed(error);
+    secureWipe(normalized);
+    wipeStackBelow();
     return result;
 }
 
 CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
-    return withEachSpelling(
+    const CipherResult result = withEachSpelling(
         password, [&](QByteArrayView bytes) { return unlockWith(lockedPath, plainPath, bytes); });
+    // See wipeStackBelow: copies of plaintext are left on the stack.
+    wipeStackBelow();
+    return result;
 }
 
 bool isPlainTextNotLocked(QByteArrayView head, bool cutShort)

@@ -62,6 +62,10 @@ CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath
 // text), each ended by CR LF. The plain file is left as it is.
 CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password);
 
+// Locks a note's text held in memory, the bytes its plain file would have,
+// as lockNoteFile locks a plain file; nothing of it is written unlocked.
+CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, const QString &password);
+
 // Unlocks into a plain note file: checks the marker line and drops it; the
 // other lines are written each ended by CR LF. The locked file is left as it
 // is. A wrong password writes nothing.

@@ -84,6 +84,8 @@ void HelperThread::loop()
         std::function<bool()> job = std::move(m_job);
         lock.unlock();
         const bool ok = job();
+        // The job's frames held plaintext; this thread's stack outlives it.
+        wipeStackBelow();
         lock.lock();
         m_ok = ok;
         m_busy = false;

@@ -15,14 +15,16 @@ CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const 
     if (linksOutsideItsFolder(locked))
         return { CipherStatus::Failed, unableToWriteText(locked) };
     CipherResult result = lockNoteFile(plain, locked, password);
+    // A locked note keeps no earlier plain texts. They go while the plain
+    // file is still there: a kill before its removal leaves a plain note,
+    // not a locked one whose old texts stay readable.
+    if (result.ok())
+        NoteHistory(notesPath).wipe(name);
     // Both files hold the note now; a plain file that stays would be loaded
     // in preference to the locked one, so say so.
     if (result.ok() && !QFile::remove(plain))
         result = { CipherStatus::Failed,
             QStringLiteral("The note was locked, but %1 could not be removed").arg(plain) };
-    // A locked note keeps no earlier plain texts.
-    if (result.ok())
-        NoteHistory(notesPath).wipe(name);
     return result;
 }
 

@@ -5,8 +5,8 @@
 #include <QString>
 
 // Locks a note: its plain file, with the marker line put in front and every
-// line ended by CR LF, is encrypted into N.qmk, and N.txt is then deleted.
-// Its kept versions are then overwritten and removed (NoteHistory::wipe).
+// line ended by CR LF, is encrypted into N.qmk; its kept versions are then
+// overwritten and removed (NoteHistory::wipe), and N.txt is deleted.
 // On failure N.txt is as it was and no partial N.qmk is left.
 CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const QString &password);
 

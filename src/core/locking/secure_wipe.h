@@ -20,6 +20,12 @@ void secureWipe(QByteArray &bytes);
 // lose it. Static text (a literal) cannot be written and is only dropped.
 void secureWipe(QString &text);
 
+// Overwrites the stack just below the caller's frame, where the functions it
+// has called kept their locals and where the vector registers that last
+// copied plaintext get saved (by the dynamic linker's first call of a
+// function, by a signal); nothing later need ever overwrite them.
+void wipeStackBelow();
+
 template <typename T, std::size_t N> void secureWipe(std::array<T, N> &values)
 {
     secureWipe(values.data(), sizeof(T) * N);

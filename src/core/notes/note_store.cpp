@@ -160,6 +160,9 @@ void NoteStore::open(const QString &programFolder)
     makePrivateFolder(m_notesPath);
     // What a kill between the write and the rename of a save left behind.
     removeLeftoverTemporaryFiles(m_notesPath);
+    // What a kill between placing a locked file and wiping the note's plain
+    // versions left behind.
+    NoteHistory(m_notesPath).wipeLockedNotes();
 
     m_openNotice.clear();
     m_damagedListPath.clear();

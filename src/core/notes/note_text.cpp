@@ -3,13 +3,19 @@
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
 #include "core/io/private_files.h"
+#include "core/locking/secure_wipe.h"
 #include "core/text/lines.h"
 
 NoteFileText decodeNoteFileBytes(const QByteArray &bytes)
 {
     LineFileFormat format;
     NoteFileText note;
-    note.text = splitTextLines(bytes, &format).join(QLatin1Char('\n'));
+    QStringList lines = splitTextLines(bytes, &format);
+    note.text = lines.join(QLatin1Char('\n'));
+    // The lines are copies of what may be a note's unlocked text.
+    for (QString &line : lines)
+        if (line.isDetached())
+            secureWipe(line);
     if (format.byteOrderMark)
         note.text.prepend(QChar(0xFEFF));
     note.encoding = format.encoding;
@@ -30,7 +36,14 @@ QByteArray noteFileBytesFromText(const QString &text, TextEncoding encoding, Tex
     }
     // A U+FEFF in front is written as the character it is: in UTF-8 that is
     // the mark the file had.
-    return joinTextLines(text.split(QLatin1Char('\n')), LineFileFormat { encoding, false }, used);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    QByteArray bytes = joinTextLines(lines, LineFileFormat { encoding, false }, used);
+    // The lines are copies of what may be a note's unlocked text; a line that
+    // shares the text's own buffer (the text was one line) is the caller's.
+    for (QString &line : lines)
+        if (line.isDetached())
+            secureWipe(line);
+    return bytes;
 }
 
 QByteArray noteFileBytesFromText(const QString &text)
@@ -40,10 +53,12 @@ QByteArray noteFileBytesFromText(const QString &text)
 
 std::optional<NoteFileText> readNoteFile(const QString &path)
 {
-    const auto bytes = readWholeFile(path);
+    auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    return decodeNoteFileBytes(*bytes);
+    NoteFileText note = decodeNoteFileBytes(*bytes);
+    secureWipe(*bytes);
+    return note;
 }
 
 std::optional<QString> readNoteTextFile(const QString &path)
@@ -63,7 +78,12 @@ bool writeNoteTextFile(
             *error = unableToWriteText(path);
         return false;
     }
-    if (!writeFileAtomically(path, noteFileBytesFromText(text, encoding, &written), error))
+    QByteArray bytes = noteFileBytesFromText(text, encoding, &written);
+    const bool ok = writeFileAtomically(path, bytes, error);
+    // The note may be one unlocked for a while: its bytes do not stay behind
+    // in freed memory.
+    secureWipe(bytes);
+    if (!ok)
         return false;
     if (used)
         *used = written;

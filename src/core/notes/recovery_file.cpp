@@ -3,11 +3,16 @@
 #include "core/io/atomic_write.h"
 #include "core/io/leftover_files.h"
 #include "core/io/private_files.h"
+#include "core/locking/locked_note_file.h"
+#include "core/locking/secure_wipe.h"
+#include "core/notes/note_text.h"
 #include "core/text/lines.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace {
 
@@ -56,10 +61,13 @@ QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime 
     return joinLines(raw);
 }
 
-QString writeRecoveryFile(
-    const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when)
+namespace {
+
+// Tries each folder in turn with a free name "<prefix><stamp><tail> (n)<ext>";
+// the path written, or empty.
+QString writeInFirstFolder(const QStringList &folders, const QDateTime &when, const QString &tail,
+    const QString &extension, const std::function<bool(const QString &)> &write)
 {
-    const QByteArray bytes = recoveryFileBytes(notes, when);
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
     for (const QString &folder : folders) {
         // The temporary folder is everyone's: a folder of that name made
@@ -69,13 +77,34 @@ QString writeRecoveryFile(
             continue;
         const QDir dir(place);
         // Never over an earlier file: each holds text of its own.
-        QString path = dir.filePath(kPrefix + stamp + QStringLiteral(".txt"));
+        const QString base = kPrefix + stamp + tail;
+        QString path = dir.filePath(base + extension);
         for (int n = 2; QFileInfo::exists(path); ++n)
-            path = dir.filePath(kPrefix + stamp + QStringLiteral(" (%1).txt").arg(n));
-        if (writeFileAtomically(path, bytes))
+            path = dir.filePath(base + QStringLiteral(" (%1)").arg(n) + extension);
+        if (write(path))
             return path;
     }
     return QString();
+}
+
+} // namespace
+
+QString writeRecoveryFile(
+    const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when)
+{
+    const QByteArray bytes = recoveryFileBytes(notes, when);
+    return writeInFirstFolder(folders, when, QString(), QStringLiteral(".txt"),
+        [&](const QString &path) { return writeFileAtomically(path, bytes); });
+}
+
+QString writeLockedRecoveryFile(const QStringList &folders, const QString &name, const QString &text,
+    const QString &password, const QDateTime &when)
+{
+    QByteArray bytes = noteFileBytesFromText(text, TextEncoding::Utf8);
+    const QString path = writeInFirstFolder(folders, when, QLatin1Char(' ') + name, QStringLiteral(".qmk"),
+        [&](const QString &path) { return lockNoteBytes(bytes, path, password).ok(); });
+    secureWipe(bytes);
+    return path;
 }
 
 QStringList takeRecoveryFilesToOffer(const QStringList &folders)
@@ -88,7 +117,8 @@ QStringList takeRecoveryFilesToOffer(const QStringList &folders)
         QDir dir(place);
         removeLeftoverTemporaryFiles(place);
         const QStringList files
-            = dir.entryList({ kPrefix + QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
+            = dir.entryList({ kPrefix + QStringLiteral("*.txt"), kPrefix + QStringLiteral("*.qmk") },
+                QDir::Files, QDir::Name);
         for (const QString &file : files) {
             QString path = dir.filePath(file);
             // Only text this user wrote is offered: never another's file or

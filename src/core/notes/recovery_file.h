@@ -29,7 +29,15 @@ QByteArray recoveryFileBytes(const QList<RecoveredNote> &notes, const QDateTime 
 QString writeRecoveryFile(
     const QStringList &folders, const QList<RecoveredNote> &notes, const QDateTime &when);
 
-// Recovery files not yet offered to the user, oldest first: only files of
+// The text of a note unlocked with autolock never goes into a recovery file
+// unlocked: it is locked under the note's password into a file of its own,
+// "Quillmere recovery <time> <name>.qmk", which the Notes folder takes as a
+// locked note under any name. Returns its path, or empty when no folder
+// took it.
+QString writeLockedRecoveryFile(const QStringList &folders, const QString &name, const QString &text,
+    const QString &password, const QDateTime &when);
+
+// Recovery files (plain and locked) not yet offered to the user, oldest first: only files of
 // this user's, from the folders and the fresh ones made in their stead that
 // are this user's and closed to others' writes. Offering one
 // moves it into the folder's "Offered" subfolder so it is offered once; the

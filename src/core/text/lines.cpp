@@ -2,6 +2,7 @@
 
 #include "core/io/atomic_write.h"
 #include "core/io/private_files.h"
+#include "core/locking/secure_wipe.h"
 
 #include <QFile>
 
@@ -100,13 +101,19 @@ QByteArray joinTextLines(const QStringList &lines, const LineFileFormat &format,
         raw.reserve(lines.size());
         for (const QString &line : lines)
             raw.append(encodeText(line, e));
-        return joinLines(raw);
+        QByteArray joined = joinLines(raw);
+        // The lines may be a note's unlocked text: no copy stays behind in
+        // freed memory.
+        for (QByteArray &line : raw)
+            secureWipe(line);
+        return joined;
     };
     QByteArray out = join(encoding);
     // Legacy bytes that happen to be valid UTF-8 (the line that was not is
     // gone, "Ã©" is left) would read back as other text: UTF-8 keeps it.
     if (encoding == TextEncoding::Legacy && readsAsOtherUtf8(textPart(out))) {
         encoding = TextEncoding::Utf8;
+        secureWipe(out);
         out = join(encoding);
     }
     if (used)

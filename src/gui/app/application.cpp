@@ -179,7 +179,11 @@ int runQuillmere(int argc, char *argv[])
             window->saveAtClose();
         });
         // Text kept from an end that could not save it is offered back.
-        QTimer::singleShot(0, window, [window] { offerRecoveredText(window); });
+        QTimer::singleShot(0, window, [window] {
+            offerRecoveredText(window);
+            // A note the last run left unlocked, for want of its autolock.
+            window->offerToLockAgain();
+        });
 
         if (showMainForm) {
             main->show();

@@ -13,6 +13,7 @@
 #include "core/floating/float_sections.h"
 #include "core/ini/ini_file.h"
 #include "core/io/private_files.h"
+#include "core/locking/autolock_marks.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_text.h"
@@ -365,18 +366,49 @@ void NotesWindow::saveAtClose()
     }
 }
 
+void NotesWindow::keepUnlockedForRecovery(const QString &name, const QString &text)
+{
+    const auto tell = [this](const QString &message) {
+        std::fprintf(stderr, "Quillmere: %s\n", qUtf8Printable(message));
+        if (!Prompts::unattended())
+            Prompts::information(this, message);
+    };
+    QString path;
+    if (name == currentName() && !m_unlockPassword.isEmpty())
+        path = writeLockedRecoveryFile(
+            recoveryFolders(), name, text, m_unlockPassword, QDateTime::currentDateTime());
+    if (!path.isEmpty()) {
+        tell(
+            translateText(QStringLiteral("The text of the Note \"%1\" could not be saved. It was locked with "
+                                         "the Note's password and kept in:"))
+                .arg(name)
+            + QLatin1Char('\n') + QDir::toNativeSeparators(path));
+        return;
+    }
+    tell(translateText(QStringLiteral("The text of the Note \"%1\" could not be saved. The Note was unlocked "
+                                      "with autolock, so its text is not written anywhere unlocked."))
+             .arg(name));
+}
+
 QString NotesWindow::keepUnsavedForRecovery()
 {
     const QList<KeptNote> kept = unsavedNotes();
     if (kept.isEmpty())
         return QString();
+    const QStringList marked = AutolockMarks(m_store.notesPath()).names();
     QList<RecoveredNote> notes;
-    for (const KeptNote &k : kept)
-        notes.append({ k.name, k.text });
+    for (const KeptNote &k : kept) {
+        if (marked.contains(k.name) || (k.name == currentName() && !m_unlockPassword.isEmpty()))
+            keepUnlockedForRecovery(k.name, k.text);
+        else
+            notes.append({ k.name, k.text });
+    }
+    if (notes.isEmpty())
+        return QString();
     const QString path = writeRecoveryFile(recoveryFolders(), notes, QDateTime::currentDateTime());
     if (path.isEmpty()) {
         std::fprintf(
-            stderr, "Quillmere: the text of %d note(s) could not be saved anywhere\n", int(kept.size()));
+            stderr, "Quillmere: the text of %d note(s) could not be saved anywhere\n", int(notes.size()));
         return QString();
     }
     std::fprintf(stderr, "Quillmere: text that could not be saved was kept in %s\n",

@@ -129,6 +129,10 @@ public:
     void lockNote(const QString &name, const QString &password, bool save);
     // Unlocks the note and shows it; autolock: the next save locks it again.
     CipherResult unlockNote(const QString &name, const QString &password, bool autolock);
+    // At start: a note unlocked with autolock that the last run did not
+    // lock again (it was killed, or crashed) is reported, and locking it is
+    // offered through the Lock dialog. A note declined is not asked again.
+    void offerToLockAgain();
     // --- export and import (notes_window_exchange.cpp)
     void exportNotes();
     void chooseImport();
@@ -192,7 +196,11 @@ public:
     QList<KeptNote> unsavedNotes() const;
     // Writes what could not be saved to a recovery file and says where;
     // the path, or empty when there was nothing to keep or nowhere to keep it.
+    // The text of a note unlocked with autolock is never written unlocked:
+    // it is locked under the remembered password into a file of its own, or,
+    // without one, not written at all, and the user is told.
     QString keepUnsavedForRecovery();
+    void keepUnlockedForRecovery(const QString &name, const QString &text);
 
     // The tray-enabled flag: cleared while a modal dialog or menu of the
     // program is open.

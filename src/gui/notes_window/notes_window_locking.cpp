@@ -2,8 +2,10 @@
 // unlocking, and the password kept for autolock.
 #include "gui/notes_window/notes_window.h"
 
+#include "core/locking/autolock_marks.h"
 #include "core/locking/note_lock_steps.h"
 #include "core/locking/secure_wipe.h"
+#include "core/notes/note_kind.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/editor/note_editor.h"
@@ -71,8 +73,11 @@ void NotesWindow::lockNote(const QString &name, const QString &password, bool sa
     }
     const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password);
     forgetUnlockPassword();
-    if (result.ok())
+    if (result.ok()) {
+        // Locked again: nothing is left to report at the next start.
+        AutolockMarks(m_store.notesPath()).remove(name);
         historyNoteGone(name);
+    }
     if (!result.ok())
         Prompts::error(this,
             translateText(QStringLiteral("An error occurred while trying to encrypt the Note"))
@@ -82,9 +87,17 @@ void NotesWindow::lockNote(const QString &name, const QString &password, bool sa
 
 CipherResult NotesWindow::unlockNote(const QString &name, const QString &password, bool autolock)
 {
+    // Marked before the plain text is written: if the program does not live
+    // to lock it again, the next start says so. A mark that cannot be
+    // written does not keep the user from the note.
+    AutolockMarks marks(m_store.notesPath());
+    if (autolock)
+        marks.add(name);
     const CipherResult result = unlockNoteFiles(m_store.notesPath(), name, password);
-    if (!result.ok())
+    if (!result.ok()) {
+        marks.remove(name);
         return result;
+    }
     loadNote(name);
     if (autolock) {
         // A copy of its own: the dialog wipes the buffer it handed over.
@@ -93,4 +106,34 @@ CipherResult NotesWindow::unlockNote(const QString &name, const QString &passwor
         m_editor->setModified(true);
     }
     return result;
+}
+
+void NotesWindow::offerToLockAgain()
+{
+    // Nobody to answer: the marks wait for a start with someone there.
+    if (Prompts::unattended())
+        return;
+    AutolockMarks marks(m_store.notesPath());
+    for (const QString &name : marks.names()) {
+        const int index = m_store.indexOf(name);
+        // Locked again after all, or gone: nothing to report.
+        if (index < 0 || m_store.nameAt(index) != name || m_store.kind(name) == NoteKind::Locked
+            || m_store.kind(name) == NoteKind::NoFile) {
+            marks.remove(name);
+            continue;
+        }
+        const QString question = translateText(
+            QStringLiteral("The Note \"%1\" was unlocked with autolock when Quillmere last ended, and it was "
+                           "not locked again: its text is stored unlocked. Lock it again now?"))
+                                     .arg(name);
+        if (!Prompts::confirm(this, question)) {
+            marks.remove(name);
+            continue;
+        }
+        // Locked as the user locks any note: shown, then the Lock dialog,
+        // whose lock removes the mark. Cancelled, it is asked again next time.
+        selectNote(index, false);
+        if (currentName() == name && !lockedBannerVisible())
+            lockOrUnlockNote();
+    }
 }

@@ -66,8 +66,9 @@ void NotesWindow::readStartNote()
     if (name.isEmpty() || kind == NoteKind::Locked || kind == NoteKind::NoFile)
         return;
     const QString path = m_store.textPath(name);
-    if (const auto file = readNoteFile(path)) {
+    if (auto file = readNoteFile(path)) {
         m_encoding = file->encoding;
+        secureWipe(file->text);
         return;
     }
     // Never saved over, and told now rather than when the window is first
@@ -121,9 +122,13 @@ void NotesWindow::loadNote(const QString &name)
             m_editor->setPlainText(kept->text);
             m_encoding = kept->encoding;
         } else if (kind != NoteKind::NoFile) {
-            if (const auto file = readNoteFile(m_store.textPath(name))) {
+            if (auto file = readNoteFile(m_store.textPath(name))) {
                 m_editor->setPlainText(file->text);
                 m_encoding = file->encoding;
+                // The editor has its own copy now; this one does not stay
+                // behind in freed memory (shared, it is the editor's).
+                if (file->text.isDetached())
+                    secureWipe(file->text);
             } else {
                 // Shown empty and never saved: a save would replace the
                 // text that could not be read.
@@ -193,8 +198,9 @@ void NotesWindow::saveNote(const QString &name)
         m_todoPanel->commitTaskEdit();
     const bool unreadable = m_unreadable && name == currentName();
     // No editor yet: nothing was typed.
+    QString text;
     if (m_editor && m_editor->isModified() && !unreadable) {
-        const QString text = m_editor->noteText();
+        text = m_editor->noteText();
         refreshFloatingText(name, text);
         QString error;
         if (writeNote(name, text, m_encoding, &error)) {
@@ -221,6 +227,10 @@ void NotesWindow::saveNote(const QString &name)
         QString password(m_unlockPassword.constData(), m_unlockPassword.size());
         lockNote(name, password, false);
         secureWipe(password);
+        // The copy of the text just saved goes with the plain file. Its
+        // floating windows, which shared it, were closed by the lock.
+        if (!m_unsaved.contains(name))
+            secureWipe(text);
     }
 }
 
