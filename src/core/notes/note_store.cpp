@@ -9,11 +9,11 @@
 #include "core/text/lines.h"
 
 #include <QDir>
-#include <QSet>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 
