@@ -118,14 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     for (auto it = noteFiles.cbegin(); it != noteFiles.cend(); ++it)
         FUZZ_CHECK(fileBytes(notes + QLatin1Char('/') + it.key()) == it.value());
 
-    // A list that was not used as it is was rebuilt from the files, and says so.
+    // A list that was not used as it is was rebuilt from the files, or
+    // completed with them (keeping its names of notes never saved), and says so.
     const QString damaged = listPath + QStringLiteral(".damaged");
     if (QFileInfo::exists(damaged)) {
         FUZZ_CHECK(!store.openNotice().isEmpty());
         if (listFile)
             FUZZ_CHECK(fileBytes(damaged) == list);
         for (const QString &name : names)
-            FUZZ_CHECK(isNoteFile(notes, name) || (names.size() == 1 && name == NoteStore::firstNoteName()));
+            FUZZ_CHECK(isNoteFile(notes, name) || hasOnlyAllowedNameCharacters(name)
+                || (names.size() == 1 && name == NoteStore::firstNoteName()));
     } else if (listFile && fileBytes(listPath) != list) {
         // Written over in place only when it named no note at all.
         const QString old = fuzzScratchDir() + QStringLiteral("/old-list");
