@@ -4,6 +4,7 @@
 #include "core/io/atomic_write.h"
 #include "core/locking/haval.h"
 #include "core/locking/locked_note_threads.h"
+#include "core/locking/password_bytes.h"
 #include "core/locking/raw_password_lock.h"
 #include "core/locking/secure_wipe.h"
 #include "core/text/line_normalizer.h"
@@ -52,56 +53,6 @@ QString cannotRead(const QString &path)
 QString cannotWrite(const QString &path)
 {
     return unableToWriteText(path);
-}
-
-// The bytes a password is hashed as, wiped when they go. Locking uses its
-// UTF-8 bytes. A note locked on Windows was keyed with the password's bytes
-// in the ANSI code page, so unlocking also has its Windows-1252 bytes (the
-// ANSI code page on Windows) when every character has one and they differ.
-class PasswordBytes
-{
-public:
-    enum Use
-    {
-        Locking,
-        Unlocking,
-    };
-    PasswordBytes(const QString &password, Use use)
-        : m_utf8(password.toUtf8())
-    {
-        if (use == Locking)
-            return;
-        bool ok = false;
-        m_legacy = legacyBytes(password, &ok);
-        if (!ok || m_legacy == m_utf8)
-            secureWipe(m_legacy);
-    }
-    ~PasswordBytes()
-    {
-        secureWipe(m_utf8);
-        secureWipe(m_legacy);
-    }
-    PasswordBytes(const PasswordBytes &) = delete;
-    PasswordBytes &operator=(const PasswordBytes &) = delete;
-
-    QByteArrayView utf8() const { return m_utf8; }
-    bool hasLegacy() const { return !m_legacy.isEmpty(); }
-    QByteArrayView legacy() const { return m_legacy; }
-
-private:
-    QByteArray m_utf8;
-    QByteArray m_legacy;
-};
-
-// Runs an unlocking step with the UTF-8 bytes and, when they are judged
-// wrong, with the legacy bytes.
-template <typename Attempt> CipherResult withEachSpelling(const QString &password, Attempt attempt)
-{
-    const PasswordBytes pw(password, PasswordBytes::Unlocking);
-    CipherResult result = attempt(pw.utf8());
-    if (result.status == CipherStatus::WrongPassword && pw.hasLegacy())
-        result = attempt(pw.legacy());
-    return result;
 }
 
 std::unique_ptr<BlowfishCbc> makeCipher(
@@ -543,6 +494,32 @@ CipherResult unlockWith(const QString &lockedPath, const QString &plainPath, QBy
     return result;
 }
 
+// A fresh locked file under a new salt, its marker line written; empty when
+// the text may follow. The key is made in open(): the password bytes go here.
+std::optional<CipherResult> startLockedNote(
+    LockedFileWriter &writer, const QString &lockedPath, const QString &password)
+{
+    const PasswordBytes pw(password, PasswordBytes::Locking);
+    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
+    QString error;
+    if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
+        return failed(error);
+    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
+        return failed(writer.lastError());
+    return std::nullopt;
+}
+
+// One piece of plaintext, its line breaks made CR LF, into the writer.
+bool writeNormalized(LockedFileWriter &writer, LineNormalizer &lines, QByteArray &normalized,
+    const char *data, qint64 size, bool atEnd)
+{
+    normalized.resize(0);
+    lines.feed(data, size, normalized);
+    if (atEnd)
+        lines.finish(normalized);
+    return writer.write(normalized);
+}
+
 } // namespace
 
 CipherResult encryptNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
@@ -580,25 +557,16 @@ CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath
 
 CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, const QString &password)
 {
-    const PasswordBytes pw(password, PasswordBytes::Locking);
-    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
     const bool large = isLarge(QFileInfo(plainPath).size());
     LockedFileWriter writer(large);
-    QString error;
-    if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
-        return failed(error);
-    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
-        return failed(writer.lastError());
+    if (const std::optional<CipherResult> failure = startLockedNote(writer, lockedPath, password))
+        return *failure;
     LineNormalizer lines;
     QByteArray normalized;
     normalized.reserve(2 * (large ? kBigRead : kChunk) + 2);
     const CipherResult result
         = encryptFrom(plainPath, writer, large, [&](const char *data, qint64 size, bool atEnd) {
-              normalized.resize(0);
-              lines.feed(data, size, normalized);
-              if (atEnd)
-                  lines.finish(normalized);
-              return writer.write(normalized);
+              return writeNormalized(writer, lines, normalized, data, size, atEnd);
           });
     secureWipe(normalized);
     wipeStackBelow();
@@ -607,15 +575,11 @@ CipherResult lockNoteFile(const QString &plainPath, const QString &lockedPath, c
 
 CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, const QString &password)
 {
-    const PasswordBytes pw(password, PasswordBytes::Locking);
-    const FixedSaltAndIv saltAndIv = freshSaltAndIv();
     const bool large = isLarge(plain.size());
     LockedFileWriter writer(large);
+    if (const std::optional<CipherResult> failure = startLockedNote(writer, lockedPath, password))
+        return *failure;
     QString error;
-    if (!writer.open(lockedPath, pw.utf8(), saltAndIv.salt, saltAndIv.iv, &error))
-        return failed(error);
-    if (!writer.write(kLockMarker, kLockMarkerSize) || !writer.write("\r\n", 2))
-        return failed(writer.lastError());
     LineNormalizer lines;
     QByteArray normalized;
     const qsizetype piece = large ? kBigRead : kChunk;
@@ -623,11 +587,8 @@ CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, cons
     CipherResult result;
     for (qsizetype from = 0; result.ok() && from <= plain.size(); from += piece) {
         const qsizetype size = std::min(piece, plain.size() - from);
-        normalized.resize(0);
-        lines.feed(plain.data() + from, size, normalized);
-        if (from + size == plain.size())
-            lines.finish(normalized);
-        if (!writer.write(normalized))
+        if (!writeNormalized(
+                writer, lines, normalized, plain.data() + from, size, from + size == plain.size()))
             result = failed(writer.lastError());
         if (from + size == plain.size())
             break;
