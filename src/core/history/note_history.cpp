@@ -197,7 +197,9 @@ QStringList NoteHistory::wipeLockedNotes()
         return wiped;
     const QStringList folders = QDir(rootPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &name : folders) {
-        if (noteKind(m_notesPath, name) != NoteKind::Locked)
+        // Runs at every start: two stats, not noteKind's read of each note.
+        if (QFileInfo(noteTextPath(m_notesPath, name)).isFile()
+            || !QFileInfo(noteLockedPath(m_notesPath, name)).isFile())
             continue;
         wipe(name);
         wiped.append(name);
