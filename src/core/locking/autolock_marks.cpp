@@ -2,6 +2,7 @@
 
 #include "core/io/file_messages.h"
 #include "core/io/private_files.h"
+#include "core/notes/note_kind.h"
 #include "core/text/lines.h"
 
 #include <QDir>
@@ -55,4 +56,18 @@ bool AutolockMarks::write(const QStringList &names, QString *error)
     if (error)
         *error = unableToWriteText(m_path);
     return false;
+}
+
+QStringList AutolockMarks::notesLeftPlain(const QStringList &listed)
+{
+    const QString notesPath = QFileInfo(m_path).path();
+    QStringList plain;
+    for (const QString &name : names()) {
+        const NoteKind kind = noteKind(notesPath, name);
+        if (listed.contains(name) && kind != NoteKind::Locked && kind != NoteKind::NoFile)
+            plain << name;
+        else
+            remove(name);
+    }
+    return plain;
 }

@@ -25,6 +25,9 @@ public:
     bool add(const QString &name, QString *error = nullptr);
     // True when the name is not marked afterwards.
     bool remove(const QString &name, QString *error = nullptr);
+    // The marked notes still stored plain among listed; a mark whose note
+    // is locked again, gone or no longer listed is dropped.
+    QStringList notesLeftPlain(const QStringList &listed);
 
 private:
     bool write(const QStringList &names, QString *error);

@@ -114,14 +114,8 @@ void NotesWindow::offerToLockAgain()
     if (Prompts::unattended())
         return;
     AutolockMarks marks(m_store.notesPath());
-    for (const QString &name : marks.names()) {
+    for (const QString &name : marks.notesLeftPlain(m_store.noteList())) {
         const int index = m_store.indexOf(name);
-        // Locked again after all, or gone: nothing to report.
-        if (index < 0 || m_store.nameAt(index) != name || m_store.kind(name) == NoteKind::Locked
-            || m_store.kind(name) == NoteKind::NoFile) {
-            marks.remove(name);
-            continue;
-        }
         const QString question = translateText(
             QStringLiteral("The Note \"%1\" was unlocked with autolock when Quillmere last ended, and it was "
                            "not locked again: its text is stored unlocked. Lock it again now?"))
