@@ -28,7 +28,7 @@
 
 namespace {
 
-QStringList shownTexts()
+QStringList shownTitledTexts()
 {
     QStringList out;
     for (const auto &s : Prompts::takeShown())
@@ -84,7 +84,7 @@ private slots:
     void cleanup()
     {
         setLinkOpener({});
-        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(shownTitledTexts(), QStringList());
     }
 
     // ------------------------------------------------------------ menu
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(f.w->trayEnabled());
         for (QString &m : messages)
             m = m.arg(path);
-        QCOMPARE(shownTexts(), messages);
+        QCOMPARE(shownTitledTexts(), messages);
     }
 
     void exportWritesCrLfLinesAndKeepsTheNote_data()
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(
             inside(f.w).m_editorMenu->findReplace()->lastFindOptions, (FindOptions { true, true, false }));
         inside(d).m_findNextButton->click();
-        QCOMPARE(shownTexts(), QStringList { "Find: Search string 'cat' not found" });
+        QCOMPARE(shownTitledTexts(), QStringList { "Find: Search string 'cat' not found" });
         QCOMPARE(f.editor()->textCursor().selectionStart(), 8);
     }
 
@@ -426,7 +426,7 @@ private slots:
         f.editor()->setFocus();
         f.setText("no stripes");
         QTest::keyClick(f.editor(), Qt::Key_F3);
-        QCOMPARE(shownTexts(), QStringList { "Quillmere: Text not found!" });
+        QCOMPARE(shownTitledTexts(), QStringList { "Quillmere: Text not found!" });
         QVERIFY(!d->isVisible());
     }
 
@@ -472,7 +472,7 @@ private slots:
                 inside(d).m_replaceButton->click();
         }
         QCOMPARE(f.editor()->toPlainText(), after);
-        QCOMPARE(shownTexts(), messages);
+        QCOMPARE(shownTitledTexts(), messages);
     }
 
     // A message about a search leaves the focus in the dialog that ran it,
@@ -717,7 +717,7 @@ private slots:
         f.setText(text);
         f.w->setLinkHighlighting(true);
         QTest::mouseClick(f.editor()->viewport(), Qt::LeftButton, {}, pointOf(f.editor(), at));
-        QCOMPARE(shownTexts(), QStringList { message });
+        QCOMPARE(shownTitledTexts(), QStringList { message });
     }
 
     void linkMenuCommands_data()

@@ -61,14 +61,6 @@ void uncheck(QDialog *d, const QString &name)
             list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
 }
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : Prompts::takeShown())
-        out << s.text;
-    return out;
-}
-
 // Exports every note but the unchecked ones into path, choosing the file
 // through the dialog's file box.
 void exportFrom(Fixture &f, const QString &chosenPath, const QStringList &unchecked = {})

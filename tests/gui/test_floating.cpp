@@ -29,14 +29,6 @@ namespace {
 
 using Fixture = WindowFixture;
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : Prompts::takeShown())
-        out << s.text;
-    return out;
-}
-
 QStringList names(const QList<FloatingNoteWindow *> &windows)
 {
     QStringList out;

@@ -23,14 +23,6 @@
 
 namespace {
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : Prompts::takeShown())
-        out << s.text;
-    return out;
-}
-
 QString unableToWrite(const WindowFixture &f, const QString &file)
 {
     return "Unable to write to " + QDir::toNativeSeparators(f.notes(file));

@@ -44,14 +44,6 @@ namespace {
 
 using Fixture = WindowFixture;
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : Prompts::takeShown())
-        out << s.text;
-    return out;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject

@@ -40,14 +40,6 @@ QStringList rows(QTreeWidget *results)
     return out;
 }
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : Prompts::takeShown())
-        out << s.text;
-    return out;
-}
-
 } // namespace
 
 class TestSearchHistory : public QObject

@@ -4,6 +4,7 @@
 // shown on the offscreen platform.
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
+#include "gui/common/prompts.h"
 #include "gui/editor/note_editor.h"
 #include "gui/notes/arrange_notes_dialog.h"
 #include "gui/notes/note_name_dialog.h"
@@ -103,3 +104,13 @@ struct WindowFixture
         editor()->setTextCursor(c);
     }
 };
+
+// The texts of the boxes shown since the last call, in order (tests run
+// Prompts in test mode).
+inline QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : Prompts::takeShown())
+        out << s.text;
+    return out;
+}
