@@ -149,14 +149,20 @@ void NoteStore::open(const QString &programFolder)
     if (program.exists(QStringLiteral("Tabs")) && !program.exists(QStringLiteral("Notes")))
         program.rename(QStringLiteral("Tabs"), QStringLiteral("Notes"));
 
-    m_notesPath = program.absoluteFilePath(QStringLiteral("Notes"));
+    QString notesPath = program.absoluteFilePath(QStringLiteral("Notes"));
     // A list that is there but cannot be read (a folder in its place, say)
     // is this folder's damaged list, not a reason to look elsewhere.
-    if (!entryExists(tabsFilePath(m_notesPath))) {
+    if (!entryExists(tabsFilePath(notesPath))) {
         const QString found = findTabsFile(program.absolutePath());
         if (!found.isEmpty())
-            m_notesPath = found;
+            notesPath = found;
     }
+    openFolder(notesPath);
+}
+
+void NoteStore::openFolder(const QString &notesFolder)
+{
+    m_notesPath = QDir(notesFolder).absolutePath();
     makePrivateFolder(m_notesPath);
     // What a kill between the write and the rename of a save left behind.
     removeLeftoverTemporaryFiles(m_notesPath);

@@ -54,6 +54,9 @@ public:
     // character that name no file: the damage's), then the notes it lacked,
     // in name order.
     void open(const QString &programFolder);
+    // Opens a notes folder chosen by the user (or the tool): the same, less
+    // the older layout's move and the search for a list file elsewhere.
+    void openFolder(const QString &notesFolder);
     // What open() found wrong and did about it, worded for the user; empty
     // when the list was read as it was. The window shows it once.
     const QString &openNotice() const { return m_openNotice; }
