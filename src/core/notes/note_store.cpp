@@ -177,6 +177,12 @@ void NoteStore::openFolder(const QString &notesFolder)
     bool listReadable = false;
     bool listClean = true;
     m_names = readNoteList(listPath, &listReadable, &m_listFormat, &listClean);
+    m_listOnDisk.clear();
+    m_listStamp = {};
+    m_pendingDeletes.clear();
+    m_filesSeen = false;
+    if (listReadable)
+        rememberListFile(listPath);
     // Signs of damage: a list that names none of the notes whose files are
     // there, or one that did not read cleanly and lacks some of them. A list
     // of notes never saved yet, in a folder without note files, is read as
@@ -317,7 +323,72 @@ int NoteStore::indexOf(const QString &name) const
     return int(indexOfNoteName(m_names, name));
 }
 
-bool NoteStore::saveList(QString *error) const
+void NoteStore::rememberListFile(const QString &listPath)
+{
+    auto bytes = readWholeFile(listPath);
+    m_listStamp = bytes ? stampOfBytes(listPath, *bytes) : statStamp(listPath);
+    m_listOnDisk = m_names;
+}
+
+ListMerge NoteStore::mergeFromDisk()
+{
+    const QString listPath = tabsFilePath(m_notesPath);
+    DiskStamp now;
+    if (!m_damagedListPath.isEmpty() || compareWithDisk(m_listStamp, listPath, &now) != DiskChange::Changed)
+        return {};
+    bool readable = false;
+    LineFileFormat format;
+    const QStringList theirs = readNoteList(listPath, &readable, &format);
+    if (!readable)
+        return {};
+    auto fileGone = [this](const QString &name) {
+        return !entryExists(textPath(name)) && !entryExists(lockedPath(name));
+    };
+    ListMerge merge = mergeNoteLists(m_listOnDisk, m_names, theirs, fileGone);
+    // Names deleted elsewhere whose files stayed wait for their files to go.
+    for (const QString &name : std::as_const(merge.keptDeleted))
+        if (indexOfNoteName(m_pendingDeletes, name) < 0)
+            m_pendingDeletes.append(name);
+    if (!merge.names.isEmpty())
+        m_names = merge.names;
+    m_listFormat = format;
+    m_listOnDisk = theirs;
+    m_listStamp = now;
+    return merge;
+}
+
+QStringList NoteStore::listArrivedFiles()
+{
+    const QStringList files = noteNamesFromFiles(m_notesPath);
+    QStringList arrived;
+    QSet<QString> unlisted;
+    for (const QString &name : files) {
+        if (indexOfNoteName(m_names, name) >= 0)
+            continue;
+        const QString key = foldNoteNameCase(name);
+        unlisted.insert(key);
+        if (m_filesSeen && !m_unlistedFiles.contains(key))
+            arrived.append(name);
+    }
+    m_filesSeen = true;
+    m_unlistedFiles = unlisted;
+    for (const QString &name : std::as_const(arrived))
+        m_unlistedFiles.remove(foldNoteNameCase(name));
+    m_names += arrived;
+    // A deletion made elsewhere completes once the note's files are gone.
+    for (qsizetype i = m_pendingDeletes.size() - 1; i >= 0; --i) {
+        const QString &name = m_pendingDeletes[i];
+        if (entryExists(textPath(name)) || entryExists(lockedPath(name)))
+            continue;
+        const qsizetype at = indexOfNoteName(m_names, name);
+        if (at >= 0 && m_names.size() > 1)
+            m_names.removeAt(at);
+        m_pendingDeletes.removeAt(i);
+    }
+    return arrived;
+}
+
+bool NoteStore::saveList(QString *error)
 {
     QString reason;
     if (!setDamagedListAside(nullptr, &reason)) {
@@ -334,7 +405,11 @@ bool NoteStore::saveList(QString *error) const
             *error = unableToWriteText(shown(listPath));
         return false;
     }
-    return writeTextLines(listPath, m_names, error, m_listFormat);
+    mergeFromDisk();
+    if (!writeTextLines(listPath, m_names, error, m_listFormat))
+        return false;
+    rememberListFile(listPath);
+    return true;
 }
 
 QString NoteStore::dropOrphanHistory(const QString &name) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/notes/note_kind.h"
+#include "core/notes/shared_folder.h"
 #include "core/text/lines.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -76,7 +78,24 @@ public:
     // Rewrites Tabs.ini from the list, in the encoding it was read in when
     // every name fits, else in UTF-8. Refused while a list file that could
     // not be read or was damaged cannot be moved aside (see open()).
-    bool saveList(QString *error = nullptr) const;
+    //
+    // The list file may have been changed by another program since it was
+    // last read or written here (a sync engine, another copy, the tool): it
+    // is then merged first (mergeFromDisk), never written over unseen.
+    bool saveList(QString *error = nullptr);
+
+    // Reads the list file again when it changed on disk since it was last
+    // read or written here, and merges it into the list (mergeNoteLists).
+    // Nothing when it did not change, or was removed (the next write puts it
+    // back), or cannot be read (it is not written over while so: the next
+    // write tries again). Returns what the merge did.
+    ListMerge mergeFromDisk();
+    // Note files of the folder that the list lacks and that were not there
+    // when the folder was first looked at here (a sync engine delivered a
+    // file before its list): appended to the list in memory, in name order,
+    // and returned; they reach the file with its next rewrite. The first
+    // call only looks: what was unlisted then was left so by the user.
+    QStringList listArrivedFiles();
     // Appends names that other code created (import, capture) without
     // rewriting the list file; false when a name is already taken.
     bool appendName(const QString &name);
@@ -137,12 +156,20 @@ private:
     bool namesAnyNoteFile() const;
     bool setDamagedListAside(QString *keptAs, QString *error) const;
     void rewriteList();
+    void rememberListFile(const QString &listPath);
     // A new note's name may have versions left by a note whose history
     // could not be removed or moved: they are not the new note's past.
     QString dropOrphanHistory(const QString &name) const;
 
     QString m_notesPath;
     QStringList m_names;
+    // The list as last read from or written to the file, and the file then:
+    // what a change on disk is merged against.
+    QStringList m_listOnDisk;
+    DiskStamp m_listStamp;
+    bool m_filesSeen = false;
+    QSet<QString> m_unlistedFiles; // folded names
+    QStringList m_pendingDeletes; // deleted elsewhere, kept while their file is there
     LineFileFormat m_listFormat;
     Hooks m_hooks;
     QString m_openNotice;
