@@ -288,7 +288,7 @@ bool writeNoteKeepingHistory(const QString &path, const QString &name, const QSt
     // the save is not held up by its history.
     const QString linked = worthKeeping ? history.history->linkVersion(name, path, when) : QString();
     TextEncoding written = encoding;
-    if (!writeNoteTextFile(path, text, encoding, error, &written)) {
+    if (!writeNoteTextFile(path, text, encoding, error, &written, &history.written)) {
         if (!linked.isEmpty())
             QFile::remove(linked);
         return false;

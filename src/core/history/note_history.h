@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/history_rule.h"
+#include "core/notes/shared_folder.h"
 #include "core/text/text_codec.h"
 
 #include <QByteArray>
@@ -106,6 +107,7 @@ struct HistorySave
     NoteHistory *history = nullptr; // none: no version kept (a note to be locked again)
     QDateTime when; // invalid: now
     QString historyError;
+    DiskStamp written; // the note's file as the save left it
 };
 bool writeNoteKeepingHistory(const QString &path, const QString &name, const QString &text,
     TextEncoding encoding, HistorySave &history, QString *error = nullptr, TextEncoding *used = nullptr);

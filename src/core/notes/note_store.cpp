@@ -330,6 +330,13 @@ void NoteStore::rememberListFile(const QString &listPath)
     m_listOnDisk = m_names;
 }
 
+bool NoteStore::noteIsGone(const QString &name) const
+{
+    if (m_hooks.noteInUse && m_hooks.noteInUse(name))
+        return false;
+    return !entryExists(textPath(name)) && !entryExists(lockedPath(name));
+}
+
 ListMerge NoteStore::mergeFromDisk()
 {
     const QString listPath = tabsFilePath(m_notesPath);
@@ -341,9 +348,7 @@ ListMerge NoteStore::mergeFromDisk()
     const QStringList theirs = readNoteList(listPath, &readable, &format);
     if (!readable)
         return {};
-    auto fileGone = [this](const QString &name) {
-        return !entryExists(textPath(name)) && !entryExists(lockedPath(name));
-    };
+    auto fileGone = [this](const QString &name) { return noteIsGone(name); };
     ListMerge merge = mergeNoteLists(m_listOnDisk, m_names, theirs, fileGone);
     // Names deleted elsewhere whose files stayed wait for their files to go.
     for (const QString &name : std::as_const(merge.keptDeleted))
@@ -378,7 +383,7 @@ QStringList NoteStore::listArrivedFiles()
     // A deletion made elsewhere completes once the note's files are gone.
     for (qsizetype i = m_pendingDeletes.size() - 1; i >= 0; --i) {
         const QString &name = m_pendingDeletes[i];
-        if (entryExists(textPath(name)) || entryExists(lockedPath(name)))
+        if (!noteIsGone(name))
             continue;
         const qsizetype at = indexOfNoteName(m_names, name);
         if (at >= 0 && m_names.size() > 1)
@@ -445,6 +450,16 @@ QString NoteStore::createQuick()
     m_names.append(name);
     rewriteList();
     return name;
+}
+
+bool NoteStore::listBeside(const QString &beside, const QString &newName)
+{
+    if (contains(newName))
+        return false;
+    const int at = indexOf(beside);
+    m_names.insert(at < 0 ? m_names.size() : at + 1, newName);
+    rewriteList();
+    return true;
 }
 
 bool NoteStore::createNamed(const QString &name)

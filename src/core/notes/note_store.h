@@ -28,6 +28,9 @@ public:
         // A delete: the note's floating windows and its FTabs.ini section.
         std::function<void(const QString &name)> destroyFloatingWindows;
         std::function<void(const QString &name)> eraseFloatSection;
+        // A note whose text is held here unsaved: a deletion made elsewhere
+        // does not take it from the list.
+        std::function<bool(const QString &name)> noteInUse;
     };
 
     static constexpr int FindTabsDepthLimit = 12;
@@ -110,6 +113,9 @@ public:
     QString createQuick();
     // Named creation; false (nothing changed) when the name is taken.
     bool createNamed(const QString &name);
+    // Lists a note whose file was just written under newName right after
+    // the note `beside` (at the end when that is gone); false when taken.
+    bool listBeside(const QString &beside, const QString &newName);
     // Why a note could never be saved under the name, worded for the user;
     // empty when it can. A control or forbidden character; or a name the
     // file system refuses for N.txt or for the save's temporary name beside
@@ -157,6 +163,7 @@ private:
     bool setDamagedListAside(QString *keptAs, QString *error) const;
     void rewriteList();
     void rememberListFile(const QString &listPath);
+    bool noteIsGone(const QString &name) const;
     // A new note's name may have versions left by a note whose history
     // could not be removed or moved: they are not the new note's past.
     QString dropOrphanHistory(const QString &name) const;

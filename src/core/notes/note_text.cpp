@@ -1,4 +1,5 @@
 #include "core/notes/note_text.h"
+#include "core/notes/shared_folder.h"
 
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
@@ -51,11 +52,13 @@ QByteArray noteFileBytesFromText(const QString &text)
     return noteFileBytesFromText(text, TextEncoding::Utf8);
 }
 
-std::optional<NoteFileText> readNoteFile(const QString &path)
+std::optional<NoteFileText> readNoteFile(const QString &path, DiskStamp *stamp)
 {
     auto bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
+    if (stamp)
+        *stamp = stampOfBytes(path, *bytes);
     NoteFileText note = decodeNoteFileBytes(*bytes);
     secureWipe(*bytes);
     return note;
@@ -69,8 +72,8 @@ std::optional<QString> readNoteTextFile(const QString &path)
     return std::move(note->text);
 }
 
-bool writeNoteTextFile(
-    const QString &path, const QString &text, TextEncoding encoding, QString *error, TextEncoding *used)
+bool writeNoteTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error,
+    TextEncoding *used, DiskStamp *stamp)
 {
     TextEncoding written = encoding;
     if (linksOutsideItsFolder(path)) {
@@ -80,6 +83,8 @@ bool writeNoteTextFile(
     }
     QByteArray bytes = noteFileBytesFromText(text, encoding, &written);
     const bool ok = writeFileAtomically(path, bytes, error);
+    if (ok && stamp)
+        *stamp = stampOfBytes(path, bytes);
     // The note may be one unlocked for a while: its bytes do not stay behind
     // in freed memory.
     secureWipe(bytes);

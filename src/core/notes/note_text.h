@@ -28,14 +28,18 @@ QByteArray noteFileBytesFromText(const QString &text, TextEncoding encoding, Tex
 // UTF-8.
 QByteArray noteFileBytesFromText(const QString &text);
 
-// Reads N.txt; nullopt when it does not exist or cannot be read.
-std::optional<NoteFileText> readNoteFile(const QString &path);
+struct DiskStamp;
+
+// Reads N.txt; nullopt when it does not exist or cannot be read. *stamp
+// (optional) gets what was read, to tell later whether the file changed.
+std::optional<NoteFileText> readNoteFile(const QString &path, DiskStamp *stamp = nullptr);
 std::optional<QString> readNoteTextFile(const QString &path);
 // Writes N.txt atomically in `encoding` when every character fits, else in
 // UTF-8 (*used, optional, says which, set on success); false with *error on
 // failure. A path that is a link leading out of its folder is refused
 // ("Unable to write to <path>"): the note is not written elsewhere.
+// *stamp (optional) gets the file as written.
 bool writeNoteTextFile(const QString &path, const QString &text, TextEncoding encoding,
-    QString *error = nullptr, TextEncoding *used = nullptr);
+    QString *error = nullptr, TextEncoding *used = nullptr, DiskStamp *stamp = nullptr);
 // Writes N.txt atomically in UTF-8; false with *error on failure.
 bool writeNoteTextFile(const QString &path, const QString &text, QString *error = nullptr);

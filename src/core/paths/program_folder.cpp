@@ -60,3 +60,14 @@ QString autostartProgram(const QString &runningExecutable, const QString &instal
     return QFileInfo(installedOnPath).canonicalFilePath() == running.canonicalFilePath() ? runningExecutable
                                                                                          : installedOnPath;
 }
+
+QString chosenNotesFolder(const QString &programFolder, const QString &setting)
+{
+    const QString trimmed = setting.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QString path = trimmed;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir(programFolder).absoluteFilePath(path));
+}

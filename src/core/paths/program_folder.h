@@ -30,3 +30,8 @@ bool isInBuildTree(const QString &executableFolder);
 // while an installed copy is found on the PATH (installedOnPath, empty when
 // none is).
 QString autostartProgram(const QString &runningExecutable, const QString &installedOnPath);
+
+// The notes folder a NotesFolder setting (or the command line) names: "~/"
+// stands for the home folder, and a relative path is taken from the program
+// folder. Empty when the setting is empty: the program folder's own Notes.
+QString chosenNotesFolder(const QString &programFolder, const QString &setting);

@@ -144,6 +144,10 @@ namespace Settings {
     inline constexpr StringKey HomepageURL { Section, "HomepageURL", "https://quillmere.example.org/" };
     inline constexpr StringKey UpdateURL { Section, "UpdateURL",
         "https://quillmere.example.org/version.txt" };
+    // The folder holding Tabs.ini and the notes, for this machine; empty:
+    // the program folder's Notes. A folder a sync engine keeps equal on
+    // several machines can be named here.
+    inline constexpr StringKey NotesFolder { Section, "NotesFolder", "" };
 } // namespace Settings
 
 namespace LaunchPanel {

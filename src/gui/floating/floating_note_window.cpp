@@ -388,6 +388,11 @@ void FloatingNoteWindow::reloadFromFile()
         setNoteText(*text);
 }
 
+bool FloatingNoteWindow::isEditing() const
+{
+    return !m_editor->isHidden();
+}
+
 void FloatingNoteWindow::openEditor()
 {
     if (m_editor->isVisible() || !m_host.notePath)

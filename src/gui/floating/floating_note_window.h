@@ -61,6 +61,8 @@ public:
     void setNoteText(const QString &text);
     // The note's text again from its file.
     void reloadFromFile();
+    // Its text is open for editing on the desktop.
+    bool isEditing() const;
     // Commits and hides the inline editor: the window or the program lost
     // the focus.
     void commitEdit();

@@ -62,8 +62,8 @@
 
 using namespace mainwindow;
 
-NotesWindow::NotesWindow(
-    const QString &programFolder, Platform *platform, const IniFile &settings, QWidget *parent)
+NotesWindow::NotesWindow(const QString &programFolder, Platform *platform, const IniFile &settings,
+    QWidget *parent, const QString &notesFolderOverride)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , m_programFolder(programFolder)
     , m_platform(platform)
@@ -85,7 +85,13 @@ NotesWindow::NotesWindow(
     makePrivateFolder(QDir(m_programFolder).filePath(QStringLiteral("Languages")));
     loadSettings(settings);
     translateWindow(this);
-    m_store.open(m_programFolder);
+    const QString notesFolder = chosenNotesFolder(m_programFolder,
+        notesFolderOverride.isEmpty() ? readSetting(settings, SettingKeys::Settings::NotesFolder)
+                                      : notesFolderOverride);
+    if (notesFolder.isEmpty())
+        m_store.open(m_programFolder);
+    else
+        m_store.openFolder(notesFolder);
     NoteStore::Hooks hooks;
     const QString ftabs = ftabsPath();
     hooks.renameFloatSection
@@ -94,6 +100,7 @@ NotesWindow::NotesWindow(
     hooks.retitleReminder = [this](const QString &o, const QString &n) { m_reminders->retitle(o, n); };
     hooks.renameFloatingWindows = [this](const QString &o, const QString &n) { renameFloatingWindows(o, n); };
     hooks.destroyFloatingWindows = [this](const QString &name) { destroyFloatingWindows(name); };
+    hooks.noteInUse = [this](const QString &name) { return noteHeldUnsaved(name); };
     m_store.setHooks(hooks);
     m_currentTab = 0;
     readStartNote();

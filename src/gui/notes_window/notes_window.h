@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -29,6 +30,7 @@ class EditorMenu;
 class IniFile;
 class NoteEditor;
 class NotesVisibility;
+class QFileSystemWatcher;
 class QTimer;
 class GlobalHotKey;
 class TrayIcon;
@@ -67,8 +69,10 @@ class NotesWindow : public QWidget,
     Q_OBJECT
 public:
     // settings: the one parse of Settings.ini made at start-up.
-    NotesWindow(
-        const QString &programFolder, Platform *platform, const IniFile &settings, QWidget *parent = nullptr);
+    // notesFolderOverride: a notes folder given for this run only, in place
+    // of the NotesFolder setting.
+    NotesWindow(const QString &programFolder, Platform *platform, const IniFile &settings,
+        QWidget *parent = nullptr, const QString &notesFolderOverride = QString());
     ~NotesWindow() override;
 
     // The dialogs this window opens; made at start-up in their fixed order.
@@ -530,6 +534,26 @@ private:
         TextEncoding encoding = TextEncoding::Utf8;
     };
     QHash<QString, KeptText> m_unsaved;
+
+    // The notes folder as others change it (notes_window_folder.cpp).
+    void startWatchingFolder();
+    void watchShownNoteFile();
+    void takeInFolderChanges();
+    void takeInShownNoteChange();
+    void reloadShownNoteKeepingPlace(const QString &name);
+    bool noteHeldUnsaved(const QString &name) const;
+    // Whether the note's file holds other bytes than those read (or written)
+    // here last; a file deleted since is no change: the save puts it back.
+    bool changedElsewhere(const QString &name) const;
+    // Writes text as a new note "<name> (conflict …)" listed beside the note,
+    // whose file keeps the text written elsewhere; false with *error when
+    // the new note cannot be written (the text stays kept).
+    bool saveAsConflictNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
+    void tellConflictCopies(const QStringList &names);
+    QFileSystemWatcher *m_folderWatch = nullptr;
+    QTimer *m_folderSettle = nullptr;
+    QHash<QString, DiskStamp> m_loadedStamps;
+    QSet<QString> m_toldConflictCopies;
     // The encoding the current note was read in; its saves keep it.
     TextEncoding m_encoding = TextEncoding::Utf8;
     // The current note's file could not be read: it is shown read-only and

@@ -91,6 +91,11 @@ void NotesWindow::loadNote(const QString &name)
     m_editor->clear();
     m_unreadable = false;
     m_encoding = TextEncoding::Utf8;
+    // What was read is remembered for the shown note and for texts kept
+    // unsaved: the notes a save may write.
+    for (const QString &held : m_loadedStamps.keys())
+        if (!m_unsaved.contains(held))
+            m_loadedStamps.remove(held);
 
     // Text whose save failed comes back in place of the file's.
     const auto kept = m_unsaved.constFind(name);
@@ -121,8 +126,12 @@ void NotesWindow::loadNote(const QString &name)
         if (hasKept) {
             m_editor->setPlainText(kept->text);
             m_encoding = kept->encoding;
-        } else if (kind != NoteKind::NoFile) {
-            if (auto file = readNoteFile(m_store.textPath(name))) {
+        } else if (kind == NoteKind::NoFile) {
+            m_loadedStamps.insert(name, DiskStamp {});
+        } else {
+            DiskStamp stamp;
+            if (auto file = readNoteFile(m_store.textPath(name), &stamp)) {
+                m_loadedStamps.insert(name, stamp);
                 m_editor->setPlainText(file->text);
                 m_encoding = file->encoding;
                 // The editor has its own copy now; this one does not stay
@@ -152,6 +161,7 @@ void NotesWindow::loadNote(const QString &name)
     // A note whose file could not be read has no text to lock; F11 goes
     // through the same action as the menu.
     m_lockUnlockAction->setEnabled(!m_unreadable);
+    watchShownNoteFile();
     if (m_unreadable && name != told) {
         const QString message = unableToReadText(m_store.textPath(name));
         // At start-up the box must not hold the tray up.
@@ -164,6 +174,9 @@ void NotesWindow::loadNote(const QString &name)
 
 bool NotesWindow::writeNote(const QString &name, const QString &text, TextEncoding encoding, QString *error)
 {
+    // Never over a text written elsewhere since this one was read: both stay.
+    if (changedElsewhere(name))
+        return saveAsConflictNote(name, text, encoding, error);
     TextEncoding used = encoding;
     NoteHistory history(m_store.notesPath());
     HistorySave keeping;
@@ -185,8 +198,12 @@ bool NotesWindow::writeNote(const QString &name, const QString &text, TextEncodi
             QMessageBox::Warning);
     }
     m_unsaved.remove(name);
-    if (name == currentName())
+    if (name == currentName()) {
         m_encoding = used;
+        m_loadedStamps.insert(name, keeping.written);
+    } else {
+        m_loadedStamps.remove(name);
+    }
     historyNoteSaved(name);
     return true;
 }
@@ -288,8 +305,13 @@ void NotesWindow::selectNote(int index, bool noSave)
     if (index < 0 || index >= m_store.count())
         return;
     ensureContent();
-    if (!noSave)
+    if (!noSave) {
+        // A save may list a conflict note beside the note: the index is
+        // looked up again by name.
+        const QString target = m_store.nameAt(index);
         saveCurrentNote();
+        index = std::max(0, m_store.indexOf(target));
+    }
     m_tabStrip->setSelected(index);
     loadNote(m_store.nameAt(index));
     m_currentTab = index;
@@ -416,6 +438,8 @@ bool NotesWindow::renameNote(const QString &oldName, const QString &newName, int
     // Text the save above could not write follows the note to its new name.
     if (m_unsaved.contains(oldName))
         m_unsaved.insert(newName, m_unsaved.take(oldName));
+    if (m_loadedStamps.contains(oldName))
+        m_loadedStamps.insert(newName, m_loadedStamps.take(oldName));
     historyNoteRenamed(oldName, newName);
     rebuildTabs();
     return true;
@@ -439,6 +463,7 @@ void NotesWindow::deleteCurrentNote()
     reportListError();
     // The deleted note's unsaved text goes with it, and its history.
     m_unsaved.remove(name);
+    m_loadedStamps.remove(name);
     historyNoteGone(name);
     m_editor->setModified(false);
     rebuildTabs();
@@ -485,7 +510,9 @@ void NotesWindow::reportListError()
 void NotesWindow::tabPressed(int index, Qt::MouseButton button, QPoint globalPos)
 {
     if (index != m_tabStrip->selected()) {
+        const QString target = m_store.nameAt(index);
         saveCurrentNote();
+        index = std::max(0, m_store.indexOf(target));
         m_tabStrip->setSelected(index);
         loadNote(m_store.nameAt(index));
         m_currentTab = index;

@@ -277,6 +277,7 @@ void NotesWindow::postStartStep()
         restoreFloatingNotes(ftabs.readString(FloatingListSection, FloatingListKey));
     }
     updateTopmost(true);
+    startWatchingFolder();
     // A list of notes rebuilt at start-up is told once, when the tray is up.
     if (!m_store.openNotice().isEmpty())
         Prompts::show(this, QMessageBox::Warning, m_store.openNotice());
