@@ -65,6 +65,9 @@ public:
     // the entry cannot be written or removed.
     virtual bool setAutostart(const QString &name, const QString &command, bool on, QString *error) = 0;
     virtual bool hasAutostart(const QString &name) const = 0;
+    // At start: an entry of the program's that runs a program no longer
+    // there (a package removed, a copy moved) is made to run command.
+    virtual void refreshAutostart(const QString &name, const QString &command) { }
 };
 
 // The implementation for this build and session. Falls back to the null

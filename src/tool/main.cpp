@@ -18,7 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -34,9 +39,50 @@ void print(std::FILE *to, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
 }
 
+// The files the command at work names, so that a message about one of them
+// can carry the system's reason, as GNU tools' messages do.
+QStringList g_commandFiles;
+
+// Why a file cannot be written: what the system says when a file is made
+// beside it; empty when it can be made (the write failed later: a full disk,
+// say, which the probe is too small to meet).
+QString whyNotWritable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTemporaryFile probe(QDir(info.absolutePath()).filePath(QStringLiteral(".quillmere-tool-XXXXXX")));
+    if (!probe.open())
+        return probe.errorString();
+    if (QStorageInfo(info.absolutePath()).bytesAvailable() == 0)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return {};
+}
+
+QString whyNotReadable(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
+
+QString withSystemReason(const QString &message)
+{
+    for (const QString &path : std::as_const(g_commandFiles)) {
+        QString reason;
+        if (message == unableToWriteText(path))
+            reason = whyNotWritable(path);
+        else if (message == unableToReadText(path))
+            reason = whyNotReadable(path);
+        else
+            continue;
+        return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+    }
+    return message;
+}
+
 int fail(const QString &message, int status = kFailed)
 {
-    print(stderr, QStringLiteral("quillmere-tool: %1\n").arg(message));
+    print(stderr, QStringLiteral("quillmere-tool: %1\n").arg(withSystemReason(message)));
     return status;
 }
 
@@ -178,6 +224,13 @@ int runCipher(const QStringList &args, bool locking)
         return refuseSameFile(args[0], args[1]);
     if (!locking && holdsPlainText(args[0]))
         return fail(QStringLiteral("%1 is not a locked note (it holds plain text)").arg(args[0]));
+    // Salt, IV and one block hold the marker; a file without them was cut
+    // or is no locked note, whatever the password.
+    constexpr qint64 kSaltIvAndOneBlock = 24;
+    if (!locking && QFileInfo(args[0]).isFile() && QFileInfo(args[0]).size() < kSaltIvAndOneBlock)
+        return fail(QStringLiteral("%1 is damaged: it is too short to be a locked note (%2 bytes)")
+                        .arg(args[0])
+                        .arg(QFileInfo(args[0]).size()));
     // Before the password is read: from here on the process holds it, and
     // the note's plain text.
     keepSecretsOutOfCoreDumps();
@@ -202,6 +255,7 @@ int runExport(const QStringList &args)
 {
     const QString folder = args[0];
     const QString tabs = QDir(folder).filePath(QStringLiteral("Tabs.ini"));
+    g_commandFiles << tabs;
     const auto lines = readTextLines(tabs);
     if (!lines)
         return fail(unableToReadText(tabs));
@@ -360,6 +414,7 @@ int main(int argc, char *argv[])
         }
         if (end >= 0)
             args.removeAt(end);
+        g_commandFiles = args;
         if (args.size() < c.minArgs || (c.maxArgs >= 0 && args.size() > c.maxArgs))
             return fail(QStringLiteral("usage: quillmere-tool %1 %2")
                             .arg(QLatin1String(c.name), QLatin1String(c.arguments)),

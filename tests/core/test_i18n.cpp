@@ -39,6 +39,51 @@ class TestI18n : public QObject
     Q_OBJECT
 
 private slots:
+    // The desktop's language, as the C library reads the environment.
+    void desktopLanguage_data()
+    {
+        QTest::addColumn<QStringList>("environment"); // LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<int>("language"); // QLocale::Language; -1 none
+        QTest::newRow("LANG") << QStringList { "", "", "de_DE.UTF-8" } << int(QLocale::German);
+        QTest::newRow("LANG, language only") << QStringList { "", "", "de" } << int(QLocale::German);
+        QTest::newRow("with a modifier") << QStringList { "", "", "de_DE@euro" } << int(QLocale::German);
+        QTest::newRow("LC_MESSAGES first") << QStringList { "", "fr_FR", "de_DE" } << int(QLocale::French);
+        QTest::newRow("LC_ALL first")
+            << QStringList { "de_CH.UTF-8", "fr_FR", "en_US" } << int(QLocale::German);
+        QTest::newRow("C") << QStringList { "", "", "C.UTF-8" } << -1;
+        QTest::newRow("POSIX over German") << QStringList { "POSIX", "", "de_DE" } << -1;
+        QTest::newRow("nothing") << QStringList { "", "", "" } << -1;
+        QTest::newRow("no language") << QStringList { "", "", "xx_YY" } << -1;
+    }
+    void desktopLanguage()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(int, language);
+        const auto found = ::desktopLanguage([&](const char *name) {
+            const QByteArray n(name);
+            return n == "LC_ALL" ? environment[0] : n == "LC_MESSAGES" ? environment[1] : environment[2];
+        });
+        QCOMPARE(found ? int(*found) : -1, language);
+    }
+
+    void languageFileFor_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("by its own name") << int(QLocale::German) << "Deutsch.qmt";
+        QTest::newRow("by its English name") << int(QLocale::French) << "f.qmt";
+        QTest::newRow("by the file name") << int(QLocale::Italian) << "Italiano.qmt";
+        QTest::newRow("none") << int(QLocale::Spanish) << "";
+    }
+    void languageFileFor()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        const QList<LanguageEntry> languages { { "Deutsch.qmt", "Deutsch", 100 }, { "f.qmt", "French", 100 },
+            { "Italiano.qmt", "Not specified", 100 } };
+        QCOMPARE(::languageFileFor(languages, QLocale::Language(language)), file);
+    }
+
     void caption_data()
     {
         QTest::addColumn<QByteArray>("file"); // empty: no language chosen

@@ -135,6 +135,9 @@ private slots:
         QVERIFY(exportNoteFiles(path("all.qmx"), path("Notes"), { "Plain", "Secret", "Empty" }).ok());
         writeFile(path("junk.qmx"), QByteArray(300, 'j'));
         writeFile(path("short.qmk"), QByteArray(15, 's'));
+        // Salt and IV and a part of the first block: no password opens it.
+        writeFile(path("cut.qmk"), readFile(path("note.qmk")).left(20));
+        writeFile(path("head.qmk"), readFile(path("note.qmk")).left(16));
         writeFile(path("short.qmx"), QByteArray(40, 's'));
         writeFile(path("empty.qmx"), QByteArray());
         writeFile(path("unlocked.txt"), "QMLOCKED\r\nwas locked once, Gr\xc3\xbc\xc3\x9f\xc3\xa9\r\n");
@@ -189,7 +192,25 @@ private slots:
                                             << QByteArray("pw\n") << 1 << QByteArray("none.txt") << "out.qmk";
         QTest::newRow("locked file too short")
             << QStringList { "unlock", "short.qmk", "out.txt" } << QByteArray("pw\n") << 1
-            << QByteArray("shorter than 16") << "out.txt";
+            << QByteArray("short.qmk is damaged") << "out.txt";
+        QTest::newRow("locked file of salt and IV only")
+            << QStringList { "unlock", "head.qmk", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("head.qmk is damaged: it is too short to be a locked note (16 bytes)") << "out.txt";
+        QTest::newRow("locked file cut in its first block")
+            << QStringList { "unlock", "cut.qmk", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("cut.qmk is damaged") << "out.txt";
+        QTest::newRow("unlock into a missing folder")
+            << QStringList { "unlock", "note.qmk", "none/out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("Unable to write to none/out.txt: No such file or directory") << "none";
+        QTest::newRow("extract into a missing folder")
+            << QStringList { "extract", "all.qmx", "Plain", "none/out.txt" } << QByteArray() << 1
+            << QByteArray("Unable to write to none/out.txt: No such file or directory") << "none";
+        QTest::newRow("export into a missing folder")
+            << QStringList { "export", "Notes", "none/out.qmx" } << QByteArray() << 1
+            << QByteArray("Unable to write to none/out.qmx: No such file or directory") << "none";
+        QTest::newRow("export from a folder without Tabs.ini, with the reason")
+            << QStringList { "export", "none", "out.qmx" } << QByteArray() << 1
+            << QByteArray("Unable to read none/Tabs.ini: No such file or directory") << "out.qmx";
         QTest::newRow("export without Tabs.ini") << QStringList { "export", ".", "out.qmx" } << QByteArray()
                                                  << 1 << QByteArray("Tabs.ini") << "out.qmx";
         QTest::newRow("export of an unknown note") << QStringList { "export", "Notes", "out.qmx", "Nope" }

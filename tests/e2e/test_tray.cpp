@@ -155,6 +155,30 @@ private slots:
         QCOMPARE(QDir(p.home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
+    // A second start with a program folder of its own on the same display
+    // hands over before it makes that folder, or anything in it.
+    void secondStartWithAnotherHomeMakesNothing()
+    {
+        Program p(*x, NoSplash);
+        QVERIFY(p.start());
+        QVERIFY(waitForDockedIcon());
+        QVERIFY(!notesShown());
+        QTemporaryDir other;
+        const QString home = other.filePath("new home");
+        QProcessEnvironment env = p.environment();
+        env.insert("QUILLMERE_HOME", home);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(QUILLMERE_EXE), {});
+        QVERIFY(second.waitForFinished(Deadline));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(x->waitFor([this] { return notesShown(); }, Deadline));
+        QVERIFY(!QFileInfo::exists(home));
+        QCOMPARE(QDir(other.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
+    }
+
     // Where the copies cannot meet (no runtime folder, and the fallback in
     // the temporary folder open to others), a second start on the same
     // program folder still ends and writes nothing; a copy killed leaves a

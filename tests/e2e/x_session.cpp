@@ -507,6 +507,11 @@ QProcessEnvironment QuillmereRun::environment() const
     env.insert("XDG_DATA_HOME", m_home.filePath("data"));
     env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "xcb");
+    // English unless a test chooses: with no Language in Settings.ini the
+    // program speaks the desktop's language.
+    for (const char *name : { "LC_ALL", "LC_MESSAGES", "LANGUAGE" })
+        env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
     env.insert(m_extra);
     return env;
 }

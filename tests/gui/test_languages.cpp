@@ -367,6 +367,49 @@ private slots:
         QCOMPARE(Prompts::takeShown().size(), 0);
     }
 
+    // With no Language in Settings.ini the desktop's language is spoken
+    // when a file speaks it; a Language key, empty (English) or not, wins.
+    void desktopLanguageWhenNoneIsChosen_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("environment"); // LC_ALL, LC_MESSAGES, LANG
+        QTest::addColumn<QString>("file");
+        const QStringList german { "", "", "de_DE.UTF-8" };
+        QTest::newRow("no Settings.ini, German desktop") << QStringList {} << german << "Deutsch.qmt";
+        QTest::newRow("no Language key, German desktop")
+            << QStringList { "[WindowsProps]", "Width=400" } << german << "Deutsch.qmt";
+        QTest::newRow("LC_MESSAGES before LANG")
+            << QStringList {} << QStringList { "", "de_AT", "en_US.UTF-8" } << "Deutsch.qmt";
+        QTest::newRow("LC_ALL before both") << QStringList {} << QStringList { "C", "de_DE", "de_DE" } << "";
+        QTest::newRow("a desktop no file speaks")
+            << QStringList {} << QStringList { "", "", "fr_FR.UTF-8" } << "";
+        QTest::newRow("English chosen on a German desktop")
+            << QStringList { "[WindowsProps]", "Language=" } << german << "";
+        QTest::newRow("German chosen on an English desktop")
+            << QStringList { "[WindowsProps]", "Language=Deutsch.qmt" }
+            << QStringList { "", "", "en_GB.UTF-8" } << "Deutsch.qmt";
+    }
+    void desktopLanguageWhenNoneIsChosen()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, file);
+        const char *names[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
+        QByteArray kept[3];
+        for (int i = 0; i < 3; ++i) {
+            kept[i] = qgetenv(names[i]);
+            qputenv(names[i], environment[i].toUtf8());
+        }
+        {
+            WindowFixture f(
+                { "A" }, { { "../Languages/Deutsch.qmt", ::readFile(::shippedGerman()) } }, settings);
+            QCOMPARE(inside(f.w).m_languageFile, file);
+            QCOMPARE(QFileInfo(inside(f.w).m_languagePath).fileName(), file);
+        }
+        for (int i = 0; i < 3; ++i)
+            qputenv(names[i], kept[i]);
+    }
+
     // Settings.ini names the file; the tray menu, the note menu, the
     // editor's menu and a message come out in its language.
     void notesWindowInTheChosenLanguage()

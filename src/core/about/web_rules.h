@@ -27,6 +27,8 @@ struct VersionReport
 };
 VersionReport versionReport(int installed, const VersionFile &file);
 
+// The installed version the update check compares: the program version's
+// updateCheckNumber (program_version.h); a test holds the two together.
 inline constexpr int InstalledVersion = 100;
 
 class IniFile;

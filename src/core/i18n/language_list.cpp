@@ -48,3 +48,33 @@ int languageListIndex(const QList<LanguageEntry> &languages, const QString &lang
     }
     return 0;
 }
+
+std::optional<QLocale::Language> desktopLanguage(const std::function<QString(const char *name)> &env)
+{
+    for (const char *name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const QString value = env(name);
+        if (value.isEmpty())
+            continue;
+        // language[_territory][.codeset][@modifier]
+        const QString code = value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        if (code == QLatin1String("C") || code == QLatin1String("POSIX"))
+            return std::nullopt;
+        const QLocale locale(code.section(QLatin1Char('_'), 0, 0));
+        if (locale.language() == QLocale::C)
+            return std::nullopt;
+        return locale.language();
+    }
+    return std::nullopt;
+}
+
+QString languageFileFor(const QList<LanguageEntry> &languages, QLocale::Language language)
+{
+    for (const LanguageEntry &entry : languages) {
+        auto locale = localeOfLanguageName(entry.language);
+        if (!locale)
+            locale = localeOfLanguageName(QFileInfo(entry.fileName).completeBaseName());
+        if (locale && locale->language() == language)
+            return entry.fileName;
+    }
+    return {};
+}

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // The language files a user can choose from: the ".qmt" files of the
 // Languages folders whose [Info] Type is exactly "Quillmere Language file".
@@ -30,3 +34,14 @@ QList<LanguageEntry> listLanguages(const QStringList &folders);
 // 0 for English (an empty name, or a file that is not listed), else the
 // entry's index plus one. File names match without regard to case.
 int languageListIndex(const QList<LanguageEntry> &languages, const QString &languageFile);
+
+// The language the desktop session speaks: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set, as the C library reads them ("de_DE.UTF-8" is
+// German); none for "C", "POSIX" or nothing at all. The environment is read
+// through env so that a test can give its own.
+std::optional<QLocale::Language> desktopLanguage(const std::function<QString(const char *name)> &env);
+
+// The file of the first listed language that is the given one (its [Info]
+// Language named in its own words or in English, else its file name);
+// empty when none is.
+QString languageFileFor(const QList<LanguageEntry> &languages, QLocale::Language language);

@@ -27,13 +27,18 @@ QString chooseProgramFolder(const QString &homeVariable, const QString &executab
     return QDir::cleanPath(QDir(chosen).absolutePath());
 }
 
-QString resolveProgramFolder(const QString &executableFolder)
+QString programFolderPath(const QString &executableFolder)
 {
     const QString home = qEnvironmentVariable("QUILLMERE_HOME");
     // Only looked at when it can matter.
     const bool portable = home.isEmpty() && isPortableCopy(executableFolder);
-    const QString folder = chooseProgramFolder(
+    return chooseProgramFolder(
         home, executableFolder, portable, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString resolveProgramFolder(const QString &executableFolder)
+{
+    const QString folder = programFolderPath(executableFolder);
     makePrivateFolder(folder);
     return folder;
 }

@@ -12,6 +12,9 @@
 // The result is an absolute path with no trailing separator; the folder is
 // created when missing.
 QString resolveProgramFolder(const QString &executableFolder);
+// The same folder, not created: a start that hands over to the running copy
+// must leave no trace, so the program makes it only once it runs.
+QString programFolderPath(const QString &executableFolder);
 
 // A portable copy already holds Settings.ini or a Notes folder, or a file
 // named "portable" that its owner put there to make it one.

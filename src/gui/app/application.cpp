@@ -1,15 +1,20 @@
 #include "gui/app/application.h"
 
+#include "core/about/program_version.h"
 #include "core/ini/ini_file.h"
 #include "core/io/leftover_files.h"
+#include "core/io/private_files.h"
 #include "core/notes/recovery_file.h"
+#include "core/paths/autostart_entry.h"
 #include "core/paths/program_folder.h"
 #include "core/settings/preferences_state.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings_keys.h"
+#include "gui/app/command_line.h"
 #include "gui/common/prompts.h"
 #include "gui/common/translate.h"
 #include "gui/notes_window/notes_window.h"
+#include "gui/shell/app_icon.h"
 #include "gui/shell/launch_panel.h"
 #include "gui/shell/notes_visibility.h"
 #include "gui/shell/single_instance.h"
@@ -19,8 +24,10 @@
 #include "platform/system/termination_watch.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -28,7 +35,12 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Quillmere"));
+    setApplicationVersion(programVersion());
     setQuitOnLastWindowClosed(false);
+    // Task bars, Alt-Tab and a Wayland compositor know the program by its
+    // desktop entry and show its quill rather than Qt's default icon.
+    setDesktopFileName(QLatin1String(DesktopEntryId));
+    setWindowIcon(quillmereIcon());
 }
 
 QString QuillmereApplication::errorText(const QString &message)
@@ -101,27 +113,95 @@ void offerRecoveredText(QWidget *parent)
             + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
 }
 
+void printText(std::FILE *to, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    std::fflush(to);
+}
+
+// While the application object is made: Qt ends a start whose window
+// system does not answer with a fatal message and an abort. This says so in
+// one line and ends with status 1 instead; Qt's warnings on the way are held
+// back, and passed on when the window system came up after all.
+class DisplayOpenWatch
+{
+public:
+    explicit DisplayOpenWatch(const QString &platform)
+    {
+        s_platform = platform;
+        s_previous = qInstallMessageHandler(&DisplayOpenWatch::handle);
+    }
+    ~DisplayOpenWatch()
+    {
+        qInstallMessageHandler(s_previous);
+        const QList<std::pair<QtMsgType, QString>> held = std::exchange(s_held, {});
+        for (const auto &[type, message] : held)
+            s_previous ? s_previous(type, QMessageLogContext(), message)
+                       : printText(stderr, message + QLatin1Char('\n'));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtFatalMsg) {
+            printText(stderr, displayFailedText(s_platform) + QLatin1Char('\n'));
+            std::_Exit(1);
+        }
+        s_held.append({ type, message });
+    }
+    static inline QString s_platform;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QList<std::pair<QtMsgType, QString>> s_held;
+};
+
 } // namespace
 
 int runQuillmere(int argc, char *argv[])
 {
-    // First thing, so that a signal that comes while the windows are still
-    // being made waits until the event loop runs.
+    // The command line is read first: --help or a wrong option needs no
+    // display, and touches no file.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    if (line.outcome != CommandLine::Outcome::Run) {
+        printText(line.outcome == CommandLine::Outcome::Error ? stderr : stdout, line.text);
+        return line.exitCode();
+    }
+    if (const QString problem = displayProblem(line); !problem.isEmpty()) {
+        printText(stderr, problem + QLatin1Char('\n'));
+        return 1;
+    }
+
+    // Then, so that a signal that comes while the windows are still being
+    // made waits until the event loop runs.
     installTerminationWatch();
     prepareWindowSystem();
+    std::unique_ptr<DisplayOpenWatch> displayWatch = std::make_unique<DisplayOpenWatch>(
+        line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform);
     QuillmereApplication app(argc, argv);
-    const QString folder = resolveProgramFolder(QCoreApplication::applicationDirPath());
+    displayWatch.reset();
+    const QString folder = programFolderPath(QCoreApplication::applicationDirPath());
 
-    // A second copy hands over to the running one before it touches a file.
+    // A second copy hands over to the running one before it touches a file,
+    // the program folder itself included.
     SingleInstance instance(folder);
-    const SingleInstance::Request request = SingleInstance::requestOf(QCoreApplication::arguments());
+    const SingleInstance::Request request
+        = line.options.toggle ? SingleInstance::Request::Toggle : SingleInstance::Request::Show;
     if (instance.handOver(request))
         return 0;
+    makePrivateFolder(folder);
     // Left by a kill between the write and the rename of Settings.ini and the
     // like; the notes folder's are removed when the note store opens it.
     removeLeftoverTemporaryFiles(folder);
 
     std::unique_ptr<Platform> platform = createPlatform();
+    // An autostart entry left by an install that is gone (a package removed,
+    // a copy moved) starts this copy instead.
+    platform->refreshAutostart(QStringLiteral("Quillmere"),
+        autostartProgram(QCoreApplication::applicationFilePath(),
+            QStandardPaths::findExecutable(QStringLiteral("quillmere"))));
 
     // Settings.ini is read once; every window takes its own keys from this
     // one parse, and the close writes them back in one save.

@@ -4,6 +4,7 @@
 #include "gui/notes_window/notes_window_util.h"
 
 #include "core/i18n/language_file.h"
+#include "core/i18n/language_list.h"
 #include "core/ini/ini_file.h"
 #include "core/settings/settings_file.h"
 #include "core/shell/on_screen.h"
@@ -103,8 +104,16 @@ QRect workArea()
 
 void NotesWindow::loadLanguage(const IniFile &settings)
 {
-    m_languageFile = readSetting(settings, SettingKeys::WindowsProps::Language);
-    m_languagePath = findLanguageFile(m_languageFile, languageFolders(m_programFolder));
+    namespace W = SettingKeys::WindowsProps;
+    m_languageFile = readSetting(settings, W::Language);
+    const QStringList folders = languageFolders(m_programFolder);
+    // Nothing chosen yet: the desktop's language when a file speaks it. An
+    // empty Language is a choice, English.
+    if (!settings.hasKey(QLatin1String(W::Language.section), QLatin1String(W::Language.name)))
+        if (const auto language
+            = desktopLanguage([](const char *name) { return qEnvironmentVariable(name); }))
+            m_languageFile = languageFileFor(listLanguages(folders), *language);
+    m_languagePath = findLanguageFile(m_languageFile, folders);
     // Told on the error stream, once: the program runs on in English.
     if (!m_languageFile.isEmpty() && m_languagePath.isEmpty())
         qWarning("Quillmere: the language file %s was not found; the texts stay in English.",

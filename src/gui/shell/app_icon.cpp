@@ -38,9 +38,13 @@ QPixmap iconPixmap(int size)
 
 QIcon quillmereIcon()
 {
-    QIcon icon;
-    for (int size : { 16, 22, 24, 32, 48 })
-        icon.addPixmap(iconPixmap(size));
+    // Painted once: the tray, the launch panel and every window share it.
+    static const QIcon icon = [] {
+        QIcon drawn;
+        for (int size : { 16, 22, 24, 32, 48 })
+            drawn.addPixmap(iconPixmap(size));
+        return drawn;
+    }();
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/shell/single_instance.h"
 
+#include "core/io/private_files.h"
 #include "platform/system/local_channel.h"
 #include "platform/system/private_folder.h"
 #include "platform/system/user_tag.h"
@@ -116,6 +117,8 @@ QString SingleInstance::folderLockPath(const QString &programFolder)
 
 bool SingleInstance::takeFolderLock(const QString &why)
 {
+    // The lock is this copy's first file: the folder may not be there yet.
+    makePrivateFolder(m_programFolder);
     m_folderLock = std::make_unique<QLockFile>(folderLockPath(m_programFolder));
     // Held for the whole run: only a copy that is gone leaves a stale one.
     m_folderLock->setStaleLockTime(0);

@@ -1,6 +1,6 @@
 #include "platform/x11/x11_platform.h"
 
-#include "core/io/atomic_write.h"
+#include "core/paths/autostart_entry.h"
 #include "core/settings/shortcut_text.h"
 
 #include <QAbstractNativeEventFilter>
@@ -127,24 +127,6 @@ unsigned long keysymForVirtualKey(int vk)
 }
 
 namespace {
-
-// Desktop entry values: a quoted argument escapes ", `, $ and \.
-QString quotedExec(const QString &path)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : path) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            out += u'\\';
-        out += c;
-    }
-    return out + u'"';
-}
-
-QString autostartPath(const QString &name)
-{
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("autostart/") + name.toLower() + QStringLiteral(".desktop"));
-}
 
 class X11Platform : public Platform, public QAbstractNativeEventFilter
 {
@@ -321,23 +303,24 @@ public:
         return owned;
     }
 
-    bool setAutostart(const QString &name, const QString &command, bool on, QString *error) override
+    // The XDG autostart entry is named after the desktop entry id, whatever
+    // name the caller gives.
+    bool setAutostart(const QString &, const QString &command, bool on, QString *error) override
     {
-        const QString path = autostartPath(name);
-        if (!on) {
-            if (!QFile::exists(path) || QFile::remove(path))
-                return true;
-            if (error)
-                *error = QStringLiteral("Unable to delete %1").arg(QDir::toNativeSeparators(path));
-            return false;
-        }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        return writeFileAtomically(path, autostartDesktopEntry(name, command), error);
+        return on ? writeAutostartEntry(autostartFolder(), command, error)
+                  : removeAutostartEntry(autostartFolder(), error);
     }
 
-    bool hasAutostart(const QString &name) const override
+    bool hasAutostart(const QString &) const override
     {
-        return QFile::exists(autostartPath(name));
+        return hasAutostartEntry(autostartFolder());
+    }
+
+    void refreshAutostart(const QString &, const QString &command) override
+    {
+        const QString error = refreshAutostartEntry(autostartFolder(), command);
+        if (!error.isEmpty())
+            qWarning("Quillmere: %s", qUtf8Printable(error));
     }
 
 private:
@@ -446,17 +429,6 @@ private:
 };
 
 } // namespace
-
-QByteArray autostartDesktopEntry(const QString &name, const QString &command)
-{
-    QByteArray out;
-    out += "[Desktop Entry]\n";
-    out += "Type=Application\n";
-    out += "Name=" + name.toUtf8() + "\n";
-    out += "Exec=" + quotedExec(command).toUtf8() + "\n";
-    out += "X-GNOME-Autostart-enabled=true\n";
-    return out;
-}
 
 std::unique_ptr<Platform> createSystemPlatform()
 {

@@ -11,6 +11,3 @@
 // The X keysym for a Windows virtual-key code (stored shortcuts keep those
 // codes); 0 when the key has none here.
 unsigned long keysymForVirtualKey(int virtualKey);
-
-// The text of an XDG autostart entry that runs command.
-QByteArray autostartDesktopEntry(const QString &name, const QString &command);
