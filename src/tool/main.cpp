@@ -364,7 +364,7 @@ int runAppend(const QStringList &args)
         const QString refusal
             = name.isEmpty() ? QStringLiteral("a note needs a name") : store.nameRefusal(name);
         if (!refusal.isEmpty())
-            return fail(QStringLiteral("\"%1\" cannot be a note name: %2").arg(name, refusal));
+            return fail(QStringLiteral("cannot make the note \"%1\": %2").arg(name, refusal));
     }
     if (QFileInfo::exists(store.lockedPath(name)))
         return fail(
