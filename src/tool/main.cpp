@@ -17,6 +17,7 @@
 #include "core/notes/note_text.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
+#include "core/todo/todo_lines.h"
 #include "platform/system/core_dumps.h"
 #include "platform/system/echo_off.h"
 
@@ -347,6 +348,26 @@ std::optional<QString> appendedText(const QStringList &words)
     return text;
 }
 
+// The note's text with the lines added at its end. In a to-do list every
+// line is a row: a line already written as one ("[0,1]task", "[---]title")
+// is taken as it is, any other becomes a new task, and a last empty line
+// (no row) stays last.
+QString withLinesAppended(const QString &text, const QString &added)
+{
+    if (text.isEmpty())
+        return added;
+    const QStringList had = text.split(QLatin1Char('\n'));
+    if (!isTodoText(had))
+        return text + QLatin1Char('\n') + added;
+    QStringList rows = added.split(QLatin1Char('\n'));
+    for (QString &line : rows)
+        if (!(line.size() >= 5 && line[0] == QLatin1Char('[') && line[4] == QLatin1Char(']')))
+            line = newTaskLine(line);
+    const bool emptyLast = text.endsWith(QLatin1Char('\n'));
+    return (emptyLast ? text.chopped(1) : text) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))
+        + (emptyLast ? QStringLiteral("\n") : QString());
+}
+
 // append: the text goes at the end of the note as new lines, the note's
 // encoding and the replaced text kept as a save keeps them. A missing note
 // is made and listed.
@@ -384,7 +405,7 @@ int runAppend(const QStringList &args)
         note = std::move(*read);
     }
     const TextEncoding had = note.encoding;
-    note.text = note.text.isEmpty() ? *added : note.text + QLatin1Char('\n') + *added;
+    note.text = withLinesAppended(note.text, *added);
 
     // Listed before the write: appendName drops versions an earlier note of
     // this name left, which must not take the version this write keeps.
@@ -500,8 +521,9 @@ const QList<Command> &commands()
             "Appends TEXT (the words joined by spaces) to the note NAME in NOTES_FOLDER as\n"
             "new lines; without TEXT, standard input is appended. The note keeps its\n"
             "encoding, and the text it had is kept in its history. A missing note is made\n"
-            "and listed in Tabs.ini. A locked note is refused. A program that has the\n"
-            "folder open shows the new text.",
+            "and listed in Tabs.ini. In a to-do list each line becomes a task (a line\n"
+            "already written as a row, such as \"[---]Later\", stays as it is). A locked\n"
+            "note is refused. A program that has the folder open shows the new text.",
             2, -1, runAppend },
         { "import", "FILE.qmx NOTES_FOLDER [NAME...] [--overwrite]",
             "Imports the notes named (all of them when no NAME is given) from the data file\n"

@@ -590,6 +590,13 @@ private slots:
             << QByteArray("caf\xe9\r\n") << "A" << QStringList { QString::fromUtf8("\xce\xa9") }
             << QByteArray() << "A.txt" << QByteArray("caf\xc3\xa9\r\n\xce\xa9\r\n") << list
             << QByteArray("UTF-8");
+        QTest::newRow("to-do list: lines become tasks")
+            << QByteArray("[todo]\r\n[0,1]bread\r\n") << "A" << QStringList {}
+            << QByteArray("milk\n[---]Later\n") << "A.txt"
+            << QByteArray("[todo]\r\n[0,1]bread\r\n[0,1]milk\r\n[---]Later\r\n") << list << QByteArray();
+        QTest::newRow("to-do list: its last empty line stays last")
+            << QByteArray("[todo]\r\n[1,2]bread\r\n\r\n") << "A" << QStringList { "milk" } << QByteArray()
+            << "A.txt" << QByteArray("[todo]\r\n[1,2]bread\r\n[0,1]milk\r\n\r\n") << list << QByteArray();
         QTest::newRow("listed note without a file")
             << QByteArray("<none>") << "B" << QStringList { "first" } << QByteArray() << "B.txt"
             << QByteArray("first\r\n") << list << QByteArray();
