@@ -1,16 +1,23 @@
 // quillmere-tool: locks and unlocks note files, exports notes into a data
-// file and reads data files, from the command line. It never changes a
-// notes folder: every output goes to the file named on the command line.
+// file and reads data files, from the command line. Only append and import
+// change a notes folder, the way the program's own save and import do (each
+// file written whole, the replaced text kept in the note's history, the list
+// through the note store), so a running program can take their work in.
+// Every other output goes to the file named on the command line.
 #include "core/exchange/data_file.h"
 #include "core/exchange/file_times.h"
 #include "core/exchange/note_exchange.h"
+#include "core/history/note_history.h"
 #include "core/io/atomic_write.h"
 #include "core/io/file_messages.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/secure_wipe.h"
 #include "core/notes/note_names.h"
+#include "core/notes/note_store.h"
+#include "core/notes/note_text.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
+#include "core/todo/todo_lines.h"
 #include "platform/system/core_dumps.h"
 #include "platform/system/echo_off.h"
 
@@ -340,6 +347,202 @@ int runExtract(const QStringList &args)
     return 0;
 }
 
+// A notes folder named on the command line, opened as the program opens
+// one. A folder that is not there is not made: a mistyped path would
+// otherwise become a notes folder of its own.
+bool openNotesFolder(const QString &folder, NoteStore &store)
+{
+    if (!QFileInfo(folder).isDir()) {
+        fail(QStringLiteral("no such folder: %1").arg(folder));
+        return false;
+    }
+    store.openFolder(folder);
+    // Whatever the opening found wrong with the list (and did about it).
+    if (!store.openNotice().isEmpty())
+        print(stderr, QStringLiteral("quillmere-tool: %1\n").arg(store.openNotice()));
+    return true;
+}
+
+// All of standard input; nullopt when it cannot be read.
+std::optional<QByteArray> readStandardInput()
+{
+    QByteArray bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        bytes.append(buffer, qsizetype(n));
+    if (std::ferror(stdin))
+        return std::nullopt;
+    return bytes;
+}
+
+// The text to append: the arguments joined by spaces, or standard input read
+// by the text rule as a note file is (its last line break is the end of its
+// last line, not an empty line more). Line breaks become the editor's "\n".
+std::optional<QString> appendedText(const QStringList &words)
+{
+    if (!words.isEmpty()) {
+        QString text = words.join(QLatin1Char(' '));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return text;
+    }
+    const std::optional<QByteArray> bytes = readStandardInput();
+    if (!bytes) {
+        fail(QStringLiteral("standard input could not be read; nothing was appended"));
+        return std::nullopt;
+    }
+    if (bytes->isEmpty()) {
+        fail(QStringLiteral("no text on standard input; nothing was appended"));
+        return std::nullopt;
+    }
+    QString text = noteTextFromFileBytes(*bytes);
+    // A byte order mark starts the input, not a line of the note.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// The note's text with the lines added at its end. In a to-do list every
+// line is a row: a line already written as one ("[0,1]task", "[---]title")
+// is taken as it is, any other becomes a new task, and a last empty line
+// (no row) stays last.
+QString withLinesAppended(const QString &text, const QString &added)
+{
+    if (text.isEmpty())
+        return added;
+    const QStringList had = text.split(QLatin1Char('\n'));
+    if (!isTodoText(had))
+        return text + QLatin1Char('\n') + added;
+    QStringList rows = added.split(QLatin1Char('\n'));
+    for (QString &line : rows)
+        if (!(line.size() >= 5 && line[0] == QLatin1Char('[') && line[4] == QLatin1Char(']')))
+            line = newTaskLine(line);
+    const bool emptyLast = text.endsWith(QLatin1Char('\n'));
+    return (emptyLast ? text.chopped(1) : text) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'))
+        + (emptyLast ? QStringLiteral("\n") : QString());
+}
+
+// append: the text goes at the end of the note as new lines, the note's
+// encoding and the replaced text kept as a save keeps them. A missing note
+// is made and listed.
+int runAppend(const QStringList &args)
+{
+    const QString &folder = args[0];
+    QString name = args[1];
+    NoteStore store;
+    if (!openNotesFolder(folder, store))
+        return kFailed;
+    const int listed = store.indexOf(name);
+    if (listed >= 0) {
+        name = store.nameAt(listed); // the list's spelling names the files
+    } else {
+        const QString refusal
+            = name.isEmpty() ? QStringLiteral("a note needs a name") : store.nameRefusal(name);
+        if (!refusal.isEmpty())
+            return fail(QStringLiteral("cannot make the note \"%1\": %2").arg(name, refusal));
+    }
+    if (QFileInfo::exists(store.lockedPath(name)))
+        return fail(
+            QStringLiteral("\"%1\" is a locked note; unlock it to add text to it, nothing was appended")
+                .arg(name));
+    const std::optional<QString> added = appendedText(args.mid(2));
+    if (!added)
+        return kFailed;
+
+    const QString path = store.textPath(name);
+    NoteFileText note;
+    if (QFileInfo::exists(path)) {
+        // A file that cannot be read is never written over.
+        std::optional<NoteFileText> read = readNoteFile(path);
+        if (!read)
+            return fail(unableToReadText(path));
+        note = std::move(*read);
+    }
+    const TextEncoding had = note.encoding;
+    note.text = withLinesAppended(note.text, *added);
+
+    // Listed before the write: appendName drops versions an earlier note of
+    // this name left, which must not take the version this write keeps.
+    const bool listing = listed < 0 && store.appendName(name);
+    NoteHistory history(store.notesPath());
+    HistorySave keeping;
+    keeping.history = &history;
+    QString error;
+    TextEncoding used = had;
+    if (!writeNoteKeepingHistory(path, name, note.text, had, keeping, &error, &used))
+        return fail(QStringLiteral("%1; nothing was appended").arg(error));
+    if (!keeping.historyError.isEmpty())
+        print(stderr,
+            QStringLiteral("quillmere-tool: the text was appended, but the earlier text could not be kept "
+                           "in the note's history: %1\n")
+                .arg(keeping.historyError));
+    if (used != had)
+        print(stderr,
+            QStringLiteral("quillmere-tool: \"%1\" is now written in UTF-8: the appended text does not fit "
+                           "its encoding\n")
+                .arg(name));
+    if (listing && !store.saveList(&error))
+        return fail(QStringLiteral("the text was appended to %1, but the note could not be listed: %2")
+                        .arg(path, error));
+    return 0;
+}
+
+// import: what the Import dialog does, for the notes named or all of them.
+int runImport(QStringList args)
+{
+    const bool overwrite = args.removeAll(QStringLiteral("--overwrite")) > 0;
+    if (args.size() < 2)
+        return fail(
+            QStringLiteral("usage: quillmere-tool import FILE.qmx NOTES_FOLDER [NAME...] [--overwrite]"),
+            kUsage);
+    const QString &file = args[0];
+    if (!requireFile(file))
+        return fail(QStringLiteral("no such file: %1").arg(file));
+    // The key is the built-in one, as for every data file the tool reads.
+    const DataFileListing listing = listNoteNamesInFile(file);
+    if (!listing.ok())
+        return fail(listing.error);
+    QStringList inFile;
+    for (const NoteRow &row : listing.rows)
+        inFile.append(row.name);
+    QStringList chosen;
+    for (const QString &name : args.mid(2)) {
+        const qsizetype i = indexOfNoteName(inFile, name);
+        if (i < 0)
+            return fail(QStringLiteral("no note named \"%1\" in %2; nothing was imported").arg(name, file));
+        if (!chosen.contains(inFile[i]))
+            chosen.append(inFile[i]);
+    }
+    if (args.size() == 2)
+        chosen = inFile;
+
+    NoteStore store;
+    if (!openNotesFolder(args[1], store))
+        return kFailed;
+    // Told before the import, from the list it starts from.
+    for (const QString &name : std::as_const(chosen)) {
+        if (!isValidNoteName(name))
+            print(stderr, QStringLiteral("quillmere-tool: skipped \"%1\": not a note name\n").arg(name));
+        else if (!overwrite && store.contains(name))
+            print(stderr,
+                QStringLiteral("quillmere-tool: skipped \"%1\": a note of that name exists (--overwrite "
+                               "replaces it)\n")
+                    .arg(name));
+    }
+    QStringList list = store.noteList();
+    const ImportResult result = importNoteFiles(file, store.notesPath(), list, chosen, overwrite);
+    // What was imported before a failure is listed all the same.
+    for (const QString &name : result.appended)
+        store.appendName(name);
+    QString error;
+    if (!result.appended.isEmpty() && !store.saveList(&error))
+        return fail(
+            QStringLiteral("the notes were imported, but the list could not be written: %1").arg(error));
+    if (!result.ok())
+        return fail(result.error);
+    return 0;
+}
+
 const QList<Command> &commands()
 {
     static const QList<Command> list {
@@ -368,6 +571,21 @@ const QList<Command> &commands()
             "Writes the content bytes of the note NAME in the data file to OUT (for a\n"
             "locked note, its locked file).",
             3, 3, runExtract },
+        { "append", "NOTES_FOLDER NAME [TEXT...]",
+            "Appends TEXT (the words joined by spaces) to the note NAME in NOTES_FOLDER as\n"
+            "new lines; without TEXT, standard input is appended. The note keeps its\n"
+            "encoding, and the text it had is kept in its history. A missing note is made\n"
+            "and listed in Tabs.ini. In a to-do list each line becomes a task (a line\n"
+            "already written as a row, such as \"[---]Later\", stays as it is). A locked\n"
+            "note is refused. A program that has the folder open shows the new text.",
+            2, -1, runAppend },
+        { "import", "FILE.qmx NOTES_FOLDER [NAME...] [--overwrite]",
+            "Imports the notes named (all of them when no NAME is given) from the data file\n"
+            "into NOTES_FOLDER, as the program's Import does: new notes are listed in\n"
+            "Tabs.ini, and a note whose name is taken is skipped (named on stderr) unless\n"
+            "--overwrite is given; a replaced text is kept in the note's history. A damaged\n"
+            "data file imports nothing.",
+            2, -1, runImport },
     };
     return list;
 }

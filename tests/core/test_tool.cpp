@@ -4,6 +4,7 @@
 #include "core/locking/locked_note_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -109,6 +110,29 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
+// Every file below a folder, hidden ones and those in subfolders too, by
+// relative path: a notes folder with its history.
+QMap<QString, QByteArray> treeSnapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+// The bytes of the note's versions in its history, newest first by name.
+QList<QByteArray> versionsOf(const QString &notes, const QString &name)
+{
+    QList<QByteArray> versions;
+    const QDir folder(notes + "/.history/" + name);
+    for (const QString &file : folder.entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        versions.append(readFile(folder.filePath(file)));
+    return versions;
+}
+
 } // namespace
 
 class TestTool : public QObject
@@ -154,6 +178,8 @@ private slots:
         QTest::newRow("export") << QStringList { "export", "--help" } << QByteArray("Tabs.ini");
         QTest::newRow("list") << QStringList { "list", "x", "--help" } << QByteArray("locked");
         QTest::newRow("extract") << QStringList { "extract", "--help" } << QByteArray("content");
+        QTest::newRow("append") << QStringList { "append", "--help" } << QByteArray("standard input");
+        QTest::newRow("import") << QStringList { "import", "--help" } << QByteArray("--overwrite");
     }
     void help()
     {
@@ -543,6 +569,299 @@ private slots:
         const Run r = runTool({ "extract", path("all.qmx"), name, dir.filePath("out") });
         QCOMPARE(r.status, 0);
         QCOMPARE(readFile(dir.filePath("out")), readFile(path(source)));
+    }
+    // append: the text lands at the end of the note as whole lines, in the
+    // note's encoding, and the text it replaces is kept as a version.
+    void append_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // A.txt; "<none>": no file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("file"); // the note file that must hold `after`
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QByteArray>("tabs"); // Tabs.ini after
+        QTest::addColumn<QByteArray>("told"); // on stderr; empty: nothing
+        // Z has a file: a list that names none would be taken as damaged.
+        const QByteArray list = "A\r\nB\r\nZ\r\n";
+        QTest::newRow("existing note, words")
+            << QByteArray("one\r\n") << "A" << QStringList { "two", "three" } << QByteArray() << "A.txt"
+            << QByteArray("one\r\ntwo three\r\n") << list << QByteArray();
+        QTest::newRow("existing note, other case")
+            << QByteArray("one\r\n") << "a" << QStringList { "two" } << QByteArray() << "A.txt"
+            << QByteArray("one\r\ntwo\r\n") << list << QByteArray();
+        QTest::newRow("note without its last line break")
+            << QByteArray("one") << "A" << QStringList { "two" } << QByteArray() << "A.txt"
+            << QByteArray("one\r\ntwo\r\n") << list << QByteArray();
+        QTest::newRow("empty note") << QByteArray() << "A" << QStringList { "two" } << QByteArray() << "A.txt"
+                                    << QByteArray("two\r\n") << list << QByteArray();
+        QTest::newRow("standard input, LF lines")
+            << QByteArray("one\r\n") << "A" << QStringList {} << QByteArray("x\ny\n") << "A.txt"
+            << QByteArray("one\r\nx\r\ny\r\n") << list << QByteArray();
+        QTest::newRow("standard input, CR LF, no last break")
+            << QByteArray("one\r\n") << "A" << QStringList {} << QByteArray("x\r\n\r\ny") << "A.txt"
+            << QByteArray("one\r\nx\r\n\r\ny\r\n") << list << QByteArray();
+        QTest::newRow("legacy-encoded note keeps its encoding")
+            << QByteArray("caf\xe9\r\n") << "A" << QStringList { QString::fromUtf8("th\xc3\xa9") }
+            << QByteArray() << "A.txt" << QByteArray("caf\xe9\r\nth\xe9\r\n") << list << QByteArray();
+        QTest::newRow("legacy-encoded note, standard input in UTF-8")
+            << QByteArray("caf\xe9\r\n") << "A" << QStringList {} << QByteArray("cr\xc3\xa8me\n") << "A.txt"
+            << QByteArray("caf\xe9\r\ncr\xe8me\r\n") << list << QByteArray();
+        QTest::newRow("legacy-encoded note, text that does not fit it")
+            << QByteArray("caf\xe9\r\n") << "A" << QStringList { QString::fromUtf8("\xce\xa9") }
+            << QByteArray() << "A.txt" << QByteArray("caf\xc3\xa9\r\n\xce\xa9\r\n") << list
+            << QByteArray("UTF-8");
+        QTest::newRow("to-do list: lines become tasks")
+            << QByteArray("[todo]\r\n[0,1]bread\r\n") << "A" << QStringList {}
+            << QByteArray("milk\n[---]Later\n") << "A.txt"
+            << QByteArray("[todo]\r\n[0,1]bread\r\n[0,1]milk\r\n[---]Later\r\n") << list << QByteArray();
+        QTest::newRow("to-do list: its last empty line stays last")
+            << QByteArray("[todo]\r\n[1,2]bread\r\n\r\n") << "A" << QStringList { "milk" } << QByteArray()
+            << "A.txt" << QByteArray("[todo]\r\n[1,2]bread\r\n[0,1]milk\r\n\r\n") << list << QByteArray();
+        QTest::newRow("listed note without a file")
+            << QByteArray("<none>") << "B" << QStringList { "first" } << QByteArray() << "B.txt"
+            << QByteArray("first\r\n") << list << QByteArray();
+        QTest::newRow("missing note is made and listed")
+            << QByteArray("<none>") << "New one" << QStringList {} << QByteArray("first\n") << "New one.txt"
+            << QByteArray("first\r\n") << QByteArray("A\r\nB\r\nZ\r\nNew one\r\n") << QByteArray();
+        QTest::newRow("unlisted note file is listed")
+            << QByteArray("kept\r\n") << "C" << QStringList { "more" } << QByteArray() << "C.txt"
+            << QByteArray("kept\r\nmore\r\n") << QByteArray("A\r\nB\r\nZ\r\nC\r\n") << QByteArray();
+    }
+    void append()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, name);
+        QFETCH(QStringList, words);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, tabs);
+        QFETCH(QByteArray, told);
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes");
+        writeFile(notes + "/Tabs.ini", "A\r\nB\r\nZ\r\n");
+        writeFile(notes + "/Z.txt", "z\r\n");
+        if (before != "<none>")
+            writeFile(notes + "/" + file, before);
+        const Run r = runTool(QStringList { "append", notes, name } + words, input);
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        if (told.isEmpty())
+            QVERIFY2(r.err.isEmpty(), r.err.constData());
+        else
+            QVERIFY2(r.err.contains(told), r.err.constData());
+        QCOMPARE(readFile(notes + "/" + file), after);
+        QCOMPARE(readFile(notes + "/Tabs.ini"), tabs);
+        // The text replaced is a version, as after a save of the program.
+        const QList<QByteArray> kept = versionsOf(notes, QFileInfo(file).completeBaseName());
+        if (before == "<none>" || before.isEmpty())
+            QVERIFY(kept.isEmpty());
+        else
+            QCOMPARE(kept, QList<QByteArray> { before });
+    }
+
+    // What append refuses leaves the folder as it was: one line on stderr.
+    void appendRefused_data()
+    {
+        QTest::addColumn<QString>("folder"); // relative to the test's folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QByteArray>("message");
+        const QStringList text { "text" };
+        QTest::newRow("locked note") << "Notes"
+                                     << "Secret" << text << QByteArray("\"Secret\" is a locked note");
+        QTest::newRow("locked note, other case") << "Notes"
+                                                 << "SECRET" << text << QByteArray("is a locked note");
+        QTest::newRow("separator in the name")
+            << "Notes"
+            << "a/b" << text << QByteArray("cannot make the note \"a/b\": A Note name cannot contain");
+        QTest::newRow("leads out of the folder") << "Notes"
+                                                 << "../Out" << text << QByteArray("cannot make the note");
+        QTest::newRow("control character in the name")
+            << "Notes"
+            << "a\tb" << text << QByteArray("cannot make the note");
+        QTest::newRow("empty name") << "Notes"
+                                    << "" << text << QByteArray("needs a name");
+        QTest::newRow("name too long for the file system")
+            << "Notes" << QString(250, QChar(0xe9)) << text << QByteArray("Unable to write to");
+        QTest::newRow("no text on standard input") << "Notes"
+                                                   << "Plain" << QStringList {} << QByteArray("no text");
+        QTest::newRow("no such folder") << "Nowhere"
+                                        << "Plain" << text << QByteArray("no such folder");
+        QTest::newRow("note file that cannot be read") << "Notes"
+                                                       << "Dir" << text << QByteArray("Unable to read");
+    }
+    void appendRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QStringList, words);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        const QString notes = dir.filePath("Notes");
+        writeFile(notes + "/Tabs.ini", "Plain\r\nSecret\r\nDir\r\n");
+        writeFile(notes + "/Plain.txt", "plain\r\n");
+        writeFile(dir.filePath("secret.txt"), "secret");
+        QVERIFY(lockNoteFile(dir.filePath("secret.txt"), notes + "/Secret.qmk", "pw").ok());
+        QVERIFY(QDir(notes).mkdir("Dir.txt"));
+        const auto before = treeSnapshot(dir.path());
+        const Run r = runTool(QStringList { "append", dir.filePath(folder), name } + words);
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QCOMPARE(treeSnapshot(dir.path()), before);
+        QVERIFY(!QFile::exists(dir.filePath("Nowhere")));
+    }
+
+    // A folder that cannot be written: a message, status 1, and the note and
+    // the list as they were.
+    void appendToAnUnwritableFolder_data()
+    {
+        QTest::addColumn<bool>("full"); // else read-only
+        QTest::addColumn<QString>("name");
+        QTest::newRow("read-only, existing note") << false << "A";
+        QTest::newRow("read-only, new note") << false << "New";
+        QTest::newRow("full disk, existing note") << true << "A";
+        QTest::newRow("full disk, new note") << true << "New";
+    }
+    void appendToAnUnwritableFolder()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, name);
+        SmallTmpfs fs(QStringLiteral("64k"));
+        if (!fs.mounted())
+            QSKIP(fs.skipReason());
+        const QString notes = fs.filePath("Notes");
+        writeFile(notes + "/Tabs.ini", "A\r\n");
+        writeFile(notes + "/A.txt", "kept\r\n");
+        if (full)
+            QVERIFY(fs.fill());
+        else
+            QVERIFY(fs.remount(QStringLiteral("ro")));
+        const Run r = runTool({ "append", notes, name, QString(20000, 'x') });
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains("Unable to write to"), r.err.constData());
+        QCOMPARE(readFile(notes + "/A.txt"), QByteArray("kept\r\n"));
+        QCOMPARE(readFile(notes + "/Tabs.ini"), QByteArray("A\r\n"));
+        QVERIFY(!QFile::exists(notes + "/New.txt"));
+    }
+
+    // import: the Import dialog's import. The data file holds Plain, Other
+    // and Secret (locked); the folder has Plain and Mine of its own.
+    void import_data()
+    {
+        QTest::addColumn<QStringList>("options"); // after the file and the folder
+        QTest::addColumn<QByteArray>("tabs");
+        QTest::addColumn<QByteArray>("plain"); // Plain.txt after
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("all, a taken name skipped")
+            << QStringList {} << QByteArray("Plain\r\nMine\r\nOther\r\nSecret\r\n") << QByteArray("mine\r\n")
+            << QStringList { "Plain" } << QStringList { "Other.txt", "Secret.qmk" } << QStringList {};
+        QTest::newRow("some, names folded")
+            << QStringList { "other" } << QByteArray("Plain\r\nMine\r\nOther\r\n") << QByteArray("mine\r\n")
+            << QStringList {} << QStringList { "Other.txt" } << QStringList { "Secret.qmk" };
+        QTest::newRow("a taken name, skipped")
+            << QStringList { "Plain", "Other" } << QByteArray("Plain\r\nMine\r\nOther\r\n")
+            << QByteArray("mine\r\n") << QStringList { "Plain" } << QStringList { "Other.txt" }
+            << QStringList { "Secret.qmk" };
+        QTest::newRow("a taken name, overwritten")
+            << QStringList { "Plain", "--overwrite" } << QByteArray("Plain\r\nMine\r\n")
+            << QByteArray("imported\r\n") << QStringList {} << QStringList {}
+            << QStringList { "Other.txt", "Secret.qmk" };
+        QTest::newRow("all, overwrite given first")
+            << QStringList { "--overwrite" } << QByteArray("Plain\r\nMine\r\nOther\r\nSecret\r\n")
+            << QByteArray("imported\r\n") << QStringList {} << QStringList { "Other.txt", "Secret.qmk" }
+            << QStringList {};
+    }
+    void import()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, tabs);
+        QFETCH(QByteArray, plain);
+        QFETCH(QStringList, skipped);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QTemporaryDir dir;
+        const QString from = dir.filePath("From");
+        writeFile(from + "/Plain.txt", "imported\r\n");
+        writeFile(from + "/Other.txt", "other\r\n");
+        writeFile(dir.filePath("secret.txt"), "secret");
+        QVERIFY(lockNoteFile(dir.filePath("secret.txt"), from + "/Secret.qmk", "pw").ok());
+        QVERIFY(exportNoteFiles(dir.filePath("x.qmx"), from, { "Plain", "Other", "Secret" }).ok());
+        const QString notes = dir.filePath("Notes");
+        writeFile(notes + "/Tabs.ini", "Plain\r\nMine\r\n");
+        writeFile(notes + "/Plain.txt", "mine\r\n");
+        writeFile(notes + "/Mine.txt", "my own\r\n");
+        QStringList args { "import" };
+        if (options.value(0) == "--overwrite")
+            args << options.takeFirst();
+        const Run r = runTool(args + QStringList { dir.filePath("x.qmx"), notes } + options);
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), skipped.size());
+        for (const QString &name : skipped)
+            QVERIFY2(r.err.contains(("skipped \"" + name + "\"").toUtf8()), r.err.constData());
+        QCOMPARE(readFile(notes + "/Tabs.ini"), tabs);
+        QCOMPARE(readFile(notes + "/Plain.txt"), plain);
+        QCOMPARE(readFile(notes + "/Mine.txt"), QByteArray("my own\r\n"));
+        for (const QString &file : present)
+            QCOMPARE(readFile(notes + "/" + file), readFile(from + "/" + file));
+        for (const QString &file : absent)
+            QVERIFY2(!QFile::exists(notes + "/" + file), qPrintable(file));
+        // The text an import replaced is kept, as a save keeps it.
+        if (plain == "imported\r\n")
+            QCOMPARE(versionsOf(notes, "Plain"), QList<QByteArray> { "mine\r\n" });
+        else
+            QVERIFY(versionsOf(notes, "Plain").isEmpty());
+    }
+
+    // An import that cannot be done changes nothing in the folder.
+    void importRefused_data()
+    {
+        QTest::addColumn<QString>("qmx"); // relative to the test's folder
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("not a data file") << "junk.qmx"
+                                         << "Notes" << QStringList {} << QByteArray("Invalid file format.");
+        QTest::newRow("data file cut short")
+            << "cut.qmx"
+            << "Notes" << QStringList {} << QByteArray("Invalid file format.");
+        QTest::newRow("no such file") << "none.qmx"
+                                      << "Notes" << QStringList {} << QByteArray("no such file");
+        QTest::newRow("no such note in the file")
+            << "all.qmx"
+            << "Notes" << QStringList { "Plain", "Nope" } << QByteArray("no note named \"Nope\"");
+        QTest::newRow("no such folder") << "all.qmx"
+                                        << "Nowhere" << QStringList {} << QByteArray("no such folder");
+    }
+    void importRefused()
+    {
+        QFETCH(QString, qmx);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("From/Plain.txt"), "imported\r\n");
+        QVERIFY(exportNoteFiles(dir.filePath("all.qmx"), dir.filePath("From"), { "Plain" }).ok());
+        const QByteArray whole = readFile(dir.filePath("all.qmx"));
+        writeFile(dir.filePath("cut.qmx"), whole.left(whole.size() - 3));
+        writeFile(dir.filePath("junk.qmx"), QByteArray(300, 'j'));
+        writeFile(dir.filePath("Notes/Tabs.ini"), "Mine\r\n");
+        writeFile(dir.filePath("Notes/Mine.txt"), "my own\r\n");
+        const auto before = treeSnapshot(dir.path());
+        const Run r = runTool(
+            QStringList { "import", dir.filePath(qmx), dir.filePath(folder), "--overwrite" } + names);
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QCOMPARE(treeSnapshot(dir.path()), before);
     }
 };
 
