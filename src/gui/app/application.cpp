@@ -122,6 +122,8 @@ int runQuillmere(int argc, char *argv[])
     removeLeftoverTemporaryFiles(folder);
 
     std::unique_ptr<Platform> platform = createPlatform();
+    QObject::connect(&instance, &SingleInstance::activationTokenReceived, &app,
+        [p = platform.get()](const QByteArray &token) { p->setActivationToken(token); });
 
     // Settings.ini is read once; every window takes its own keys from this
     // one parse, and the close writes them back in one save.
