@@ -117,7 +117,7 @@ void PortalShortcut::bind(const QString &id, const QString &description, const Q
     }
     if (!m_listening) {
         m_listening = m_bus.connect(Service, PortalPath, ShortcutsInterface, QStringLiteral("Activated"),
-            this, SLOT(takeActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+            this, SLOT(takeActivated(QDBusMessage)));
     }
     m_id = id;
     m_description = description;
@@ -195,12 +195,21 @@ void PortalShortcut::takeResponse(uint response, const QVariantMap &results)
     }
 }
 
-void PortalShortcut::takeActivated(
-    const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options)
+void PortalShortcut::takeActivated(const QDBusMessage &message)
 {
-    Q_UNUSED(timestamp);
-    if (m_step != Step::Bound || session.path() != m_session || id != m_id)
+    // Activated (o session_handle, s shortcut_id, t timestamp, a{sv} options).
+    const QVariantList arguments = message.arguments();
+    if (m_step != Step::Bound || arguments.size() < 2)
         return;
+    const QVariant session = arguments.at(0);
+    const QString sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
+        ? session.value<QDBusObjectPath>().path()
+        : session.toString();
+    if (sessionPath != m_session || arguments.at(1).toString() != m_id)
+        return;
+    QVariantMap options;
+    if (arguments.size() > 3 && arguments.at(3).userType() == qMetaTypeId<QDBusArgument>())
+        options = qdbus_cast<QVariantMap>(arguments.at(3).value<QDBusArgument>());
     emit activated(options.value(QStringLiteral("activation_token")).toString().toUtf8());
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class QDBusObjectPath;
+class QDBusMessage;
 
 // One system-wide shortcut through the desktop's shortcut service, the
 // freedesktop portal's GlobalShortcuts interface on the session bus. A bind
@@ -41,8 +41,7 @@ signals:
 
 private slots:
     void takeResponse(uint response, const QVariantMap &results);
-    void takeActivated(
-        const QDBusObjectPath &session, const QString &id, qulonglong timestamp, const QVariantMap &options);
+    void takeActivated(const QDBusMessage &message);
 
 private:
     enum class Step
