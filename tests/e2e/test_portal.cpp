@@ -98,14 +98,24 @@ class TestPortal : public QObject
     bool activationTogglesTheNotes(FakePortal &portal)
     {
         if (portal.activate("toggle-notes") != 1) {
-            qWarning("%s", portal.log().constData());
+            qWarning("not bound: %s", portal.log().constData());
             return false;
         }
-        if (!x->waitFor([this] { return notesShown(); }, Deadline) || !waitUntilActive())
+        if (!x->waitFor([this] { return notesShown(); }, Deadline)) {
+            qWarning("the notes did not show");
             return false;
+        }
+        if (!waitUntilActive()) {
+            qWarning("the notes did not become active");
+            return false;
+        }
         if (portal.activate("toggle-notes") != 1)
             return false;
-        return x->waitFor([this] { return !notesShown(); }, Deadline);
+        if (!x->waitFor([this] { return !notesShown(); }, Deadline)) {
+            qWarning("the notes did not hide");
+            return false;
+        }
+        return true;
     }
     // The X11 hot key shows and hides the notes, as on an X session.
     bool hotKeyTogglesTheNotes()
@@ -215,8 +225,8 @@ private slots:
     }
 
     // A new hot key from Preferences (here: Default, then Apply) is bound
-    // anew: the old session closes, the new trigger is offered, and the
-    // service's presses still flip the notes.
+    // anew: the old session closes, the new trigger is offered once the
+    // dialog has closed, and the service's presses still flip the notes.
     void applyInPreferencesBindsAgain()
     {
         PrivateBus bus;
@@ -246,18 +256,20 @@ private slots:
         QVERIFY(x->waitFor([&] { return x->activeWindow() == prefs; }, Deadline));
         QVERIFY(key("shift+Tab shift+Tab shift+Tab shift+Tab space"));
         QVERIFY(x->waitFor([&] { return x->activeWindow() != prefs && x->activeWindow() != 0; }, Deadline));
-        QVERIFY(key("Return"));
+        QVERIFY(key("y")); // the confirmation's Yes (No is its default)
         QVERIFY(x->waitFor([&] { return x->activeWindow() == prefs; }, Deadline));
         QVERIFY(key("Tab Tab Tab space"));
         QVERIFY2(x->waitFor(
                      [&] { return iniValue(p.file("Settings.ini"), "Settings", "HotKey") == "Shift+Ctrl+S"; },
                      Deadline),
             p.file("Settings.ini").constData());
-        QVERIFY2(x->waitFor([&] { return portal.log().contains("trigger=SHIFT+CTRL+s "); }, Deadline),
-            portal.log().constData());
+        // The hot key rests while Preferences is open, and comes back, bound
+        // anew, when it closes.
         QVERIFY(portal.log().contains("Close "));
         QVERIFY(key("Escape"));
         QVERIFY(x->waitFor([&] { return !x->isViewable(prefs); }, Deadline));
+        QVERIFY2(x->waitFor([&] { return portal.log().contains("trigger=SHIFT+CTRL+s "); }, Deadline),
+            portal.log().constData());
         QVERIFY(activationTogglesTheNotes(portal));
         QVERIFY(!p.file("stderr.log").contains(Hint));
     }

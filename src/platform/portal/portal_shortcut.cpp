@@ -199,7 +199,8 @@ void PortalShortcut::takeActivated(const QDBusMessage &message)
 {
     // Activated (o session_handle, s shortcut_id, t timestamp, a{sv} options).
     const QVariantList arguments = message.arguments();
-    if (m_step != Step::Bound || arguments.size() < 2)
+    // A press may come before the bind's own answer has been read.
+    if ((m_step != Step::Bound && m_step != Step::Binding) || arguments.size() < 2)
         return;
     const QVariant session = arguments.at(0);
     const QString sessionPath = session.userType() == qMetaTypeId<QDBusObjectPath>()
