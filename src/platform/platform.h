@@ -2,6 +2,7 @@
 
 #include "core/shell/taskbar_edge.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -45,6 +46,11 @@ public:
     // rules where it can; true when it is the foreground window afterwards.
     virtual bool forceForeground(QWindow *window) = 0;
 
+    // A token from the desktop (the shortcut service's, or the one a
+    // "--toggle" start was given) that lets the next forceForeground take
+    // the focus where the compositor keeps it from programs. Used once.
+    virtual void setActivationToken(const QByteArray &token) { Q_UNUSED(token); }
+
     // Hands unused memory back to the system.
     virtual void trimWorkingSet() = 0;
 
@@ -72,6 +78,8 @@ public:
 
 // The implementation for this build and session. Falls back to the null
 // implementation when the window system is not reachable (offscreen tests).
+// In a Wayland session (with a real window system plugin) the hot key goes
+// through the desktop's shortcut service (platform/portal/).
 std::unique_ptr<Platform> createPlatform();
 std::unique_ptr<Platform> createNullPlatform();
 

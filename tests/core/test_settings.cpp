@@ -12,6 +12,7 @@
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_keys.h"
 #include "core/settings/shortcut_text.h"
+#include "core/settings/shortcut_trigger.h"
 #include "core/text/lines.h"
 #include "core/text/text_codec.h"
 
@@ -364,6 +365,34 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, text);
         QCOMPARE(::shortcutToText(ShortcutValue(value)), text);
+    }
+
+    // The trigger a desktop's shortcut service is offered: modifiers in
+    // capitals, the key by its keysym name.
+    void shortcutToPortalTrigger_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("the default hot key") << int(Ctrl | Shift | 'S') << "SHIFT+CTRL+s";
+        QTest::newRow("all three") << int(Alt | Ctrl | Shift | 0x7B) << "SHIFT+CTRL+ALT+F12";
+        QTest::newRow("no modifier") << int('Q') << "q";
+        QTest::newRow("digit") << int(Alt | '7') << "ALT+7";
+        QTest::newRow("numeric-block digit") << int(Ctrl | 0x65) << "CTRL+KP_5";
+        QTest::newRow("Enter") << int(Ctrl | 0x0D) << "CTRL+Return";
+        QTest::newRow("PgUp") << int(Alt | 0x21) << "ALT+Prior";
+        QTest::newRow("Del") << int(Ctrl | Alt | 0x2E) << "CTRL+ALT+Delete";
+        QTest::newRow("Space") << int(Ctrl | 0x20) << "CTRL+space";
+        QTest::newRow("punctuation") << int(Ctrl | 0xBA) << "CTRL+semicolon";
+        QTest::newRow("numeric-block operator") << 0x6B << "KP_Add";
+        QTest::newRow("no key") << 0 << "";
+        QTest::newRow("modifiers without a key") << int(Ctrl | Alt) << "";
+        QTest::newRow("a key without a keysym name here") << int(Ctrl | 0xA6) << "";
+    }
+    void shortcutToPortalTrigger()
+    {
+        QFETCH(int, value);
+        QFETCH(QString, trigger);
+        QCOMPARE(::shortcutToPortalTrigger(ShortcutValue(value)), trigger);
     }
 
     void shortcutFromText_data()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -263,7 +264,11 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    // An X session through and through: nothing the program is started
+    // with says Wayland.
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     return env;
 }
 
@@ -519,7 +524,10 @@ QProcessEnvironment QuillmereRun::environment() const
 bool QuillmereRun::start()
 {
     m_process.setProcessEnvironment(environment());
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (m_errorFile.isEmpty())
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        m_process.setStandardErrorFile(m_errorFile, QIODevice::Append);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(m_executable, {});
     return m_process.waitForStarted(5000);
@@ -582,4 +590,42 @@ QByteArray iniValue(const QByteArray &file, const QByteArray &section, const QBy
             return line.mid(key.size() + 1);
     }
     return "<missing>";
+}
+
+PrivateBus::~PrivateBus()
+{
+    stopProcess(m_daemon);
+}
+
+bool PrivateBus::start(QString *error)
+{
+    const QString config = m_dir.filePath("bus.conf");
+    const QByteArray text
+        = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+          "<busconfig>\n  <type>session</type>\n  <listen>unix:dir="
+        + m_dir.path().toUtf8()
+        + "</listen>\n  <auth>EXTERNAL</auth>\n"
+          "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+          "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+    if (!m_dir.isValid() || !writeTestFile(config, text)) {
+        *error = "cannot write the bus configuration";
+        return false;
+    }
+    m_daemon.setStandardErrorFile(QProcess::nullDevice());
+    m_daemon.start("dbus-daemon", { "--config-file=" + config, "--nofork", "--print-address=1" });
+    if (!m_daemon.waitForStarted(5000)) {
+        *error = "dbus-daemon did not start";
+        return false;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!m_daemon.canReadLine() && t.elapsed() < 15000)
+        m_daemon.waitForReadyRead(200);
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    if (m_address.isEmpty()) {
+        *error = "dbus-daemon gave no address";
+        return false;
+    }
+    return true;
 }

@@ -131,6 +131,9 @@ public:
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     // One more variable in the program's environment, before start().
     void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
+    // The program's stderr goes to this file instead of the test's, from
+    // the next start().
+    void setErrorFile(const QString &path) { m_errorFile = path; }
     QProcessEnvironment environment() const;
     // Starts the program; again after it ended, in the same folders.
     bool start();
@@ -149,5 +152,23 @@ private:
     QTemporaryDir m_home;
     QString m_programFolder;
     QProcessEnvironment m_extra;
+    QString m_errorFile;
     QProcess m_process;
+};
+
+// A D-Bus session bus of the test's own (dbus-daemon with a configuration
+// written here, listening in a private folder), stopped by its handle.
+class PrivateBus
+{
+public:
+    PrivateBus() = default;
+    ~PrivateBus();
+    bool start(QString *error);
+    // What DBUS_SESSION_BUS_ADDRESS says to reach it.
+    QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_address;
+    QProcess m_daemon;
 };

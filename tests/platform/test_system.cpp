@@ -2,6 +2,7 @@
 // terminal echo around a password, and the system's request to end.
 #include "platform/system/core_dumps.h"
 #include "platform/system/echo_off.h"
+#include "platform/system/session_type.h"
 #include "platform/system/termination_watch.h"
 #include "platform/system/user_tag.h"
 
@@ -48,6 +49,37 @@ private slots:
         const QString user = qEnvironmentVariable("USERNAME");
         QCOMPARE(tag, user.isEmpty() ? QStringLiteral("user") : user);
 #endif
+    }
+
+    // A Wayland session is told by either variable; the hot key then goes
+    // through the desktop's shortcut service, also for a program that runs
+    // through XWayland (DISPLAY set as well).
+    void waylandSession_data()
+    {
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("sessionType");
+        QTest::addColumn<bool>("wayland");
+        QTest::newRow("X11 session") << ""
+                                     << "x11" << false;
+        QTest::newRow("nothing said") << ""
+                                      << "" << false;
+        QTest::newRow("compositor socket") << "wayland-0"
+                                           << "" << true;
+        QTest::newRow("login manager") << ""
+                                       << "wayland" << true;
+        QTest::newRow("login manager, capitals") << ""
+                                                 << "Wayland" << true;
+        QTest::newRow("socket in an X11 login (nested)") << "wayland-1"
+                                                         << "x11" << true;
+        QTest::newRow("text console") << ""
+                                      << "tty" << false;
+    }
+    void waylandSession()
+    {
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, sessionType);
+        QFETCH(bool, wayland);
+        QCOMPARE(isWaylandSession(waylandDisplay, sessionType), wayland);
     }
 
     void echoOffOnStandardInput_data()

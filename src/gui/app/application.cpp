@@ -202,6 +202,8 @@ int runQuillmere(int argc, char *argv[])
     platform->refreshAutostart(QStringLiteral("Quillmere"),
         autostartProgram(QCoreApplication::applicationFilePath(),
             QStandardPaths::findExecutable(QStringLiteral("quillmere"))));
+    QObject::connect(&instance, &SingleInstance::activationTokenReceived, &app,
+        [p = platform.get()](const QByteArray &token) { p->setActivationToken(token); });
 
     // Settings.ini is read once; every window takes its own keys from this
     // one parse, and the close writes them back in one save.

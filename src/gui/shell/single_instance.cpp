@@ -15,7 +15,22 @@
 namespace {
 constexpr int ConnectWaitMs = 1000;
 constexpr int LockWaitMs = 5000;
-constexpr qsizetype MaxRequestBytes = 64;
+// The request word, and the activation token a desktop may give a start.
+constexpr qsizetype MaxTokenBytes = 256;
+constexpr qsizetype MaxRequestBytes = 16 + MaxTokenBytes;
+
+// The token this start was given to take the focus with (xdg-activation),
+// when it is one word of printable ASCII; empty otherwise.
+QByteArray startActivationToken()
+{
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty() || token.size() > MaxTokenBytes)
+        return {};
+    for (char c : token)
+        if (c <= ' ' || c > '~')
+            return {};
+    return token;
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
@@ -80,8 +95,10 @@ bool SingleInstance::handOver(Request request)
     QLockFile lock(address + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(LockWaitMs);
 
-    if (sendLocalRequest(address, request == Request::Toggle ? "toggle\n" : "show\n", ConnectWaitMs)
-        == LocalSendResult::Sent)
+    QByteArray line = request == Request::Toggle ? "toggle" : "show";
+    if (const QByteArray token = startActivationToken(); !token.isEmpty())
+        line += ' ' + token;
+    if (sendLocalRequest(address, line + '\n', ConnectWaitMs) == LocalSendResult::Sent)
         return true;
 
     // A copy that started when no private place could be had runs under
@@ -98,8 +115,12 @@ bool SingleInstance::handOver(Request request)
     m_server = new LocalListener(this);
     if (!m_server->listen(address, MaxRequestBytes, &error))
         qWarning("Quillmere: unable to listen on %s: %s", qUtf8Printable(address), qUtf8Printable(error));
-    // The request is the first word of one short line.
+    // The request is the first word of one short line; an activation token
+    // may follow it.
     connect(m_server, &LocalListener::received, this, [this](const QByteArray &bytes) {
+        const QList<QByteArray> words = bytes.simplified().split(' ');
+        if (words.size() > 1 && !words.at(1).isEmpty())
+            emit activationTokenReceived(words.at(1));
         if (bytes.startsWith("toggle"))
             emit toggleRequested();
         else

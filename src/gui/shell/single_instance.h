@@ -62,6 +62,11 @@ signals:
     void showRequested();
     // In the running copy: another copy asked to toggle the notes.
     void toggleRequested();
+    // In the running copy, just before one of the two above: the other copy
+    // was started with an activation token (XDG_ACTIVATION_TOKEN), which
+    // lets the notes take the focus on a compositor that keeps it from
+    // programs.
+    void activationTokenReceived(const QByteArray &token);
 
 private:
     // Whether this copy may run: it holds the program folder's lock, or

@@ -442,7 +442,12 @@ void prepareWindowSystem()
 {
     // Global hot keys, topmost windows and the pointer at the screen edge
     // all go through X; on Wayland, Qt would otherwise pick its Wayland
-    // plugin and leave this layer nothing to talk to.
+    // plugin and leave this layer nothing to talk to. Measured under weston
+    // with XWayland: through X the windows keep their opacity and the
+    // hot-spot and X11 hot-key fallbacks stay; as a native Wayland client
+    // no window can be placed, made translucent or kept on top, and the
+    // pointer is not seen outside the program's windows. The README tells
+    // how to choose the native plugin.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
