@@ -356,7 +356,8 @@ bool openNotesFolder(const QString &folder, NoteStore &store)
         fail(QStringLiteral("no such folder: %1").arg(folder));
         return false;
     }
-    store.openFolder(folder);
+    // The running program may be saving there: its temporary files stay.
+    store.openFolder(folder, false);
     // Whatever the opening found wrong with the list (and did about it).
     if (!store.openNotice().isEmpty())
         print(stderr, QStringLiteral("quillmere-tool: %1\n").arg(store.openNotice()));

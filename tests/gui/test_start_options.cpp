@@ -121,6 +121,30 @@ private slots:
             QVERIFY(line.text.endsWith(u'\n'));
     }
 
+    void notesFolderOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("none") << QStringList {} << Outcome::Run << "";
+        QTest::newRow("separate value") << QStringList { "--notes-folder", "/home/ann/Sync/Notes" }
+                                        << Outcome::Run << "/home/ann/Sync/Notes";
+        QTest::newRow("joined value")
+            << QStringList { "--notes-folder=Sync Notes" } << Outcome::Run << "Sync Notes";
+        QTest::newRow("with toggle") << QStringList { "--toggle", "--notes-folder", "x" } << Outcome::Run
+                                     << "x";
+        QTest::newRow("no value") << QStringList { "--notes-folder" } << Outcome::Error << "";
+    }
+    void notesFolderOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, folder);
+        const CommandLine line = parseCommandLine(QStringList { "/usr/bin/quillmere" } + arguments);
+        QCOMPARE(line.outcome, outcome);
+        QCOMPARE(line.options.notesFolder, folder);
+    }
+
     void displayProblem_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -160,12 +160,13 @@ void NoteStore::open(const QString &programFolder)
     openFolder(notesPath);
 }
 
-void NoteStore::openFolder(const QString &notesFolder)
+void NoteStore::openFolder(const QString &notesFolder, bool sweepLeftovers)
 {
     m_notesPath = QDir(notesFolder).absolutePath();
     makePrivateFolder(m_notesPath);
     // What a kill between the write and the rename of a save left behind.
-    removeLeftoverTemporaryFiles(m_notesPath);
+    if (sweepLeftovers)
+        removeLeftoverTemporaryFiles(m_notesPath);
     // What a kill between placing a locked file and wiping the note's plain
     // versions left behind.
     NoteHistory(m_notesPath).wipeLockedNotes();
@@ -428,7 +429,10 @@ bool NoteStore::appendName(const QString &name)
 {
     if (contains(name))
         return false;
-    m_historyError = dropOrphanHistory(name);
+    // A file of that name already there (delivered by a sync engine, left
+    // unlisted) owns the versions beside it.
+    if (!entryExists(textPath(name)) && !entryExists(lockedPath(name)))
+        m_historyError = dropOrphanHistory(name);
     m_names.append(name);
     return true;
 }

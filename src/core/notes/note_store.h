@@ -61,7 +61,9 @@ public:
     void open(const QString &programFolder);
     // Opens a notes folder chosen by the user (or the tool): the same, less
     // the older layout's move and the search for a list file elsewhere.
-    void openFolder(const QString &notesFolder);
+    // Beside a running program (the tool), sweepLeftovers is false: a
+    // temporary file there may be that program's save under way.
+    void openFolder(const QString &notesFolder, bool sweepLeftovers = true);
     // What open() found wrong and did about it, worded for the user; empty
     // when the list was read as it was. The window shows it once.
     const QString &openNotice() const { return m_openNotice; }

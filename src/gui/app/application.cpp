@@ -224,7 +224,11 @@ int runQuillmere(int argc, char *argv[])
     const bool built = app.buildGuarded([&] {
         // The windows, in their fixed order. Windows of features still to
         // come are not made yet.
-        main = std::make_unique<NotesWindow>(folder, platform.get(), settings);
+        // Relative to where the program was started, as a shell user means it.
+        const QString notesFolder = line.options.notesFolder.isEmpty()
+            ? QString()
+            : QDir::current().absoluteFilePath(line.options.notesFolder);
+        main = std::make_unique<NotesWindow>(folder, platform.get(), settings, nullptr, notesFolder);
         app.setMainWindow(main.get());
         // Before the splash: its phase runs the events, and a second copy
         // started meanwhile must not go unheard.

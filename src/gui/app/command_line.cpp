@@ -29,6 +29,10 @@ const QList<OptionRow> &optionRows()
             CommandLine::Outcome::Version },
         { { QStringLiteral("toggle") }, "Show the notes when hidden, hide them when shown.",
             CommandLine::Outcome::Run, [](StartOptions &o, const QString &) { o.toggle = true; } },
+        { { QStringLiteral("notes-folder") },
+            "Keep the notes in DIR for this run, in place of the NotesFolder setting.",
+            CommandLine::Outcome::Run, [](StartOptions &o, const QString &value) { o.notesFolder = value; },
+            QStringLiteral("DIR") },
     };
     return rows;
 }

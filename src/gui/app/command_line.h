@@ -12,6 +12,9 @@ struct StartOptions
 {
     // "--toggle": show the notes when hidden, hide them when shown.
     bool toggle = false;
+    // "--notes-folder DIR": the notes folder for this run; empty: the
+    // NotesFolder setting's (or the program folder's Notes).
+    QString notesFolder;
 };
 
 struct CommandLine

@@ -86,6 +86,9 @@ public:
     // and the current note's state are loaded at start without them.
     void ensureContent();
     bool contentBuilt() const { return m_editor != nullptr; }
+    // Watches the notes folder for what other programs change there (a sync
+    // engine, another copy, quillmere-tool); begun once the tray is up.
+    void startWatchingFolder();
     void setVisible(bool visible) override;
 
     const QString &programFolder() const { return m_programFolder; }
@@ -536,7 +539,6 @@ private:
     QHash<QString, KeptText> m_unsaved;
 
     // The notes folder as others change it (notes_window_folder.cpp).
-    void startWatchingFolder();
     void watchShownNoteFile();
     void takeInFolderChanges();
     void takeInShownNoteChange();
