@@ -1,6 +1,7 @@
 // The strong lock: its two primitives against published answers, the file's
 // byte layout against an answer made apart from this code, round trips
 // around every boundary, and refusal of every damaged file.
+#include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 #include "core/locking/raw_password_lock.h"
@@ -336,6 +337,27 @@ private slots:
         const CipherResult r = unlockNoteToBytes(locked, "pw", &text);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(text, QByteArray("one\r\ntwo\r\nthree\r\n"));
+    }
+
+    // Export and import carry either format's bytes as they are.
+    void exchangeCarriesTheBytes()
+    {
+        QTemporaryDir from;
+        QTemporaryDir to;
+        QVERIFY(lockNoteBytesStrong("strong text", from.filePath("Strong.qmk"), "pw", kTestCost).ok());
+        writeFile(from.filePath("Weak.txt"), "weak text");
+        QVERIFY(lockNoteFiles(from.path(), "Weak", "pw").ok());
+        const QStringList names { "Strong", "Weak" };
+        const QString qmx = from.filePath("x.qmx");
+        QVERIFY(exportNoteFiles(qmx, from.path(), names).ok());
+        QStringList list;
+        const ImportResult r = importNoteFiles(qmx, to.path(), list, names, false);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        for (const QString &name : names)
+            QCOMPARE(readFile(to.filePath(name + ".qmk")), readFile(from.filePath(name + ".qmk")));
+        QCOMPARE(lockedFileFormat(to.filePath("Strong.qmk")), LockFormat::Strong);
+        QVERIFY(unlockNoteFiles(to.path(), "Strong", "pw").ok());
+        QCOMPARE(readFile(to.filePath("Strong.txt")), QByteArray("strong text\r\n"));
     }
 
     // --- Damage ---
