@@ -340,12 +340,13 @@ private slots:
         QFETCH(QStringList, relock);
         QFETCH(bool, strong);
         QTemporaryDir dir;
-        writeFile(dir.filePath("in.txt"), "milk
-bread");
-        Run r = runTool(QStringList { "lock" } + lock + QStringList { dir.filePath("in.txt"), dir.filePath("a.qmk") },
+        writeFile(dir.filePath("in.txt"), "milk\nbread");
+        Run r = runTool(
+            QStringList { "lock" } + lock + QStringList { dir.filePath("in.txt"), dir.filePath("a.qmk") },
             "pw\n");
         QCOMPARE(r.status, 0);
-        QCOMPARE(lockedFileFormat(dir.filePath("a.qmk")), lock.isEmpty() ? LockFormat::Compatible : LockFormat::Strong);
+        QCOMPARE(lockedFileFormat(dir.filePath("a.qmk")),
+            lock.isEmpty() ? LockFormat::Compatible : LockFormat::Strong);
         QString last = dir.filePath("a.qmk");
         if (!relock.isEmpty()) {
             relock.removeAll(QString());

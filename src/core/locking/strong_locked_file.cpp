@@ -288,7 +288,7 @@ public:
                 break;
         }
         CipherResult result = finish();
-        std::memset(m_buffer->data(), 0, size_t(m_buffer->size()));
+        secureWipe(m_buffer->data(), size_t(m_buffer->size()));
         if (result.ok() && (!m_cipher->restart() || !m_file.seek(kStrongHeaderSize)))
             result = failed(m_cipher->ok() ? unableToReadText(m_file.fileName()) : m_cipher->errorString());
         m_done = 0;
