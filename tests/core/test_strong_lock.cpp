@@ -8,6 +8,7 @@
 #include "core/locking/strong_ciphers.h"
 #include "core/locking/strong_locked_file.h"
 #include "core/notes/note_kind.h"
+#include "core/notes/recovery_file.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -358,6 +359,29 @@ private slots:
         QCOMPARE(lockedFileFormat(to.filePath("Strong.qmk")), LockFormat::Strong);
         QVERIFY(unlockNoteFiles(to.path(), "Strong", "pw").ok());
         QCOMPARE(readFile(to.filePath("Strong.txt")), QByteArray("strong text\r\n"));
+    }
+
+    // A note unlocked with autolock whose save failed is kept locked in the
+    // format it came in.
+    void recoveryFileKeepsTheFormat_data()
+    {
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("compatible") << false;
+        QTest::newRow("strong") << true;
+    }
+    void recoveryFileKeepsTheFormat()
+    {
+        QFETCH(bool, strong);
+        QTemporaryDir dir;
+        const LockFormat format = strong ? LockFormat::Strong : LockFormat::Compatible;
+        const QString path = writeLockedRecoveryFile(
+            { dir.path() }, "N", "kept text", "pw", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), format);
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(lockedFileFormat(path), format);
+        QByteArray text;
+        const CipherResult r = unlockNoteToBytes(path, "pw", &text);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(text, QByteArray("kept text\r\n"));
     }
 
     // --- Damage ---
