@@ -12,6 +12,7 @@
 #include "core/io/file_messages.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/secure_wipe.h"
+#include "core/locking/strong_locked_file.h"
 #include "core/notes/note_names.h"
 #include "core/notes/note_store.h"
 #include "core/notes/note_text.h"
@@ -187,7 +188,11 @@ struct Command
     int minArgs;
     int maxArgs; // -1: any number
     std::function<int(const QStringList &)> run;
+    bool takesStrong = false; // accepts --strong before its arguments
 };
+
+// --strong was given: lock in the strong format.
+bool g_strong = false;
 
 // Whether two paths name the same file, through links and other spellings
 // of the path too. A file that does not exist yet is named by its folder's
@@ -223,6 +228,17 @@ bool holdsPlainText(const QString &path)
     return isPlainTextNotLocked(head, head.size() == kLook && file.size() > kLook);
 }
 
+int cipherStatus(const CipherResult &r, const QString &in)
+{
+    if (r.status == CipherStatus::WrongPassword)
+        return fail(QStringLiteral("wrong password for %1").arg(in));
+    if (r.status == CipherStatus::Damaged)
+        return fail(QStringLiteral("%1: %2").arg(in, r.error));
+    if (!r.ok())
+        return fail(r.error);
+    return 0;
+}
+
 // lock / unlock: the password comes from standard input, never from the
 // command line, where other users could read it.
 int runCipher(const QStringList &args, bool locking)
@@ -248,14 +264,36 @@ int runCipher(const QStringList &args, bool locking)
         return fail(QStringLiteral("no password on standard input"));
     if (read.password->isEmpty())
         return fail(QStringLiteral("the password is empty"));
-    const CipherResult r = locking ? lockNoteFile(args[0], args[1], *read.password)
-                                   : unlockNoteFile(args[0], args[1], *read.password);
+    const CipherResult r = !locking ? unlockNoteFile(args[0], args[1], *read.password)
+        : g_strong                  ? lockNoteFileStrong(args[0], args[1], *read.password)
+                                    : lockNoteFile(args[0], args[1], *read.password);
     wipe(read.password);
-    if (r.status == CipherStatus::WrongPassword)
-        return fail(QStringLiteral("wrong password for %1").arg(args[0]));
-    if (!r.ok())
-        return fail(r.error);
-    return 0;
+    return cipherStatus(r, args[0]);
+}
+
+// relock: IN is unlocked in memory and locked again into OUT under the same
+// password, in the strong format with --strong, else the compatible one.
+int runRelock(const QStringList &args)
+{
+    if (sameFile(args[0], args[1]))
+        return refuseSameFile(args[0], args[1]);
+    if (holdsPlainText(args[0]))
+        return fail(QStringLiteral("%1 is not a locked note (it holds plain text)").arg(args[0]));
+    keepSecretsOutOfCoreDumps();
+    // The unlock checks it: no need to type it twice.
+    PasswordRead read = readPassword(false);
+    if (!read.password)
+        return fail(QStringLiteral("no password on standard input"));
+    if (read.password->isEmpty())
+        return fail(QStringLiteral("the password is empty"));
+    QByteArray text;
+    CipherResult r = unlockNoteToBytes(args[0], *read.password, &text);
+    if (r.ok())
+        r = g_strong ? lockNoteBytesStrong(text, args[1], *read.password)
+                     : lockNoteBytes(text, args[1], *read.password);
+    secureWipe(text);
+    wipe(read.password);
+    return cipherStatus(r, args[0]);
 }
 
 int runExport(const QStringList &args)
@@ -547,17 +585,24 @@ int runImport(QStringList args)
 const QList<Command> &commands()
 {
     static const QList<Command> list {
-        { "lock", "IN OUT",
+        { "lock", "[--strong] IN OUT",
             "Locks the plain note file IN into the locked file OUT (.qmk), with the marker\n"
             "line put in front. The password is read from standard input (one line); on a\n"
             "terminal it is asked twice, and nothing is locked when the two differ. IN and\n"
-            "OUT must be different files.",
-            2, 2, [](const QStringList &a) { return runCipher(a, true); } },
+            "OUT must be different files. With --strong, OUT is in the strong format\n"
+            "(Argon2id key, AES-256-GCM), which only this program opens.",
+            2, 2, [](const QStringList &a) { return runCipher(a, true); }, true },
         { "unlock", "IN OUT",
-            "Unlocks the locked file IN into the plain note file OUT. The password is read\n"
-            "from standard input (one line). A wrong password, or an IN that holds plain\n"
-            "text, creates no OUT and exits with status 1.",
+            "Unlocks the locked file IN, in either format, into the plain note file OUT.\n"
+            "The password is read from standard input (one line). A wrong password, a\n"
+            "damaged strong file, or an IN that holds plain text, creates no OUT and exits\n"
+            "with status 1.",
             2, 2, [](const QStringList &a) { return runCipher(a, false); } },
+        { "relock", "[--strong] IN OUT",
+            "Locks the locked file IN again into OUT under the same password, read from\n"
+            "standard input (one line): in the strong format with --strong, else in the\n"
+            "compatible one. The text is never written unlocked.",
+            2, 2, runRelock, true },
         { "export", "NOTES_FOLDER OUT.qmx [NAME...]",
             "Exports the notes named in NOTES_FOLDER/Tabs.ini (all of them when no NAME is\n"
             "given) into the data file OUT.qmx, created when missing; records of other\n"
@@ -631,8 +676,14 @@ int main(int argc, char *argv[])
                     .arg(QLatin1String(c.name), QLatin1String(c.arguments), QLatin1String(c.help)));
             return 0;
         }
+        if (c.takesStrong)
+            for (qsizetype i = (end < 0 ? args.size() : end) - 1; i >= 0; --i)
+                if (args[i] == QLatin1String("--strong")) {
+                    args.removeAt(i);
+                    g_strong = true;
+                }
         if (end >= 0)
-            args.removeAt(end);
+            args.removeAt(args.indexOf(QStringLiteral("--")));
         g_commandFiles = args;
         if (args.size() < c.minArgs || (c.maxArgs >= 0 && args.size() > c.maxArgs))
             return fail(QStringLiteral("usage: quillmere-tool %1 %2")

@@ -2,6 +2,7 @@
 #include "core/exchange/data_file.h"
 #include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
+#include "core/locking/strong_locked_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -162,6 +163,12 @@ private slots:
         // Salt and IV and a part of the first block: no password opens it.
         writeFile(path("cut.qmk"), readFile(path("note.qmk")).left(20));
         writeFile(path("head.qmk"), readFile(path("note.qmk")).left(16));
+        // A strong file (at the cheapest cost, which it records) with one
+        // byte of its text changed.
+        QVERIFY(lockNoteBytesStrong("strong text", path("damaged.qmk"), "pw", { 64, 1, 1 }).ok());
+        QByteArray damaged = readFile(path("damaged.qmk"));
+        damaged[kStrongHeaderSize + 3] = char(damaged[kStrongHeaderSize + 3] ^ 1);
+        writeFile(path("damaged.qmk"), damaged);
         writeFile(path("short.qmx"), QByteArray(40, 's'));
         writeFile(path("empty.qmx"), QByteArray());
         writeFile(path("unlocked.txt"), "QMLOCKED\r\nwas locked once, Gr\xc3\xbc\xc3\x9f\xc3\xa9\r\n");
@@ -175,6 +182,7 @@ private slots:
         QTest::newRow("general") << QStringList { "--help" } << QByteArray("extract FILE.qmx NAME OUT");
         QTest::newRow("lock") << QStringList { "lock", "--help" } << QByteArray("standard input");
         QTest::newRow("unlock") << QStringList { "unlock", "-h" } << QByteArray("wrong password");
+        QTest::newRow("relock") << QStringList { "relock", "--help" } << QByteArray("--strong");
         QTest::newRow("export") << QStringList { "export", "--help" } << QByteArray("Tabs.ini");
         QTest::newRow("list") << QStringList { "list", "x", "--help" } << QByteArray("locked");
         QTest::newRow("extract") << QStringList { "extract", "--help" } << QByteArray("content");
@@ -271,6 +279,23 @@ private slots:
         QTest::newRow("extract into the data file")
             << QStringList { "extract", "all.qmx", "Plain", "./all.qmx" } << QByteArray() << 1
             << QByteArray("same file") << "";
+        QTest::newRow("unlock a damaged strong file")
+            << QStringList { "unlock", "damaged.qmk", "out.txt" } << QByteArray("pw\n") << 1
+            << QByteArray("damaged.qmk: The locked note is damaged.") << "out.txt";
+        QTest::newRow("relock a damaged strong file")
+            << QStringList { "relock", "--strong", "damaged.qmk", "out.qmk" } << QByteArray("pw\n") << 1
+            << QByteArray("The locked note is damaged.") << "out.qmk";
+        QTest::newRow("relock with a wrong password")
+            << QStringList { "relock", "--strong", "note.qmk", "out.qmk" } << QByteArray("Pw\n") << 1
+            << QByteArray("wrong password") << "out.qmk";
+        QTest::newRow("relock a plain note")
+            << QStringList { "relock", "note.txt", "out.qmk" } << QByteArray("pw\n") << 1
+            << QByteArray("not a locked note") << "out.qmk";
+        QTest::newRow("relock into itself") << QStringList { "relock", "--strong", "note.qmk", "note.qmk" }
+                                            << QByteArray("pw\n") << 1 << QByteArray("same file") << "";
+        QTest::newRow("unlock takes no --strong")
+            << QStringList { "unlock", "--strong", "note.qmk", "out.txt" } << QByteArray("pw\n") << 2
+            << QByteArray("usage") << "out.txt";
         QTest::newRow("extract an unknown note") << QStringList { "extract", "all.qmx", "Nope", "out.txt" }
                                                  << QByteArray() << 1 << QByteArray("Nope") << "out.txt";
         QTest::newRow("extract a note without content")
@@ -339,6 +364,56 @@ private slots:
         QVERIFY(r.out.isEmpty() && r.err.isEmpty());
         QCOMPARE(readFile(dir.filePath("out.txt")), unlocked);
         QVERIFY(QFile::exists(dir.filePath("n.qmk")));
+    }
+
+    // lock --strong writes the strong format, unlock takes either, relock
+    // goes from either to either; the text comes out the same every way.
+    void strongFormat_data()
+    {
+        QTest::addColumn<QStringList>("lock"); // the lock's options
+        QTest::addColumn<QStringList>("relock"); // empty: no relock
+        QTest::addColumn<bool>("strong"); // the format of the file unlocked at the end
+        QTest::newRow("lock --strong") << QStringList { "--strong" } << QStringList() << true;
+        QTest::newRow("relock --strong a compatible file")
+            << QStringList() << QStringList { "--strong" } << true;
+        QTest::newRow("relock a strong file as compatible")
+            << QStringList { "--strong" } << QStringList { "" } << false;
+        QTest::newRow("relock --strong a strong file")
+            << QStringList { "--strong" } << QStringList { "--strong" } << true;
+    }
+    void strongFormat()
+    {
+        QFETCH(QStringList, lock);
+        QFETCH(QStringList, relock);
+        QFETCH(bool, strong);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.txt"), "milk\nbread");
+        Run r = runTool(
+            QStringList { "lock" } + lock + QStringList { dir.filePath("in.txt"), dir.filePath("a.qmk") },
+            "pw\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(lockedFileFormat(dir.filePath("a.qmk")),
+            lock.isEmpty() ? LockFormat::Compatible : LockFormat::Strong);
+        QString last = dir.filePath("a.qmk");
+        if (!relock.isEmpty()) {
+            relock.removeAll(QString());
+            const QByteArray before = readFile(last);
+            r = runTool(
+                QStringList { "relock" } + relock + QStringList { last, dir.filePath("b.qmk") }, "pw\n");
+            QCOMPARE(r.status, 0);
+            QVERIFY(r.out.isEmpty() && r.err.isEmpty());
+            QCOMPARE(readFile(last), before);
+            last = dir.filePath("b.qmk");
+        }
+        QCOMPARE(lockedFileFormat(last), strong ? LockFormat::Strong : LockFormat::Compatible);
+        r = runTool({ "unlock", last, dir.filePath("out.txt") }, "pw\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readFile(dir.filePath("out.txt")), QByteArray("milk\r\nbread\r\n"));
+        // Nothing was left in the folder but the files named.
+        QStringList expected { "a.qmk", "in.txt", "out.txt" };
+        if (!relock.isEmpty() || last.endsWith("b.qmk"))
+            expected.insert(1, "b.qmk");
+        QCOMPARE(filesIn(dir.path()), expected);
     }
 
     void version()

@@ -1,10 +1,11 @@
-// A locked note file, opened with a fixed password: any bytes decrypt or are
+// A locked note file of either format, opened with a fixed password: any bytes decrypt or are
 // refused without a crash; a plain file appears only for the right password
 // and then begins with the marker line; a refusal leaves nothing behind (no
 // temporary file that could hold plain text).
 #include "fuzz_check.h"
 
 #include "core/locking/locked_note_file.h"
+#include "core/locking/strong_locked_file.h"
 
 #include <QFile>
 
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     if (raw.ok()) {
         const QByteArray out = fileBytes(plain);
         FUZZ_CHECK(out.startsWith(kLockMarker));
-        FUZZ_CHECK(out.size() == bytes.size() - 16);
+        // Either format: the strong one by its first bytes.
+        const qsizetype overhead = startsLikeStrongLock(bytes) ? kStrongHeaderSize + kStrongTagSize : 16;
+        FUZZ_CHECK(out.size() == bytes.size() - overhead);
         QFile::remove(plain);
     }
     FUZZ_CHECK(!QFile::exists(plain));

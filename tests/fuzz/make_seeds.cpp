@@ -13,6 +13,7 @@
 #include "core/ini/ini_file.h"
 #include "core/io/atomic_write.h"
 #include "core/locking/locked_note_file.h"
+#include "core/locking/strong_locked_file.h"
 #include "core/notes/note_store.h"
 #include "core/notes/note_text.h"
 #include "core/reminders/alarm_file.h"
@@ -117,6 +118,18 @@ void lockSeeds(const QString &scratch)
     seed("locked_note", QStringLiteral("empty.qmk"), readBack(locked));
     lockNoteFile(plain, locked, QStringLiteral("another password"));
     seed("locked_note", QStringLiteral("other-password.qmk"), readBack(locked));
+
+    // Strong files at the cheapest cost, which the strong target's limits allow.
+    const Argon2Cost cheap { 64, 1, 1 };
+    lockNoteBytesStrong(kNote.toUtf8(), locked, fuzzPassword(), cheap);
+    const QByteArray strong = readBack(locked);
+    seed("strong_note", QStringLiteral("note.qmk"), strong);
+    seed("strong_note", QStringLiteral("cut.qmk"), strong.left(strong.size() - 5));
+    lockNoteBytesStrong(QByteArray(), locked, fuzzPassword(), cheap);
+    seed("strong_note", QStringLiteral("empty.qmk"), readBack(locked));
+    lockNoteBytesStrong(kNote.toUtf8(), locked, QStringLiteral("another password"), cheap);
+    seed("strong_note", QStringLiteral("other-password.qmk"), readBack(locked));
+    seed("locked_note", QStringLiteral("strong.qmk"), strong);
 }
 
 void todoSeeds()

@@ -3,6 +3,7 @@
 #include "core/locking/autolock_marks.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
+#include "core/locking/strong_locked_file.h"
 #include "core/notes/recovery_file.h"
 #include "gui/common/prompts.h"
 #include "gui/notes_window/notes_window.h"
@@ -72,13 +73,15 @@ struct After
     bool focusInPassword = false;
     bool buttonEnabledWhenEmpty = true;
     bool trayEnabledWhileOpen = true;
+    bool strongShown = false; // "Lock with a strong key" as the dialog opened
 };
 
 // Presses F11 (or, for a second time in a test, picks the command from the
 // note menu: the key preview takes a second synthetic press of the same key
 // for the first travelling on) and fills the dialog it opens.
 After pressF11AndFill(Fixture &f, const QString &password, const QString &confirmation = QString(),
-    std::optional<bool> autolock = std::nullopt, bool viaMenu = false)
+    std::optional<bool> autolock = std::nullopt, bool viaMenu = false,
+    std::optional<bool> strong = std::nullopt)
 {
     After after;
     answerNextDialog([&](QDialog *d) {
@@ -91,6 +94,11 @@ After pressF11AndFill(Fixture &f, const QString &password, const QString &confir
             confirm->setText(own(confirmation));
         if (autolock)
             part<QCheckBox>(d, "autolockCheck")->setChecked(*autolock);
+        if (auto *strongCheck = part<QCheckBox>(d, "strongLockCheck")) {
+            after.strongShown = strongCheck->isChecked();
+            if (strong)
+                strongCheck->setChecked(*strong);
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         after.open = d->isVisible();
         after.selected = own(edit->selectedText());
@@ -158,6 +166,95 @@ private slots:
         QCOMPARE(QFile::exists(f.notes("A.txt")), !locked);
         QCOMPARE(QFile::exists(f.notes("A.qmk")), locked);
         Prompts::takeShown();
+    }
+
+    // "Lock with a strong key" starts as Preferences say and decides the
+    // format of the file; either opens with the password.
+    void lockWithAStrongKey_data()
+    {
+        QTest::addColumn<bool>("byDefault"); // [Settings] StrongLock
+        QTest::addColumn<std::optional<bool>>("check"); // what the user sets; nullopt: left alone
+        QTest::addColumn<bool>("strong");
+        QTest::newRow("default off, left") << false << std::optional<bool>() << false;
+        QTest::newRow("default off, checked") << false << std::optional<bool>(true) << true;
+        QTest::newRow("default on, left") << true << std::optional<bool>() << true;
+        QTest::newRow("default on, unchecked") << true << std::optional<bool>(false) << false;
+    }
+    void lockWithAStrongKey()
+    {
+        QFETCH(bool, byDefault);
+        QFETCH(std::optional<bool>, check);
+        QFETCH(bool, strong);
+        Fixture f({ "A", "B" }, { { "A.txt", "alpha\r\n" }, { "B.txt", "beta\r\n" } });
+        PreferencesState prefs;
+        prefs.StrongLock = byDefault;
+        f.w->setPreferences(&prefs);
+        const After after = pressF11AndFill(f, "Pw1", QString(), std::nullopt, false, check);
+        QCOMPARE(after.strongShown, byDefault);
+        QVERIFY(takeShown().texts.isEmpty());
+        QVERIFY(f.w->lockedBannerVisible());
+        QCOMPARE(lockedFileFormat(f.notes("A.qmk")), strong ? LockFormat::Strong : LockFormat::Compatible);
+        QCOMPARE(unlockedText(f.notes("A.qmk"), "Pw1"), QByteArray("alpha\r\n"));
+    }
+
+    // Autolock locks a note again in the format it was unlocked from, and
+    // the Lock dialog offers the strong format again for a note that had it.
+    void theFormatStaysWithTheNote_data()
+    {
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<bool>("autolock");
+        QTest::newRow("compatible, autolock") << false << true;
+        QTest::newRow("strong, autolock") << true << true;
+        QTest::newRow("compatible, locked again by hand") << false << false;
+        QTest::newRow("strong, locked again by hand") << true << false;
+    }
+    void theFormatStaysWithTheNote()
+    {
+        QFETCH(bool, strong);
+        QFETCH(bool, autolock);
+        QByteArray locked = lockedBytes("alpha\r\n", "secret");
+        if (strong) {
+            QTemporaryDir dir;
+            // The cheapest cost, which the file records; a lock writes the program's own.
+            QVERIFY(lockNoteBytesStrong("alpha\r\n", dir.filePath("N.qmk"), "secret", { 64, 1, 1 }).ok());
+            locked = readFile(dir.filePath("N.qmk"));
+        }
+        Fixture f({ "A", "B" }, { { "A.qmk", locked }, { "B.txt", "beta\r\n" } });
+        pressF11AndFill(f, "secret", QString(), autolock);
+        QVERIFY(takeShown().texts.isEmpty());
+        QVERIFY(!f.w->lockedBannerVisible());
+        f.type(" typed");
+        if (autolock) {
+            f.pressTab(1);
+        } else {
+            const After after = pressF11AndFill(f, "secret", QString(), std::nullopt, true);
+            QCOMPARE(after.strongShown, strong);
+        }
+        QVERIFY(takeShown().texts.isEmpty());
+        QVERIFY(QFile::exists(f.notes("A.qmk")));
+        QVERIFY(readFile(f.notes("A.qmk")) != locked);
+        QCOMPARE(lockedFileFormat(f.notes("A.qmk")), strong ? LockFormat::Strong : LockFormat::Compatible);
+        QCOMPARE(unlockedText(f.notes("A.qmk"), "secret"), QByteArray("alpha typed\r\n"));
+    }
+
+    // A strong file that was changed is refused as damaged: said so, the
+    // dialog stays, nothing is written.
+    void damagedStrongNote()
+    {
+        QTemporaryDir dir;
+        QVERIFY(lockNoteBytesStrong("alpha\r\n", dir.filePath("N.qmk"), "secret", { 64, 1, 1 }).ok());
+        QByteArray locked = readFile(dir.filePath("N.qmk"));
+        locked[locked.size() - 20] = char(locked[locked.size() - 20] ^ 0x40);
+        Fixture f({ "A" }, { { "A.qmk", locked } });
+        const After after = pressF11AndFill(f, "secret", QString(), true);
+        const Shown shown = takeShown();
+        QCOMPARE(shown.texts, QStringList { "The locked note is damaged." });
+        QCOMPARE(shown.icons, QList { QMessageBox::Critical });
+        QVERIFY(after.open);
+        QCOMPARE(readFile(f.notes("A.qmk")), locked);
+        QVERIFY(!QFile::exists(f.notes("A.txt")));
+        QVERIFY(!QFile::exists(AutolockMarks(f.notes("")).path()));
+        QVERIFY(inside(f.w).m_unlockPassword.isEmpty());
     }
 
     // A locked note is never on the desktop: locking takes its window away,

@@ -370,6 +370,7 @@ private slots:
             { "launchPanelShadowCheck", "0" }, { "schemeList", "0" }, { "hideTrayIconCheck", "0" },
             { "hotSpotCheck", "0" }, { "topEdgeRadio", "1" }, { "leftEdgeRadio", "0" },
             { "hotSpotDelaySlider", "0" }, { "captureCheck", "1" }, { "captureAskRadio", "1" },
+            { "strongLockCheck", "0" },
             // Not reset.
             { "transparentIconCheck", "1" }, { "captureInsertRadio", "1" }, { "tabSizeSpin", "45" } };
         for (const auto &[control, value] : rows)
@@ -384,7 +385,7 @@ private slots:
             "AlphaValue=100\r\nAutoStart=0\r\nShowSplash=0\r\nHideFromAltTab=1\r\nCustomIcon=1\r\n"
             "IconTransparent=1\r\nHotKey=Alt+Q\r\nShowReminderWindow=1\r\nAutoMinimize=1\r\nFlashButton=1\r\n"
             "AutoDeleteExpired=1\r\nPlaySound=1\r\nLoopSound=1\r\nHideSysIcon=1\r\nClipCapture_Enabled=0\r\n"
-            "ClipCapture_Ask=0\r\nClipCapture_InsertText=1\r\n[Hot "
+            "ClipCapture_Ask=0\r\nClipCapture_InsertText=1\r\nStrongLock=1\r\n[Hot "
             "Spot]\r\nEnabled=1\r\nLeft=1\r\nDelay=2\r\n"
             "[FloatDefault]\r\nAlwaysOnTop=0\r\nShowTitle=0\r\nHideFromAltTab=0\r\nURL=0\r\nAutoHeight=1\r\n"
             "LockPosition=1\r\nTLevel=4\r\n");
@@ -666,6 +667,10 @@ private slots:
                               << "Delay"
                               << "3"
                               << "state HotSpotDelay 3";
+        row("strong lock by default") << box("strongLockCheck") << "Settings"
+                                      << "StrongLock"
+                                      << "1"
+                                      << "state StrongLock 1";
         row("capture off") << box("captureCheck") << "Settings"
                            << "ClipCapture_Enabled"
                            << "0"
@@ -756,6 +761,7 @@ private slots:
                 { "ClipCaptureEnabled", QString::number(s.ClipCaptureEnabled) },
                 { "ClipNoteName", s.ClipNoteName },
                 { "ClipCaptureInsertText", QString::number(s.ClipCaptureInsertText) },
+                { "StrongLock", QString::number(s.StrongLock) },
                 { "Float.AlwaysOnTop", QString::number(s.Float.AlwaysOnTop) },
                 { "Float.Url", QString::number(s.Float.Url) },
                 { "Float.Alpha", QString::number(s.Float.Alpha) },

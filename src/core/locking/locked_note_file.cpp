@@ -1,3 +1,5 @@
+// Kept whole: the compatible reader and writer share their buffers and steps in one
+// unnamed namespace, and the ways into them sit beside each other.
 #include "core/locking/locked_note_file.h"
 #include "core/io/file_messages.h"
 
@@ -7,6 +9,7 @@
 #include "core/locking/password_bytes.h"
 #include "core/locking/raw_password_lock.h"
 #include "core/locking/secure_wipe.h"
+#include "core/locking/strong_locked_file.h"
 #include "core/text/line_normalizer.h"
 #include "core/text/text_codec.h"
 
@@ -545,6 +548,8 @@ CipherResult encryptNoteFileWithPasswordBytes(const QString &plainPath, const QS
 
 CipherResult decryptNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
+    if (lockedFileFormat(lockedPath) == LockFormat::Strong)
+        return decryptNoteFileStrong(lockedPath, plainPath, password);
     const CipherResult result = withEachSpelling(password, [&](QByteArrayView bytes) {
         return decryptInto(
             lockedPath, plainPath, bytes,
@@ -602,9 +607,50 @@ CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, cons
 
 CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password)
 {
+    if (lockedFileFormat(lockedPath) == LockFormat::Strong)
+        return unlockNoteFileStrong(lockedPath, plainPath, password);
     const CipherResult result = withEachSpelling(
         password, [&](QByteArrayView bytes) { return unlockWith(lockedPath, plainPath, bytes); });
     // See wipeStackBelow: copies of plaintext are left on the stack.
+    wipeStackBelow();
+    return result;
+}
+
+CipherResult unlockCompatibleNoteToBytes(const QString &lockedPath, const QString &password, QByteArray *text)
+{
+    const CipherResult result = withEachSpelling(password, [&](QByteArrayView bytes) -> CipherResult {
+        secureWipe(*text);
+        // Every line break may double; the array must never move.
+        text->reserve(2 * QFileInfo(lockedPath).size() + 2);
+        LockedFileReader reader;
+        QString error;
+        if (!reader.open(lockedPath, bytes, &error))
+            return failed(error);
+        LineNormalizer lines;
+        bool first = true;
+        for (;;) {
+            const std::uint8_t *data = nullptr;
+            const qint64 n = reader.next(&data, &error);
+            if (n < 0)
+                return failed(error);
+            if (first && !startsWithMarkerLine(data, n))
+                return wrongPassword();
+            first = false;
+            lines.feed(reinterpret_cast<const char *>(data), n, *text);
+            if (n < reader.chunkSize())
+                break;
+        }
+        lines.finish(*text);
+        // The marker line goes; its bytes moved off the end are wiped.
+        const qsizetype drop = kLockMarkerSize + 2;
+        const qsizetype keep = text->size() - drop;
+        std::memmove(text->data(), text->data() + drop, size_t(keep));
+        secureWipe(text->data() + keep, size_t(drop));
+        text->resize(keep);
+        return {};
+    });
+    if (!result.ok())
+        secureWipe(*text);
     wipeStackBelow();
     return result;
 }

@@ -5,6 +5,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+// The compatible format (strong_locked_file.h has the other; decrypting and
+// unlocking here take both, by the file's first bytes).
+//
 // A locked note file holds 8 bytes of salt, 8 bytes of IV and the ciphertext
 // of its plaintext, exactly as long as the plaintext. The key is the
 // HAVAL-256/5 digest (0x80 completion) of salt and password; the cipher is
@@ -37,6 +40,7 @@ enum class CipherStatus
 {
     Ok,
     WrongPassword, // the plaintext does not begin with the lock marker line
+    Damaged, // a strong locked file that was changed, cut or damaged
     Failed, // a file could not be read or written, or is too short
 };
 
@@ -70,6 +74,11 @@ CipherResult lockNoteBytes(QByteArrayView plain, const QString &lockedPath, cons
 // other lines are written each ended by CR LF. The locked file is left as it
 // is. A wrong password writes nothing.
 CipherResult unlockNoteFile(const QString &lockedPath, const QString &plainPath, const QString &password);
+
+// Unlocks a compatible locked file into memory, as unlockNoteFile would
+// write it; see unlockNoteToBytes, which takes either format.
+CipherResult unlockCompatibleNoteToBytes(
+    const QString &lockedPath, const QString &password, QByteArray *text);
 
 // Whether the first bytes of a file (at least 16 of them) show that it is no
 // locked note: a locked file begins with random salt and IV and goes on with

@@ -7,14 +7,16 @@
 
 #include <QFile>
 
-CipherResult lockNoteFiles(const QString &notesPath, const QString &name, const QString &password)
+CipherResult lockNoteFiles(
+    const QString &notesPath, const QString &name, const QString &password, LockFormat format)
 {
     const QString plain = noteTextPath(notesPath, name);
     const QString locked = noteLockedPath(notesPath, name);
     // A note is not written through a link to somewhere else.
     if (linksOutsideItsFolder(locked))
         return { CipherStatus::Failed, unableToWriteText(locked) };
-    CipherResult result = lockNoteFile(plain, locked, password);
+    CipherResult result = format == LockFormat::Strong ? lockNoteFileStrong(plain, locked, password)
+                                                       : lockNoteFile(plain, locked, password);
     // A locked note keeps no earlier plain texts. They go while the plain
     // file is still there: a kill before its removal leaves a plain note,
     // not a locked one whose old texts stay readable.

@@ -98,11 +98,15 @@ QString writeRecoveryFile(
 }
 
 QString writeLockedRecoveryFile(const QStringList &folders, const QString &name, const QString &text,
-    const QString &password, const QDateTime &when)
+    const QString &password, const QDateTime &when, LockFormat format)
 {
     QByteArray bytes = noteFileBytesFromText(text, TextEncoding::Utf8);
-    const QString path = writeInFirstFolder(folders, when, QLatin1Char(' ') + name, QStringLiteral(".qmk"),
-        [&](const QString &path) { return lockNoteBytes(bytes, path, password).ok(); });
+    const QString path = writeInFirstFolder(
+        folders, when, QLatin1Char(' ') + name, QStringLiteral(".qmk"), [&](const QString &path) {
+            return (format == LockFormat::Strong ? lockNoteBytesStrong(bytes, path, password)
+                                                 : lockNoteBytes(bytes, path, password))
+                .ok();
+        });
     secureWipe(bytes);
     return path;
 }

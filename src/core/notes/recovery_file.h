@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locking/strong_locked_file.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -34,8 +36,9 @@ QString writeRecoveryFile(
 // "Quillmere recovery <time> <name>.qmk", which the Notes folder takes as a
 // locked note under any name. Returns its path, or empty when no folder
 // took it.
+// It is locked in the format the note was in (see LockFormat).
 QString writeLockedRecoveryFile(const QStringList &folders, const QString &name, const QString &text,
-    const QString &password, const QDateTime &when);
+    const QString &password, const QDateTime &when, LockFormat format = LockFormat::Compatible);
 
 // Recovery files (plain and locked) not yet offered to the user, oldest first: only files of
 // this user's, from the folders and the fresh ones made in their stead that

@@ -76,6 +76,7 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.ClipCaptureAsk = readSetting(ini, S::ClipCapture_Ask);
     p.ClipNoteName = readSetting(ini, S::ClipCapture_Note);
     p.ClipCaptureInsertText = readSetting(ini, S::ClipCapture_InsertText);
+    p.StrongLock = readSetting(ini, S::StrongLock);
     return p;
 }
 
@@ -144,6 +145,7 @@ void PreferencesState::writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue 
     writeSetting(ini, F::FColor, int(f.FColor));
     writeSetting(ini, F::FSize, f.FSize);
     writeSetting(ini, F::FStyle, Float.FStyle);
+    writeSetting(ini, S::StrongLock, StrongLock);
 }
 
 void PreferencesState::resetToDefaults(bool canAlpha, bool canShadow)
@@ -186,4 +188,5 @@ void PreferencesState::resetToDefaults(bool canAlpha, bool canShadow)
     HotSpotDelay = 0;
     ClipCaptureEnabled = true;
     ClipCaptureAsk = true;
+    StrongLock = false;
 }

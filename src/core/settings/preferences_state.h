@@ -57,6 +57,8 @@ struct PreferencesState
     bool ClipCaptureAsk = true;
     QString ClipNoteName;
     bool ClipCaptureInsertText = false;
+    // The Lock dialog's "Lock with a strong key" starts checked.
+    bool StrongLock = false;
 
     // Not a key: Apply put its values in use but could not write them, so
     // the close writes Apply's keys with its own.

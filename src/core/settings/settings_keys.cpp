@@ -42,7 +42,7 @@ QList<AnySettingKey> buildTable()
           << ShowReminderWindow << AutoMinimize << FlashButton << NotifyViaPopup << AutoDeleteExpired
           << CatchUpMissed << PlaySound << LoopSound << SndFile << DropShadow << LPDropShadow << HideSysIcon
           << ClipCapture_Enabled << ClipCapture_Ask << ClipCapture_InsertText << ClipCapture_Note << LastQMX
-          << ImportOverwrite << DataFileKey << HomepageURL << UpdateURL << NotesFolder;
+          << ImportOverwrite << DataFileKey << HomepageURL << UpdateURL << NotesFolder << StrongLock;
     }
     {
         using namespace LaunchPanel;

@@ -138,6 +138,9 @@ namespace Settings {
     inline constexpr StringKey ClipCapture_Note { Section, "ClipCapture_Note", "" };
     inline constexpr StringKey LastQMX { Section, "LastQMX", "" };
     inline constexpr BoolKey ImportOverwrite { Section, "ImportOverwrite", true };
+    // New locks use the strong format (Argon2id, AES-256-GCM); off: the
+    // compatible one that every copy of the program reads.
+    inline constexpr BoolKey StrongLock { Section, "StrongLock", false };
     inline constexpr StringKey DataFileKey { Section, "DataFileKey", BuiltInDataFileKey };
     // The program's website and the version file the update check reads;
     // only https addresses are used (see WebAddresses).

@@ -5,6 +5,7 @@
 #include "gui/common/translate.h"
 #include "gui/locking/password_edit.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,10 @@ LockNoteDialog::LockNoteDialog(QWidget *parent)
     m_confirmationEdit = addPasswordEdit(this, body,
         translateCaption(QStringLiteral("Confirm: (Optional, but Recommended)")), "confirmationEdit");
     connect(m_passwordEdit, &QLineEdit::textChanged, this, &LockNoteDialog::updateLockButton);
+    // Argon2id and AES-256-GCM; such a note opens only in this program.
+    m_strongCheck = new QCheckBox(translateCaption(QStringLiteral("Lock with a strong key")), this);
+    m_strongCheck->setObjectName(QStringLiteral("strongLockCheck"));
+    body->addWidget(m_strongCheck);
 
     const OkCancelRow buttons = makeOkCancelRow(this);
     m_okButton = buttons.ok;
@@ -55,6 +60,7 @@ void LockNoteDialog::showEvent(QShowEvent *e)
     wipeEdit(m_passwordEdit);
     wipeEdit(m_confirmationEdit);
     m_okButton->setEnabled(false);
+    m_strongCheck->setChecked(m_strongByDefault);
     m_passwordEdit->setFocus();
     QDialog::showEvent(e);
 }
@@ -86,6 +92,6 @@ void LockNoteDialog::lockWithPassword()
     // This copy shares the edit's buffer, which done() wipes.
     const QString password = m_passwordEdit->text();
     if (lockNote)
-        lockNote(m_noteName, password);
+        lockNote(m_noteName, password, m_strongCheck->isChecked());
     accept();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class DialogHeader;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,12 +20,16 @@ public:
     // A dialog still open when the program ends (on a signal) never saw done().
     ~LockNoteDialog() override;
 
-    // Saves the editor to the note and locks it with the password (the notes
-    // window's part). The dialog closes afterwards, whatever came of it: the
-    // window then shows the note as its files are.
-    std::function<void(const QString &name, const QString &password)> lockNote;
+    // Saves the editor to the note and locks it with the password, in the
+    // strong format or the compatible one (the notes window's part). The
+    // dialog closes afterwards, whatever came of it: the window then shows
+    // the note as its files are.
+    std::function<void(const QString &name, const QString &password, bool strong)> lockNote;
 
     void setNoteName(const QString &name) { m_noteName = name; }
+    // How "Lock with a strong key" starts at the next showing: the
+    // Preferences default, or the format the note was locked in before.
+    void setStrongByDefault(bool strong) { m_strongByDefault = strong; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -39,6 +44,8 @@ private:
     DialogHeader *m_header;
     QLineEdit *m_passwordEdit;
     QLineEdit *m_confirmationEdit;
+    QCheckBox *m_strongCheck;
+    bool m_strongByDefault = false;
     QPushButton *m_okButton;
     QPushButton *m_cancelButton;
 };

@@ -95,6 +95,10 @@ void UnlockNoteDialog::unlockWithPassword()
         Prompts::error(this, translateText(QStringLiteral("The Password is incorrect.")));
         retryPassword();
         return;
+    case CipherStatus::Damaged:
+        Prompts::error(this, translateText(QStringLiteral("The locked note is damaged.")));
+        retryPassword();
+        return;
     case CipherStatus::Failed:
         Prompts::error(this,
             translateText(QStringLiteral("An error occurred while trying to decrypt the Note"))

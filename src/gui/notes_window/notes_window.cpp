@@ -383,7 +383,7 @@ void NotesWindow::keepUnlockedForRecovery(const QString &name, const QString &te
     QString path;
     if (name == currentName() && !m_unlockPassword.isEmpty())
         path = writeLockedRecoveryFile(
-            recoveryFolders(), name, text, m_unlockPassword, QDateTime::currentDateTime());
+            recoveryFolders(), name, text, m_unlockPassword, QDateTime::currentDateTime(), m_unlockFormat);
     if (!path.isEmpty()) {
         tell(
             translateText(QStringLiteral("The text of the Note \"%1\" could not be saved. It was locked with "

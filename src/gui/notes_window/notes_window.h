@@ -5,6 +5,7 @@
 #include "core/capture/capture_rules.h"
 #include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
+#include "core/locking/strong_locked_file.h"
 #include "core/notes/note_store.h"
 #include "core/settings/colour_text.h"
 #include "core/settings/exchange_settings.h"
@@ -131,9 +132,10 @@ public:
     // --- locking (notes_window_locking.cpp)
     // F11: the Unlock dialog on a locked note, else the Lock dialog.
     void lockOrUnlockNote();
-    // Locks the note with the password; save: the editor is saved to it
-    // first. Shows the note as its files then are.
-    void lockNote(const QString &name, const QString &password, bool save);
+    // Locks the note with the password in the format given; save: the
+    // editor is saved to it first. Shows the note as its files then are.
+    void lockNote(
+        const QString &name, const QString &password, bool save, LockFormat format = LockFormat::Compatible);
     // Unlocks the note and shows it; autolock: the next save locks it again.
     CipherResult unlockNote(const QString &name, const QString &password, bool autolock);
     // At start: a note unlocked with autolock that the last run did not
@@ -312,6 +314,11 @@ private:
     // --- state
     int m_currentTab = 0;
     QString m_unlockPassword;
+    // The format the note unlocked with autolock was in: it is locked again
+    // in the same one, never a strong note in the weaker format.
+    LockFormat m_unlockFormat = LockFormat::Compatible;
+    // Notes unlocked from the strong format: the Lock dialog offers it again.
+    QSet<QString> m_unlockedStrong;
     bool m_stayVisible = false;
     bool m_alwaysOnTop = true;
     bool m_lockPosition = false;

@@ -48,14 +48,17 @@ void NotesWindow::lockOrUnlockNote()
     } else {
         if (!m_lockDialog) {
             m_lockDialog = std::make_unique<LockNoteDialog>();
-            m_lockDialog->lockNote = [this](const QString &n, const QString &p) { lockNote(n, p, true); };
+            m_lockDialog->lockNote = [this](const QString &n, const QString &p, bool strong) {
+                lockNote(n, p, true, strong ? LockFormat::Strong : LockFormat::Compatible);
+            };
         }
         m_lockDialog->setNoteName(name);
+        m_lockDialog->setStrongByDefault(m_prefs->StrongLock || m_unlockedStrong.contains(name));
         runModal(m_lockDialog.get());
     }
 }
 
-void NotesWindow::lockNote(const QString &name, const QString &password, bool save)
+void NotesWindow::lockNote(const QString &name, const QString &password, bool save, LockFormat format)
 {
     ensureContent();
     closeFloatingNotes(name);
@@ -71,9 +74,10 @@ void NotesWindow::lockNote(const QString &name, const QString &password, bool sa
         if (m_editor->isModified())
             return;
     }
-    const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password);
+    const CipherResult result = lockNoteFiles(m_store.notesPath(), name, password, format);
     forgetUnlockPassword();
     if (result.ok()) {
+        m_unlockedStrong.remove(name);
         // Locked again: nothing is left to report at the next start.
         AutolockMarks(m_store.notesPath()).remove(name);
         historyNoteGone(name);
@@ -93,15 +97,19 @@ CipherResult NotesWindow::unlockNote(const QString &name, const QString &passwor
     AutolockMarks marks(m_store.notesPath());
     if (autolock)
         marks.add(name);
+    const LockFormat format = lockedFileFormat(noteLockedPath(m_store.notesPath(), name));
     const CipherResult result = unlockNoteFiles(m_store.notesPath(), name, password);
     if (!result.ok()) {
         marks.remove(name);
         return result;
     }
+    if (format == LockFormat::Strong)
+        m_unlockedStrong.insert(name);
     loadNote(name);
     if (autolock) {
         // A copy of its own: the dialog wipes the buffer it handed over.
         m_unlockPassword = QString(password.constData(), password.size());
+        m_unlockFormat = format;
         // So that the next save writes the note and locks it.
         m_editor->setModified(true);
     }

@@ -242,7 +242,7 @@ void NotesWindow::saveNote(const QString &name)
         // lockNote empties m_unlockPassword; the password it locks with is a
         // copy that does not share its buffer.
         QString password(m_unlockPassword.constData(), m_unlockPassword.size());
-        lockNote(name, password, false);
+        lockNote(name, password, false, m_unlockFormat);
         secureWipe(password);
         // The copy of the text just saved goes with the plain file. Its
         // floating windows, which shared it, were closed by the lock.

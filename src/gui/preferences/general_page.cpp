@@ -32,6 +32,7 @@ GeneralPage::GeneralPage(QWidget *parent)
     m_hotKeyEdit = named(new QKeySequenceEdit, "hotKeyEdit");
     m_linkHighlightingCheck = checkBox("linkHighlightingCheck", "Url-highlighting");
     m_hideFromAltTabCheck = checkBox("hideFromAltTabCheck", "Don't show Quillmere in the Alt-Tab list");
+    m_strongLockCheck = checkBox("strongLockCheck", "Lock new notes with a strong key");
     auto *grid = new QGridLayout;
     grid->addWidget(named(new QLabel(translatedCaption("Tab Size (px):")), "tabSizeLabel"), 0, 0);
     grid->addWidget(m_tabSizeSpin, 0, 1);
@@ -42,6 +43,7 @@ GeneralPage::GeneralPage(QWidget *parent)
     v->addLayout(grid);
     v->addWidget(m_linkHighlightingCheck);
     v->addWidget(m_hideFromAltTabCheck);
+    v->addWidget(m_strongLockCheck);
     v->addStretch(1);
 
     watchClicks();
@@ -65,6 +67,7 @@ void GeneralPage::load(const PreferencesState &p)
     m_splashCheck->setChecked(p.ShowSplash);
     m_linkHighlightingCheck->setChecked(p.Url);
     m_hideFromAltTabCheck->setChecked(p.HideFromAltTab);
+    m_strongLockCheck->setChecked(p.StrongLock);
     m_hotKeyEdit->setKeySequence(QKeySequence(shortcutToKeyCombination(p.HotKey)));
     if (p.HotKey == 0)
         m_hotKeyEdit->clear();
@@ -77,6 +80,7 @@ void GeneralPage::store(PreferencesState &p) const
     p.ShowSplash = m_splashCheck->isChecked();
     p.Url = m_linkHighlightingCheck->isChecked();
     p.HideFromAltTab = m_hideFromAltTabCheck->isChecked();
+    p.StrongLock = m_strongLockCheck->isChecked();
     const QKeySequence seq = m_hotKeyEdit->keySequence();
     p.HotKey = seq.isEmpty() ? 0 : shortcutFromKeyCombination(seq[0]);
 }

@@ -7,7 +7,7 @@ class QKeySequenceEdit;
 class QSpinBox;
 
 // The "Misc." page: start-up, the tab size, the hot key, link highlighting
-// and the Alt-Tab list.
+// the Alt-Tab list and the format new locks use.
 class GeneralPage : public PreferencesPage
 {
     Q_OBJECT
@@ -34,4 +34,5 @@ private:
     QKeySequenceEdit *m_hotKeyEdit;
     QCheckBox *m_linkHighlightingCheck;
     QCheckBox *m_hideFromAltTabCheck;
+    QCheckBox *m_strongLockCheck;
 };
