@@ -1384,7 +1384,9 @@ private slots:
                 "HideScrollbars Url AlphaValue HideFromAltTab CustomIcon IconTransparent ShowReminderWindow "
                 "AutoMinimize FlashButton NotifyViaPopup AutoDeleteExpired PlaySound LoopSound SndFile "
                 "DropShadow LPDropShadow HideSysIcon ClipCapture_Enabled ClipCapture_Ask "
-                "ClipCapture_InsertText ClipCapture_Note StrongLock [Hot Spot] Enabled Top Bottom Left Right "
+                "ClipCapture_InsertText ClipCapture_Note StrongLock NotesFolder [Hot Spot] Enabled Top "
+                "Bottom Left "
+                "Right "
                 "Delay "
                 "[FloatDefault] AlwaysOnTop ShowTitle AutoHeight HideFromAltTab LockPosition URL DropShadow "
                 "TLevel BackColor1 BackColor2 TitleColor BorderColor FName FColor FSize FStyle"));

@@ -34,6 +34,7 @@
 #include <QImageReader>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -153,6 +154,8 @@ QString valueOf(QWidget *dialog, const QString &name)
         return k->keySequence().toString();
     if (auto *sp = qobject_cast<QSpinBox *>(o))
         return QString::number(sp->value());
+    if (auto *e = qobject_cast<QLineEdit *>(o))
+        return e->text();
     return "<no such control>";
 }
 
@@ -372,7 +375,8 @@ private slots:
             { "hotSpotDelaySlider", "0" }, { "captureCheck", "1" }, { "captureAskRadio", "1" },
             { "strongLockCheck", "0" },
             // Not reset.
-            { "transparentIconCheck", "1" }, { "captureInsertRadio", "1" }, { "tabSizeSpin", "45" } };
+            { "transparentIconCheck", "1" }, { "captureInsertRadio", "1" }, { "tabSizeSpin", "45" },
+            { "notesFolderEdit", "~/Sync/Notes" } };
         for (const auto &[control, value] : rows)
             QTest::newRow(control) << QString(control) << QString(value);
     }
@@ -385,7 +389,8 @@ private slots:
             "AlphaValue=100\r\nAutoStart=0\r\nShowSplash=0\r\nHideFromAltTab=1\r\nCustomIcon=1\r\n"
             "IconTransparent=1\r\nHotKey=Alt+Q\r\nShowReminderWindow=1\r\nAutoMinimize=1\r\nFlashButton=1\r\n"
             "AutoDeleteExpired=1\r\nPlaySound=1\r\nLoopSound=1\r\nHideSysIcon=1\r\nClipCapture_Enabled=0\r\n"
-            "ClipCapture_Ask=0\r\nClipCapture_InsertText=1\r\nStrongLock=1\r\n[Hot "
+            "ClipCapture_Ask=0\r\nClipCapture_InsertText=1\r\nStrongLock=1\r\nNotesFolder=~/Sync/"
+            "Notes\r\n[Hot "
             "Spot]\r\nEnabled=1\r\nLeft=1\r\nDelay=2\r\n"
             "[FloatDefault]\r\nAlwaysOnTop=0\r\nShowTitle=0\r\nHideFromAltTab=0\r\nURL=0\r\nAutoHeight=1\r\n"
             "LockPosition=1\r\nTLevel=4\r\n");

@@ -31,6 +31,7 @@ private slots:
     void noteArrivingBeforeItsListIsListed();
     void deletedFileIsWrittenBack();
     void conflictCopyIsShownAndKept();
+    void listConflictCopyAddsItsNotes();
     void chosenNotesFolder();
 };
 
@@ -85,7 +86,7 @@ void TestSharedFolder::textTypedHereIsKeptAsConflictNote()
     QVERIFY(conflict.contains(QSysInfo::machineHostName().left(8)));
     QCOMPARE(readFile(f.notes(conflict + ".txt")), QByteArray("base here\r\n"));
     QCOMPARE(f.listOnDisk(), list);
-    QCOMPARE(f.tabCaptions().size(), 3);
+    QTRY_COMPARE(f.tabCaptions(), list);
     const QStringList told = shownTexts();
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().contains(conflict));
@@ -164,6 +165,21 @@ void TestSharedFolder::conflictCopyIsShownAndKept()
     QTest::qWait(600);
     QVERIFY(shownTexts().isEmpty());
     QVERIFY(QFileInfo::exists(f.notes(copy + ".txt")));
+}
+
+void TestSharedFolder::listConflictCopyAddsItsNotes()
+{
+    // Unlisted here before the start: left out until a list names it.
+    WindowFixture f({ "A" },
+        { { "A.txt", "a\r\n" }, { "Old.txt", "left out here\r\n" }, { "Only there.txt", "there\r\n" } });
+    f.w->startWatchingFolder();
+    // The other side's list, kept as a copy, names it.
+    writeElsewhere(f.notes("Tabs.sync-conflict-20261217-101500-ABCDEFG.ini"), "A\r\nOnly there\r\nGone\r\n");
+    QTRY_COMPARE(f.tabCaptions(), QStringList({ "A", "Only there" }));
+    const QStringList told = shownTexts();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains("Tabs.sync-conflict-20261217-101500-ABCDEFG.ini"));
+    QVERIFY(QFileInfo::exists(f.notes("Tabs.sync-conflict-20261217-101500-ABCDEFG.ini")));
 }
 
 void TestSharedFolder::chosenNotesFolder()

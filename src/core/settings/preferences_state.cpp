@@ -77,6 +77,7 @@ PreferencesState PreferencesState::read(const IniFile &ini)
     p.ClipNoteName = readSetting(ini, S::ClipCapture_Note);
     p.ClipCaptureInsertText = readSetting(ini, S::ClipCapture_InsertText);
     p.StrongLock = readSetting(ini, S::StrongLock);
+    p.NotesFolder = readSetting(ini, S::NotesFolder);
     return p;
 }
 
@@ -146,6 +147,7 @@ void PreferencesState::writeApplyKeys(IniFile &ini, ColourValue c1, ColourValue 
     writeSetting(ini, F::FSize, f.FSize);
     writeSetting(ini, F::FStyle, Float.FStyle);
     writeSetting(ini, S::StrongLock, StrongLock);
+    writeSetting(ini, S::NotesFolder, NotesFolder);
 }
 
 void PreferencesState::resetToDefaults(bool canAlpha, bool canShadow)

@@ -59,6 +59,10 @@ struct PreferencesState
     bool ClipCaptureInsertText = false;
     // The Lock dialog's "Lock with a strong key" starts checked.
     bool StrongLock = false;
+    // Where the notes are; read at start, so a change takes effect at the
+    // next one. The defaults leave it alone: it says where data is, not how
+    // the program looks.
+    QString NotesFolder;
 
     // Not a key: Apply put its values in use but could not write them, so
     // the close writes Apply's keys with its own.

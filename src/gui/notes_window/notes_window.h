@@ -559,6 +559,7 @@ private:
     // the new note cannot be written (the text stays kept).
     bool saveAsConflictNote(const QString &name, const QString &text, TextEncoding encoding, QString *error);
     void tellConflictCopies(const QStringList &names);
+    void takeInListConflictCopies();
     QFileSystemWatcher *m_folderWatch = nullptr;
     QTimer *m_folderSettle = nullptr;
     QHash<QString, DiskStamp> m_loadedStamps;

@@ -44,6 +44,7 @@ void NotesWindow::startWatchingFolder()
     // What is unlisted now was left so here; what arrives later is listed.
     m_store.listArrivedFiles();
     tellConflictCopies(m_store.noteList());
+    takeInListConflictCopies();
 }
 
 void NotesWindow::watchShownNoteFile()
@@ -92,6 +93,7 @@ void NotesWindow::takeInFolderChanges()
             rebuildTabs();
         }
     }
+    takeInListConflictCopies();
     takeInShownNoteChange();
     // Notes on the desktop show their file as it is now, unless being edited.
     for (FloatingNoteWindow *w : floatingWindows())
@@ -186,8 +188,19 @@ bool NotesWindow::saveAsConflictNote(
     reportListError();
     m_unsaved.remove(name);
     m_loadedStamps.remove(name);
+    // The strip is made again once the event that led here is over: a save
+    // may come from a press on one of its tabs.
     if (m_editor)
-        m_tabStrip->rebuild(m_store.noteList(), stripLeft());
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_editor || m_destroying)
+                    return;
+                m_tabStrip->rebuild(m_store.noteList(), stripLeft());
+                m_tabStrip->setSelected(m_currentTab);
+                applyTabOverflow();
+            },
+            Qt::QueuedConnection);
     // The tab index is the list's: the note shown keeps its name.
     m_currentTab = std::max(0, m_store.indexOf(shown));
     if (name == currentName() && m_editor) {
@@ -207,6 +220,38 @@ bool NotesWindow::saveAsConflictNote(
             .arg(name, conflict),
         QMessageBox::Warning);
     return true;
+}
+
+void NotesWindow::takeInListConflictCopies()
+{
+    const QStringList lists = QDir(m_store.notesPath())
+                                  .entryList({ QStringLiteral("Tabs*.ini"), QStringLiteral("tabs*.ini") },
+                                      QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &file : lists) {
+        const auto copy = parseConflictCopy(file);
+        if (!copy || !copy->isList || m_toldConflictCopies.contains(file))
+            continue;
+        m_toldConflictCopies.insert(file);
+        // The notes only that list named, whose files are here, are listed:
+        // nothing the other side made stays out of sight.
+        QStringList added;
+        for (const QString &name : readNoteList(QDir(m_store.notesPath()).filePath(file)))
+            if (m_store.kind(name) != NoteKind::NoFile && m_store.appendName(name))
+                added << name;
+        if (!added.isEmpty() && m_editor) {
+            m_tabStrip->rebuild(m_store.noteList(), stripLeft());
+            m_tabStrip->setSelected(m_currentTab);
+            applyTabOverflow();
+        }
+        Prompts::notice(this,
+            translateCaption(QStringLiteral("%1 — conflict copy from %2: a sync engine kept a second list of "
+                                            "notes as %3. Notes only it named were added to the tabs: %4. "
+                                            "Quillmere never deletes it."))
+                .arg(copy->original, copy->from, file,
+                    added.isEmpty() ? translateCaption(QStringLiteral("none"))
+                                    : added.join(QStringLiteral(", "))),
+            QMessageBox::Information);
+    }
 }
 
 void NotesWindow::tellConflictCopies(const QStringList &names)

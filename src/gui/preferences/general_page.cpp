@@ -7,12 +7,17 @@
 #include "gui/preferences/preferences_page.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 GeneralPage::GeneralPage(QWidget *parent)
@@ -33,11 +38,32 @@ GeneralPage::GeneralPage(QWidget *parent)
     m_linkHighlightingCheck = checkBox("linkHighlightingCheck", "Url-highlighting");
     m_hideFromAltTabCheck = checkBox("hideFromAltTabCheck", "Don't show Quillmere in the Alt-Tab list");
     m_strongLockCheck = checkBox("strongLockCheck", "Lock new notes with a strong key");
+    m_notesFolderEdit = named(new QLineEdit, "notesFolderEdit");
+    m_notesFolderEdit->setPlaceholderText(translatedCaption("Notes, beside the settings"));
+    auto *browse = named(new QToolButton, "notesFolderBrowse");
+    browse->setText(QStringLiteral("..."));
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, translatedCaption("Notes folder"), m_notesFolderEdit->text());
+        if (!chosen.isEmpty())
+            m_notesFolderEdit->setText(QDir::toNativeSeparators(chosen));
+    });
     auto *grid = new QGridLayout;
     grid->addWidget(named(new QLabel(translatedCaption("Tab Size (px):")), "tabSizeLabel"), 0, 0);
     grid->addWidget(m_tabSizeSpin, 0, 1);
     grid->addWidget(named(new QLabel(translatedCaption("Show on HotKey:")), "hotKeyLabel"), 1, 0);
     grid->addWidget(m_hotKeyEdit, 1, 1);
+    grid->addWidget(named(new QLabel(translatedCaption("Notes folder:")), "notesFolderLabel"), 2, 0);
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_notesFolderEdit, 1);
+    folderRow->addWidget(browse);
+    grid->addLayout(folderRow, 2, 1);
+    auto *folderHint = named(new QLabel(translatedCaption(
+                                 "A folder of your choice, such as one a sync program keeps equal on your "
+                                 "computers. Quillmere uses it from its next start; no note is moved.")),
+        "notesFolderHint");
+    folderHint->setWordWrap(true);
+    grid->addWidget(folderHint, 3, 0, 1, 2);
     auto *v = new QVBoxLayout(this);
     v->addWidget(startup);
     v->addLayout(grid);
@@ -47,6 +73,7 @@ GeneralPage::GeneralPage(QWidget *parent)
     v->addStretch(1);
 
     watchClicks();
+    connect(m_notesFolderEdit, &QLineEdit::textChanged, this, &GeneralPage::changedUnlessLoading);
     connect(m_tabSizeSpin, &QSpinBox::valueChanged, this, &GeneralPage::changedUnlessLoading);
     connect(m_hotKeyEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &seq) {
         if (m_loading)
@@ -68,6 +95,7 @@ void GeneralPage::load(const PreferencesState &p)
     m_linkHighlightingCheck->setChecked(p.Url);
     m_hideFromAltTabCheck->setChecked(p.HideFromAltTab);
     m_strongLockCheck->setChecked(p.StrongLock);
+    m_notesFolderEdit->setText(p.NotesFolder);
     m_hotKeyEdit->setKeySequence(QKeySequence(shortcutToKeyCombination(p.HotKey)));
     if (p.HotKey == 0)
         m_hotKeyEdit->clear();
@@ -81,6 +109,7 @@ void GeneralPage::store(PreferencesState &p) const
     p.Url = m_linkHighlightingCheck->isChecked();
     p.HideFromAltTab = m_hideFromAltTabCheck->isChecked();
     p.StrongLock = m_strongLockCheck->isChecked();
+    p.NotesFolder = m_notesFolderEdit->text().trimmed();
     const QKeySequence seq = m_hotKeyEdit->keySequence();
     p.HotKey = seq.isEmpty() ? 0 : shortcutFromKeyCombination(seq[0]);
 }

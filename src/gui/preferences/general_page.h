@@ -3,6 +3,7 @@
 #include "gui/preferences/preferences_page.h"
 
 class QCheckBox;
+class QLineEdit;
 class QKeySequenceEdit;
 class QSpinBox;
 
@@ -35,4 +36,5 @@ private:
     QCheckBox *m_linkHighlightingCheck;
     QCheckBox *m_hideFromAltTabCheck;
     QCheckBox *m_strongLockCheck;
+    QLineEdit *m_notesFolderEdit;
 };
