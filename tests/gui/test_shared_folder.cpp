@@ -32,6 +32,7 @@ private slots:
     void deletedFileIsWrittenBack();
     void conflictCopyIsShownAndKept();
     void listConflictCopyAddsItsNotes();
+    void lockedOrUnlockedElsewhere();
     void chosenNotesFolder();
 };
 
@@ -180,6 +181,22 @@ void TestSharedFolder::listConflictCopyAddsItsNotes()
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().contains("Tabs.sync-conflict-20261217-101500-ABCDEFG.ini"));
     QVERIFY(QFileInfo::exists(f.notes("Tabs.sync-conflict-20261217-101500-ABCDEFG.ini")));
+}
+
+void TestSharedFolder::lockedOrUnlockedElsewhere()
+{
+    WindowFixture f({ "A", "B" }, { { "A.txt", "plain\r\n" }, { "B.txt", "b\r\n" } });
+    f.w->startWatchingFolder();
+    // Another machine locked it: the plain file went, a locked one came.
+    writeElsewhere(f.notes("A.qmk"), QByteArray(64, 'k'));
+    QFile::remove(f.notes("A.txt"));
+    QTRY_VERIFY(f.w->lockedBannerVisible());
+    QVERIFY(f.editor()->toPlainText().isEmpty());
+    // And unlocked it again.
+    writeElsewhere(f.notes("A.txt"), "plain again\r\n");
+    QFile::remove(f.notes("A.qmk"));
+    QTRY_VERIFY(!f.w->lockedBannerVisible());
+    QCOMPARE(f.editor()->toPlainText(), QString("plain again"));
 }
 
 void TestSharedFolder::chosenNotesFolder()

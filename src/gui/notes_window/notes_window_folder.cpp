@@ -105,6 +105,13 @@ void NotesWindow::takeInFolderChanges()
 void NotesWindow::takeInShownNoteChange()
 {
     const QString name = currentName();
+    // Locked or unlocked elsewhere: shown as it is now, unless text typed
+    // here waits for its save. The locked file itself is never opened here.
+    if (m_editor && !noteHeldUnsaved(name)
+        && (m_store.kind(name) == NoteKind::Locked) != lockedBannerVisible()) {
+        loadNote(name);
+        return;
+    }
     const auto known = m_loadedStamps.constFind(name);
     if (!m_editor || known == m_loadedStamps.constEnd())
         return;
