@@ -73,7 +73,9 @@ bench:
 # and libFuzzer on every fuzz target, in one clang tree: the fuzz targets
 # reuse its objects (core is built with the fuzzer's coverage there), and
 # any finding fails its test or run.
-SANITIZE_FLAGS = -O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+# The debug information names paths from the clone's top, so that ccache
+# shares these objects between clones too.
+SANITIZE_FLAGS = -O1 -g -fdebug-prefix-map=$(CURDIR)=. -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 sanitize-configure:
 	@scripts/install-deps.sh sanitize
 	@if [ ! -f $(BUILD)-sanitize/build.ninja ]; then \

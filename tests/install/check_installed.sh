@@ -56,13 +56,14 @@ head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packag
 gzip -t "$doc/changelog.gz" || fail "changelog.gz missing or damaged"
 zcat "$doc/changelog.gz" | head -n 1 | grep -q '^quillmere (' || fail "changelog.gz is no Debian changelog"
 
-# Every file is readable by all and written by its owner only: programs and
-# modules 0755, everything else 0644, folders 0755.
+# Every file is readable by all and written by its owner only: programs
+# 0755, everything else 0644 (the modules too: Debian's CMake installs
+# shared objects without the execute bits, as its policy asks), folders 0755.
 while IFS= read -r entry; do
   mode=${entry%% *}
   path=${entry#* }
   case "$path" in
-    bin/* | lib/quillmere/*.so) want=755 ;;
+    bin/*) want=755 ;;
     *) want=644 ;;
   esac
   [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
