@@ -52,8 +52,9 @@ PREFIX ?= $(HOME)/.local
 # `make uninstall` to remove (as root too, for PREFIX=/usr/local).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
-	@cat $(BUILD)/install_manifest.txt >>$(BUILD)/installed-files.txt
-	@sort -u -o $(BUILD)/installed-files.txt $(BUILD)/installed-files.txt
+	@{ cat $(BUILD)/installed-files.txt 2>/dev/null; cat $(BUILD)/install_manifest.txt; echo; } \
+		| sed '/^$$/d' | sort -u >$(BUILD)/installed-files.new
+	@mv $(BUILD)/installed-files.new $(BUILD)/installed-files.txt
 
 uninstall:
 	@scripts/uninstall.sh $(BUILD)/installed-files.txt

@@ -9,7 +9,8 @@ set -euo pipefail
 manifest=${1:?usage: $0 MANIFEST}
 [ -f "$manifest" ] || { echo "Nothing to uninstall: $manifest is missing (make install writes it)." >&2; exit 1; }
 removed=0
-while IFS= read -r file; do
+# cmake --install ends its list without a line break: the last line counts too.
+while IFS= read -r file || [ -n "$file" ]; do
   [ -n "$file" ] || continue
   if [ -e "$file" ] || [ -L "$file" ]; then
     rm -f -- "$file"
