@@ -11,6 +11,13 @@ rm -rf "$prefix"
 manifest=$prefix.files
 cmake --install "$build" --prefix "$prefix" >/dev/null
 cp "$build/install_manifest.txt" "$manifest"
+# The list names this prefix only (cpack writes the same file when it makes
+# the package: the tests that do both never run at once).
+if grep -v -e "^$prefix/" -e '^$' "$manifest" >/dev/null; then
+  echo "FAIL: the install list names files outside $prefix:" >&2
+  grep -v -e "^$prefix/" -e '^$' "$manifest" | head -n 5 >&2
+  exit 1
+fi
 "$here/check_installed.sh" "$prefix"
 "$here/../../scripts/uninstall.sh" "$manifest" >/dev/null
 left=$(find "$prefix" -mindepth 1 ! -type d)
