@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # unless you choose another (make run BUILD_TYPE=Debug).
 BUILD_TYPE ?= Release
 
-.PHONY: run test bench format build deps deps-test configure clean install package fuzz test-sanitize
+.PHONY: run test bench format build deps deps-test configure clean install uninstall package fuzz test-sanitize sanitize-configure
 
 # Every build goes through ccache (installed with the build packages), with
 # paths taken relative to this clone, so that clones share one cache.
@@ -23,13 +23,17 @@ deps:
 deps-test:
 	@scripts/install-deps.sh test
 
-# Configures once, and again only when the build type asked for is not the
-# one the tree was configured with.
+# Configures once, and again only when the build type asked for, or the
+# choice of building the tests, is not the one the tree was configured with.
+# `make install` and `make package` build only what they install.
+TESTS ?= ON
+install package: TESTS = OFF
 configure:
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(LAUNCHER) $(CMAKE_FLAGS); \
-	elif ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt; then \
-		cmake $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS); \
+		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUILLMERE_TESTS=$(TESTS) $(LAUNCHER) $(CMAKE_FLAGS); \
+	elif ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt \
+		|| ! grep -qx 'QUILLMERE_TESTS:BOOL=$(TESTS)' $(BUILD)/CMakeCache.txt; then \
+		cmake $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUILLMERE_TESTS=$(TESTS) $(CMAKE_FLAGS); \
 	fi
 
 build: deps configure
@@ -44,8 +48,16 @@ test: deps-test build
 # A user install by default; `make install PREFIX=/usr/local` (as root) for
 # every user of the machine.
 PREFIX ?= $(HOME)/.local
+# What was installed is listed in $(BUILD)/installed-files.txt, for
+# `make uninstall` to remove (as root too, for PREFIX=/usr/local).
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	@{ cat $(BUILD)/installed-files.txt 2>/dev/null; cat $(BUILD)/install_manifest.txt; echo; } \
+		| sed '/^$$/d' | sort -u >$(BUILD)/installed-files.new
+	@mv $(BUILD)/installed-files.new $(BUILD)/installed-files.txt
+
+uninstall:
+	@scripts/uninstall.sh $(BUILD)/installed-files.txt
 
 # The Debian package, in $(BUILD)/: sudo apt install ./$(BUILD)/quillmere_*.deb
 package: build
@@ -59,29 +71,33 @@ bench:
 	scripts/run-benchmarks.sh $(BUILD)-bench
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole test suite,
-# in a clang tree of its own; any finding fails its test.
-SANITIZE_FLAGS = -O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-test-sanitize:
+# and libFuzzer on every fuzz target, in one clang tree: the fuzz targets
+# reuse its objects (core is built with the fuzzer's coverage there), and
+# any finding fails its test or run.
+# The debug information names paths from the clone's top, so that ccache
+# shares these objects between clones too.
+SANITIZE_FLAGS = -O1 -g -fdebug-prefix-map=$(CURDIR)=. -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+sanitize-configure:
 	@scripts/install-deps.sh sanitize
 	@if [ ! -f $(BUILD)-sanitize/build.ninja ]; then \
-		cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CLANG_FLAGS) \
+		cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CLANG_FLAGS) -DQUILLMERE_FUZZ=ON \
 			"-DCMAKE_CXX_FLAGS_DEBUG=$(SANITIZE_FLAGS)" \
 			"-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
 			"-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"; \
+	elif ! grep -qx 'QUILLMERE_FUZZ:BOOL=ON' $(BUILD)-sanitize/CMakeCache.txt; then \
+		cmake $(BUILD)-sanitize -DQUILLMERE_FUZZ=ON; \
 	fi
+
+test-sanitize: sanitize-configure
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	scripts/run-sanitized-tests.sh $(BUILD)-sanitize -j $(JOBS)
 
 # libFuzzer on every fuzz target for FUZZ_SECONDS each (short in CI, long by
-# hand: make fuzz FUZZ_SECONDS=3600). Only the targets are built in its tree.
+# hand: make fuzz FUZZ_SECONDS=3600).
 FUZZ_SECONDS ?= 60
-fuzz:
-	@scripts/install-deps.sh sanitize
-	@if [ ! -f $(BUILD)-fuzz/build.ninja ]; then \
-		cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CLANG_FLAGS) -DQUILLMERE_FUZZ=ON; \
-	fi
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
-	scripts/run-fuzz.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+fuzz: sanitize-configure
+	cmake --build $(BUILD)-sanitize -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz.sh $(BUILD)-sanitize $(FUZZ_SECONDS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -10,7 +10,8 @@ set -euo pipefail
 build=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-multimedia-dev libgcrypt20-dev
        libx11-dev libxcb1-dev libxcb-xtest0-dev gstreamer1.0-plugins-good)
 test=(clang-format xvfb openbox trayer xdotool xclip x11-utils libxtst-dev imagemagick poppler-utils sox syncthing
-      desktop-file-utils appstream man-db dpkg-dev weston xwayland dbus python3-dbus python3-gi)
+      desktop-file-utils appstream man-db dpkg-dev weston xwayland dbus python3-dbus python3-gi
+      lintian)
 package=(dpkg-dev)
 bench=(libbenchmark-dev)
 # The ASan/UBSan and libFuzzer runtimes are only recommended by clang: named here. The

@@ -1,4 +1,5 @@
 // quillmere-tool, run as a program: its commands, exit statuses and messages.
+#include "build_paths.h"
 #include "core/exchange/data_file.h"
 #include "core/exchange/note_exchange.h"
 #include "core/locking/locked_note_file.h"
@@ -35,7 +36,7 @@ Run runTool(const QStringList &args, const QByteArray &input = {}, const QString
     QProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(QM_TOOL_PATH), args);
+    p.start(quillmereTool(), args);
     Run r;
     if (!p.waitForStarted(30000))
         return r;
@@ -57,7 +58,7 @@ Run runTool(const QStringList &args, const QByteArray &input = {}, const QString
 Run runOnTerminal(const QStringList &args, const QList<QPair<QByteArray, QByteArray>> &dialogue)
 {
     Run r;
-    QList<QByteArray> argBytes { QByteArray(QM_TOOL_PATH) };
+    QList<QByteArray> argBytes { quillmereTool().toLocal8Bit() };
     for (const QString &a : args)
         argBytes.append(a.toLocal8Bit());
     std::vector<char *> argv;
@@ -147,7 +148,7 @@ class TestTool : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(QFile::exists(QStringLiteral(QM_TOOL_PATH)));
+        QVERIFY(QFile::exists(quillmereTool()));
         // A notes folder, a locked file and a data file shared by the tests.
         QVERIFY(QDir(m_dir.path()).mkpath("Notes"));
         writeFile(path("Notes/Tabs.ini"), "Plain\r\nSecret\r\nEmpty\r\n");
@@ -484,7 +485,7 @@ private slots:
         QTemporaryDir dir;
         const QString in = command == "lock" ? path("note.txt") : path("note.qmk");
         QProcess p;
-        p.start(QStringLiteral(QM_TOOL_PATH), { command, in, dir.filePath("out") });
+        p.start(quillmereTool(), { command, in, dir.filePath("out") });
         QVERIFY(p.waitForStarted(30000));
         const auto stop = qScopeGuard([&] {
             p.closeWriteChannel();

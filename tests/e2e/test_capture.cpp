@@ -1,6 +1,7 @@
 // Clipboard capture in the real program: copies made while the left Ctrl key
 // is held (as xdotool holds it in the X server) reach the chosen note; the
 // same copies without it leave the note alone.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ private slots:
 
     void copiesWithLeftCtrlHeldAreCaptured()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), Settings);
+        QuillmereRun p(*x, quillmereExe(), Settings);
         ClipboardOwner clipboard(*x);
         const auto copy = [&](const QByteArray &text) { return clipboard.copy(text); };
         const QString notes = p.programFolder() + "/Notes/";

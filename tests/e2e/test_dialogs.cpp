@@ -2,6 +2,7 @@
 // desktop beside it: each dialog stands over the notes window, the keyboard
 // comes back to the note when it closes, and nothing of the program rises
 // above a dialog while it is open.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ private slots:
     // Ctrl+N, a name, Enter: what is typed next is the new note's text.
     void typingAfterTheNameDialogGoesToTheNewNote()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         QVERIFY(startWithFloatingNote(p));
         QVERIFY(showNotes(224));
         QVERIFY(key("ctrl+n"));
@@ -148,7 +149,7 @@ private slots:
     // F2, then Cancel (Esc): the note keeps the keyboard.
     void typingAfterACancelledRenameGoesToTheNote()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         QVERIFY(startWithFloatingNote(p));
         QVERIFY(showNotes(224));
         QVERIFY(key("F2"));
@@ -169,7 +170,7 @@ private slots:
     // keyboard.
     void typingAfterADeclinedQuestionGoesToTheNote()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         QVERIFY(startWithFloatingNote(p));
         QVERIFY(showNotes(224));
         QVERIFY(key("alt+Delete"));
@@ -190,7 +191,7 @@ private slots:
     // and the topmost windows step up again once it is closed.
     void applyLeavesPreferencesOnTop()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash + "AlphaBlend=0\r\n");
+        QuillmereRun p(*x, quillmereExe(), NoSplash + "AlphaBlend=0\r\n");
         const QString menuLog = p.home() + "/menus.log";
         p.setEnvironment("QUILLMERE_MENU_LOG", menuLog);
         QVERIFY(startWithFloatingNote(p));

@@ -3,6 +3,7 @@
 // the list and every window's place back, and the next start brings them
 // back the same; a window hidden from the Alt-Tab list is so from its first
 // showing.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ private slots:
 
     void twoNotesComeBackAfterSigterm()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         const QString notes = p.programFolder() + "/Notes/";
         QVERIFY(writeTestFile(notes + "Tabs.ini", "Shopping\r\nLinks\r\n"));
         QVERIFY(writeTestFile(notes + "Shopping.txt", "milk\r\nbread\r\n"));
@@ -103,7 +104,7 @@ private slots:
     // no pager entry from the start; one made without it has both.
     void freshWindowHiddenFromAltTab()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         const QString notes = p.programFolder() + "/Notes/";
         QVERIFY(writeTestFile(notes + "Tabs.ini", "Hidden\r\nListed\r\n"));
         QVERIFY(writeTestFile(notes + "Hidden.txt", "not in the list\r\n"));

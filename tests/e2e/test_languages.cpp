@@ -3,6 +3,7 @@
 // language. The language file is the shipped one, found where the program
 // looks for shipped languages. The program tells the captions of every menu
 // it shows through QUILLMERE_MENU_LOG.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ private slots:
         QTemporaryDir logs;
         QVERIFY(logs.isValid());
         const QString log = logs.filePath("menus.log");
-        QuillmereRun program(*x, QStringLiteral(QUILLMERE_EXE), settingsFor(language));
+        QuillmereRun program(*x, quillmereExe(), settingsFor(language));
         program.setEnvironment("QUILLMERE_MENU_LOG", log);
         QVERIFY(program.start());
         QVERIFY(x->waitFor([&] { return x->trayIcon("Quillmere") != 0; }, Deadline));

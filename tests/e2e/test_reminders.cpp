@@ -1,6 +1,7 @@
 // A reminder under the real program: written into Alarm.dat for the coming
 // minute, it raises a desktop pop-up in that minute's first tick, and the
 // pop-up's menu snoozes it.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ private slots:
 
     void popupInTheMinuteThenSnooze()
     {
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash);
+        QuillmereRun p(*x, quillmereExe(), NoSplash);
         // The coming minute, with room to start before it begins.
         QDateTime now = QDateTime::currentDateTime();
         if (now.time().second() >= 45)

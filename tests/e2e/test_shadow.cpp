@@ -4,6 +4,7 @@
 // does, never take the focus, let a click beside the notes window through to
 // the window below, go with the window and stay away once no compositor is
 // announced; the stored places are the windows' own.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QtTest>
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(x->announceCompositor(true));
         // Stay Visible: the notes window stays when another window is
         // clicked, so that the shadow can be seen above that window.
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE),
+        QuillmereRun p(*x, quillmereExe(),
             "[Settings]\r\nShowSplash=0\r\nAlphaFade=0\r\nDropShadow=1\r\nLPDropShadow=1\r\n"
             "[WindowsProps]\r\nXPos=280\r\nYPos=300\r\nWidth=329\r\nHeight=114\r\nStayVisible=1\r\n"
             "FirstLaunch_100=0\r\n[LaunchPanel]\r\nVisible=1\r\nXPos=100\r\nYPos=100\r\n");

@@ -13,6 +13,7 @@
 // program has started again, and Settings.ini, Alarm.dat, FTabs.ini and
 // Tabs.ini read. QM_ACTION_KILLS kills per action (two in CI; hundreds by
 // hand, e.g. QM_ACTION_KILLS=200 ctest -R e2e.stress).
+#include "build_paths.h"
 #include "x_session.h"
 
 #include "test_files.h"
@@ -44,7 +45,7 @@ const QByteArray Settings = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r
 struct Program : QuillmereRun
 {
     explicit Program(XSession &session)
-        : QuillmereRun(session, QStringLiteral(QUILLMERE_EXE), Settings)
+        : QuillmereRun(session, quillmereExe(), Settings)
     {
     }
 };
@@ -217,7 +218,7 @@ class TestStress : public QObject
             QProcess tool;
             tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             const auto started = std::chrono::steady_clock::now();
-            tool.start(QUILLMERE_TOOL, { lock ? "lock" : "unlock", in, out });
+            tool.start(quillmereTool(), { lock ? "lock" : "unlock", in, out });
             QVERIFY(tool.waitForStarted(5000));
             tool.write(Password.toUtf8() + "\n");
             tool.closeWriteChannel();
@@ -252,7 +253,7 @@ class TestStress : public QObject
         // Run again after the kills, the tool does its work.
         QProcess again;
         again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        again.start(QUILLMERE_TOOL, { lock ? "lock" : "unlock", in, out });
+        again.start(quillmereTool(), { lock ? "lock" : "unlock", in, out });
         again.write(Password.toUtf8() + "\n");
         again.closeWriteChannel();
         QVERIFY(again.waitForFinished(30000));

@@ -1,6 +1,7 @@
 // The real program in an X session of its own (Xvfb, openbox, trayer),
 // driven with xdotool; what it shows is read from the X server and what it
 // writes from its folder. Conditions are waited for with deadlines.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ constexpr int Deadline = 15000;
 struct Program : QuillmereRun
 {
     Program(XSession &session, const QByteArray &settings)
-        : QuillmereRun(session, QStringLiteral(QUILLMERE_EXE), settings)
+        : QuillmereRun(session, quillmereExe(), settings)
     {
     }
 };

@@ -1,5 +1,6 @@
 // The About and Introduction windows, the first start's Introduction, and
 // the update check against a version file served on 127.0.0.1 by the test.
+#include "build_paths.h"
 #include "gui/about/about_parts.h"
 #include "gui/about/about_window.h"
 #include "gui/about/introduction_window.h"
@@ -71,7 +72,7 @@ class TestAbout : public QObject
     Q_OBJECT
 private slots:
     // The network module is where the program was built.
-    void initTestCase() { setProgramModuleFolder(QFileInfo(QStringLiteral(QM_QUILLMERE_BIN)).path()); }
+    void initTestCase() { setProgramModuleFolder(QFileInfo(quillmereExe()).path()); }
     void init() { Prompts::setTestMode(true); }
     void cleanup() { QCOMPARE(Prompts::takeShown().size(), 0); }
 

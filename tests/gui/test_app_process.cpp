@@ -1,5 +1,6 @@
 // The real program as a process: asked to end by the system, it closes the
 // normal way and saves.
+#include "build_paths.h"
 #include "core/locking/locked_note_file.h"
 #include "core/locking/note_lock_steps.h"
 
@@ -38,7 +39,7 @@ bool startProgram(QProcess &app, const QString &home, const QString &data)
     env.insert("XDG_DATA_HOME", data);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(QM_QUILLMERE_BIN), {});
+    app.start(quillmereExe(), {});
     return app.waitForStarted(10000);
 }
 
@@ -107,7 +108,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         host.setProcessEnvironment(env);
-        host.start(QStringLiteral(QM_AUTOLOCK_HOST_BIN), { home.path() });
+        host.start(autolockHostExe(), { home.path() });
         QVERIFY(host.waitForStarted(10000));
         host.write("pw\n");
         host.closeWriteChannel();

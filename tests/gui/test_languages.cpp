@@ -1,6 +1,7 @@
 // Language files in the windows: the notes window and its menus made in the
 // language of Settings.ini, the caption rules on every kind of control, the
 // About window's translator credit, and the shipped German file.
+#include "build_paths.h"
 #include "core/about/web_rules.h"
 #include "core/i18n/language_file.h"
 #include "core/reminders/reminder_book.h"
@@ -58,7 +59,7 @@ const QByteArray Fixture
 
 QString shippedGerman()
 {
-    return QStringLiteral(QM_TEST_DATA_DIR "/../../data/languages/Deutsch.qmt");
+    return (testDataDir() + QStringLiteral("/../../data/languages/Deutsch.qmt"));
 }
 
 // Every caption a window shows, as keys of a language file: its buttons,
@@ -136,7 +137,7 @@ struct CaptionForm
 
 QString sourceFolder()
 {
-    return QStringLiteral(QM_TEST_DATA_DIR "/../../src");
+    return (testDataDir() + QStringLiteral("/../../src"));
 }
 
 // A text where it was found: a source line, or a window.

@@ -1,5 +1,6 @@
 // The notes window on the offscreen platform: notes and tabs, the frame, the
 // side panel and the name and arrange dialogs.
+#include "build_paths.h"
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "gui/app/application.h"
@@ -747,7 +748,7 @@ private slots:
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        const QDir data(QStringLiteral(QM_TEST_DATA_DIR "/settings"));
+        const QDir data((testDataDir() + QStringLiteral("/settings")));
         QTemporaryDir dir;
         const QString path = dir.filePath("Settings.ini");
         if (!before.isEmpty())

@@ -3,6 +3,7 @@
 // controls without a compositor, the colour schemes' preview, the custom
 // icon, the languages on offer, captions that fit, and files that cannot be
 // read or written. Then the dialog over the real notes window.
+#include "build_paths.h"
 #include "core/ini/ini_file.h"
 #include "core/settings/colour_schemes.h"
 #include "core/settings/preferences_state.h"
@@ -284,7 +285,7 @@ QByteArray longerLanguage(const QStringList &keys)
 
 QString shippedGerman()
 {
-    return QStringLiteral(QM_TEST_DATA_DIR "/../../data/languages/Deutsch.qmt");
+    return (testDataDir() + QStringLiteral("/../../data/languages/Deutsch.qmt"));
 }
 
 } // namespace
