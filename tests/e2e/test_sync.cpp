@@ -326,6 +326,18 @@ private slots:
             QCOMPARE(readFile(side + "/Made on one.txt"), QByteArray("new on one\r\n"));
             QCOMPARE(listedNotes(side), withNewNotes);
         }
+        // two has both new notes among its tabs: left of Alpha, the first,
+        // is one's new note, the last.
+        letProgramsSettle();
+        QVERIFY(two.show());
+        QVERIFY(two.key("alt+Left alt+Left")); // from Beta round to the last
+        QVERIFY(two.typeAtEnd(" and two"));
+        QVERIFY(two.hide());
+        QVERIFY2(inSync(), qPrintable(pair.state()));
+        for (const QString &side : { a, b }) {
+            QCOMPARE(readFile(side + "/Made on one.txt"), QByteArray("new on one and two\r\n"));
+            QCOMPARE(listedNotes(side), withNewNotes);
+        }
 
         // The same note at once: two types into Alpha and keeps it unsaved
         // (its window stays up) while one's save of Alpha reaches two's
@@ -333,7 +345,7 @@ private slots:
         // conflict note of its own text, listed beside it.
         letProgramsSettle();
         QVERIFY(two.show());
-        QVERIFY(two.key("alt+Left")); // from Beta to Alpha
+        QVERIFY(two.key("alt+Right")); // from the last note round to Alpha
         QVERIFY(two.typeAtEnd(" typed on two"));
         QVERIFY(one.show());
         QVERIFY(one.key("alt+Right")); // from the last note round to Alpha
