@@ -372,6 +372,19 @@ private slots:
                 QByteArray("alpha two again one typed on two\r\n"));
             QCOMPARE(listedNotes(side), withConflict);
         }
+        // one has the conflict note as the tab beside Alpha: what is merged
+        // there by hand goes to its file.
+        letProgramsSettle();
+        QVERIFY(one.show());
+        QVERIFY(one.key("alt+Right")); // from Alpha to the tab beside it
+        QVERIFY(one.typeAtEnd(" merged on one"));
+        QVERIFY(one.hide());
+        QVERIFY2(inSync(), qPrintable(pair.state()));
+        for (const QString &side : { a, b }) {
+            QCOMPARE(readFile(side + "/" + conflictNote + ".txt"),
+                QByteArray("alpha two again one typed on two merged on one\r\n"));
+            QCOMPARE(readFile(side + "/Alpha.txt"), savedOnOne);
+        }
 
         // A sync engine's own conflict copy is not what these steps make;
         // where one came all the same it is listed on both sides once a
