@@ -418,6 +418,79 @@ private slots:
         }
         QCOMPARE(readFile(a + "/Tabs.ini"), readFile(b + "/Tabs.ini"));
     }
+
+    // A note made on each side at once: both sides write the list, and the
+    // sync engine (as a rule) keeps one of the two as its conflict copy.
+    // The programs list the notes only that copy named, so the lists name
+    // both new notes once a list is written again; the copy stays.
+    void newNotesOnBothSidesAtOnce()
+    {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString a = base.filePath("a/Notes");
+        const QString b = base.filePath("b/Notes");
+        writeFile(a + "/Tabs.ini", "Alpha\r\nBeta\r\n");
+        writeFile(a + "/Alpha.txt", "alpha\r\n");
+        writeFile(a + "/Beta.txt", "beta\r\n");
+        SyncPair pair(a, b);
+        QString error;
+        if (!pair.start(&error)) {
+            if (!pair.skipReason().isEmpty())
+                QSKIP(qPrintable(pair.skipReason()));
+            QFAIL(qPrintable(error));
+        }
+        QVERIFY2(pair.waitInSync(QDeadlineTimer(SyncDeadline)), qPrintable(pair.state()));
+        Machine one;
+        Machine two;
+        QVERIFY2(one.start(a, &error), qPrintable(error));
+        QVERIFY2(two.start(b, &error), qPrintable(error));
+
+        // one's list is written for its new note; two's, by the tool,
+        // before the engine has carried either over.
+        QVERIFY(one.show());
+        QVERIFY(one.newNote("On one"));
+        QByteArray err;
+        QVERIFY2(runTool({ "append", b, "On two", "from the tool" }, &err) == 0, err.constData());
+        QVERIFY(one.type("typed on one"));
+        QVERIFY(one.hide());
+
+        QVERIFY2(pair.waitInSync(QDeadlineTimer(SyncDeadline)), qPrintable(pair.state()));
+        for (const QString &side : { a, b }) {
+            QCOMPARE(readFile(side + "/On one.txt"), QByteArray("typed on one\r\n"));
+            QCOMPARE(readFile(side + "/On two.txt"), QByteArray("from the tool\r\n"));
+        }
+        const QStringList copies = engineCopies(a);
+        QCOMPARE(engineCopies(b), copies);
+        qInfo() << "the sync engine's conflict copies:" << copies;
+
+        // The programs list what the engine set aside at once, in memory; the
+        // file follows with the next list written, here one's for one more
+        // note. Then both end, one after the other, each writing its list.
+        auto listsNameAll = [&](const QStringList &expected) {
+            for (const QString &side : { a, b }) {
+                QStringList names = listedNotes(side);
+                names.sort(Qt::CaseInsensitive);
+                QCOMPARE(names, expected);
+                for (const QString &copy : copies)
+                    QVERIFY2(QFileInfo::exists(side + "/" + copy), qPrintable(copy));
+            }
+            QCOMPARE(readFile(a + "/Tabs.ini"), readFile(b + "/Tabs.ini"));
+        };
+        letProgramsSettle();
+        QVERIFY(one.show());
+        QVERIFY(one.newNote("Later"));
+        QVERIFY(one.hide());
+        QVERIFY2(pair.waitInSync(QDeadlineTimer(SyncDeadline)), qPrintable(pair.state()));
+        const QStringList expected { "Alpha", "Beta", "Later", "On one", "On two" };
+        listsNameAll(expected);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(one.program->terminate());
+        QVERIFY2(pair.waitInSync(QDeadlineTimer(SyncDeadline)), qPrintable(pair.state()));
+        QVERIFY(two.program->terminate());
+        QVERIFY2(pair.waitInSync(QDeadlineTimer(SyncDeadline)), qPrintable(pair.state()));
+        listsNameAll(expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSync)
