@@ -2,6 +2,7 @@
 // the real program on Xvfb (as through XWayland) with XDG_SESSION_TYPE=wayland,
 // and a stand-in for the service (fake_portal.py) on a bus of the test's own.
 // What the program asked of the service is read from the stand-in's log.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QFile>
@@ -149,7 +150,7 @@ private slots:
         QVERIFY2(bus.start(&error), qPrintable(error));
         FakePortal portal;
         QVERIFY(portal.start(bus.address(), 0));
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash + "HotKey=Alt+Q\r\n");
+        QuillmereRun p(*x, quillmereExe(), NoSplash + "HotKey=Alt+Q\r\n");
         prepare(p, bus.address());
         QVERIFY(p.start());
         QVERIFY(waitForTray());
@@ -189,7 +190,7 @@ private slots:
         FakePortal portal;
         if (answer >= 0)
             QVERIFY(portal.start(bus.address(), answer));
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash + "HotKey=Alt+Q\r\n");
+        QuillmereRun p(*x, quillmereExe(), NoSplash + "HotKey=Alt+Q\r\n");
         prepare(p, bus.address());
         QVERIFY(p.start());
         QVERIFY(waitForTray());
@@ -215,7 +216,7 @@ private slots:
         QVERIFY2(bus.start(&error), qPrintable(error));
         FakePortal portal;
         QVERIFY(portal.start(bus.address(), 0));
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash + "HotKey=Alt+Q\r\n");
+        QuillmereRun p(*x, quillmereExe(), NoSplash + "HotKey=Alt+Q\r\n");
         prepare(p, bus.address(), false);
         QVERIFY(p.start());
         QVERIFY(waitForTray());
@@ -234,7 +235,7 @@ private slots:
         QVERIFY2(bus.start(&error), qPrintable(error));
         FakePortal portal;
         QVERIFY(portal.start(bus.address(), 0));
-        QuillmereRun p(*x, QStringLiteral(QUILLMERE_EXE), NoSplash + "HotKey=Alt+Q\r\n");
+        QuillmereRun p(*x, quillmereExe(), NoSplash + "HotKey=Alt+Q\r\n");
         prepare(p, bus.address());
         p.setEnvironment("QUILLMERE_MENU_LOG", p.home() + "/menus.log");
         QVERIFY(p.start());

@@ -2,6 +2,7 @@
 // syncthing instances on loopback (SyncPair), each syncing the notes folder
 // of one side. First the harness alone, with quillmere-tool writing on both
 // sides; then the running programs, one on each folder.
+#include "build_paths.h"
 #include "sync_pair.h"
 #include "x_session.h"
 
@@ -25,7 +26,7 @@ constexpr int SyncDeadline = 120000;
 int runTool(const QStringList &args, QByteArray *err = nullptr)
 {
     QProcess tool;
-    tool.start(QStringLiteral(QUILLMERE_TOOL), args);
+    tool.start(quillmereTool(), args);
     if (!tool.waitForStarted(30000))
         return -1;
     tool.closeWriteChannel();
@@ -111,7 +112,7 @@ struct Machine
         if (!x.start(error) || !x.startTray(error))
             return false;
         x.run("xdotool", { "mousemove", "500", "300" });
-        program = std::make_unique<QuillmereRun>(x, QStringLiteral(QUILLMERE_EXE),
+        program = std::make_unique<QuillmereRun>(x, quillmereExe(),
             "[WindowsProps]\r\nFirstLaunch_100=0\r\nStayVisible=1\r\n"
             "[Settings]\r\nShowSplash=0\r\nAlphaBlend=0\r\nNotesFolder="
                 + notesFolder.toUtf8() + "\r\n");
@@ -204,8 +205,8 @@ private slots:
         // both texts end up on both sides.
         QProcess onA;
         QProcess onB;
-        onA.start(QStringLiteral(QUILLMERE_TOOL), { "append", a, "Shopping", "milk" });
-        onB.start(QStringLiteral(QUILLMERE_TOOL), { "append", b, "Ideas", "a kite" });
+        onA.start(quillmereTool(), { "append", a, "Shopping", "milk" });
+        onB.start(quillmereTool(), { "append", b, "Ideas", "a kite" });
         for (QProcess *p : { &onA, &onB }) {
             QVERIFY(p->waitForFinished(60000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());

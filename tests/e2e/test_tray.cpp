@@ -171,7 +171,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(QUILLMERE_EXE), {});
+        second.start(quillmereExe(), {});
         QVERIFY(second.waitForFinished(Deadline));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);

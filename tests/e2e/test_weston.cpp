@@ -4,6 +4,7 @@
 // tray, so the launch panel stands in for the tray icon, and "--toggle"
 // calls the notes up and puts them away. What the program shows is read
 // from the XWayland server. Skips, saying why, where weston cannot run.
+#include "build_paths.h"
 #include "x_session.h"
 
 #include <QDir>
@@ -186,7 +187,7 @@ private slots:
         program.setProcessEnvironment(environment(home.path()));
         program.setStandardOutputFile(QProcess::nullDevice());
         program.setStandardErrorFile(home.filePath("stderr.log"));
-        program.start(QStringLiteral(QUILLMERE_EXE), {});
+        program.start(quillmereExe(), {});
         QVERIFY(program.waitForStarted(5000));
         const auto stop = qScopeGuard([&] { stopProcess(program, 8000); });
 
@@ -204,7 +205,7 @@ private slots:
             second.setProcessEnvironment(environment(home.path()));
             second.setStandardOutputFile(QProcess::nullDevice());
             second.setStandardErrorFile(QProcess::nullDevice());
-            second.start(QStringLiteral(QUILLMERE_EXE), { "--toggle" });
+            second.start(quillmereExe(), { "--toggle" });
             return second.waitForFinished(Deadline) && second.exitStatus() == QProcess::NormalExit
                 && second.exitCode() == 0;
         };

@@ -1,5 +1,6 @@
 // How the program starts: its command line, the display it needs, the
 // version it names and how the desktop knows its windows.
+#include "build_paths.h"
 #include "core/about/program_version.h"
 #include "core/about/web_rules.h"
 #include "core/paths/autostart_entry.h"
@@ -40,7 +41,7 @@ ProgramRun runProgram(const QStringList &arguments, const Environment &display, 
     env.insert("QUILLMERE_HOME", home);
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QM_QUILLMERE_BIN), arguments);
+    program.start(quillmereExe(), arguments);
     ProgramRun run;
     if (!program.waitForFinished(20000)) {
         program.kill();
