@@ -5,38 +5,13 @@
 #include "core/notes/note_text.h"
 #include "core/text/lines.h"
 
+#include "big_note.h"
+
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr qsizetype kNoteSize = 10 * 1024 * 1024;
-
-// Lines of 17 to 103 characters (65 bytes on average with the break), a few
-// with non-ASCII letters, CR LF after each, as the program writes them.
-QByteArray bigNoteText()
-{
-    static const QString words
-        = QString::fromUtf8("The quick brown fox jumps over the lazy dog; Grüße aus Köln, café crème. ");
-    QString text;
-    text.reserve(kNoteSize);
-    int n = 0;
-    qsizetype bytes = 0;
-    while (bytes < kNoteSize) {
-        const int length = 17 + (n * 37) % 87;
-        QString line;
-        while (line.size() < length)
-            line += words;
-        line.truncate(length);
-        line.replace(0, 6, QString::number(n).rightJustified(6, QLatin1Char('0')));
-        text += line;
-        text += QLatin1String("\r\n");
-        bytes += line.toUtf8().size() + 2;
-        ++n;
-    }
-    return text.toUtf8();
-}
 
 const QByteArray &utf8Note()
 {
