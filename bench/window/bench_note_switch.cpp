@@ -2,10 +2,10 @@
 // a plain window with a QPlainTextEdit of the same size that reads the same
 // text from a file (with "\n" breaks, so nothing is left to convert),
 // decodes it with QString::fromUtf8 and sets it. A second floor is the bare
-// setPlainText of the text already decoded. Each round first switches back
-// to a small note (not timed), so the large text is laid out anew.
-// Compare the CPU columns (the whole process); wall time includes the
-// machine's load.
+// setPlainText of the text already decoded. Each step first goes back to a
+// small text (not timed), so the large text is laid out anew. Prints
+// medians and ratios (wall to wall, CPU to CPU); passes or fails on nothing.
+//   bench_note_switch [ROUNDS]   (default 9)
 #include "core/ini/ini_file.h"
 #include "core/text/lines.h"
 #include "gui/notes_window/notes_window.h"
@@ -18,12 +18,13 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -62,90 +63,53 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void SwitchToBigNote(benchmark::State &state)
-{
-    Folder &f = folder();
-    NotesWindow w(f.dir.path(), nullptr, IniFile(f.dir.filePath("Settings.ini")));
-    w.show();
-    settle();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.selectNote(0, true);
-        settle();
-        state.ResumeTiming();
-        w.selectNote(1, true);
-        settle();
-    }
-    w.hide();
-}
-
 // The floor window: a text widget filling a window of the notes window's size.
 struct FloorWindow
 {
     QWidget window;
     QPlainTextEdit *edit = new QPlainTextEdit(&window);
-    FloorWindow()
+    explicit FloorWindow(QSize size)
     {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(edit);
-        NotesWindow w(folder().dir.path(), nullptr, IniFile(folder().dir.filePath("Settings.ini")));
-        window.resize(w.size());
+        window.resize(size);
         window.show();
         settle();
     }
 };
 
-void FloorReadDecodeSet(benchmark::State &state)
+double processCpuMs()
 {
-    FloorWindow floor;
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.edit->setPlainText(QStringLiteral("a small note"));
-        settle();
-        state.ResumeTiming();
-        QFile file(folder().floorText);
-        file.open(QIODevice::ReadOnly);
-        floor.edit->setPlainText(QString::fromUtf8(file.readAll()));
-        settle();
-    }
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void FloorSetPlainText(benchmark::State &state)
+struct Sample
 {
-    FloorWindow floor;
-    QFile file(folder().floorText);
-    file.open(QIODevice::ReadOnly);
-    const QString text = QString::fromUtf8(file.readAll());
-    for (auto _ : state) {
-        state.PauseTiming();
-        floor.edit->setPlainText(QStringLiteral("a small note"));
-        settle();
-        state.ResumeTiming();
-        floor.edit->setPlainText(text);
-        settle();
-    }
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Times one step (what follows a step back to the small text, not timed).
+template <typename Step> Sample timed(Step step)
+{
+    QElapsedTimer wall;
+    const double cpu = processCpuMs();
+    wall.start();
+    step();
+    settle();
+    return { double(wall.nsecsElapsed()) / 1e6, processCpuMs() - cpu };
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
-
-BENCHMARK(SwitchToBigNote)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
-BENCHMARK(FloorReadDecodeSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
-BENCHMARK(FloorSetPlainText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
-
-// Prints the runs as usual and keeps each one's CPU time for the ratios.
-class KeepingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 int main(int argc, char **argv)
 {
@@ -153,18 +117,63 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    KeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto ratio = [&reporter](const char *floor) {
-        const auto a = reporter.cpu.find("SwitchToBigNote"), b = reporter.cpu.find(floor);
-        return a != reporter.cpu.end() && b != reporter.cpu.end() && b->second > 0
-            ? QString::asprintf("%.3f×", a->second / b->second)
-            : QStringLiteral("—");
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    Folder &f = folder();
+    NotesWindow w(f.dir.path(), nullptr, IniFile(f.dir.filePath("Settings.ini")));
+    w.show();
+    settle();
+    FloorWindow floor(w.size());
+    QFile file(f.floorText);
+    file.open(QIODevice::ReadOnly);
+    const QString decoded = QString::fromUtf8(file.readAll());
+    file.close();
+
+    const QStringList names { QStringLiteral("notes window: switch to the note"),
+        QStringLiteral("floor: read, QString::fromUtf8, setPlainText"),
+        QStringLiteral("floor: setPlainText") };
+    const std::array<std::function<Sample()>, 3> runs {
+        [&] {
+            w.selectNote(0, true);
+            settle();
+            return timed([&] { w.selectNote(1, true); });
+        },
+        [&] {
+            floor.edit->setPlainText(QStringLiteral("a small note"));
+            settle();
+            return timed([&] {
+                QFile text(f.floorText);
+                text.open(QIODevice::ReadOnly);
+                floor.edit->setPlainText(QString::fromUtf8(text.readAll()));
+            });
+        },
+        [&] {
+            floor.edit->setPlainText(QStringLiteral("a small note"));
+            settle();
+            return timed([&] { floor.edit->setPlainText(decoded); });
+        },
     };
-    std::printf("Switching to the 10 MB note, CPU to CPU: %s of reading, decoding and setting it in a plain "
-                "text widget; %s of the bare setPlainText\n",
-        qPrintable(ratio("FloorReadDecodeSet")), qPrintable(ratio("FloorSetPlainText")));
+    // Interleaved, each round in another order, so that a busy moment of the
+    // machine falls on all three alike.
+    std::array<QList<double>, 3> wall, cpu;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            const int i = (round + k) % 3;
+            const Sample s = runs[size_t(i)]();
+            wall[size_t(i)] << s.wallMs;
+            cpu[size_t(i)] << s.cpuMs;
+        }
+        std::fprintf(stderr, ".");
+    }
+    std::fprintf(stderr, "\n");
+    std::printf("Switching to a 10 MB note of %lld lines (offscreen), medians of %d interleaved rounds; "
+                "CPU of the whole process\n\n| run | wall | CPU |\n|---|---|---|\n",
+        qlonglong(decoded.count(QLatin1Char('\n'))), rounds);
+    for (size_t i = 0; i < 3; ++i)
+        std::printf(
+            "| %s | %.0f ms | %.0f ms |\n", qPrintable(names[qsizetype(i)]), median(wall[i]), median(cpu[i]));
+    std::printf("\nThe notes window against the floor that reads, wall to wall %.3f×, CPU to CPU %.3f×; "
+                "against the bare setPlainText, wall %.3f×, CPU %.3f×\n",
+        median(wall[0]) / median(wall[1]), median(cpu[0]) / median(cpu[1]), median(wall[0]) / median(wall[2]),
+        median(cpu[0]) / median(cpu[2]));
     return 0;
 }
