@@ -144,13 +144,61 @@ void KeyDerivation(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(EncryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DecryptNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(UnlockNoteFile64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each 64 MB figure twice, so that a ratio compares like with like: "/wall"
+// is per second of wall time, "/cpu" per second of CPU time of the whole
+// process (every thread: a large note is ciphered on two). The CPU column is
+// the process's either way.
+BENCHMARK(EncryptNoteFile64MB)
+    ->Name("EncryptNoteFile64MB/wall")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(EncryptNoteFile64MB)
+    ->Name("EncryptNoteFile64MB/cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(DecryptNoteFile64MB)
+    ->Name("DecryptNoteFile64MB/wall")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(DecryptNoteFile64MB)
+    ->Name("DecryptNoteFile64MB/cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(LockNoteFile64MB)
+    ->Name("LockNoteFile64MB/wall")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(LockNoteFile64MB)
+    ->Name("LockNoteFile64MB/cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(UnlockNoteFile64MB)
+    ->Name("UnlockNoteFile64MB/wall")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(UnlockNoteFile64MB)
+    ->Name("UnlockNoteFile64MB/cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(LockNoteFile4KB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(UnlockNoteFile4KB)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(GcryptBlowfishCbcInMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(GcryptBlowfishCbcInMemory)
+    ->Name("GcryptBlowfishCbcInMemory/wall")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(GcryptBlowfishCbcInMemory)
+    ->Name("GcryptBlowfishCbcInMemory/cpu")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(Haval256Throughput)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyDerivation)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 // Start-up, memory and idle figures of the real program beside the floor (a
-// Qt tray program with nothing else), in one X session of its own (Xvfb,
-// openbox, trayer), in interleaved rounds so that a busy moment of the
+// Qt tray program with nothing else; for the window shown at start, the same
+// with a window holding a text widget with some text, which loads the fonts
+// as a notes window must), in one X session of its own (Xvfb, openbox,
+// trayer), in interleaved rounds so that a busy moment of the
 // machine falls on all of them alike: start to icon or window, memory at 5 s,
 // wake-ups over 10 s from 6 s. Prints medians and ratios; passes or
 // fails on nothing.
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <optional>
 
 namespace {
 
@@ -156,6 +160,21 @@ Figures runOnce(XSession &x, const Variant &v, bool idle)
     return f;
 }
 
+// A figure in the given format, or "—" when none was measured.
+const char *shown(std::optional<double> value, const char *format)
+{
+    // Kept until the end: printf takes them all at once.
+    static std::deque<QByteArray> texts;
+    texts.push_back(value ? QString::asprintf(format, *value).toUtf8() : QByteArray("—"));
+    return texts.back().constData();
+}
+
+// Measures are -1 when not taken (the quick mode takes no memory and idle figures).
+std::optional<double> measured(double value)
+{
+    return value < 0 ? std::nullopt : std::optional<double>(value);
+}
+
 double median(QList<double> values)
 {
     values.removeIf([](double v) { return v < 0; });
@@ -183,12 +202,13 @@ int main(int argc, char *argv[])
     // the Introduction a moment after the icon is up.
     const QByteArray noSplash = "[WindowsProps]\r\nFirstLaunch_100=0\r\n[Settings]\r\nShowSplash=0\r\n";
     const QList<Variant> variants {
-        { "floor", QStringLiteral(FLOOR_EXE), {}, {}, 0, false, QStringLiteral("floor_tray") },
+        { "floor, tray only", QStringLiteral(FLOOR_EXE), {}, {}, 0, false, QStringLiteral("floor_tray") },
         { "Quillmere, no notes", QStringLiteral(QUILLMERE_EXE), {}, noSplash, 0, false,
             QStringLiteral("Quillmere") },
         { "Quillmere, 1,000 notes", QStringLiteral(QUILLMERE_EXE), {}, noSplash, 1000, false,
             QStringLiteral("Quillmere") },
-        { "floor, window", QStringLiteral(FLOOR_EXE), { QStringLiteral("--window") }, {}, 0, true, {} },
+        { "floor, window with a text widget", QStringLiteral(FLOOR_EXE), { QStringLiteral("--window") }, {},
+            0, true, {} },
         { "Quillmere, window (VisOnStart=1)", QStringLiteral(QUILLMERE_EXE), {},
             noSplash + "VisOnStart=1\r\n", 0, true, {} },
     };
@@ -208,28 +228,40 @@ int main(int argc, char *argv[])
             values << f.*field;
         return median(values);
     };
-    std::printf("Start-up, medians of %d interleaved rounds (Xvfb + openbox + trayer)\n\n", rounds);
-    std::printf("| run | to icon or window | CPU | RSS | PSS | anonymous | wake-ups "
+    std::printf("Start-up, medians of %d interleaved rounds (Xvfb + openbox + trayer)\n", rounds);
+    std::printf("Wall time to the icon docked or the window mapped; CPU time of all the process's threads "
+                "by then; \"—\" where nothing was measured\n\n");
+    std::printf("| run | to icon or window (wall) | CPU | RSS | PSS | anonymous | wake-ups "
                 "|\n|---|---|---|---|---|---|---|\n");
     for (const Variant &v : variants) {
-        std::printf("| %s | %.0f ms | %.0f ms | %.1f MB | %.1f MB | %.1f MB | %.1f /s |\n",
-            qPrintable(v.name), med(v.name, &Figures::startMs), med(v.name, &Figures::cpuMs),
-            med(v.name, &Figures::rssMb), med(v.name, &Figures::pssMb), med(v.name, &Figures::anonMb),
-            med(v.name, &Figures::wakeupsPerS));
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", qPrintable(v.name),
+            shown(measured(med(v.name, &Figures::startMs)), "%.0f ms"),
+            shown(measured(med(v.name, &Figures::cpuMs)), "%.0f ms"),
+            shown(measured(med(v.name, &Figures::rssMb)), "%.1f MB"),
+            shown(measured(med(v.name, &Figures::pssMb)), "%.1f MB"),
+            shown(measured(med(v.name, &Figures::anonMb)), "%.1f MB"),
+            shown(measured(med(v.name, &Figures::wakeupsPerS)), "%.1f /s"));
     }
+    // Each ratio divides a figure by the same kind of figure of its floor:
+    // wall by wall, CPU by CPU. The tray runs are set against the tray-only
+    // floor, the window against the floor's window with a text widget.
     auto ratio = [&](const QString &a, const QString &b, double Figures::*field) {
-        const double fa = med(a, field), fb = med(b, field);
-        return fa > 0 && fb > 0 ? fa / fb : -1.0;
+        const auto fa = measured(med(a, field)), fb = measured(med(b, field));
+        return shown(fa && fb && *fb > 0 ? std::optional<double>(*fa / *fb) : std::nullopt, "%.2f×");
     };
-    std::printf("\nRatios to the floor: icon %.2fx (CPU %.2fx), with 1,000 notes %.2fx (CPU %.2fx), "
-                "window %.2fx (CPU %.2fx); RSS +%.1f MB, with 1,000 notes +%.1f MB\n",
-        ratio(variants[1].name, "floor", &Figures::startMs),
-        ratio(variants[1].name, "floor", &Figures::cpuMs),
-        ratio(variants[2].name, "floor", &Figures::startMs),
-        ratio(variants[2].name, "floor", &Figures::cpuMs),
-        ratio(variants[4].name, variants[3].name, &Figures::startMs),
-        ratio(variants[4].name, variants[3].name, &Figures::cpuMs),
-        med(variants[1].name, &Figures::rssMb) - med("floor", &Figures::rssMb),
-        med(variants[2].name, &Figures::rssMb) - med("floor", &Figures::rssMb));
+    auto more = [&](const QString &a, const QString &b, double Figures::*field) {
+        const auto fa = measured(med(a, field)), fb = measured(med(b, field));
+        return shown(fa && fb ? std::optional<double>(*fa - *fb) : std::nullopt, "%+.1f MB");
+    };
+    const QString &tray = variants[0].name;
+    const QString &windowFloor = variants[3].name;
+    std::printf("\nRatios to the floor (wall to wall, CPU to CPU): icon wall %s, CPU %s; "
+                "with 1,000 notes wall %s, CPU %s; window (against a text widget) wall %s, CPU %s; "
+                "RSS %s, with 1,000 notes %s\n",
+        ratio(variants[1].name, tray, &Figures::startMs), ratio(variants[1].name, tray, &Figures::cpuMs),
+        ratio(variants[2].name, tray, &Figures::startMs), ratio(variants[2].name, tray, &Figures::cpuMs),
+        ratio(variants[4].name, windowFloor, &Figures::startMs),
+        ratio(variants[4].name, windowFloor, &Figures::cpuMs), more(variants[1].name, tray, &Figures::rssMb),
+        more(variants[2].name, tray, &Figures::rssMb));
     return 0;
 }

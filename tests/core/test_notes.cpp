@@ -178,6 +178,64 @@ private slots:
         QCOMPARE(noteTextFromFileBytes("a\rb\nc\r\nd"), QString("a\nb\nc\nd"));
     }
 
+    // The line breaks and marks at the edges of a note's bytes, as the
+    // editor gets them and as they are written back.
+    void noteTextBreakEdges_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("legacy");
+        QTest::addColumn<QByteArray>("written"); // the text written back
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\rc\nd\r\n") << QString("a\nb\nc\nd") << false
+                                      << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+        QTest::newRow("CR at the very end")
+            << QByteArray("a\rb\r") << QString("a\nb") << false << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone CR, then CR LF")
+            << QByteArray("a\r\r\nb") << QString("a\n\nb") << false << QByteArray("a\r\n\r\nb\r\n");
+        QTest::newRow("LF, then CR: two breaks")
+            << QByteArray("a\n\rb") << QString("a\n\nb") << false << QByteArray("a\r\n\r\nb\r\n");
+        QTest::newRow("two breaks at the end: one blank line")
+            << QByteArray("a\r\r") << QString("a\n") << false << QByteArray("a\r\n\r\n");
+        QTest::newRow("only a CR") << QByteArray("\r") << QString() << false << QByteArray();
+        QTest::newRow("only two LFs")
+            << QByteArray("\n\n") << QString("\n") << false << QByteArray("\r\n\r\n");
+        QTest::newRow("mark and nothing else") << QByteArray("\xef\xbb\xbf") << QString(QChar(0xfeff))
+                                               << false << QByteArray("\xef\xbb\xbf\r\n");
+        QTest::newRow("mark and a break") << QByteArray("\xef\xbb\xbf\r\n") << QString(QChar(0xfeff)) << false
+                                          << QByteArray("\xef\xbb\xbf\r\n");
+        QTest::newRow("mark, then a second mark as text")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx\r\n") << QString(2, QChar(0xfeff)) + "x" << false
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx\r\n");
+        QTest::newRow("CR before a NUL, the rest not read")
+            << QByteArray("a\r\0\nb\xff", 6) << QString("a") << false << QByteArray("a\r\n");
+        QTest::newRow("legacy with mixed breaks")
+            << QByteArray("Caf\xe9\rna\xefve\n\r\n") << QString::fromUtf8("Café\nnaïve\n") << true
+            << QByteArray("Caf\xe9\r\nna\xefve\r\n\r\n");
+        QTest::newRow("a break inside a UTF-8 text of four-byte characters")
+            << QByteArray("\xf0\x9f\x98\x80\r\xf0\x9f\x98\x80") << QString::fromUtf8("😀\n😀") << false
+            << QByteArray("\xf0\x9f\x98\x80\r\n\xf0\x9f\x98\x80\r\n");
+    }
+    void noteTextBreakEdges()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, legacy);
+        QFETCH(QByteArray, written);
+        const NoteFileText note = decodeNoteFileBytes(bytes);
+        QCOMPARE(note.text, text);
+        QCOMPARE(note.encoding, legacy ? TextEncoding::Legacy : TextEncoding::Utf8);
+        TextEncoding used = legacy ? TextEncoding::Utf8 : TextEncoding::Legacy; // the wrong one
+        QCOMPARE(noteFileBytesFromText(note.text, note.encoding, &used), written);
+        QCOMPARE(used, note.encoding);
+    }
+
+    // A CR the editor holds (pasted, not a break) is no line break in the
+    // file either; it reads back as one.
+    void noteTextWritesALoneCrAsItIs()
+    {
+        QCOMPARE(noteFileBytesFromText("a\rb\nc"), QByteArray("a\rb\r\nc\r\n"));
+    }
+
     // A note is written back in the encoding it was read in when every
     // character fits, else in UTF-8; its bytes never turn into U+FFFD.
     void noteFileKeepsItsEncoding_data()

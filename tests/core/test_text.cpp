@@ -232,6 +232,49 @@ private slots:
         QCOMPARE(joinTextLines(lines, format), text);
     }
 
+    // The whole-text reader and writer give what the line reader and writer
+    // give, joined by "\n".
+    void joinedLinesAreTheLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one line") << QByteArray("abc");
+        QTest::newRow("every kind of break") << QByteArray("a\r\nb\rc\nd\n\re\r\r\nf");
+        QTest::newRow("blank lines at the end") << QByteArray("a\r\n\r\n\n\r");
+        QTest::newRow("only breaks") << QByteArray("\r\n\r\n");
+        QTest::newRow("NUL in a break") << QByteArray("a\r\0\nb", 5);
+        QTest::newRow("mark only") << QByteArray("\xef\xbb\xbf");
+        QTest::newRow("mark and a break") << QByteArray("\xef\xbb\xbf\n");
+        QTest::newRow("mark, lines") << QByteArray("\xef\xbb\xbf\xc3\xa9\rx\r\n");
+        QTest::newRow("legacy") << QByteArray("\xe9\r\n\x80\rx\n");
+        QTest::newRow("legacy that reads as UTF-8 once a line goes") << QByteArray("\xc3\xa9\r\nCaf\xe9\r\n");
+    }
+    void joinedLinesAreTheLines()
+    {
+        QFETCH(QByteArray, bytes);
+        LineFileFormat format;
+        const QStringList lines = splitTextLines(bytes, &format);
+        LineFileFormat joinedFormat;
+        const QString joined = decodeJoinedLines(bytes, &joinedFormat);
+        QCOMPARE(joined, lines.join(QLatin1Char('\n')));
+        QCOMPARE(joinedFormat.encoding, format.encoding);
+        QCOMPARE(joinedFormat.byteOrderMark, format.byteOrderMark);
+        const QString withMark = decodeJoinedLines(bytes, nullptr, true);
+        QCOMPARE(withMark, format.byteOrderMark ? QChar(0xfeff) + joined : joined);
+        // Written back, every line and each one less (a list losing a name).
+        for (int without = -1; without < lines.size(); ++without) {
+            QStringList some = lines;
+            if (without >= 0)
+                some.removeAt(without);
+            if (some.isEmpty())
+                continue; // no line at all is no text, not one empty line
+            TextEncoding used, joinedUsed;
+            QCOMPARE(encodeJoinedLines(some.join(QLatin1Char('\n')), format, &joinedUsed),
+                joinTextLines(some, format, &used));
+            QCOMPARE(joinedUsed, used);
+        }
+    }
+
     void legacyLineFileTakesUtf8WhenANameDoesNotFit()
     {
         LineFileFormat format;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
@@ -192,29 +193,88 @@ bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
     }
 }
 
+namespace {
+
+// The display numbers Xvfb may take, from QUILLMERE_XVFB_DISPLAYS ("200-299"
+// or "200"), so that runs on a shared machine keep to a range of their own;
+// empty when it is not set (Xvfb picks a free one). *ok is false for a value
+// that is no such range.
+QList<int> displayNumbers(bool *ok)
+{
+    *ok = true;
+    const QString value = qEnvironmentVariable("QUILLMERE_XVFB_DISPLAYS").trimmed();
+    if (value.isEmpty())
+        return {};
+    const QStringList ends = value.split(QLatin1Char('-'));
+    bool firstOk = false, lastOk = false;
+    const int first = ends.value(0).trimmed().toInt(&firstOk);
+    const int last = ends.size() == 1 ? first : ends.value(1).trimmed().toInt(&lastOk);
+    if (ends.size() == 1)
+        lastOk = firstOk;
+    if (ends.size() > 2 || !firstOk || !lastOk || first < 0 || last < first || last - first > 10000) {
+        *ok = false;
+        return {};
+    }
+    QList<int> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers << n;
+    // Runs started together begin at different places in the range.
+    std::rotate(numbers.begin(), numbers.begin() + QRandomGenerator::global()->bounded(numbers.size()),
+        numbers.end());
+    return numbers;
+}
+
+} // namespace
+
 bool XSession::start(QString *error)
 {
-    // -displayfd lets the server pick a free display and tell us its number.
-    m_xvfb.setProgram(QStringLiteral("Xvfb"));
-    m_xvfb.setArguments(
-        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
-    m_xvfb.start();
-    if (!m_xvfb.waitForStarted(5000)) {
-        *error = QStringLiteral("Xvfb does not start (install it with scripts/install-deps.sh test)");
+    bool rangeOk = true;
+    const QList<int> numbers = displayNumbers(&rangeOk);
+    if (!rangeOk) {
+        *error = QStringLiteral("QUILLMERE_XVFB_DISPLAYS is not a display number or a range such as 200-299");
         return false;
     }
+    // -displayfd tells us the display once the server is ready: the one it
+    // picked itself, or the one it was given.
+    const QStringList arguments { QStringLiteral("-displayfd"), QStringLiteral("1"),
+        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+        QStringLiteral("-nolisten"), QStringLiteral("tcp") };
+    m_xvfb.setProgram(QStringLiteral("Xvfb"));
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.setStandardErrorFile(QProcess::nullDevice());
     QByteArray number;
-    const bool told = waitFor(
-        [&] {
-            number += m_xvfb.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        15000);
-    if (!told) {
-        *error = QStringLiteral("Xvfb did not report its display");
+    for (int i = 0; i < std::max<qsizetype>(1, numbers.size()); ++i) {
+        QStringList args = arguments;
+        if (!numbers.isEmpty()) {
+            // A display in use leaves its lock; its server would only exit.
+            const int n = numbers[i];
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            args.prepend(QLatin1Char(':') + QString::number(n));
+        }
+        m_xvfb.setArguments(args);
+        m_xvfb.start();
+        if (!m_xvfb.waitForStarted(5000)) {
+            *error = QStringLiteral("Xvfb does not start (install it with scripts/install-deps.sh test)");
+            return false;
+        }
+        number.clear();
+        // A server that finds its display taken after all exits: the next one is tried.
+        waitFor(
+            [&] {
+                number += m_xvfb.readAllStandardOutput();
+                return number.contains('\n') || m_xvfb.state() == QProcess::NotRunning;
+            },
+            15000);
+        if (number.contains('\n'))
+            break;
+        stopProcess(m_xvfb);
+        if (numbers.isEmpty())
+            break;
+    }
+    if (!number.contains('\n')) {
+        *error = numbers.isEmpty() ? QStringLiteral("Xvfb did not report its display")
+                                   : QStringLiteral("no display of QUILLMERE_XVFB_DISPLAYS is free");
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());

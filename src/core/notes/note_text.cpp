@@ -11,14 +11,7 @@ NoteFileText decodeNoteFileBytes(const QByteArray &bytes)
 {
     LineFileFormat format;
     NoteFileText note;
-    QStringList lines = splitTextLines(bytes, &format);
-    note.text = lines.join(QLatin1Char('\n'));
-    // The lines are copies of what may be a note's unlocked text.
-    for (QString &line : lines)
-        if (line.isDetached())
-            secureWipe(line);
-    if (format.byteOrderMark)
-        note.text.prepend(QChar(0xFEFF));
+    note.text = decodeJoinedLines(bytes, &format, true);
     note.encoding = format.encoding;
     return note;
 }
@@ -37,14 +30,7 @@ QByteArray noteFileBytesFromText(const QString &text, TextEncoding encoding, Tex
     }
     // A U+FEFF in front is written as the character it is: in UTF-8 that is
     // the mark the file had.
-    QStringList lines = text.split(QLatin1Char('\n'));
-    QByteArray bytes = joinTextLines(lines, LineFileFormat { encoding, false }, used);
-    // The lines are copies of what may be a note's unlocked text; a line that
-    // shares the text's own buffer (the text was one line) is the caller's.
-    for (QString &line : lines)
-        if (line.isDetached())
-            secureWipe(line);
-    return bytes;
+    return encodeJoinedLines(text, LineFileFormat { encoding, false }, used);
 }
 
 QByteArray noteFileBytesFromText(const QString &text)

@@ -38,11 +38,21 @@ LineFileFormat detectLineFileFormat(const QByteArray &bytes, qsizetype *bodyStar
 
 // Lines decoded by the text rule, the format in *format (optional).
 QStringList splitTextLines(const QByteArray &bytes, LineFileFormat *format = nullptr);
+// The same lines with "\n" between them, decoded in one piece and the line
+// breaks made "\n" in place: no copy per line, none of a whole text left
+// behind in freed memory. markInText: a byte order mark stays in front as
+// U+FEFF (it is in *format either way).
+QString decodeJoinedLines(const QByteArray &bytes, LineFileFormat *format = nullptr, bool markInText = false);
 // Lines in the format's encoding when every character fits, else UTF-8
 // (*used, optional, says which); the mark when the format has one and the
 // result is UTF-8.
 QByteArray joinTextLines(
     const QStringList &lines, const LineFileFormat &format = {}, TextEncoding *used = nullptr);
+// The lines of a text with "\n" between them (text.split('\n')) as
+// joinTextLines writes them, encoded in one piece; the copies made on the way
+// are wiped, as the text may be a note's unlocked text.
+QByteArray encodeJoinedLines(
+    const QString &text, const LineFileFormat &format = {}, TextEncoding *used = nullptr);
 
 // Reads a whole file; nullopt when it does not exist or cannot be read, and
 // when it is no regular file (a pipe there is not waited on).

@@ -3,8 +3,10 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include "core/locking/secure_wipe.h"
@@ -52,6 +54,21 @@ bool isValidUtf8(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Eight bytes at a time up to the next that is not ASCII: a long
+        // note is mostly ASCII, and this check reads all of it.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t high = word & 0x8080808080808080ULL;
+            if (high) {
+                if constexpr (std::endian::native == std::endian::little)
+                    p += std::countr_zero(high) / 8;
+                break;
+            }
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
