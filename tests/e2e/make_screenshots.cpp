@@ -96,7 +96,23 @@ bool run(const QString &outDir)
     writeNote(other.path(), "Recipes.txt", "Lentil soup\n");
     writeNote(other.path(), "Books to read.txt", "The long list\n");
     writeNote(other.path(), "Travel plans.txt", "Spring: the coast\n");
-    const QString dataFile = other.filePath("From the laptop.qmx");
+    // The data file lies where a user keeps one, so that the import dialog
+    // shows such a path; it and a Documents folder made for it go at the end.
+    const QString documents = QDir::home().filePath("Documents");
+    const bool madeDocuments = !QFileInfo::exists(documents) && QDir().mkpath(documents);
+    const QString dataFile = QDir(documents).filePath("From the laptop.qmx");
+    if (QFileInfo::exists(dataFile))
+        return fail("a file of that name is already in Documents: left alone");
+    struct Cleanup
+    {
+        QString file, folder;
+        ~Cleanup()
+        {
+            QFile::remove(file);
+            if (!folder.isEmpty())
+                QDir().rmdir(folder);
+        }
+    } cleanup { dataFile, madeDocuments ? documents : QString() };
     if (!tool({ "export", other.filePath("Notes"), dataFile }))
         return fail("quillmere-tool export failed");
 
