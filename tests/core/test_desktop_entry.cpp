@@ -1,5 +1,5 @@
-// The per-user autostart entry: its Exec spelt as the Desktop Entry
-// Specification wants, its name, and an entry left by a program that is gone.
+// The per-user autostart entry: its Exec spelt as the freedesktop.org Desktop
+// Entry standard wants, its name, and an entry left by a program that is gone.
 #include "core/paths/autostart_entry.h"
 
 #include <QDir>

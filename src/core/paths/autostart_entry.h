@@ -8,8 +8,8 @@
 // of its per-user autostart entry, and what the window system is told.
 inline constexpr char DesktopEntryId[] = "org.quillmere.Quillmere";
 
-// One argument of a desktop entry's Exec key, as the Desktop Entry
-// Specification spells it: in double quotes, with ", `, $ and \ escaped by a
+// One argument of a desktop entry's Exec key, as the freedesktop.org Desktop
+// Entry standard spells it: in double quotes, with ", `, $ and \ escaped by a
 // backslash inside them, % doubled (it starts field codes), and then the
 // key's string escapes (\ written \\), so "/opt/a$b" is "/opt/a\\$b".
 QString desktopExecArgument(const QString &argument);

@@ -91,38 +91,11 @@ QChar *decodeUtf8WithBreaks(QByteArrayView bytes, QChar *to)
             }
             continue;
         }
-        int follow;
-        unsigned char low = 0x80, high = 0xBF; // range of the second byte
         char32_t code;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            code = c & 0x0F;
-            if (c == 0xE0)
-                low = 0xA0; // overlong below U+0800
-            else if (c == 0xED)
-                high = 0x9F; // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            code = c & 0x07;
-            if (c == 0xF0)
-                low = 0x90; // overlong below U+10000
-            else if (c == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
-            return nullptr; // a continuation byte, an overlong lead, or no lead at all
-        }
-        if (end - p <= follow || p[1] < low || p[1] > high)
+        const int length = utf8SequenceAt(p, end, &code);
+        if (length == 0)
             return nullptr;
-        code = (code << 6) | (p[1] & 0x3F);
-        for (int i = 2; i <= follow; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return nullptr;
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        p += follow + 1;
+        p += length;
         if (QChar::requiresSurrogates(code)) {
             *to++ = QChar(QChar::highSurrogate(code));
             *to++ = QChar(QChar::lowSurrogate(code));

@@ -74,31 +74,11 @@ bool isValidUtf8(QByteArrayView bytes)
             ++p;
             continue;
         }
-        int follow;
-        unsigned char low = 0x80, high = 0xBF; // range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            if (c == 0xE0)
-                low = 0xA0; // overlong below U+0800
-            else if (c == 0xED)
-                high = 0x9F; // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            if (c == 0xF0)
-                low = 0x90; // overlong below U+10000
-            else if (c == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
-            return false; // a continuation byte, an overlong lead, or no lead at all
-        }
-        if (end - p <= follow || p[1] < low || p[1] > high)
+        char32_t code;
+        const int length = utf8SequenceAt(p, end, &code);
+        if (length == 0)
             return false;
-        for (int i = 2; i <= follow; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += follow + 1;
+        p += length;
     }
     return true;
 }

@@ -27,6 +27,49 @@ struct DecodedText
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(QByteArrayView bytes);
+
+// The length of the well-formed UTF-8 sequence at p, whose first byte is
+// 0x80 or above, with end the end of the buffer; 0 when there is none: a
+// continuation or overlong lead byte, a cut sequence, an overlong form, a
+// surrogate or a code point above U+10FFFF. *code gets its code point.
+// The one rule of what counts as UTF-8, for the check and the decoder alike.
+inline int utf8SequenceAt(const unsigned char *p, const unsigned char *end, char32_t *code)
+{
+    const unsigned char c = *p;
+    int follow;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    char32_t value;
+    if (c >= 0xC2 && c <= 0xDF) {
+        follow = 1;
+        value = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        follow = 2;
+        value = c & 0x0F;
+        if (c == 0xE0)
+            low = 0xA0; // overlong below U+0800
+        else if (c == 0xED)
+            high = 0x9F; // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        follow = 3;
+        value = c & 0x07;
+        if (c == 0xF0)
+            low = 0x90; // overlong below U+10000
+        else if (c == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        return 0; // a continuation byte, an overlong lead, or no lead at all
+    }
+    if (end - p <= follow || p[1] < low || p[1] > high)
+        return 0;
+    value = (value << 6) | (p[1] & 0x3F);
+    for (int i = 2; i <= follow; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    *code = value;
+    return follow + 1;
+}
 // The encoding the rule gives these bytes.
 TextEncoding detectEncoding(QByteArrayView bytes);
 
